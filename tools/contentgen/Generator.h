@@ -1,0 +1,24 @@
+#pragma once
+// The sample game is written by independent generators, one per area (sounds,
+// textures, fonts, scenes...). Each .cpp registers its own with RQX_GENERATOR;
+// main runs them all in name order.
+
+#include <string>
+
+namespace contentgen {
+
+struct Context {
+    std::string root;         // output folder; holds "data" and "localization"
+    std::string data;         // root + "/data"
+    std::string localization; // root + "/localization"
+};
+
+using GeneratorFn = bool (*)(const Context&);
+
+// Returns true; used only for its side effect at static initialisation.
+bool RegisterGenerator(const char* name, GeneratorFn fn);
+
+}
+
+#define RQX_GENERATOR(name, fn) \
+    static const bool rqx_generator_registered_##fn = ::contentgen::RegisterGenerator(name, fn)
