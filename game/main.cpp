@@ -1,1 +1,21 @@
-int main() { return 0; }
+// The program's entry point: the command line and the start record for game
+// main, then the exit pass that deletes every service.
+#include <string>
+
+#include "engine/app/cAppParams.h"
+#include "engine/core/Singletone.h"
+#include "game/GameMain.h"
+
+int main(int argc, char** argv)
+{
+    std::string commandLine = JoinCommandLine(argc, argv);
+    cAppParams params;
+    params.instance = nullptr;
+    params.showCommand = 1;
+    params.parentWindow = nullptr;
+    params.commandLine = commandLine.c_str();
+    params.singleInstance = true;
+    int result = GameMain(&params);
+    DeleteAllSingletons();
+    return result;
+}

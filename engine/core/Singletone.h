@@ -1,8 +1,10 @@
 #pragma once
 // Process-wide services: each is created on first use through its class's
-// GetInstance and deleted by DeleteAllSingletons at exit, in creation order.
+// GetInstance and deleted by DeleteAllSingletons at exit.
 
 #include <atomic>
+#include <cstdint>
+#include <mutex>
 
 // Objects that are never copied or assigned.
 class NoCopy {
@@ -14,7 +16,8 @@ public:
 };
 
 // Appends itself to the global singleton list as it is constructed, that is
-// before the derived constructor runs.
+// before the derived constructor runs: a singleton whose constructor creates
+// another stands before it in the list.
 class SingletoneBase : public NoCopy {
 public:
     SingletoneBase();
@@ -25,8 +28,19 @@ public:
     void SetDeleteFirst(bool first) { m_deleteFirst = first; }
     bool IsDeleteFirst() const { return m_deleteFirst; }
 
+    // Called when the derived constructor has finished; the exit pass deletes
+    // the most recently finished singleton first.
+    void MarkConstructed();
+    uint64_t GetOrder() const { return m_order; }
+
+protected:
+    // Serializes the creation of singletons (the game's factories are first
+    // used on loader threads). Recursive: constructors create other singletons.
+    static std::recursive_mutex& CreationLock();
+
 private:
     bool m_deleteFirst = false;
+    uint64_t m_order = 0;
 };
 
 template <class T>
@@ -35,11 +49,17 @@ public:
     static T* GetInstance()
     {
         T* p = s_instance.load(std::memory_order_acquire);
+        if (p)
+            return p;
+        std::lock_guard<std::recursive_mutex> g(CreationLock());
+        p = s_instance.load(std::memory_order_acquire);
         return p ? p : CreateInstance();
     }
     static T* CreateInstance()
     {
+        std::lock_guard<std::recursive_mutex> g(CreationLock());
         T* p = new T();
+        p->MarkConstructed();
         s_instance.store(p, std::memory_order_release);
         return p;
     }
@@ -59,9 +79,12 @@ private:
     static inline std::atomic<T*> s_instance{nullptr};
 };
 
-// The exit pass: deletes the delete-first services, then every singleton in
-// creation order; re-reads the list each time, so a singleton created by a
-// destructor is deleted in turn.
+// The exit pass. Deletes the delete-first services (in list order), then the
+// others in the reverse order of the completion of their constructors, so that
+// every service outlives the services built on it: the ones started later
+// (graphics after the window after the log after the configuration) and the
+// ones whose constructors created others. It re-reads the list each time, so a
+// singleton created by a destructor is deleted in turn.
 void DeleteAllSingletons();
 // Number of live singletons (for tests and the exit pass).
 int SingletonCount();

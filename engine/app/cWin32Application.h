@@ -1,0 +1,96 @@
+#pragma once
+// The application window and the main loop: owns the program's only window,
+// answers its messages, tells listeners when the application gains or loses
+// the focus, routes the close request to the game's handler, and drives the
+// game object: device check, update with the frame time, render.
+// Everything except GetTime runs on the main thread.
+
+#include <atomic>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/app/cAppParams.h"
+#include "engine/app/cGameInterface.h"
+#include "engine/core/Singletone.h"
+#include "engine/core/cDelegate.h"
+#include "platform/system/Clock.h"
+#include "platform/system/InstanceLock.h"
+#include "platform/window/Window.h"
+#include "platform/window/WindowMessages.h"
+
+class cWin32Application : public Singletone<cWin32Application> {
+public:
+    using Handler = cSharedPtr<cDelegate<bool>>;
+    using CursorHandle = platform::CursorHandle;
+
+    cWin32Application();
+    ~cWin32Application() override;
+
+    // Makes the window. False, without a log line, when another instance holds
+    // the single-instance lock; false with a logged error when the window
+    // cannot be made.
+    bool Create(const cAppParams& params, const char* className, const char* title);
+    // The main loop; returns the exit code of the message that ended it (0 normally).
+    int Run(cGameInterface* game);
+    // Ends the loop after the current pass.
+    void Quit();
+    // Seconds of the high-resolution clock. Any thread.
+    double GetTime() const;
+    // Windowed: client area width x height at (x, y). Full screen: the window
+    // covers the screen and is not moved. Always true.
+    bool SetDisplayMode(int x, int y, int width, int height, bool fullScreen);
+    // Applies the cursor now and on every return of the pointer; returns the
+    // cursor shown before. A null cursor hides the pointer.
+    CursorHandle SetCursor(CursorHandle cursor);
+    void SetTitle(const std::string& title);
+    void SetTitleW(const std::u16string& title);
+    // Replaces the close handler; an empty handle removes it. The handler gets
+    // the quit flag's value and decides what closing means.
+    void SetCloseHandler(const Handler& handler);
+    // Appends the handle unless an equal one is already registered.
+    void AddFocusListener(const Handler& listener);
+    // Removes the first equal handle; nothing when there is none.
+    void RemoveFocusListener(const Handler& listener);
+
+    // Handles one message (the window procedure); returns its result.
+    int64_t WindowProc(const platform::WindowMessage& message);
+
+    // The SDL_Window* (null before Create), for the graphics device and input.
+    void* GetWindow() const { return platform::GetSdlWindow(); }
+    const cAppParams& GetParams() const { return m_params; }
+    bool IsFocused() const { return m_focused.load(std::memory_order_acquire); }
+    bool IsRunning() const { return m_running; }
+    bool IsQuit() const { return m_quit; }
+    bool IsFullScreen() const { return m_fullScreen; }
+    int GetClientWidth() const { return m_clientWidth; }
+    int GetClientHeight() const { return m_clientHeight; }
+    size_t GetFocusListenerCount() const { return m_focusListeners.size(); }
+
+    // Replace the message queue and the clock (tests drive Run without a
+    // display and with a clock of their own). Null restores the real one.
+    void SetMessageSource(platform::MessageSource* source);
+    void SetClock(platform::Clock* clock);
+
+private:
+    void TellFocusListeners(bool focused);
+    void DefaultClose();
+    double Now() const;
+
+    bool m_quit = false;
+    bool m_running = false;
+    std::atomic<bool> m_focused{false};
+    cAppParams m_params;
+    std::string m_commandLine; // keeps m_params.commandLine valid
+    platform::InstanceLock m_lock;
+    CursorHandle m_cursor = nullptr;
+    int m_clientWidth = 0;
+    int m_clientHeight = 0;
+    bool m_fullScreen = false;
+    std::atomic<platform::Clock*> m_clock;
+    std::atomic<int64_t> m_frequency{1};
+    platform::MessageSource* m_source;
+    std::vector<Handler> m_focusListeners;
+    Handler m_closeHandler;
+    int m_interrupts = 0;
+};

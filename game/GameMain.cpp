@@ -1,0 +1,53 @@
+#include "game/GameMain.h"
+
+#include "engine/app/cWin32Application.h"
+#include "engine/core/cLog.h"
+#include "game/cGame.h"
+
+int GameMain(const cAppParams* params)
+{
+    cAppParams defaults;
+    if (!params)
+        params = &defaults;
+
+    // 1. Configuration store: "short_name" = "rqx", then load the configuration
+    //    file -> with the configuration store.
+    // 2. Open the log -> with the log file.
+    // 3. Seed the random generator from the clock -> with the maths functions.
+
+    // 4. The window; a second instance leaves at once.
+    cWin32Application* app = cWin32Application::GetInstance();
+    if (!app->Create(*params, "Sample_2", "Loading...")) {
+        // Save the configuration -> with the configuration store.
+        return 0;
+    }
+
+    // 5. In this order, as the services arrive: graphics device on the screen
+    //    rectangle 0, 0, 1024, 768 (creates the resource manager); input
+    //    (keyboard and mouse); profile manager with CreateGameProgress and
+    //    version 17; scene manager; text manager; the object types "light",
+    //    "inventory", "character"; sound manager; mount "data" then
+    //    "localization".
+
+    // 6. "-pack" anywhere on the command line: write "my_data" and
+    //    "my_localization" and return 0 -> with the pack writer. Until then the
+    //    request cannot be carried out, and saying so is better than exiting as
+    //    if the packs had been written.
+    if (CommandLineContains(params->commandLine, "-pack")) {
+        LOG_ERROR("%s", "-pack: writing pack files is not available yet");
+        return 1;
+    }
+
+    // 7. Cursors (system mode at 800 x 600; "cursor", "dialog", "hours",
+    //    "lens"), then the game object, the text renderer, the camera
+    //    "camera", the loading screen with the "on_game" start handler, and the
+    //    close handler ConfirmQuit -> with those services.
+    {
+        cGame game;
+        app->Run(&game);
+        LOG_INFO("Main loop ended after %llu frames", static_cast<unsigned long long>(game.GetFrameCount()));
+    } // 8. The game object goes.
+
+    // 9. Save the configuration file -> with the configuration store.
+    return 0;
+}

@@ -1,0 +1,34 @@
+#include "game/cGame.h"
+
+cGame::cGame()
+{
+    // Frame-rate overlay (1024, 768, 1, 2000, text at the origin, switched off)
+    //   -> with the frame-rate overlay.
+    // LoadGameConfig(): texts, fonts, cursors of "game_config" -> with resources.
+    // Menu music "track00menu" -> with the sound manager.
+    // Wide title from the text "game_title" when not empty -> with the text manager.
+}
+
+cGame::~cGame() = default;
+
+bool cGame::CheckDevice()
+{
+    // cGraphics::IsDeviceReady() -> with the graphics device. Until then there
+    // is no device that could be lost.
+    return true;
+}
+
+bool cGame::Update(float)
+{
+    ++m_frames;
+    // In this order, as the services arrive: frame-rate overlay, input devices,
+    // cheat keys (F1 toggles the overlay), scene manager input pass and update,
+    // cursor manager, sound manager, sound player.
+    return true;
+}
+
+void cGame::Render()
+{
+    // Begin frame, scene manager render pass, cursor, overlay when switched on,
+    // end frame -> with the graphics device and the scene manager.
+}
