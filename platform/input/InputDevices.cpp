@@ -1,0 +1,434 @@
+#include "platform/input/InputDevices.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/input/SdlKeyTable.h"
+#include "platform/input/WaitableEvent.h"
+#include "platform/window/EventObservers.h"
+
+namespace platform {
+
+int Utf8ToUtf16Units(const char* utf8, char16_t* out, int capacity)
+{
+    if (!utf8 || !out || capacity <= 0)
+        return 0;
+    const auto* p = reinterpret_cast<const unsigned char*>(utf8);
+    int n = 0;
+    while (*p) {
+        char32_t cp = 0xFFFD;
+        int len = 1;
+        const unsigned char b0 = p[0];
+        if (b0 < 0x80) {
+            cp = b0;
+        } else {
+            int extra = 0;
+            char32_t min = 0;
+            if ((b0 & 0xE0) == 0xC0) { extra = 1; cp = b0 & 0x1F; min = 0x80; }
+            else if ((b0 & 0xF0) == 0xE0) { extra = 2; cp = b0 & 0x0F; min = 0x800; }
+            else if ((b0 & 0xF8) == 0xF0) { extra = 3; cp = b0 & 0x07; min = 0x10000; }
+            bool ok = extra > 0;
+            for (int i = 1; ok && i <= extra; ++i) {
+                if ((p[i] & 0xC0) != 0x80)
+                    ok = false; // also stops at the terminating zero
+                else
+                    cp = (cp << 6) | (p[i] & 0x3F);
+            }
+            if (ok && cp >= min && cp <= 0x10FFFF && !(cp >= 0xD800 && cp <= 0xDFFF)) {
+                len = extra + 1;
+            } else {
+                cp = 0xFFFD;
+                len = 1;
+            }
+        }
+        if (cp >= 0x10000) {
+            if (n + 2 > capacity)
+                break;
+            cp -= 0x10000;
+            out[n++] = static_cast<char16_t>(0xD800 + (cp >> 10));
+            out[n++] = static_cast<char16_t>(0xDC00 + (cp & 0x3FF));
+        } else {
+            if (n + 1 > capacity)
+                break;
+            out[n++] = static_cast<char16_t>(cp);
+        }
+        p += len;
+    }
+    return n;
+}
+
+// ---------------------------------------------------------------- InputDevice
+
+InputDevice::InputDevice(bool attachToPump)
+{
+    if (attachToPump)
+        m_observerId = AddSdlEventObserver([this](const SDL_Event& e) { HandleSdlEvent(e); });
+}
+
+InputDevice::~InputDevice()
+{
+    if (m_observerId >= 0)
+        RemoveSdlEventObserver(m_observerId);
+}
+
+bool InputDevice::Acquire()
+{
+    std::lock_guard<std::mutex> g(m_mutex);
+    if (!m_focused)
+        return false;
+    m_acquired = true;
+    return true;
+}
+
+void InputDevice::Unacquire()
+{
+    std::lock_guard<std::mutex> g(m_mutex);
+    m_acquired = false;
+}
+
+bool InputDevice::IsAcquired() const
+{
+    std::lock_guard<std::mutex> g(m_mutex);
+    return m_acquired;
+}
+
+void InputDevice::OnFocusChanged(bool focused)
+{
+    std::lock_guard<std::mutex> g(m_mutex);
+    m_focused = focused;
+    if (!focused) {
+        // What is released while another window has the focus is never seen:
+        // start again from nothing held.
+        m_acquired = false;
+        ClearLocked();
+    }
+}
+
+bool InputDevice::HasFocus() const
+{
+    std::lock_guard<std::mutex> g(m_mutex);
+    return m_focused;
+}
+
+bool InputDevice::HandleWindowFocusEvent(const SDL_Event& event)
+{
+    if (event.type != SDL_WINDOWEVENT)
+        return false;
+    if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
+        OnFocusChanged(true);
+        return true;
+    }
+    if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+        OnFocusChanged(false);
+        return true;
+    }
+    return false;
+}
+
+// ------------------------------------------------------------- KeyboardDevice
+
+namespace {
+// Keys whose typed character is a control character rather than text input.
+char16_t ControlCharacter(std::uint8_t k)
+{
+    switch (k) {
+    case key::Enter:
+    case key::KeypadEnter: return u'\r';
+    case key::Backspace: return u'\b';
+    case key::Tab: return u'\t';
+    case key::Escape: return 0x1B;
+    default: return 0;
+    }
+}
+}
+
+KeyboardDevice::KeyboardDevice(bool attachToPump) : InputDevice(attachToPump)
+{
+}
+
+KeyboardDevice::~KeyboardDevice() = default;
+
+bool KeyboardDevice::GetDeviceState(void* out, std::size_t size)
+{
+    std::lock_guard<std::mutex> g(m_mutex);
+    if (!m_acquired || !out || size != kStateSize)
+        return false;
+    auto* bytes = static_cast<std::uint8_t*>(out);
+    for (std::size_t k = 0; k < kStateSize; ++k) {
+        const bool down = m_held[k] || m_latched[k];
+        bytes[k] = down ? 0x80 : 0;
+        m_readText[k] = down ? m_text[k] : KeyText{};
+        m_latched[k] = false;
+        if (!m_held[k])
+            m_text[k] = KeyText{}; // its press has been seen now
+    }
+    return true;
+}
+
+int KeyboardDevice::GetKeyText(std::uint8_t key, char16_t* out, int capacity) const
+{
+    if (!out || capacity <= 0)
+        return 0;
+    std::lock_guard<std::mutex> g(m_mutex);
+    const KeyText& t = m_readText[key];
+    const int n = std::min(t.count, capacity);
+    std::copy(t.units, t.units + n, out);
+    return n;
+}
+
+void KeyboardDevice::HandleSdlEvent(const SDL_Event& event)
+{
+    if (HandleWindowFocusEvent(event))
+        return;
+    switch (event.type) {
+    case SDL_KEYDOWN:
+        if (std::uint8_t k = KeyFromSdlScancode(event.key.keysym.scancode))
+            OnKeyDown(k);
+        break;
+    case SDL_KEYUP:
+        if (std::uint8_t k = KeyFromSdlScancode(event.key.keysym.scancode))
+            OnKeyUp(k);
+        break;
+    case SDL_TEXTINPUT:
+        OnText(event.text.text);
+        break;
+    default:
+        break;
+    }
+}
+
+void KeyboardDevice::OnKeyDown(std::uint8_t k)
+{
+    if (k == 0)
+        return;
+    std::lock_guard<std::mutex> g(m_mutex);
+    if (!m_focused)
+        return;
+    m_held[k] = true;
+    m_latched[k] = true;
+    if (char16_t c = ControlCharacter(k)) {
+        m_text[k] = KeyText{};
+        m_text[k].units[0] = c;
+        m_text[k].count = 1;
+        m_textKey = 0;
+    } else {
+        // The text input that follows (if any) says what this key types now,
+        // with the shift state of this moment; a key that types nothing has none.
+        m_text[k] = KeyText{};
+        m_textKey = k;
+        m_textFresh = true;
+    }
+}
+
+void KeyboardDevice::OnKeyUp(std::uint8_t k)
+{
+    if (k == 0)
+        return;
+    std::lock_guard<std::mutex> g(m_mutex);
+    m_held[k] = false;
+    if (m_textKey == k)
+        m_textKey = 0;
+    if (!m_latched[k])
+        m_text[k] = KeyText{};
+}
+
+void KeyboardDevice::OnText(const char* utf8)
+{
+    std::lock_guard<std::mutex> g(m_mutex);
+    if (!m_focused || m_textKey == 0 || !(m_held[m_textKey] || m_latched[m_textKey]))
+        return; // text without a key (input methods) has no key to belong to
+    KeyText& t = m_text[m_textKey];
+    if (m_textFresh)
+        t = KeyText{};
+    m_textFresh = false;
+    t.count += Utf8ToUtf16Units(utf8, t.units + t.count, kMaxKeyText - t.count);
+}
+
+void KeyboardDevice::ClearLocked()
+{
+    std::fill(std::begin(m_held), std::end(m_held), false);
+    std::fill(std::begin(m_latched), std::end(m_latched), false);
+    std::fill(std::begin(m_text), std::end(m_text), KeyText{});
+    m_textKey = 0;
+}
+
+// ---------------------------------------------------------------- MouseDevice
+
+MouseDevice::MouseDevice(bool attachToPump) : InputDevice(attachToPump)
+{
+}
+
+MouseDevice::~MouseDevice()
+{
+    SetEventNotification(nullptr);
+}
+
+bool MouseDevice::GetDeviceState(void* out, std::size_t size)
+{
+    std::lock_guard<std::mutex> g(m_mutex);
+    if (!m_acquired || !out || size != sizeof(MouseState))
+        return false;
+    MouseState s;
+    s.x = m_dx;
+    s.y = m_dy;
+    s.z = m_dz;
+    for (int b = 0; b < key::MouseButtonCount; ++b) {
+        s.buttons[b] = (m_held[b] || m_latched[b]) ? 0x80 : 0;
+        m_latched[b] = false;
+    }
+    m_dx = m_dy = m_dz = 0;
+    std::memcpy(out, &s, sizeof s);
+    return true;
+}
+
+void MouseDevice::SetEventNotification(WaitableEvent* event)
+{
+    std::lock_guard<std::mutex> g(m_mutex);
+    m_notify = event;
+}
+
+void MouseDevice::SetWindow(SDL_Window* window)
+{
+    if (!window)
+        return;
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window, &w, &h);
+    const bool over = SDL_GetMouseFocus() == window;
+    std::lock_guard<std::mutex> g(m_mutex);
+    m_width = std::max(w, 0);
+    m_height = std::max(h, 0);
+    if (over) {
+        m_pointerInWindow = true;
+        SDL_GetMouseState(&m_x, &m_y);
+    }
+}
+
+void MouseDevice::GetCursorPos(int& x, int& y) const
+{
+    std::lock_guard<std::mutex> g(m_mutex);
+    x = m_x;
+    y = m_y;
+}
+
+bool MouseDevice::IsCursorInClient() const
+{
+    std::lock_guard<std::mutex> g(m_mutex);
+    return m_focused && m_pointerInWindow && InClientLocked();
+}
+
+bool MouseDevice::InClientLocked() const
+{
+    if (m_width <= 0 || m_height <= 0)
+        return true; // size unknown: trust the pointer's enter and leave
+    return m_x >= 0 && m_y >= 0 && m_x < m_width && m_y < m_height;
+}
+
+void MouseDevice::HandleSdlEvent(const SDL_Event& event)
+{
+    if (HandleWindowFocusEvent(event))
+        return;
+    switch (event.type) {
+    case SDL_WINDOWEVENT:
+        switch (event.window.event) {
+        case SDL_WINDOWEVENT_ENTER: OnPointerInWindow(true); break;
+        case SDL_WINDOWEVENT_LEAVE: OnPointerInWindow(false); break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+        case SDL_WINDOWEVENT_RESIZED: OnClientSize(event.window.data1, event.window.data2); break;
+        default: break;
+        }
+        break;
+    case SDL_MOUSEMOTION:
+        if (event.motion.which != SDL_TOUCH_MOUSEID)
+            OnMotion(event.motion.x, event.motion.y, event.motion.xrel, event.motion.yrel);
+        break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+        if (event.button.which != SDL_TOUCH_MOUSEID) {
+            const int b = MouseButtonFromSdl(event.button.button);
+            if (b >= 0) {
+                // A button event also says where the pointer is.
+                OnMotion(event.button.x, event.button.y, 0, 0);
+                OnButton(b, event.type == SDL_MOUSEBUTTONDOWN);
+            }
+        }
+        break;
+    case SDL_MOUSEWHEEL:
+        if (event.wheel.which != SDL_TOUCH_MOUSEID)
+            OnWheel(event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -event.wheel.y : event.wheel.y);
+        break;
+    default:
+        break;
+    }
+}
+
+void MouseDevice::OnButton(int button, bool down)
+{
+    if (button < 0 || button >= key::MouseButtonCount)
+        return;
+    std::lock_guard<std::mutex> g(m_mutex);
+    if (!m_focused)
+        return;
+    m_held[button] = down;
+    if (down)
+        m_latched[button] = true;
+    Notify();
+}
+
+void MouseDevice::OnMotion(int x, int y, int dx, int dy)
+{
+    std::lock_guard<std::mutex> g(m_mutex);
+    const bool moved = x != m_x || y != m_y || dx != 0 || dy != 0;
+    m_x = x;
+    m_y = y;
+    // Motion arrives only over the window, or while a held button captures
+    // the mouse: then the position itself tells whether it is over the client.
+    m_pointerInWindow = x >= 0 && y >= 0 && InClientLocked();
+    if (!m_focused)
+        return;
+    m_dx += dx;
+    m_dy += dy;
+    if (moved)
+        Notify();
+}
+
+void MouseDevice::OnWheel(int notches)
+{
+    std::lock_guard<std::mutex> g(m_mutex);
+    if (!m_focused || notches == 0)
+        return;
+    m_dz += notches * 120;
+    Notify();
+}
+
+void MouseDevice::OnPointerInWindow(bool inside)
+{
+    std::lock_guard<std::mutex> g(m_mutex);
+    m_pointerInWindow = inside;
+    if (m_focused)
+        Notify();
+}
+
+void MouseDevice::OnClientSize(int width, int height)
+{
+    std::lock_guard<std::mutex> g(m_mutex);
+    m_width = std::max(width, 0);
+    m_height = std::max(height, 0);
+}
+
+void MouseDevice::ClearLocked()
+{
+    std::fill(std::begin(m_held), std::end(m_held), false);
+    std::fill(std::begin(m_latched), std::end(m_latched), false);
+    m_dx = m_dy = m_dz = 0;
+}
+
+void MouseDevice::Notify()
+{
+    // Under the device lock, so that no Set can follow SetEventNotification(nullptr).
+    if (m_notify)
+        m_notify->Set();
+}
+
+}

@@ -1,0 +1,145 @@
+#pragma once
+// The system keyboard and mouse as the input manager reads them: a device is
+// acquired while the window has the focus, and a read gives the whole state at
+// once. Both are fed from the window's event pump (every SDL event the pump
+// takes reaches HandleSdlEvent through an event observer) or, in tests and
+// scripted runs, through the SDL-free On... calls.
+//
+// A key or button that went down since the previous read reads as down once
+// even if it is already up again, so a press shorter than a frame is never lost.
+// Every call may come from any thread; each device has its own lock.
+
+#include <cstddef>
+#include <cstdint>
+#include <mutex>
+
+#include "platform/input/KeyCodes.h"
+
+union SDL_Event;
+struct SDL_Window;
+
+namespace platform {
+
+class WaitableEvent;
+
+// The mouse's read state: motion since the previous read (the wheel in
+// z, 120 per notch) and one byte per button (0x80 down).
+struct MouseState {
+    std::int32_t x = 0;
+    std::int32_t y = 0;
+    std::int32_t z = 0;
+    std::uint8_t buttons[key::MouseButtonCount] = {0, 0, 0, 0};
+};
+static_assert(sizeof(MouseState) == 16, "the mouse state is 16 bytes");
+
+class InputDevice {
+public:
+    // attachToPump: observe the window's event pump from construction to destruction.
+    explicit InputDevice(bool attachToPump);
+    virtual ~InputDevice();
+    InputDevice(const InputDevice&) = delete;
+    InputDevice& operator=(const InputDevice&) = delete;
+
+    // Succeeds only while the window has the focus (a foreground device).
+    bool Acquire();
+    void Unacquire();
+    bool IsAcquired() const;
+    // Fails (target untouched) when not acquired or when size is not the device's state size.
+    virtual bool GetDeviceState(void* out, std::size_t size) = 0;
+
+    virtual void HandleSdlEvent(const SDL_Event& event) = 0;
+    // Window focus: losing it drops the acquisition and forgets what was held.
+    void OnFocusChanged(bool focused);
+    bool HasFocus() const;
+
+protected:
+    virtual void ClearLocked() = 0;
+    bool HandleWindowFocusEvent(const SDL_Event& event);
+
+    mutable std::mutex m_mutex;
+    bool m_focused = true; // the game starts focused; focus events correct it
+    bool m_acquired = false;
+
+private:
+    int m_observerId = -1;
+};
+
+class KeyboardDevice : public InputDevice {
+public:
+    static constexpr std::size_t kStateSize = 256;
+    static constexpr int kMaxKeyText = 10; // UTF-16 units per key
+
+    explicit KeyboardDevice(bool attachToPump = true);
+    ~KeyboardDevice() override;
+
+    // 256 bytes by key code: 0x80 down, 0 up.
+    bool GetDeviceState(void* out, std::size_t size) override;
+    // The characters the key typed as of the last read (shift and lock states
+    // included): up to capacity units into out, returns the count; 0 for keys
+    // that type nothing or were up at that read.
+    int GetKeyText(std::uint8_t key, char16_t* out, int capacity) const;
+
+    void HandleSdlEvent(const SDL_Event& event) override;
+    void OnKeyDown(std::uint8_t key);
+    void OnKeyUp(std::uint8_t key);
+    // Text the last key that went down produced (UTF-8, as the window's text input gives it).
+    void OnText(const char* utf8);
+
+private:
+    struct KeyText {
+        char16_t units[kMaxKeyText] = {};
+        int count = 0;
+    };
+    void ClearLocked() override;
+
+    bool m_held[kStateSize] = {};
+    bool m_latched[kStateSize] = {};
+    KeyText m_text[kStateSize];     // live, since the key went down
+    KeyText m_readText[kStateSize]; // as of the last read
+    std::uint8_t m_textKey = 0;     // the key the next text belongs to
+    bool m_textFresh = false;       // the next text replaces that key's text
+};
+
+class MouseDevice : public InputDevice {
+public:
+    explicit MouseDevice(bool attachToPump = true);
+    ~MouseDevice() override;
+
+    // A MouseState (16 bytes); the motion starts again from zero after each read.
+    bool GetDeviceState(void* out, std::size_t size) override;
+    // Set on every motion, button and wheel change while the window has the focus.
+    void SetEventNotification(WaitableEvent* event);
+
+    // Takes the client size and whether the pointer is over it from the window.
+    void SetWindow(SDL_Window* window);
+    // Cursor in client pixels; outside the client area while the mouse is captured.
+    void GetCursorPos(int& x, int& y) const;
+    // The window has the focus and the cursor is over its client area.
+    bool IsCursorInClient() const;
+
+    void HandleSdlEvent(const SDL_Event& event) override;
+    void OnButton(int button, bool down);
+    void OnMotion(int x, int y, int dx, int dy);
+    void OnWheel(int notches);
+    void OnPointerInWindow(bool inside);
+    void OnClientSize(int width, int height);
+
+private:
+    void ClearLocked() override;
+    void Notify();
+    bool InClientLocked() const;
+
+    bool m_held[key::MouseButtonCount] = {};
+    bool m_latched[key::MouseButtonCount] = {};
+    std::int32_t m_dx = 0, m_dy = 0, m_dz = 0;
+    int m_x = 0, m_y = 0;
+    int m_width = 0, m_height = 0; // 0: not known, no bounds check
+    bool m_pointerInWindow = false;
+    WaitableEvent* m_notify = nullptr;
+};
+
+// Decodes UTF-8 into UTF-16 units, at most capacity of them (never splits a
+// surrogate pair); malformed bytes become U+FFFD. Returns the count written.
+int Utf8ToUtf16Units(const char* utf8, char16_t* out, int capacity);
+
+}
