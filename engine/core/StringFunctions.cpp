@@ -1,0 +1,220 @@
+#include "engine/core/StringFunctions.h"
+
+#include <charconv>
+#include <cstdarg>
+#include <cstdio>
+#include <limits>
+
+#include "engine/core/cLog.h"
+
+// ---- UTF-8 and UTF-16 ----
+
+int DecodeUtf8Char(const char* p, char16_t* out)
+{
+    const unsigned b0 = static_cast<unsigned char>(p[0]);
+    if (b0 < 0x80) {
+        *out = char16_t(b0);
+        return 1;
+    }
+    if ((b0 & 0xE0) == 0xC0) {
+        if (p[1] != 0) {
+            *out = char16_t((b0 & 0x1F) << 6 | (static_cast<unsigned char>(p[1]) & 0x3F));
+            return 2;
+        }
+    } else if ((b0 & 0xF0) == 0xE0) {
+        // p[2] is looked at only when p[1] is not the terminator.
+        if (p[1] != 0 && p[2] != 0) {
+            *out = char16_t((b0 & 0x0F) << 12 | (static_cast<unsigned char>(p[1]) & 0x3F) << 6
+                | (static_cast<unsigned char>(p[2]) & 0x3F));
+            return 3;
+        }
+    }
+    *out = u'\uFFFD';
+    return 0;
+}
+
+void DecodeUtf8(const std::string& utf8, std::u16string& out)
+{
+    out.clear();
+    out.reserve(utf8.size());
+    const char* p = utf8.c_str();
+    while (*p != 0) {
+        char16_t unit;
+        const int used = DecodeUtf8Char(p, &unit);
+        out.push_back(unit);
+        p += used > 0 ? used : 1;
+    }
+}
+
+void Utf8ToWide(const std::string& utf8, std::u16string& out)
+{
+    DecodeUtf8(utf8, out);
+}
+
+std::u16string ToWideString(const std::string& utf8)
+{
+    std::u16string out;
+    DecodeUtf8(utf8, out);
+    return out;
+}
+
+std::string EncodeUtf8(const std::u16string& text)
+{
+    std::string out;
+    out.reserve(text.size() * 3);
+    for (const char16_t u : text) {
+        if (u < 0x80) {
+            out.push_back(char(u));
+        } else if (u < 0x800) {
+            out.push_back(char(0xC0 | u >> 6));
+            out.push_back(char(0x80 | (u & 0x3F)));
+        } else {
+            out.push_back(char(0xE0 | u >> 12));
+            out.push_back(char(0x80 | (u >> 6 & 0x3F)));
+            out.push_back(char(0x80 | (u & 0x3F)));
+        }
+    }
+    return out;
+}
+
+void WideToUtf8(const std::u16string& text, std::string& out)
+{
+    out = EncodeUtf8(text);
+}
+
+std::string ToUtf8String(const std::u16string& text)
+{
+    return EncodeUtf8(text);
+}
+
+// ---- text ----
+
+void TrimString(std::string& text)
+{
+    size_t first = 0;
+    while (first < text.size() && static_cast<unsigned char>(text[first]) <= 32)
+        ++first;
+    size_t last = text.size();
+    while (last > first && static_cast<unsigned char>(text[last - 1]) <= 32)
+        --last;
+    text = text.substr(first, last - first);
+}
+
+void ReplaceAll(std::string& text, const std::string& what, const std::string& with)
+{
+    if (what.empty())
+        return;
+    if (with.find(what) != std::string::npos) {
+        for (size_t pos = text.find(what); pos != std::string::npos; pos = text.find(what, pos + with.size()))
+            text.replace(pos, what.size(), with);
+        return;
+    }
+    // Searching from the start after each replacement finds the same first
+    // occurrence as searching from just before the replaced spot: nothing
+    // earlier changed, and an occurrence there would have been found first.
+    const uint64_t limit = 4 * uint64_t(text.size()) * (text.size() + 1) + 1024;
+    uint64_t count = 0;
+    size_t from = 0;
+    for (size_t pos = text.find(what); pos != std::string::npos; pos = text.find(what, from)) {
+        if (++count > limit) {
+            LOG_ERROR("ReplaceAll stopped: the replacement keeps forming new matches");
+            return;
+        }
+        text.replace(pos, what.size(), with);
+        from = pos + 1 > what.size() ? pos + 1 - what.size() : 0;
+    }
+}
+
+void FormatString(char* buffer, const char* format, ...)
+{
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(buffer, 256, format, args);
+    va_end(args);
+}
+
+void FormatInt(const int& value, std::string& out)
+{
+    char buffer[16];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    out.assign(buffer, result.ptr);
+}
+
+std::string IntToString(const int& value)
+{
+    std::string out;
+    FormatInt(value, out);
+    return out;
+}
+
+std::string FloatToString(float value)
+{
+    char buffer[64];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, double(value), std::chars_format::fixed, 6);
+    return std::string(buffer, result.ptr);
+}
+
+namespace {
+
+bool IsCSpace(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+// One number as "%f" reads it in the C locale: blanks, an optional sign, then
+// a decimal or special ("inf", "nan") number. Advances p past it.
+bool ReadCFloat(const char*& p, const char* end, float& value)
+{
+    const char* q = p;
+    while (q < end && IsCSpace(*q))
+        ++q;
+    bool negative = false;
+    if (q < end && (*q == '+' || *q == '-')) {
+        negative = *q == '-';
+        ++q;
+    }
+    if (q == end || *q == '+' || *q == '-')
+        return false;
+    float v = 0;
+    const auto result = std::from_chars(q, end, v, std::chars_format::general);
+    if (result.ec == std::errc::invalid_argument)
+        return false;
+    if (result.ec == std::errc::result_out_of_range) {
+        // Too large becomes infinity, too small zero (as strtof gives them).
+        bool tiny = false;
+        for (const char* c = q; c < result.ptr; ++c)
+            if ((*c == 'e' || *c == 'E') && c + 1 < result.ptr && c[1] == '-')
+                tiny = true;
+        v = tiny ? 0.0f : std::numeric_limits<float>::infinity();
+    }
+    value = negative ? -v : v;
+    p = result.ptr;
+    return true;
+}
+
+} // namespace
+
+float StringToFloat(const std::string& text)
+{
+    const char* p = text.c_str();
+    float value = 0;
+    return ReadCFloat(p, p + text.size(), value) ? value : 0.0f;
+}
+
+int ParseMatrix4x3(const std::string& text, float (&out)[4][4])
+{
+    const char* p = text.c_str();
+    const char* end = p + text.size();
+    int read = 0;
+    for (; read < 12; ++read) {
+        float value;
+        if (!ReadCFloat(p, end, value))
+            break;
+        out[read / 3][read % 3] = value;
+    }
+    out[0][3] = 0;
+    out[1][3] = 0;
+    out[2][3] = 0;
+    out[3][3] = 1;
+    return read;
+}

@@ -1,0 +1,106 @@
+#include "engine/core/cFileStream.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "engine/core/cLog.h"
+#include "platform/system/File.h"
+
+cFile::cFile(const std::string& path, int mode, int access, int /*share*/)
+{
+    int error = 0;
+    std::unique_ptr<platform::File> file = platform::File::Open(path, mode, access, error);
+    if (!file) {
+        LOG_ERROR("Could not open file: %s error: %x", path.c_str(), unsigned(error));
+        return;
+    }
+    m_file = std::move(file);
+}
+
+cFileStream::cFileStream(const std::string& path, int mode, int access, int share)
+    : m_file(path, mode, access, share)
+{
+}
+
+uint32_t cFileStream::GetSize()
+{
+    if (!m_file.IsOpen())
+        return 0;
+    const int64_t size = m_file.Get()->Size();
+    return size < 0 ? 0 : uint32_t(uint64_t(size));
+}
+
+void cFileStream::SetSize(uint32_t n)
+{
+    if (!m_file.IsOpen())
+        return;
+    if (m_file.Get()->Seek(n, 0) >= 0)
+        m_file.Get()->Truncate(n);
+}
+
+uint32_t cFileStream::Read(void* buffer, uint32_t n)
+{
+    if (!m_file.IsOpen() || n == 0)
+        return 0;
+    const int64_t got = m_file.Get()->Read(buffer, n);
+    return got < 0 ? 0 : uint32_t(got);
+}
+
+uint32_t cFileStream::Write(const void* buffer, uint32_t n)
+{
+    if (!m_file.IsOpen() || n == 0)
+        return 0;
+    const int64_t put = m_file.Get()->Write(buffer, n);
+    return put < 0 ? 0 : uint32_t(put);
+}
+
+uint32_t cFileStream::Seek(int32_t offset, int origin)
+{
+    if (!m_file.IsOpen())
+        return 0;
+    platform::File* file = m_file.Get();
+    const int whence = origin == 0 ? 0 : origin == 1 ? 1 : 2;
+    int64_t position = file->Seek(offset, whence);
+    if (position < 0)
+        position = file->Seek(0, 1); // failed: report where the file still is
+    return position < 0 ? 0 : uint32_t(uint64_t(position));
+}
+
+uint32_t cFileStream::ReadAt(uint64_t offset, void* buffer, uint32_t n)
+{
+    if (!m_file.IsOpen() || n == 0)
+        return 0;
+    const int64_t got = m_file.Get()->ReadAt(offset, buffer, n);
+    return got < 0 ? 0 : uint32_t(got);
+}
+
+bool cFileStream::Flush()
+{
+    return m_file.IsOpen() && m_file.Get()->Sync();
+}
+
+bool SaveFileAtomically(const std::string& path, const void* data, uint32_t size)
+{
+    const std::string temp = path + ".tmp";
+    int error = 0;
+    {
+        std::unique_ptr<platform::File> file = platform::File::Open(temp, FILE_CREATE_ALWAYS, FILE_ACCESS_WRITE, error);
+        if (!file) {
+            LOG_ERROR("Could not open file: %s error: %x", temp.c_str(), unsigned(error));
+            return false;
+        }
+        const int64_t put = size > 0 ? file->Write(data, size) : 0;
+        if (put != int64_t(size) || !file->Sync()) {
+            LOG_ERROR("Could not write file: %s", temp.c_str());
+            file.reset();
+            platform::RemoveFile(temp, error);
+            return false;
+        }
+    }
+    if (platform::RenamePath(temp, path, error) != 0) {
+        LOG_ERROR("Could not replace file: %s error: %x", path.c_str(), unsigned(error));
+        platform::RemoveFile(temp, error);
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,158 @@
+#include "platform/system/File.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace platform {
+
+std::unique_ptr<File> File::Open(const std::string& path, int mode, int access, int& error)
+{
+    error = 0;
+    const bool canRead = (access & ReadAccess) != 0;
+    const bool canWrite = (access & WriteAccess) != 0;
+    int flags = O_CLOEXEC;
+    if (canWrite)
+        flags |= canRead ? O_RDWR : O_WRONLY;
+    else
+        flags |= O_RDONLY; // also for execute-only or no access: size and seek still work
+    switch (mode) {
+    case CreateAlways: flags |= O_CREAT | O_TRUNC; break;
+    case CreateNew: flags |= O_CREAT | O_EXCL; break;
+    case OpenAlways: flags |= O_CREAT; break;
+    default: break;
+    }
+    int fd;
+    do {
+        fd = ::open(path.c_str(), flags, 0666);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0) {
+        error = errno;
+        return nullptr;
+    }
+    struct stat st;
+    if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+        ::close(fd);
+        error = EISDIR;
+        return nullptr;
+    }
+    return std::unique_ptr<File>(new File(fd, canRead, canWrite));
+}
+
+File::File(int fd, bool canRead, bool canWrite)
+    : m_fd(fd)
+    , m_canRead(canRead)
+    , m_canWrite(canWrite)
+{
+}
+
+File::~File()
+{
+    ::close(m_fd);
+}
+
+int64_t File::Size() const
+{
+    struct stat st;
+    if (::fstat(m_fd, &st) != 0)
+        return -1;
+    return int64_t(st.st_size);
+}
+
+int64_t File::Seek(int64_t offset, int whence)
+{
+    const int w = whence == 0 ? SEEK_SET : whence == 1 ? SEEK_CUR : SEEK_END;
+    const off_t result = ::lseek(m_fd, off_t(offset), w);
+    return result < 0 ? -1 : int64_t(result);
+}
+
+int64_t File::Read(void* buffer, size_t n)
+{
+    if (!m_canRead)
+        return -1;
+    size_t done = 0;
+    while (done < n) {
+        const ssize_t got = ::read(m_fd, static_cast<char*>(buffer) + done, n - done);
+        if (got < 0) {
+            if (errno == EINTR)
+                continue;
+            return done > 0 ? int64_t(done) : -1;
+        }
+        if (got == 0)
+            break;
+        done += size_t(got);
+    }
+    return int64_t(done);
+}
+
+int64_t File::Write(const void* buffer, size_t n)
+{
+    if (!m_canWrite)
+        return -1;
+    size_t done = 0;
+    while (done < n) {
+        const ssize_t put = ::write(m_fd, static_cast<const char*>(buffer) + done, n - done);
+        if (put < 0) {
+            if (errno == EINTR)
+                continue;
+            return done > 0 ? int64_t(done) : -1;
+        }
+        if (put == 0)
+            break;
+        done += size_t(put);
+    }
+    return int64_t(done);
+}
+
+int64_t File::ReadAt(uint64_t offset, void* buffer, size_t n) const
+{
+    if (!m_canRead)
+        return -1;
+    size_t done = 0;
+    while (done < n) {
+        const ssize_t got = ::pread(m_fd, static_cast<char*>(buffer) + done, n - done, off_t(offset + done));
+        if (got < 0) {
+            if (errno == EINTR)
+                continue;
+            return done > 0 ? int64_t(done) : -1;
+        }
+        if (got == 0)
+            break;
+        done += size_t(got);
+    }
+    return int64_t(done);
+}
+
+bool File::Truncate(uint64_t n)
+{
+    return m_canWrite && ::ftruncate(m_fd, off_t(n)) == 0;
+}
+
+bool File::Sync()
+{
+    return ::fsync(m_fd) == 0;
+}
+
+bool RemoveFile(const std::string& path, int& error)
+{
+    if (::unlink(path.c_str()) == 0) {
+        error = 0;
+        return true;
+    }
+    error = errno;
+    return false;
+}
+
+int RenamePath(const std::string& from, const std::string& to, int& error)
+{
+    if (std::rename(from.c_str(), to.c_str()) == 0) {
+        error = 0;
+        return 0;
+    }
+    error = errno;
+    return -1;
+}
+
+}

@@ -1,0 +1,65 @@
+#pragma once
+// An open file: a descriptor with read, write, positional read, seek, size and
+// truncation. Closed when the object goes.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace platform {
+
+class File {
+public:
+    // How to open, by whether the file exists.
+    enum Mode {
+        CreateAlways = 0, // create, or empty an existing file
+        CreateNew = 1,    // create; fail when it exists
+        OpenAlways = 2,   // open, or create when missing
+        OpenExisting = 3, // open; fail when missing (any other value too)
+    };
+    // Access bits.
+    enum Access { Execute = 1, ReadAccess = 2, WriteAccess = 4 };
+
+    // Opens path; null on failure, with errno in error. Sharing is not
+    // restricted on this system. Descriptors are close-on-exec.
+    static std::unique_ptr<File> Open(const std::string& path, int mode, int access, int& error);
+
+    ~File();
+    File(const File&) = delete;
+    File& operator=(const File&) = delete;
+
+    // Size in bytes; -1 on failure.
+    int64_t Size() const;
+    // whence 0 start, 1 current, 2 end. Returns the new position, or -1 (the
+    // position unchanged) when it would be negative or the call fails.
+    int64_t Seek(int64_t offset, int whence);
+    // Count transferred; -1 on failure. Retries interrupted calls and
+    // continues partial transfers.
+    int64_t Read(void* buffer, size_t n);
+    int64_t Write(const void* buffer, size_t n);
+    // Reads at an absolute offset without using or moving the file position,
+    // so several threads may read one file at once.
+    int64_t ReadAt(uint64_t offset, void* buffer, size_t n) const;
+    // Sets the end of the file at n.
+    bool Truncate(uint64_t n);
+    // Pushes written data to the disk.
+    bool Sync();
+
+    bool CanRead() const { return m_canRead; }
+    bool CanWrite() const { return m_canWrite; }
+
+private:
+    File(int fd, bool canRead, bool canWrite);
+
+    int m_fd;
+    bool m_canRead;
+    bool m_canWrite;
+};
+
+// Removes a file (not a folder); false with errno in error when it fails.
+bool RemoveFile(const std::string& path, int& error);
+// Renames from to to, replacing an existing to in one step. 0 on success,
+// else -1 with errno in error.
+int RenamePath(const std::string& from, const std::string& to, int& error);
+
+}
