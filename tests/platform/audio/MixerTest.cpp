@@ -535,3 +535,20 @@ TEST(Mixer, ADeletedBufferLeavesTheMix)
     EXPECT_EQ(mixer->BufferCount(), 1u);
     EXPECT_EQ(Mix(*mixer, 1)[0], 7);
 }
+
+TEST(Mixer, ALoopShorterThanOneOutputStepStillWraps)
+{
+    // At 200000 Hz one output frame moves the cursor by more than four
+    // frames, so a ring of two or three frames wraps several times per step.
+    for (uint32_t frames : {2u, 3u}) {
+        auto mixer = Mixer::Create();
+        auto buffer = mixer->CreateBuffer(Desc(1, 16, 200000, frames * 2));
+        ASSERT_TRUE(buffer);
+        Write(*buffer, 0, Pcm16(std::vector<int16_t>(frames, 777)));
+        buffer->Play(kPlayLooping);
+        const std::vector<int16_t> out = Mix(*mixer, 100);
+        EXPECT_EQ(std::count(out.begin(), out.end(), 777), 200) << frames;
+        EXPECT_TRUE(buffer->IsPlaying());
+        EXPECT_LT(PlayCursor(*buffer), frames * 2);
+    }
+}
