@@ -1,0 +1,1219 @@
+// The OpenGL device: OpenGL 3.3 core through libepoxy, on an SDL window.
+//
+// The back buffer is a renderbuffer of our own framebuffer object, presented
+// by a blit that turns it upright for the window; that lets depth-stencil
+// surfaces be swapped under any colour target and lets frames be read back.
+// Clip control puts depth in 0..1 and row 0 at the top, so render targets and
+// uploaded pictures share one orientation.
+
+#include <SDL.h>
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <cstring>
+#include <unordered_map>
+
+#include "platform/gpu/FixedFunction.h"
+#include "platform/gpu/GpuDevice.h"
+#include "platform/gpu/GpuInternal.h"
+#include "platform/gpu/VertexFormat.h"
+
+namespace platform::gpu {
+
+namespace {
+
+struct GlFormat {
+    GLenum internal = 0, format = 0, type = 0;
+    bool alphaOne = false;
+};
+
+GlFormat TextureFormat(Format f, bool renderTarget)
+{
+    if (renderTarget)  // every colour target is stored as RGBA8
+        return {GL_RGBA8, GL_BGRA, GL_UNSIGNED_BYTE, !FormatHasAlpha(f)};
+    switch (f) {
+    case Format::A8R8G8B8: return {GL_RGBA8, GL_BGRA, GL_UNSIGNED_BYTE, false};
+    case Format::X8R8G8B8: return {GL_RGBA8, GL_BGRA, GL_UNSIGNED_BYTE, true};
+    case Format::R8G8B8: return {GL_RGB8, GL_BGR, GL_UNSIGNED_BYTE, false};
+    case Format::R5G6B5: return {GL_RGB8, GL_RGB, GL_UNSIGNED_SHORT_5_6_5, false};
+    case Format::A1R5G5B5: return {GL_RGB5_A1, GL_BGRA, GL_UNSIGNED_SHORT_1_5_5_5_REV, false};
+    case Format::X1R5G5B5: return {GL_RGB5_A1, GL_BGRA, GL_UNSIGNED_SHORT_1_5_5_5_REV, true};
+    case Format::A4R4G4B4: return {GL_RGBA4, GL_BGRA, GL_UNSIGNED_SHORT_4_4_4_4_REV, false};
+    case Format::X4R4G4B4: return {GL_RGBA4, GL_BGRA, GL_UNSIGNED_SHORT_4_4_4_4_REV, true};
+    default: return {};
+    }
+}
+
+GLenum DepthInternal(Format f) { return f == Format::D16 ? GL_DEPTH_COMPONENT16 : GL_DEPTH24_STENCIL8; }
+
+GLenum GlCmp(uint32_t c)
+{
+    static const GLenum k[] = {GL_NEVER, GL_NEVER, GL_LESS, GL_EQUAL, GL_LEQUAL, GL_GREATER, GL_NOTEQUAL, GL_GEQUAL, GL_ALWAYS};
+    return c < 9 ? k[c] : GL_ALWAYS;
+}
+
+GLenum GlBlend(uint32_t b)
+{
+    switch (b) {
+    case Blend::Zero: return GL_ZERO;
+    case Blend::One: return GL_ONE;
+    case Blend::SrcColor: return GL_SRC_COLOR;
+    case Blend::InvSrcColor: return GL_ONE_MINUS_SRC_COLOR;
+    case Blend::SrcAlpha: return GL_SRC_ALPHA;
+    case Blend::InvSrcAlpha: return GL_ONE_MINUS_SRC_ALPHA;
+    case Blend::DestAlpha: return GL_DST_ALPHA;
+    case Blend::InvDestAlpha: return GL_ONE_MINUS_DST_ALPHA;
+    case Blend::DestColor: return GL_DST_COLOR;
+    case Blend::InvDestColor: return GL_ONE_MINUS_DST_COLOR;
+    case Blend::SrcAlphaSat: return GL_SRC_ALPHA_SATURATE;
+    case Blend::BlendFactor: return GL_CONSTANT_COLOR;
+    case Blend::InvBlendFactor: return GL_ONE_MINUS_CONSTANT_COLOR;
+    default: return GL_ONE;
+    }
+}
+
+GLenum GlBlendOp(uint32_t o)
+{
+    switch (o) {
+    case BlendOp::Subtract: return GL_FUNC_SUBTRACT;
+    case BlendOp::RevSubtract: return GL_FUNC_REVERSE_SUBTRACT;
+    case BlendOp::Min: return GL_MIN;
+    case BlendOp::Max: return GL_MAX;
+    default: return GL_FUNC_ADD;
+    }
+}
+
+GLenum GlStencilOp(uint32_t o)
+{
+    static const GLenum k[] = {GL_KEEP, GL_KEEP, GL_ZERO, GL_REPLACE, GL_INCR, GL_DECR, GL_INVERT, GL_INCR_WRAP, GL_DECR_WRAP};
+    return o < 9 ? k[o] : GL_KEEP;
+}
+
+GLenum GlAddress(uint32_t a)
+{
+    switch (a) {
+    case Address::Mirror: return GL_MIRRORED_REPEAT;
+    case Address::Clamp: return GL_CLAMP_TO_EDGE;
+    case Address::Border: return GL_CLAMP_TO_BORDER;
+    default: return GL_REPEAT;
+    }
+}
+
+GLenum GlMinFilter(uint32_t min, uint32_t mip)
+{
+    const bool linear = min != Filter::Point;
+    if (mip == Filter::None)
+        return linear ? GL_LINEAR : GL_NEAREST;
+    if (mip == Filter::Point)
+        return linear ? GL_LINEAR_MIPMAP_NEAREST : GL_NEAREST_MIPMAP_NEAREST;
+    return linear ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST_MIPMAP_LINEAR;
+}
+
+GLenum GlPrimitive(PrimitiveType t)
+{
+    switch (t) {
+    case PrimitiveType::PointList: return GL_POINTS;
+    case PrimitiveType::LineList: return GL_LINES;
+    case PrimitiveType::LineStrip: return GL_LINE_STRIP;
+    case PrimitiveType::TriangleStrip: return GL_TRIANGLE_STRIP;
+    case PrimitiveType::TriangleFan: return GL_TRIANGLE_FAN;
+    default: return GL_TRIANGLES;
+    }
+}
+
+void ArgbToFloats(uint32_t argb, float out[4])
+{
+    out[0] = float((argb >> 16) & 0xFF) / 255.0f;
+    out[1] = float((argb >> 8) & 0xFF) / 255.0f;
+    out[2] = float(argb & 0xFF) / 255.0f;
+    out[3] = float(argb >> 24) / 255.0f;
+}
+
+std::string ShaderLog(GLuint shader)
+{
+    GLint n = 0;
+    glGetShaderiv(shader, GL_INFO_LOG_LENGTH, &n);
+    std::string s(size_t(std::max(n, 1)), '\0');
+    glGetShaderInfoLog(shader, n, nullptr, s.data());
+    s.resize(std::strlen(s.c_str()));
+    return s;
+}
+
+std::string ProgramLog(GLuint program)
+{
+    GLint n = 0;
+    glGetProgramiv(program, GL_INFO_LOG_LENGTH, &n);
+    std::string s(size_t(std::max(n, 1)), '\0');
+    glGetProgramInfoLog(program, n, nullptr, s.data());
+    s.resize(std::strlen(s.c_str()));
+    return s;
+}
+
+// Compiles and links; on failure returns 0 and the messages.
+GLuint BuildGlProgram(const std::string& vs, const std::string& fs, std::string& errors)
+{
+    GLuint shaders[2] = {glCreateShader(GL_VERTEX_SHADER), glCreateShader(GL_FRAGMENT_SHADER)};
+    const std::string* sources[2] = {&vs, &fs};
+    const char* names[2] = {"vertex shader", "fragment shader"};
+    bool ok = true;
+    for (int i = 0; i < 2; ++i) {
+        const char* text = sources[i]->c_str();
+        const GLint len = GLint(sources[i]->size());
+        glShaderSource(shaders[i], 1, &text, &len);
+        glCompileShader(shaders[i]);
+        GLint status = 0;
+        glGetShaderiv(shaders[i], GL_COMPILE_STATUS, &status);
+        if (!status) {
+            ok = false;
+            errors += std::string(names[i]) + ":\n" + ShaderLog(shaders[i]);
+            if (!errors.empty() && errors.back() != '\n')
+                errors += '\n';
+        }
+    }
+    GLuint program = 0;
+    if (ok) {
+        program = glCreateProgram();
+        glAttachShader(program, shaders[0]);
+        glAttachShader(program, shaders[1]);
+        for (uint32_t a = 0; a < kAttributeCount; ++a)
+            glBindAttribLocation(program, a, kAttributeNames[a]);
+        glBindFragDataLocation(program, 0, "o_Color");
+        glLinkProgram(program);
+        GLint status = 0;
+        glGetProgramiv(program, GL_LINK_STATUS, &status);
+        if (!status) {
+            errors += "link:\n" + ProgramLog(program);
+            glDeleteProgram(program);
+            program = 0;
+        } else {
+            glDetachShader(program, shaders[0]);
+            glDetachShader(program, shaders[1]);
+        }
+    }
+    glDeleteShader(shaders[0]);
+    glDeleteShader(shaders[1]);
+    return program;
+}
+
+void UniformShape(GLenum type, uint32_t& floats, bool& isInt)
+{
+    isInt = false;
+    switch (type) {
+    case GL_FLOAT: floats = 1; break;
+    case GL_FLOAT_VEC2: floats = 2; break;
+    case GL_FLOAT_VEC3: floats = 3; break;
+    case GL_FLOAT_VEC4: floats = 4; break;
+    case GL_FLOAT_MAT2: floats = 4; break;
+    case GL_FLOAT_MAT3: floats = 9; break;
+    case GL_FLOAT_MAT4: floats = 16; break;
+    case GL_INT:
+    case GL_BOOL:
+    case GL_SAMPLER_2D: floats = 1; isInt = true; break;
+    case GL_INT_VEC2:
+    case GL_BOOL_VEC2: floats = 2; isInt = true; break;
+    case GL_INT_VEC3:
+    case GL_BOOL_VEC3: floats = 3; isInt = true; break;
+    case GL_INT_VEC4:
+    case GL_BOOL_VEC4: floats = 4; isInt = true; break;
+    default: floats = 0; break;
+    }
+}
+
+struct FixedProgram {
+    GLuint program = 0;
+    GLint worldViewProj = -1, world = -1, texMatrix = -1, clipPlane = -1;
+    GLint litColor = -1, materialDiffuse = -1, tfactor = -1, alphaRef = -1;
+};
+
+constexpr uint32_t kUnknown = 0xDEADBEEFu;
+
+}  // namespace
+
+class GlDevice final : public Device {
+public:
+    GlDevice() : Device(false, std::make_shared<detail::DeviceLink>()) {}
+    ~GlDevice() override;
+
+    Result Create(const PresentParameters& params);
+
+protected:
+    Result ResolveParameters(PresentParameters& p) override;
+    Result DoReset(const PresentParameters& p) override;
+    void DoClear(uint32_t flags, uint32_t argb, float z, uint32_t stencil, const Rect& area) override;
+    Result DoDraw(const DrawCall& call) override;
+    Result DoPresent() override;
+    Result DoReadSurface(const Surface& surface, Image& out) override;
+    void DoBuildProgram(Program& program) override;
+    Result DoCheckLoss() override;
+
+private:
+    void MakeCurrent();
+    void FreeRetired();
+    void InvalidateCache();
+    void EnsureBuffer(BufferResource& b, GLenum target);
+    GLuint EnsureTexture(Texture& t);
+    GLuint EnsureDepthSurface(Surface& s);
+    void BindTargets();
+    void ApplyRenderStates();
+    void ApplyViewport();
+    void ApplySamplers(uint32_t stages);
+    void BindTextures(uint32_t stages);
+    void SetupVertexInput(const VertexLayout& layout);
+    FixedProgram* FixedProgramFor(const VertexLayout& layout);
+    void UploadProgramUniforms(Program& p);
+    void SetEnable(GLenum cap, bool on, uint32_t& cache);
+
+    SDL_Window* m_window = nullptr;
+    SDL_GLContext m_context = nullptr;
+    GLuint m_vao = 0, m_drawFbo = 0, m_readFbo = 0;
+    GLuint m_samplers[kMaxTextureStages] = {};
+    bool m_windowFullScreen = false;  // the window's mode at the last reset
+
+    // What GL holds now (kUnknown: must be set again).
+    uint32_t m_applied[static_cast<uint32_t>(RenderState::Count)];
+    uint32_t m_appliedSampler[kMaxTextureStages][static_cast<uint32_t>(SamplerState::Count)];
+    GLuint m_boundTexture[kMaxTextureStages] = {};
+    const Surface* m_attachedColor = nullptr;
+    GLuint m_attachedColorName = 0;
+    const Surface* m_attachedDepth = nullptr;
+    GLuint m_attachedDepthName = 0;
+    bool m_fboBound = false;
+    Viewport m_appliedViewport;
+    bool m_viewportValid = false;
+    Rect m_appliedScissor{-1, -1, -1, -1};
+    GLuint m_currentProgram = 0;
+    uint32_t m_enabledArrays = 0;
+    uint32_t m_clipEnabled = kUnknown;
+    GLuint m_inputBuffer = 0;
+    uint32_t m_inputOffset = kUnknown, m_inputStride = 0, m_inputFvf = kUnknown;
+
+    std::unordered_map<std::string, FixedProgram> m_fixed;
+};
+
+// ---- Creation and teardown
+
+Result GlDevice::Create(const PresentParameters& params)
+{
+    m_window = static_cast<SDL_Window*>(params.window);
+    if (!m_window)
+        return Fail(Result::NotAvailable, "no window");
+    if (!(SDL_GetWindowFlags(m_window) & SDL_WINDOW_OPENGL))
+        return Fail(Result::NotAvailable, "the window was not made for OpenGL");
+    m_context = SDL_GL_CreateContext(m_window);
+    if (!m_context)
+        return Fail(Result::NotAvailable, std::string("no OpenGL context: ") + SDL_GetError());
+    MakeCurrent();
+    if (!epoxy_is_desktop_gl() || epoxy_gl_version() < 33)
+        return Fail(Result::NotAvailable, "OpenGL 3.3 core is needed");
+    if (epoxy_gl_version() < 45 && !epoxy_has_gl_extension("GL_ARB_clip_control"))
+        return Fail(Result::NotAvailable, "OpenGL clip control is needed (4.5 or ARB_clip_control)");
+    glClipControl(GL_UPPER_LEFT, GL_ZERO_TO_ONE);
+    glGenVertexArrays(1, &m_vao);
+    glBindVertexArray(m_vao);
+    glGenFramebuffers(1, &m_drawFbo);
+    glGenFramebuffers(1, &m_readFbo);
+    glGenSamplers(kMaxTextureStages, m_samplers);
+    for (uint32_t i = 0; i < kMaxTextureStages; ++i)
+        glBindSampler(i, m_samplers[i]);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    // Row 0 at the top flips the winding as GL sees it: keep clockwise-on-screen
+    // faces as the front ones (see ApplyRenderStates).
+    glFrontFace(GL_CCW);
+    InvalidateCache();
+    return Initialize(params);
+}
+
+GlDevice::~GlDevice()
+{
+    if (!m_context)
+        return;
+    MakeCurrent();
+    FreeRetired();
+    for (auto& f : m_fixed)
+        glDeleteProgram(f.second.program);
+    // Objects still owned by live resources go with the context; mark them
+    // so that nothing is freed twice.
+    glDeleteSamplers(kMaxTextureStages, m_samplers);
+    glDeleteFramebuffers(1, &m_drawFbo);
+    glDeleteFramebuffers(1, &m_readFbo);
+    glDeleteVertexArrays(1, &m_vao);
+    SDL_GL_DeleteContext(m_context);
+}
+
+void GlDevice::MakeCurrent()
+{
+    if (SDL_GL_GetCurrentContext() != m_context)
+        SDL_GL_MakeCurrent(m_window, m_context);
+}
+
+void GlDevice::FreeRetired()
+{
+    for (const auto& r : m_link->TakeRetired()) {
+        GLuint name = r.names.object;
+        switch (r.type) {
+        case Resource::Type::VertexBuffer:
+        case Resource::Type::IndexBuffer: glDeleteBuffers(1, &name); break;
+        case Resource::Type::Texture: glDeleteTextures(1, &name); break;
+        case Resource::Type::Surface: glDeleteRenderbuffers(1, &name); break;
+        case Resource::Type::Program: glDeleteProgram(name); break;
+        }
+        // A deleted name may come back from GL for a new object: forget it.
+        for (GLuint& t : m_boundTexture)
+            if (r.type == Resource::Type::Texture && t == name)
+                t = 0;
+        if (r.type == Resource::Type::Program && m_currentProgram == name)
+            m_currentProgram = 0;
+        if ((r.type == Resource::Type::VertexBuffer) && m_inputBuffer == name)
+            m_inputBuffer = 0;
+        if ((r.type == Resource::Type::Texture && m_attachedColorName == name) ||
+            (r.type == Resource::Type::Surface && (m_attachedColorName == name || m_attachedDepthName == name))) {
+            m_attachedColor = nullptr;
+            m_attachedDepth = nullptr;
+            m_attachedColorName = m_attachedDepthName = 0;
+        }
+    }
+}
+
+void GlDevice::InvalidateCache()
+{
+    std::fill(std::begin(m_applied), std::end(m_applied), kUnknown);
+    for (auto& s : m_appliedSampler)
+        std::fill(std::begin(s), std::end(s), kUnknown);
+    std::fill(std::begin(m_boundTexture), std::end(m_boundTexture), GLuint(~0u));
+    m_attachedColor = m_attachedDepth = nullptr;
+    m_attachedColorName = m_attachedDepthName = 0;
+    m_fboBound = false;
+    m_viewportValid = false;
+    m_appliedScissor = Rect{-1, -1, -1, -1};
+    m_currentProgram = ~0u;
+    m_enabledArrays = kUnknown;
+    m_clipEnabled = kUnknown;
+    m_inputBuffer = ~0u;
+    m_inputOffset = kUnknown;
+    m_inputFvf = kUnknown;
+}
+
+// ---- Parameters, reset, loss
+
+Result GlDevice::ResolveParameters(PresentParameters& p)
+{
+    if (p.backBufferWidth == 0 || p.backBufferHeight == 0) {
+        int w = 0, h = 0;
+        if (p.windowed) {
+            SDL_GL_GetDrawableSize(m_window, &w, &h);
+        } else {
+            SDL_DisplayMode mode;
+            if (SDL_GetDesktopDisplayMode(0, &mode) == 0) {
+                w = mode.w;
+                h = mode.h;
+            }
+        }
+        if (p.backBufferWidth == 0)
+            p.backBufferWidth = uint32_t(std::max(w, 0));
+        if (p.backBufferHeight == 0)
+            p.backBufferHeight = uint32_t(std::max(h, 0));
+    }
+    if (p.backBufferWidth == 0 || p.backBufferHeight == 0 || p.backBufferWidth > kMaxSurfaceSize ||
+        p.backBufferHeight > kMaxSurfaceSize)
+        return Fail(Result::InvalidCall, "no usable back buffer size");
+    if (p.backBufferFormat == Format::Unknown)
+        p.backBufferFormat = Format::X8R8G8B8;
+    p.window = m_window;
+    return Result::Ok;
+}
+
+Result GlDevice::DoReset(const PresentParameters& p)
+{
+    MakeCurrent();
+    FreeRetired();
+    while (glGetError() != GL_NO_ERROR) {
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    GLuint& color = m_backBuffer->m_names.object;
+    if (!color)
+        glGenRenderbuffers(1, &color);
+    glBindRenderbuffer(GL_RENDERBUFFER, color);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, GLsizei(p.backBufferWidth), GLsizei(p.backBufferHeight));
+    {
+        std::lock_guard<std::mutex> lock(m_backBuffer->m_mutex);
+        m_backBuffer->m_realized = true;
+    }
+    if (m_autoDepth) {
+        GLuint& depth = m_autoDepth->m_names.object;
+        if (!depth)
+            glGenRenderbuffers(1, &depth);
+        glBindRenderbuffer(GL_RENDERBUFFER, depth);
+        glRenderbufferStorage(GL_RENDERBUFFER, DepthInternal(p.autoDepthStencilFormat), GLsizei(p.backBufferWidth),
+                              GLsizei(p.backBufferHeight));
+        std::lock_guard<std::mutex> lock(m_autoDepth->m_mutex);
+        m_autoDepth->m_realized = true;
+    }
+    glBindRenderbuffer(GL_RENDERBUFFER, 0);
+    SDL_GL_SetSwapInterval(p.interval == PresentInterval::One ? 1 : 0);
+    bool outOfMemory = false;
+    for (GLenum e = glGetError(); e != GL_NO_ERROR; e = glGetError())
+        outOfMemory |= e == GL_OUT_OF_MEMORY;
+    m_windowFullScreen = (SDL_GetWindowFlags(m_window) & SDL_WINDOW_FULLSCREEN) != 0;
+    InvalidateCache();
+    if (outOfMemory)
+        return Fail(Result::OutOfMemory, "no memory for the back buffer");
+    return Result::Ok;
+}
+
+Result GlDevice::DoCheckLoss()
+{
+    const Uint32 flags = SDL_GetWindowFlags(m_window);
+    const bool fullScreen = (flags & SDL_WINDOW_FULLSCREEN) != 0;
+    if (!m_params.windowed && fullScreen && (flags & SDL_WINDOW_MINIMIZED))
+        return Result::DeviceLost;
+    // The window changed between windowed and full screen behind our back:
+    // report it once, so that the owner resets to the new mode.
+    if (fullScreen != m_windowFullScreen) {
+        m_windowFullScreen = fullScreen;
+        return Result::DeviceNotReset;
+    }
+    return Result::Ok;
+}
+
+// ---- Resources on the GPU
+
+void GlDevice::EnsureBuffer(BufferResource& b, GLenum target)
+{
+    std::lock_guard<std::mutex> lock(b.m_mutex);
+    GLuint& name = b.m_names.object;
+    const GLenum usage = (b.m_usage & UsageDynamic) ? GL_DYNAMIC_DRAW : GL_STATIC_DRAW;
+    if (!name) {
+        glGenBuffers(1, &name);
+        glBindBuffer(target, name);
+        glBufferData(target, GLsizeiptr(b.m_length), b.m_data.data(), usage);
+    } else if (b.m_dirtyBegin < b.m_dirtyEnd) {
+        glBindBuffer(target, name);
+        if (b.m_orphan || (b.m_dirtyEnd - b.m_dirtyBegin) == b.m_length)
+            glBufferData(target, GLsizeiptr(b.m_length), b.m_data.data(), usage);
+        else
+            glBufferSubData(target, GLintptr(b.m_dirtyBegin), GLsizeiptr(b.m_dirtyEnd - b.m_dirtyBegin),
+                            b.m_data.data() + b.m_dirtyBegin);
+    } else {
+        glBindBuffer(target, name);
+        return;
+    }
+    if (target == GL_ARRAY_BUFFER)
+        m_inputBuffer = ~0u;  // the binding changed
+    b.m_dirtyBegin = b.m_dirtyEnd = 0;
+    b.m_orphan = false;
+    b.m_realized = true;
+    ++m_stats.uploads;
+}
+
+GLuint GlDevice::EnsureTexture(Texture& t)
+{
+    std::lock_guard<std::mutex> lock(t.m_mutex);
+    GLuint& name = t.m_names.object;
+    const bool rt = t.IsRenderTarget();
+    const GlFormat f = TextureFormat(t.m_desc.format, rt);
+    if (!name) {
+        glGenTextures(1, &name);
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, name);
+        m_boundTexture[0] = name;
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_BASE_LEVEL, 0);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+        if (f.alphaOne)
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, GL_ONE);
+        glTexImage2D(GL_TEXTURE_2D, 0, GLint(f.internal), GLsizei(t.m_desc.width), GLsizei(t.m_desc.height), 0,
+                     f.format, f.type, rt ? nullptr : t.m_data.data());
+        t.m_dirty = false;
+        t.m_realized = true;
+        ++m_stats.uploads;
+    } else if (!rt && t.m_dirty) {
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, name);
+        m_boundTexture[0] = name;
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, GLsizei(t.m_desc.width), GLsizei(t.m_desc.height), f.format, f.type,
+                        t.m_data.data());
+        t.m_dirty = false;
+        ++m_stats.uploads;
+    }
+    return name;
+}
+
+GLuint GlDevice::EnsureDepthSurface(Surface& s)
+{
+    std::lock_guard<std::mutex> lock(s.m_mutex);
+    GLuint& name = s.m_names.object;
+    if (!name) {
+        glGenRenderbuffers(1, &name);
+        glBindRenderbuffer(GL_RENDERBUFFER, name);
+        glRenderbufferStorage(GL_RENDERBUFFER, DepthInternal(s.m_desc.format), GLsizei(s.m_desc.width),
+                              GLsizei(s.m_desc.height));
+        glBindRenderbuffer(GL_RENDERBUFFER, 0);
+        s.m_realized = true;
+        ++m_stats.uploads;
+    }
+    return name;
+}
+
+// ---- State
+
+void GlDevice::BindTargets()
+{
+    if (!m_fboBound) {
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, m_drawFbo);
+        m_fboBound = true;
+    }
+    Surface* color = m_renderTarget.get();
+    GLuint colorName = 0;
+    if (color->GetKind() == Surface::Kind::BackBuffer)
+        colorName = color->m_names.object;
+    else
+        colorName = EnsureTexture(*color->GetContainer());
+    if (color != m_attachedColor || colorName != m_attachedColorName) {
+        if (color->GetKind() == Surface::Kind::BackBuffer) {
+            glFramebufferTexture2D(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, 0, 0);
+            glFramebufferRenderbuffer(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colorName);
+        } else {
+            glFramebufferRenderbuffer(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, 0);
+            glFramebufferTexture2D(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, colorName, 0);
+        }
+        m_attachedColor = color;
+        m_attachedColorName = colorName;
+    }
+    Surface* depth = m_depthStencil.get();
+    GLuint depthName = depth ? EnsureDepthSurface(*depth) : 0;
+    if (depth != m_attachedDepth || depthName != m_attachedDepthName) {
+        const bool stencil = depth && depth->GetDesc().format != Format::D16;
+        glFramebufferRenderbuffer(GL_DRAW_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, 0);
+        if (depth)
+            glFramebufferRenderbuffer(GL_DRAW_FRAMEBUFFER, stencil ? GL_DEPTH_STENCIL_ATTACHMENT : GL_DEPTH_ATTACHMENT,
+                                      GL_RENDERBUFFER, depthName);
+        m_attachedDepth = depth;
+        m_attachedDepthName = depthName;
+    }
+}
+
+void GlDevice::SetEnable(GLenum cap, bool on, uint32_t& cache)
+{
+    if (cache == uint32_t(on))
+        return;
+    if (on)
+        glEnable(cap);
+    else
+        glDisable(cap);
+    cache = on;
+}
+
+void GlDevice::ApplyRenderStates()
+{
+    const uint32_t* rs = m_state.render;
+    uint32_t* ap = m_applied;
+    auto idx = [](RenderState s) { return static_cast<uint32_t>(s); };
+    auto changed = [&](std::initializer_list<RenderState> list) {
+        bool c = false;
+        for (RenderState s : list)
+            if (ap[idx(s)] != rs[idx(s)]) {
+                ap[idx(s)] = rs[idx(s)];
+                c = true;
+            }
+        return c;
+    };
+
+    if (changed({RenderState::ZEnable})) {
+        if (rs[idx(RenderState::ZEnable)])
+            glEnable(GL_DEPTH_TEST);
+        else
+            glDisable(GL_DEPTH_TEST);
+    }
+    if (changed({RenderState::ZWriteEnable}))
+        glDepthMask(rs[idx(RenderState::ZWriteEnable)] ? GL_TRUE : GL_FALSE);
+    if (changed({RenderState::ZFunc}))
+        glDepthFunc(GlCmp(rs[idx(RenderState::ZFunc)]));
+    if (changed({RenderState::CullMode})) {
+        // Front faces are clockwise on screen (as GL sees them with row 0 at the top).
+        const uint32_t cull = rs[idx(RenderState::CullMode)];
+        if (cull == Cull::None) {
+            glDisable(GL_CULL_FACE);
+        } else {
+            glEnable(GL_CULL_FACE);
+            glCullFace(cull == Cull::Ccw ? GL_BACK : GL_FRONT);
+        }
+    }
+    if (changed({RenderState::FillMode})) {
+        const uint32_t fill = rs[idx(RenderState::FillMode)];
+        glPolygonMode(GL_FRONT_AND_BACK, fill == Fill::Point ? GL_POINT : fill == Fill::Wireframe ? GL_LINE : GL_FILL);
+    }
+    if (changed({RenderState::AlphaBlendEnable})) {
+        if (rs[idx(RenderState::AlphaBlendEnable)])
+            glEnable(GL_BLEND);
+        else
+            glDisable(GL_BLEND);
+    }
+    if (changed({RenderState::SrcBlend, RenderState::DestBlend, RenderState::BlendOp,
+                 RenderState::SeparateAlphaBlendEnable, RenderState::SrcBlendAlpha, RenderState::DestBlendAlpha,
+                 RenderState::BlendOpAlpha})) {
+        const bool separate = rs[idx(RenderState::SeparateAlphaBlendEnable)] != 0;
+        const uint32_t src = rs[idx(RenderState::SrcBlend)], dst = rs[idx(RenderState::DestBlend)];
+        const uint32_t op = rs[idx(RenderState::BlendOp)];
+        const uint32_t srcA = separate ? rs[idx(RenderState::SrcBlendAlpha)] : src;
+        const uint32_t dstA = separate ? rs[idx(RenderState::DestBlendAlpha)] : dst;
+        const uint32_t opA = separate ? rs[idx(RenderState::BlendOpAlpha)] : op;
+        glBlendFuncSeparate(GlBlend(src), GlBlend(dst), GlBlend(srcA), GlBlend(dstA));
+        glBlendEquationSeparate(GlBlendOp(op), GlBlendOp(opA));
+    }
+    if (changed({RenderState::BlendFactor})) {
+        float c[4];
+        ArgbToFloats(rs[idx(RenderState::BlendFactor)], c);
+        glBlendColor(c[0], c[1], c[2], c[3]);
+    }
+    if (changed({RenderState::StencilEnable})) {
+        if (rs[idx(RenderState::StencilEnable)])
+            glEnable(GL_STENCIL_TEST);
+        else
+            glDisable(GL_STENCIL_TEST);
+    }
+    if (changed({RenderState::StencilFunc, RenderState::StencilRef, RenderState::StencilMask}))
+        glStencilFunc(GlCmp(rs[idx(RenderState::StencilFunc)]), GLint(rs[idx(RenderState::StencilRef)] & 0xFF),
+                      rs[idx(RenderState::StencilMask)]);
+    if (changed({RenderState::StencilFail, RenderState::StencilZFail, RenderState::StencilPass}))
+        glStencilOp(GlStencilOp(rs[idx(RenderState::StencilFail)]), GlStencilOp(rs[idx(RenderState::StencilZFail)]),
+                    GlStencilOp(rs[idx(RenderState::StencilPass)]));
+    if (changed({RenderState::StencilWriteMask}))
+        glStencilMask(rs[idx(RenderState::StencilWriteMask)]);
+    if (changed({RenderState::ColorWriteEnable})) {
+        const uint32_t m = rs[idx(RenderState::ColorWriteEnable)];
+        glColorMask((m & 1) != 0, (m & 2) != 0, (m & 4) != 0, (m & 8) != 0);
+    }
+    const bool scissor = rs[idx(RenderState::ScissorTestEnable)] != 0;
+    if (changed({RenderState::ScissorTestEnable})) {
+        if (scissor)
+            glEnable(GL_SCISSOR_TEST);
+        else
+            glDisable(GL_SCISSOR_TEST);
+    }
+    if (scissor) {
+        const Rect& r = m_state.scissor;
+        if (std::memcmp(&r, &m_appliedScissor, sizeof(Rect)) != 0) {
+            glScissor(r.left, r.top, r.right - r.left, r.bottom - r.top);
+            m_appliedScissor = r;
+        }
+    }
+}
+
+void GlDevice::ApplyViewport()
+{
+    const Viewport& v = m_state.viewport;
+    if (m_viewportValid && std::memcmp(&v, &m_appliedViewport, sizeof(Viewport)) == 0)
+        return;
+    glViewport(GLint(v.x), GLint(v.y), GLsizei(v.width), GLsizei(v.height));
+    glDepthRange(v.minZ, v.maxZ);
+    m_appliedViewport = v;
+    m_viewportValid = true;
+}
+
+void GlDevice::ApplySamplers(uint32_t stages)
+{
+    for (uint32_t s = 0; s < stages; ++s) {
+        const uint32_t* want = m_state.sampler[s];
+        uint32_t* have = m_appliedSampler[s];
+        if (std::equal(want, want + static_cast<uint32_t>(SamplerState::Count), have))
+            continue;
+        auto at = [&](SamplerState st) { return want[static_cast<uint32_t>(st)]; };
+        const GLuint smp = m_samplers[s];
+        glSamplerParameteri(smp, GL_TEXTURE_WRAP_S, GLint(GlAddress(at(SamplerState::AddressU))));
+        glSamplerParameteri(smp, GL_TEXTURE_WRAP_T, GLint(GlAddress(at(SamplerState::AddressV))));
+        glSamplerParameteri(smp, GL_TEXTURE_WRAP_R, GLint(GlAddress(at(SamplerState::AddressW))));
+        float border[4];
+        ArgbToFloats(at(SamplerState::BorderColor), border);
+        glSamplerParameterfv(smp, GL_TEXTURE_BORDER_COLOR, border);
+        glSamplerParameteri(smp, GL_TEXTURE_MAG_FILTER,
+                            at(SamplerState::MagFilter) == Filter::Point ? GL_NEAREST : GL_LINEAR);
+        glSamplerParameteri(smp, GL_TEXTURE_MIN_FILTER,
+                            GLint(GlMinFilter(at(SamplerState::MinFilter), at(SamplerState::MipFilter))));
+        std::copy(want, want + static_cast<uint32_t>(SamplerState::Count), have);
+    }
+}
+
+void GlDevice::BindTextures(uint32_t stages)
+{
+    for (uint32_t s = 0; s < stages; ++s) {
+        Texture* t = m_textures[s].get();
+        const GLuint name = t ? EnsureTexture(*t) : 0;
+        if (m_boundTexture[s] != name) {
+            glActiveTexture(GL_TEXTURE0 + s);
+            glBindTexture(GL_TEXTURE_2D, name);
+            m_boundTexture[s] = name;
+        }
+    }
+}
+
+void GlDevice::SetupVertexInput(const VertexLayout& layout)
+{
+    VertexBuffer& vb = *m_stream;
+    EnsureBuffer(vb, GL_ARRAY_BUFFER);
+    const GLuint name = vb.m_names.object;
+    if (name == m_inputBuffer && m_state.streamOffset == m_inputOffset && m_state.streamStride == m_inputStride &&
+        m_state.fvf == m_inputFvf)
+        return;
+    glBindBuffer(GL_ARRAY_BUFFER, name);
+    const GLsizei stride = GLsizei(m_state.streamStride);
+    const uintptr_t base = m_state.streamOffset;
+    uint32_t enabled = 0;
+    auto attrib = [&](uint32_t loc, int32_t offset, GLint size, GLenum type, GLboolean normalized) {
+        if (offset < 0)
+            return;
+        glVertexAttribPointer(loc, size, type, normalized, stride, reinterpret_cast<const void*>(base + uintptr_t(offset)));
+        enabled |= 1u << loc;
+    };
+    attrib(kAttrPosition, 0, GLint(layout.positionFloats), GL_FLOAT, GL_FALSE);
+    attrib(kAttrNormal, layout.normal, 3, GL_FLOAT, GL_FALSE);
+    attrib(kAttrColor, layout.diffuse, GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE);
+    attrib(kAttrSpecular, layout.specular, GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE);
+    for (uint32_t t = 0; t < layout.texCount; ++t)
+        attrib(kAttrTexCoord0 + t, layout.texOffset[t], GLint(layout.texFloats[t]), GL_FLOAT, GL_FALSE);
+    for (uint32_t a = 0; a < kAttributeCount; ++a) {
+        const bool on = (enabled >> a) & 1;
+        if (m_enabledArrays != kUnknown && ((m_enabledArrays >> a) & 1) == on)
+            continue;
+        if (on)
+            glEnableVertexAttribArray(a);
+        else
+            glDisableVertexAttribArray(a);
+    }
+    m_enabledArrays = enabled;
+    // Missing elements read as a vertex without them would: white diffuse, no specular.
+    if (!(enabled & (1u << kAttrColor)))
+        glVertexAttrib4f(kAttrColor, 1.0f, 1.0f, 1.0f, 1.0f);
+    if (!(enabled & (1u << kAttrSpecular)))
+        glVertexAttrib4f(kAttrSpecular, 0.0f, 0.0f, 0.0f, 0.0f);
+    m_inputBuffer = name;
+    m_inputOffset = m_state.streamOffset;
+    m_inputStride = m_state.streamStride;
+    m_inputFvf = m_state.fvf;
+}
+
+FixedProgram* GlDevice::FixedProgramFor(const VertexLayout& layout)
+{
+    bool textured[kMaxTextureStages];
+    for (uint32_t s = 0; s < kMaxTextureStages; ++s)
+        textured[s] = m_textures[s] != nullptr;
+    const FixedKey key = MakeFixedKey(m_state, layout, textured);
+    const std::string code = key.Encode();
+    auto it = m_fixed.find(code);
+    if (it != m_fixed.end())
+        return it->second.program ? &it->second : nullptr;
+    std::string errors;
+    FixedProgram fp;
+    fp.program = BuildGlProgram(GenerateFixedVertexShader(key), GenerateFixedFragmentShader(key), errors);
+    if (fp.program) {
+        ++m_stats.fixedFunctionPrograms;
+        fp.worldViewProj = glGetUniformLocation(fp.program, "u_WorldViewProj");
+        fp.world = glGetUniformLocation(fp.program, "u_World");
+        fp.texMatrix = glGetUniformLocation(fp.program, "u_TexMatrix");
+        fp.clipPlane = glGetUniformLocation(fp.program, "u_ClipPlane");
+        fp.litColor = glGetUniformLocation(fp.program, "u_LitColor");
+        fp.materialDiffuse = glGetUniformLocation(fp.program, "u_MaterialDiffuse");
+        fp.tfactor = glGetUniformLocation(fp.program, "u_TFactor");
+        fp.alphaRef = glGetUniformLocation(fp.program, "u_AlphaRef");
+        glUseProgram(fp.program);
+        m_currentProgram = fp.program;
+        for (uint32_t s = 0; s < kMaxTextureStages; ++s) {
+            const GLint loc = glGetUniformLocation(fp.program, ("u_Sampler" + std::to_string(s)).c_str());
+            if (loc >= 0)
+                glUniform1i(loc, GLint(s));
+        }
+    } else {
+        m_lastError = "built-in stage program failed:\n" + errors;
+    }
+    auto& slot = m_fixed[code];
+    slot = fp;
+    return fp.program ? &slot : nullptr;
+}
+
+void GlDevice::UploadProgramUniforms(Program& p)
+{
+    std::lock_guard<std::mutex> lock(p.m_mutex);
+    for (auto& [name, value] : p.m_values) {
+        if (!value.dirty)
+            continue;
+        value.dirty = false;
+        auto it = p.m_uniforms.find(name);
+        if (it == p.m_uniforms.end())
+            continue;
+        const Program::UniformInfo& u = it->second;
+        if (u.isInt != value.isInt || u.floats == 0)
+            continue;
+        const size_t n = value.isInt ? value.ints.size() : value.floats.size();
+        const GLsizei count = GLsizei(std::min<size_t>(n / u.floats, u.elements));
+        if (count == 0)
+            continue;
+        if (value.isInt) {
+            const GLint* v = value.ints.data();
+            switch (u.floats) {
+            case 1: glUniform1iv(u.location, count, v); break;
+            case 2: glUniform2iv(u.location, count, v); break;
+            case 3: glUniform3iv(u.location, count, v); break;
+            default: glUniform4iv(u.location, count, v); break;
+            }
+            continue;
+        }
+        const GLfloat* v = value.floats.data();
+        switch (u.glType) {
+        case GL_FLOAT: glUniform1fv(u.location, count, v); break;
+        case GL_FLOAT_VEC2: glUniform2fv(u.location, count, v); break;
+        case GL_FLOAT_VEC3: glUniform3fv(u.location, count, v); break;
+        case GL_FLOAT_VEC4: glUniform4fv(u.location, count, v); break;
+        case GL_FLOAT_MAT2: glUniformMatrix2fv(u.location, count, GL_FALSE, v); break;
+        case GL_FLOAT_MAT3: glUniformMatrix3fv(u.location, count, GL_FALSE, v); break;
+        case GL_FLOAT_MAT4: glUniformMatrix4fv(u.location, count, GL_FALSE, v); break;
+        default: break;
+        }
+    }
+}
+
+void GlDevice::DoBuildProgram(Program& p)
+{
+    MakeCurrent();
+    std::string errors;
+    const GLuint name = BuildGlProgram(p.m_vertexSource, p.m_fragmentSource, errors);
+    std::lock_guard<std::mutex> lock(p.m_mutex);
+    if (!name) {
+        p.m_status = Program::Status::Failed;
+        p.m_errors = errors.empty() ? std::string("the program did not build") : errors;
+        return;
+    }
+    p.m_names.object = name;
+    GLint count = 0, maxLen = 0;
+    glGetProgramiv(name, GL_ACTIVE_UNIFORMS, &count);
+    glGetProgramiv(name, GL_ACTIVE_UNIFORM_MAX_LENGTH, &maxLen);
+    std::string buf(size_t(std::max(maxLen, 1)) + 1, '\0');
+    for (GLint i = 0; i < count; ++i) {
+        GLsizei len = 0;
+        GLint size = 0;
+        GLenum type = 0;
+        glGetActiveUniform(name, GLuint(i), GLsizei(buf.size()), &len, &size, &type, buf.data());
+        std::string uname(buf.data(), size_t(len));
+        if (uname.size() > 3 && uname.compare(uname.size() - 3, 3, "[0]") == 0)
+            uname.resize(uname.size() - 3);
+        Program::UniformInfo info;
+        info.location = glGetUniformLocation(name, uname.c_str());
+        info.glType = type;
+        info.elements = uint32_t(std::max(size, 1));
+        UniformShape(type, info.floats, info.isInt);
+        if (info.location >= 0 && info.floats > 0)
+            p.m_uniforms[uname] = info;
+    }
+    // Values set before the build: drop those the program does not have.
+    for (auto it = p.m_values.begin(); it != p.m_values.end();) {
+        if (!p.m_uniforms.count(it->first))
+            it = p.m_values.erase(it);
+        else
+            (it++)->second.dirty = true;
+    }
+    p.m_wantsClipPlanes = p.m_uniforms.count("rqx_ClipPlane") != 0;
+    p.m_wantsAlphaTest = p.m_uniforms.count("rqx_AlphaFunc") != 0;
+    p.m_status = Program::Status::Ready;
+    p.m_realized = true;
+}
+
+// ---- Work
+
+void GlDevice::DoClear(uint32_t flags, uint32_t argb, float z, uint32_t stencil, const Rect& area)
+{
+    MakeCurrent();
+    FreeRetired();
+    BindTargets();
+    // A clear ignores the write masks and is limited to the area only.
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(area.left, area.top, area.right - area.left, area.bottom - area.top);
+    m_applied[static_cast<uint32_t>(RenderState::ScissorTestEnable)] = kUnknown;
+    m_appliedScissor = Rect{-1, -1, -1, -1};
+    GLbitfield bits = 0;
+    if (flags & ClearTarget) {
+        float c[4];
+        ArgbToFloats(argb, c);
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        m_applied[static_cast<uint32_t>(RenderState::ColorWriteEnable)] = kUnknown;
+        glClearColor(c[0], c[1], c[2], c[3]);
+        bits |= GL_COLOR_BUFFER_BIT;
+    }
+    if (flags & ClearZBuffer) {
+        glDepthMask(GL_TRUE);
+        m_applied[static_cast<uint32_t>(RenderState::ZWriteEnable)] = kUnknown;
+        glClearDepth(z);
+        bits |= GL_DEPTH_BUFFER_BIT;
+    }
+    if (flags & ClearStencil) {
+        glStencilMask(0xFFFFFFFFu);
+        m_applied[static_cast<uint32_t>(RenderState::StencilWriteMask)] = kUnknown;
+        glClearStencil(GLint(stencil & 0xFF));
+        bits |= GL_STENCIL_BUFFER_BIT;
+    }
+    glClear(bits);
+}
+
+Result GlDevice::DoDraw(const DrawCall& call)
+{
+    MakeCurrent();
+    FreeRetired();
+    const VertexLayout layout = GetVertexLayout(m_state.fvf);
+    Program* user = m_program.get();
+    if (user && user->GetStatus() == Program::Status::Pending) {
+        DoBuildProgram(*user);
+        if (user->GetStatus() == Program::Status::Failed) {
+            ReportProgramErrors(*user);
+            return Fail(Result::InvalidCall, user->GetErrors());
+        }
+    }
+    FixedProgram* fixed = nullptr;
+    if (!user) {
+        fixed = FixedProgramFor(layout);
+        if (!fixed)
+            return Result::InvalidCall;
+    }
+    BindTargets();
+    ApplyRenderStates();
+    ApplyViewport();
+    ApplySamplers(kMaxTextureStages);
+    BindTextures(kMaxTextureStages);
+    SetupVertexInput(layout);
+
+    const GLuint programName = user ? user->m_names.object : fixed->program;
+    if (programName != m_currentProgram) {
+        glUseProgram(programName);
+        m_currentProgram = programName;
+    }
+    const uint32_t alphaRef = m_state.Get(RenderState::AlphaRef) & 0xFF;
+    uint32_t clipMask = m_state.Get(RenderState::ClipPlaneEnable) & 0x3F;
+    if (fixed) {
+        Matrix4 wv, wvp;
+        MultiplyMatrices(wv, m_state.Get(Transform::World), m_state.Get(Transform::View));
+        MultiplyMatrices(wvp, wv, m_state.Get(Transform::Projection));
+        glUniformMatrix4fv(fixed->worldViewProj, 1, GL_FALSE, wvp.m);
+        if (fixed->world >= 0)
+            glUniformMatrix4fv(fixed->world, 1, GL_FALSE, m_state.Get(Transform::World).m);
+        if (fixed->clipPlane >= 0)
+            glUniform4fv(fixed->clipPlane, 6, &m_state.clipPlane[0][0]);
+        if (fixed->texMatrix >= 0)
+            glUniformMatrix4fv(fixed->texMatrix, 8, GL_FALSE, m_state.transform[static_cast<uint32_t>(Transform::Texture0)].m);
+        if (fixed->tfactor >= 0) {
+            float c[4];
+            ArgbToFloats(m_state.Get(RenderState::TextureFactor), c);
+            glUniform4fv(fixed->tfactor, 1, c);
+        }
+        if (fixed->alphaRef >= 0)
+            glUniform1f(fixed->alphaRef, float(alphaRef));
+        if (fixed->litColor >= 0) {
+            float amb[4];
+            ArgbToFloats(m_state.Get(RenderState::Ambient), amb);
+            const Material& m = m_state.material;
+            const float lit[4] = {amb[0] * m.ambient.r + m.emissive.r, amb[1] * m.ambient.g + m.emissive.g,
+                                  amb[2] * m.ambient.b + m.emissive.b, 1.0f};
+            glUniform4fv(fixed->litColor, 1, lit);
+            const float md[4] = {m.diffuse.r, m.diffuse.g, m.diffuse.b, m.diffuse.a};
+            glUniform4fv(fixed->materialDiffuse, 1, md);
+        }
+    } else {
+        UploadProgramUniforms(*user);
+        std::lock_guard<std::mutex> lock(user->m_mutex);
+        if (user->m_wantsClipPlanes) {
+            glUniform4fv(user->m_uniforms["rqx_ClipPlane"].location, 6, &m_state.clipPlane[0][0]);
+        } else {
+            clipMask = 0;  // the program writes no clip distances
+        }
+        if (user->m_wantsAlphaTest) {
+            const bool on = m_state.Get(RenderState::AlphaTestEnable) != 0;
+            glUniform1i(user->m_uniforms["rqx_AlphaFunc"].location,
+                        GLint(on ? m_state.Get(RenderState::AlphaFunc) : Cmp::Always));
+            auto ref = user->m_uniforms.find("rqx_AlphaRef");
+            if (ref != user->m_uniforms.end())
+                glUniform1f(ref->second.location, float(alphaRef));
+        }
+    }
+    if (clipMask != m_clipEnabled) {
+        for (uint32_t i = 0; i < kMaxClipPlanes; ++i) {
+            if (clipMask & (1u << i))
+                glEnable(GL_CLIP_DISTANCE0 + i);
+            else
+                glDisable(GL_CLIP_DISTANCE0 + i);
+        }
+        m_clipEnabled = clipMask;
+    }
+
+    const GLenum mode = GlPrimitive(call.type);
+    if (call.indexed) {
+        EnsureBuffer(*m_indices, GL_ELEMENT_ARRAY_BUFFER);
+        glDrawElementsBaseVertex(mode, GLsizei(call.elementCount), GL_UNSIGNED_SHORT,
+                                 reinterpret_cast<const void*>(uintptr_t(call.startIndex) * 2), call.baseVertex);
+    } else {
+        glDrawArrays(mode, GLint(call.startVertex), GLsizei(call.elementCount));
+    }
+    return Result::Ok;
+}
+
+Result GlDevice::DoPresent()
+{
+    MakeCurrent();
+    FreeRetired();
+    int ww = 0, wh = 0;
+    SDL_GL_GetDrawableSize(m_window, &ww, &wh);
+    const SurfaceDesc bb = m_backBuffer->GetDesc();
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, m_readFbo);
+    glFramebufferRenderbuffer(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, m_backBuffer->m_names.object);
+    glReadBuffer(GL_COLOR_ATTACHMENT0);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    m_fboBound = false;
+    glDisable(GL_SCISSOR_TEST);
+    m_applied[static_cast<uint32_t>(RenderState::ScissorTestEnable)] = kUnknown;
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    m_applied[static_cast<uint32_t>(RenderState::ColorWriteEnable)] = kUnknown;
+    if (ww > 0 && wh > 0) {
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+        // Our row 0 is the top; the window's is the bottom.
+        const bool same = uint32_t(ww) == bb.width && uint32_t(wh) == bb.height;
+        glBlitFramebuffer(0, 0, GLint(bb.width), GLint(bb.height), 0, wh, ww, 0, GL_COLOR_BUFFER_BIT,
+                          same ? GL_NEAREST : GL_LINEAR);
+        if (m_capturePresented) {
+            glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);  // its read buffer is the one drawn to
+            Image img{uint32_t(ww), uint32_t(wh)};
+            std::vector<uint32_t> rows(size_t(ww) * wh);
+            glReadPixels(0, 0, ww, wh, GL_BGRA, GL_UNSIGNED_BYTE, rows.data());
+            for (int y = 0; y < wh; ++y)
+                std::memcpy(&img.pixels[size_t(y) * ww], &rows[size_t(wh - 1 - y) * ww], size_t(ww) * 4);
+            m_presented = std::move(img);
+        }
+    }
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    SDL_GL_SwapWindow(m_window);
+    return Result::Ok;
+}
+
+Result GlDevice::DoReadSurface(const Surface& surface, Image& out)
+{
+    MakeCurrent();
+    const SurfaceDesc d = surface.GetDesc();
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, m_readFbo);
+    if (surface.GetKind() == Surface::Kind::BackBuffer) {
+        glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, 0, 0);
+        glFramebufferRenderbuffer(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, surface.m_names.object);
+    } else {
+        const GLuint tex = EnsureTexture(*surface.GetContainer());
+        glFramebufferRenderbuffer(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, 0);
+        glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, tex, 0);
+    }
+    glReadBuffer(GL_COLOR_ATTACHMENT0);
+    out = Image(d.width, d.height);
+    glReadPixels(0, 0, GLsizei(d.width), GLsizei(d.height), GL_BGRA, GL_UNSIGNED_BYTE, out.pixels.data());
+    glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, 0, 0);
+    glFramebufferRenderbuffer(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, 0);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    if (!FormatHasAlpha(d.format))
+        for (uint32_t& p : out.pixels)
+            p |= 0xFF000000u;
+    return Result::Ok;
+}
+
+// ---- Adapter
+
+namespace {
+
+Format FromSdlFormat(Uint32 f)
+{
+    switch (f) {
+    case SDL_PIXELFORMAT_RGB888:
+    case SDL_PIXELFORMAT_ARGB8888:
+    case SDL_PIXELFORMAT_BGR888: return Format::X8R8G8B8;
+    case SDL_PIXELFORMAT_RGB24:
+    case SDL_PIXELFORMAT_BGR24: return Format::R8G8B8;
+    case SDL_PIXELFORMAT_RGB565:
+    case SDL_PIXELFORMAT_BGR565: return Format::R5G6B5;
+    case SDL_PIXELFORMAT_RGB555:
+    case SDL_PIXELFORMAT_BGR555: return Format::X1R5G5B5;
+    default: break;
+    }
+    // Other layouts by depth.
+    switch (SDL_BITSPERPIXEL(f)) {
+    case 24: return SDL_BYTESPERPIXEL(f) == 4 ? Format::X8R8G8B8 : Format::R8G8B8;
+    case 32: return Format::X8R8G8B8;
+    case 16: return Format::R5G6B5;
+    case 15: return Format::X1R5G5B5;
+    default: return Format::Unknown;
+    }
+}
+
+class GlAdapter final : public Adapter {
+public:
+    GlAdapter()
+    {
+        const int n = SDL_GetNumDisplayModes(0);
+        for (int i = 0; i < n; ++i) {
+            SDL_DisplayMode m;
+            if (SDL_GetDisplayMode(0, i, &m) != 0 || m.w <= 0 || m.h <= 0)
+                continue;
+            m_modes.push_back(DisplayMode{uint32_t(m.w), uint32_t(m.h), uint32_t(std::max(m.refresh_rate, 0)),
+                                          FromSdlFormat(m.format)});
+        }
+        if (m_modes.empty()) {
+            // Some video drivers (offscreen) list no modes: offer the desktop's.
+            DisplayMode d = GetDesktopMode();
+            if (d.width > 0 && d.height > 0)
+                m_modes.push_back(d);
+        }
+    }
+
+    DisplayMode GetDesktopMode() const override
+    {
+        SDL_DisplayMode m;
+        if (SDL_GetDesktopDisplayMode(0, &m) != 0 || m.w <= 0 || m.h <= 0)
+            return DisplayMode{};
+        Format f = FromSdlFormat(m.format);
+        return DisplayMode{uint32_t(m.w), uint32_t(m.h), uint32_t(std::max(m.refresh_rate, 0)),
+                           f == Format::Unknown ? Format::X8R8G8B8 : f};
+    }
+
+    uint32_t GetModeCount(Format format) const override
+    {
+        uint32_t n = 0;
+        for (const DisplayMode& m : m_modes)
+            n += m.format == format;
+        return n;
+    }
+
+    Result EnumMode(Format format, uint32_t index, DisplayMode& out) const override
+    {
+        for (const DisplayMode& m : m_modes)
+            if (m.format == format && index-- == 0) {
+                out = m;
+                return Result::Ok;
+            }
+        return Result::InvalidCall;
+    }
+
+    Result CreateDevice(const PresentParameters& params, std::unique_ptr<Device>& out) override
+    {
+        out.reset();
+        auto device = std::make_unique<GlDevice>();
+        Result r = device->Create(params);
+        if (r != Result::Ok) {
+            m_lastError = device->GetLastError();
+            return r;
+        }
+        m_lastError.clear();
+        out = std::move(device);
+        return Result::Ok;
+    }
+
+private:
+    std::vector<DisplayMode> m_modes;
+};
+
+}  // namespace
+
+std::unique_ptr<Adapter> CreateGlAdapter()
+{
+    if (!SDL_WasInit(SDL_INIT_VIDEO))
+        return nullptr;
+    return std::make_unique<GlAdapter>();
+}
+
+}

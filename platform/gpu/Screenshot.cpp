@@ -1,0 +1,60 @@
+#include "platform/gpu/Screenshot.h"
+
+#include <png.h>
+
+#include <cstdio>
+#include <cstring>
+
+#include "platform/gpu/GpuDevice.h"
+
+namespace platform::gpu {
+
+namespace {
+
+bool SetError(std::string* error, const std::string& text)
+{
+    if (error)
+        *error = text;
+    return false;
+}
+
+}  // namespace
+
+bool SavePng(const Image& image, const std::string& path, std::string* error)
+{
+    if (image.width == 0 || image.height == 0 || image.pixels.size() != size_t(image.width) * image.height)
+        return SetError(error, "empty image");
+    if (image.width > 0x7FFFFFFFu / 4)
+        return SetError(error, "image too wide");
+    png_image png;
+    std::memset(&png, 0, sizeof(png));
+    png.version = PNG_IMAGE_VERSION;
+    png.width = image.width;
+    png.height = image.height;
+    png.format = PNG_FORMAT_BGRA;  // A8R8G8B8 words are B, G, R, A bytes in memory
+    const std::string temp = path + ".tmp";
+    if (!png_image_write_to_file(&png, temp.c_str(), 0, image.pixels.data(), png_int_32(image.width * 4), nullptr)) {
+        std::string reason = png.message;
+        png_image_free(&png);
+        std::remove(temp.c_str());
+        return SetError(error, "cannot write " + path + ": " + reason);
+    }
+    if (std::rename(temp.c_str(), path.c_str()) != 0) {
+        std::remove(temp.c_str());
+        return SetError(error, "cannot rename onto " + path);
+    }
+    return true;
+}
+
+bool SaveScreenshot(Device& device, const std::string& path, std::string* error)
+{
+    std::shared_ptr<Surface> back;
+    device.GetBackBuffer(back);
+    Image frame;
+    const Result r = back ? device.ReadSurface(*back, frame) : Result::InvalidCall;
+    if (r != Result::Ok)
+        return SetError(error, std::string("cannot read the back buffer: ") + ResultName(r));
+    return SavePng(frame, path, error);
+}
+
+}
