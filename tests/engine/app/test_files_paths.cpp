@@ -12,6 +12,11 @@ struct PathCase {
     const char* stem;
 };
 
+void PrintTo(const PathCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class FilePath : public ::testing::TestWithParam<PathCase> {};
 
 TEST_P(FilePath, Splits)
@@ -50,6 +55,14 @@ struct WildcardCase {
     const char* pattern;
     bool matches;
 };
+
+void PrintTo(const WildcardCase& c, std::ostream* os)
+{
+    // Names without wildcard characters, so that test filters take them literally.
+    for (const char* t : {c.name, "_vs_", c.pattern})
+        for (const char* q = t; *q; ++q)
+            *os << (*q == '*' ? "STAR" : *q == '?' ? "ANY" : std::string(1, *q));
+}
 
 class Wildcard : public ::testing::TestWithParam<WildcardCase> {};
 

@@ -72,6 +72,11 @@ struct ModeCase {
     const char* contentAfter; // null: no file afterwards
 };
 
+void PrintTo(const ModeCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class FileModes : public FileStreamTest, public ::testing::WithParamInterface<ModeCase> {};
 
 TEST_P(FileModes, OnExistingAndMissingFiles)

@@ -30,6 +30,11 @@ struct SeekCase {
     uint32_t expected;
 };
 
+void PrintTo(const SeekCase& c, std::ostream* os)
+{
+    *os << "at" << c.start << "_offset" << c.offset << "_origin" << c.origin;
+}
+
 class MemorySeek : public ::testing::TestWithParam<SeekCase> {};
 
 TEST_P(MemorySeek, ClampsToSize)
@@ -282,4 +287,42 @@ TEST(MemoryViewStream, ViewOfViewAndWindowPastSourceEnd)
     std::unique_ptr<uint8_t[]> all(inner.ReadAll());
     const uint8_t zeros[15] = {};
     EXPECT_EQ(0, std::memcmp(all.get() + 5, zeros, 15)); // unread bytes are zero
+}
+
+// A destination that takes at most a fixed number of bytes in all.
+class LimitedSink : public cMemoryStream {
+public:
+    explicit LimitedSink(uint32_t limit) : m_left(limit) {}
+    uint32_t Write(const void* b, uint32_t n) override
+    {
+        ++writes;
+        const uint32_t k = std::min(n, m_left);
+        m_left -= k;
+        return k > 0 ? cMemoryStream::Write(b, k) : 0;
+    }
+    int writes = 0;
+
+private:
+    uint32_t m_left;
+};
+
+TEST(StreamBase, CopyFromStopsAtShortWrite)
+{
+    std::vector<uint8_t> big(3 * 1048576);
+    for (size_t i = 0; i < big.size(); ++i)
+        big[i] = uint8_t(i ^ (i >> 9));
+    cMemoryStream src(big.data(), uint32_t(big.size()));
+    LimitedSink sink(1048576 + 10);
+    sink.cStream::CopyFrom(src, 0xFFFFFFFF);
+    EXPECT_EQ(1048576u + 10, sink.GetSize());
+    EXPECT_EQ(2, sink.writes); // no third chunk after the short write
+    EXPECT_EQ(0, std::memcmp(sink.GetBuffer(), big.data(), 1048576 + 10));
+
+    // A view takes nothing at all.
+    cMemoryStream backing(big.data(), 100);
+    cMemoryViewStream view(&backing, 0, 100);
+    src.Seek(0, 0);
+    view.CopyFrom(src, 50);
+    EXPECT_EQ(0, std::memcmp(backing.GetBuffer(), big.data(), 100));
+    EXPECT_EQ(0u, view.Seek(0, 1));
 }

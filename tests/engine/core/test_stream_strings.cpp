@@ -103,6 +103,11 @@ struct CorruptCase {
     std::vector<uint8_t> bytes;
 };
 
+void PrintTo(const CorruptCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class CorruptCounts : public ::testing::TestWithParam<CorruptCase> {};
 
 TEST_P(CorruptCounts, AreRefusedAndMarkFailed)

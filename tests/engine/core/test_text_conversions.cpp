@@ -28,6 +28,11 @@ struct DecodeCase {
     std::u16string expected;
 };
 
+void PrintTo(const DecodeCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class Utf8Decode : public ::testing::TestWithParam<DecodeCase> {};
 
 TEST_P(Utf8Decode, Table)
@@ -89,6 +94,11 @@ struct EncodeCase {
     std::string expected;
 };
 
+void PrintTo(const EncodeCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class Utf8Encode : public ::testing::TestWithParam<EncodeCase> {};
 
 TEST_P(Utf8Encode, Table)
@@ -129,6 +139,11 @@ struct TrimCase {
     std::string expected;
 };
 
+void PrintTo(const TrimCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class Trim : public ::testing::TestWithParam<TrimCase> {};
 
 TEST_P(Trim, Table)
@@ -152,6 +167,11 @@ struct ReplaceCase {
     const char* name;
     std::string text, what, with, expected;
 };
+
+void PrintTo(const ReplaceCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class Replace : public ::testing::TestWithParam<ReplaceCase> {};
 
