@@ -44,6 +44,7 @@ int GameMain(const cAppParams* params)
     //    close handler ConfirmQuit -> with those services.
     {
         cGame game;
+        LOG_INFO("%s", "Main loop started");
         app->Run(&game);
         LOG_INFO("Main loop ended after %llu frames", static_cast<unsigned long long>(game.GetFrameCount()));
     } // 8. The game object goes.

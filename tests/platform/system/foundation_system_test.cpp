@@ -1,0 +1,223 @@
+#include <gtest/gtest.h>
+
+#include <sched.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
+#include "platform/system/Clock.h"
+#include "platform/system/InstanceLock.h"
+#include "platform/system/Process.h"
+#include "platform/system/SystemFolders.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string TempFolder()
+{
+    char pattern[] = "/tmp/rqx-sys-XXXXXX";
+    char* made = mkdtemp(pattern);
+    EXPECT_NE(made, nullptr);
+    return made ? made : "";
+}
+
+void SetOrUnset(const char* name, const char* value)
+{
+    if (value)
+        setenv(name, value, 1);
+    else
+        unsetenv(name);
+}
+
+TEST(Clock, CounterNeverGoesBackAndFrequencyIsNanoseconds)
+{
+    EXPECT_EQ(platform::GetCounterFrequency(), 1000000000);
+    int64_t previous = platform::GetCounter();
+    for (int i = 0; i < 1000; ++i) {
+        int64_t now = platform::GetCounter();
+        ASSERT_GE(now, previous);
+        previous = now;
+    }
+    EXPECT_EQ(platform::SystemClock().Frequency(), platform::GetCounterFrequency());
+    EXPECT_GE(platform::SystemClock().Counter(), previous);
+}
+
+TEST(SystemFolders, UserDataFolderTable)
+{
+    struct Case {
+        const char* xdgData;
+        const char* home;
+        std::string expected; // empty: the password database decides
+    } cases[] = {
+        {"/data/x", "/home/u", "/data/x"},
+        {"/data/x/", "/home/u", "/data/x"},
+        {nullptr, "/home/u", "/home/u/.local/share"},
+        {"", "/home/u", "/home/u/.local/share"},
+        {"relative/dir", "/home/u", "/home/u/.local/share"},
+        {nullptr, "/home/u/", "/home/u/.local/share"},
+        {nullptr, "/", "/.local/share"},
+    };
+    for (auto& c : cases) {
+        SetOrUnset("XDG_DATA_HOME", c.xdgData);
+        SetOrUnset("HOME", c.home);
+        EXPECT_EQ(platform::GetUserDataFolder(), c.expected)
+            << (c.xdgData ? c.xdgData : "(unset)") << " / " << (c.home ? c.home : "(unset)");
+    }
+}
+
+TEST(SystemFolders, WithoutHomeThePasswordDatabaseIsUsed)
+{
+    unsetenv("XDG_DATA_HOME");
+    unsetenv("HOME");
+    std::string folder = platform::GetUserDataFolder();
+    ASSERT_FALSE(folder.empty());
+    EXPECT_EQ(folder.front(), '/');
+    EXPECT_EQ(folder.substr(folder.size() - 13), "/.local/share");
+}
+
+TEST(SystemFolders, ExecutableFolderHoldsThisTest)
+{
+    std::string folder = platform::GetExecutableFolder();
+    ASSERT_FALSE(folder.empty());
+    EXPECT_TRUE(fs::exists(fs::path(folder) / "foundation_system_tests"));
+}
+
+TEST(SystemFolders, RuntimeFolderFallsBackToTheUserDataFolder)
+{
+    std::string temp = TempFolder();
+    setenv("XDG_DATA_HOME", (temp + "/data").c_str(), 1);
+    struct Case {
+        const char* runtime;
+        std::string expected;
+    } cases[] = {
+        {temp.c_str(), temp},
+        {nullptr, temp + "/data"},
+        {"relative", temp + "/data"},
+        {"/nonexistent/rqx-runtime", temp + "/data"},
+    };
+    for (auto& c : cases) {
+        SetOrUnset("XDG_RUNTIME_DIR", c.runtime);
+        EXPECT_EQ(platform::GetRuntimeFolder(), c.expected) << (c.runtime ? c.runtime : "(unset)");
+    }
+    fs::remove_all(temp);
+}
+
+TEST(SystemFolders, MakeFoldersCreatesParentsAndToleratesExisting)
+{
+    std::string temp = TempFolder();
+    std::string deep = temp + "/a/b/c";
+    EXPECT_TRUE(platform::MakeFolders(deep));
+    EXPECT_TRUE(fs::is_directory(deep));
+    EXPECT_TRUE(platform::MakeFolders(deep));
+    std::string file = temp + "/file";
+    FILE* f = fopen(file.c_str(), "w");
+    ASSERT_NE(f, nullptr);
+    fclose(f);
+    EXPECT_FALSE(platform::MakeFolders(file));
+    EXPECT_FALSE(platform::MakeFolders(file + "/below"));
+    EXPECT_FALSE(platform::MakeFolders(""));
+    fs::remove_all(temp);
+}
+
+TEST(InstanceLock, FileNamesStayInsideTheFolder)
+{
+    struct Case {
+        const char* name;
+        const char* file;
+    } cases[] = {
+        {"Sample_2my_project", "Sample_2my_project.lock"},
+        {"../../etc/passwd", "_._.._etc_passwd.lock"},
+        {"/abs", "_abs.lock"},
+        {".hidden", "_hidden.lock"},
+        {"", "_.lock"},
+        {"a b", "a_b.lock"},
+    };
+    for (auto& c : cases)
+        EXPECT_EQ(platform::InstanceLock::FileNameFor(c.name), c.file) << c.name;
+}
+
+TEST(InstanceLock, SecondHolderIsRefusedUntilTheFirstReleases)
+{
+    std::string temp = TempFolder();
+    platform::InstanceLock first, second;
+    EXPECT_EQ(first.AcquireIn(temp, "Sample_2my_project"), platform::InstanceLock::Acquired);
+    EXPECT_TRUE(first.IsHeld());
+    EXPECT_EQ(first.GetPath(), temp + "/Sample_2my_project.lock");
+    EXPECT_EQ(second.AcquireIn(temp, "Sample_2my_project"), platform::InstanceLock::AlreadyRunning);
+    EXPECT_FALSE(second.IsHeld());
+
+    // Another process is refused too.
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        platform::InstanceLock inChild;
+        _exit(inChild.AcquireIn(temp, "Sample_2my_project") == platform::InstanceLock::AlreadyRunning ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+
+    platform::InstanceLock other;
+    EXPECT_EQ(other.AcquireIn(temp, "Other_class"), platform::InstanceLock::Acquired);
+
+    first.Release();
+    EXPECT_EQ(second.AcquireIn(temp, "Sample_2my_project"), platform::InstanceLock::Acquired);
+    fs::remove_all(temp);
+}
+
+TEST(InstanceLock, FailuresAreNotMistakenForAnotherInstance)
+{
+    std::string temp = TempFolder();
+    // A lock path that is a folder cannot be opened: a failure, not "already running".
+    fs::create_directories(temp + "/Busy.lock");
+    platform::InstanceLock lock;
+    EXPECT_EQ(lock.AcquireIn(temp, "Busy"), platform::InstanceLock::Failed);
+    EXPECT_NE(lock.GetError(), 0);
+    // A symbolic link is not followed.
+    fs::create_symlink(temp + "/target", temp + "/Link.lock");
+    EXPECT_EQ(lock.AcquireIn(temp, "Link"), platform::InstanceLock::Failed);
+    EXPECT_FALSE(fs::exists(temp + "/target"));
+    fs::remove_all(temp);
+}
+
+TEST(InstanceLock, UsesTheRuntimeFolderAndCreatesTheFallback)
+{
+    std::string temp = TempFolder();
+    unsetenv("XDG_RUNTIME_DIR");
+    setenv("XDG_DATA_HOME", (temp + "/share/deeper").c_str(), 1);
+    platform::InstanceLock lock;
+    EXPECT_EQ(lock.Acquire("Sample_2my_project"), platform::InstanceLock::Acquired);
+    EXPECT_EQ(lock.GetPath(), temp + "/share/deeper/Sample_2my_project.lock");
+    struct stat st{};
+    ASSERT_EQ(stat(lock.GetPath().c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    lock.Release();
+    fs::remove_all(temp);
+}
+
+int CountAllowed()
+{
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof set, &set) != 0)
+        return -1;
+    return CPU_COUNT(&set);
+}
+
+TEST(Process, PinToFirstProcessorAndBack)
+{
+    int before = CountAllowed();
+    ASSERT_GT(before, 0);
+    platform::PinCurrentThreadToFirstProcessor();
+    EXPECT_EQ(CountAllowed(), 1);
+    platform::UnpinCurrentThread();
+    EXPECT_EQ(CountAllowed(), before);
+    EXPECT_TRUE(platform::BeginTimerPeriod(1));
+}
+
+}
