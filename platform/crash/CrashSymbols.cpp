@@ -1,0 +1,256 @@
+#include "platform/crash/CrashSymbols.h"
+
+#include <atomic>
+#include <backtrace.h>
+#include <unwind.h>
+
+#include "platform/crash/SafeText.h"
+
+#ifdef RQX_CRASH_DEMANGLER
+// GCC's allocation-free demangler (a private copy of the C++ runtime's);
+// returns 0 when the name was demangled.
+extern "C" int rqx_crash_demangle_callback(const char* mangled, void (*callback)(const char*, size_t, void*), void* opaque);
+#endif
+
+namespace platform {
+
+namespace {
+
+std::atomic<backtrace_state*> g_state{nullptr};
+
+void IgnoreError(void*, const char*, int) {}
+
+struct SymbolResult {
+    const char* name = nullptr;
+    uint64_t start = 0;
+};
+
+void OnSymbol(void* data, uintptr_t, const char* symname, uintptr_t symval, uintptr_t)
+{
+    auto* r = static_cast<SymbolResult*>(data);
+    r->name = symname;
+    r->start = symval;
+}
+
+struct LineResult {
+    const char* file = nullptr;
+    int line = 0;
+    bool found = false;
+};
+
+int OnLine(void* data, uintptr_t, const char* file, int line, const char*)
+{
+    auto* r = static_cast<LineResult*>(data);
+    if (!file)
+        return 0; // no line here; an outer (inlining) frame may have one
+    // The first call is the innermost (inlined) frame: keep it and stop.
+    r->file = file;
+    r->line = line;
+    r->found = true;
+    return 1;
+}
+
+__attribute__((noinline)) void WarmUpTarget() { asm volatile(""); }
+
+} // namespace
+
+bool PrepareCrashSymbols()
+{
+    if (g_state.load())
+        return true;
+    backtrace_state* state = backtrace_create_state(nullptr, 1, IgnoreError, nullptr);
+    if (!state)
+        return false;
+    // The first lookups read the symbol tables and line tables of every loaded
+    // file; do that now, not in the signal handler.
+    uint64_t pc = reinterpret_cast<uintptr_t>(&WarmUpTarget);
+    SymbolResult s;
+    backtrace_syminfo(state, pc, OnSymbol, IgnoreError, &s);
+    LineResult l;
+    backtrace_pcinfo(state, pc, OnLine, IgnoreError, &l);
+    backtrace_state* expected = nullptr;
+    g_state.compare_exchange_strong(expected, state);
+    return true;
+}
+
+void ReadableSymbolName(const char* symbol, char* out, size_t size)
+{
+    SafeCopy(out, size, symbol);
+#ifdef RQX_CRASH_DEMANGLER
+    if (!SafeStartsWith(symbol, "_Z"))
+        return;
+    char demangled[1024];
+    SafeText text(demangled, sizeof demangled);
+    auto append = [](const char* s, size_t n, void* opaque) { static_cast<SafeText*>(opaque)->Append(s, n); };
+    if (rqx_crash_demangle_callback(symbol, append, &text) != 0) // 0: demangled
+        return;
+    if (!ShortFunctionName(text.c_str(), out, size))
+        SafeCopy(out, size, text.c_str());
+#endif
+}
+
+namespace {
+
+bool IsIdentifierChar(char c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+}
+
+bool IsOperatorChar(char c)
+{
+    switch (c) {
+    case '<': case '>': case '=': case '!': case '+': case '-': case '*': case '/':
+    case '%': case '^': case '&': case '|': case '~': case ',':
+        return true;
+    default:
+        return false;
+    }
+}
+
+constexpr char kOperator[] = "operator";
+constexpr size_t kOperatorLength = sizeof kOperator - 1;
+
+// Length of the keyword "operator" and its symbol when one starts at s[i], else 0.
+size_t OperatorTokenLength(const char* s, size_t i, size_t n)
+{
+    if ((i > 0 && IsIdentifierChar(s[i - 1])) || !SafeStartsWith(s + i, kOperator))
+        return 0;
+    size_t j = i + kOperatorLength;
+    if (j < n && IsIdentifierChar(s[j]))
+        return 0; // a name that merely starts with "operator"
+    if (SafeStartsWith(s + j, "()") || SafeStartsWith(s + j, "[]"))
+        j += 2;
+    else
+        while (j < n && IsOperatorChar(s[j]))
+            ++j;
+    return j - i;
+}
+
+} // namespace
+
+bool ShortFunctionName(const char* demangled, char* out, size_t size)
+{
+    // The parameter list is the last bracket group at depth 0; the name stands
+    // before it, after the return type of a template function (which ends at
+    // the last blank at depth 0 before any "operator").
+    const char* s = demangled ? demangled : "";
+    size_t n = SafeLength(s);
+    int depth = 0;
+    size_t lastParen = n;
+    size_t nameStart = 0;
+    bool sawOperator = false;
+    for (size_t i = 0; i < n; ++i) {
+        if (size_t op = OperatorTokenLength(s, i, n)) {
+            if (depth == 0)
+                sawOperator = true;
+            i += op - 1;
+            continue;
+        }
+        switch (s[i]) {
+        case '(':
+            if (depth == 0)
+                lastParen = i;
+            ++depth;
+            break;
+        case '<':
+        case '[':
+        case '{':
+            ++depth;
+            break;
+        case ')':
+        case '>':
+        case ']':
+        case '}':
+            if (depth > 0)
+                --depth;
+            break;
+        case ' ':
+            if (depth == 0 && !sawOperator && lastParen == n)
+                nameStart = i + 1;
+            break;
+        default:
+            break;
+        }
+    }
+    if (lastParen == n || lastParen <= nameStart) {
+        SafeCopy(out, size, s);
+        return false;
+    }
+    SafeText text(out, size);
+    text.Append(s + nameStart, lastParen - nameStart);
+    return true;
+}
+
+bool FindSymbol(uint64_t pc, char* name, size_t size, uint64_t* start)
+{
+    backtrace_state* state = g_state.load();
+    if (!state)
+        return false;
+    SymbolResult r;
+    backtrace_syminfo(state, pc, OnSymbol, IgnoreError, &r);
+    if (!r.name)
+        return false;
+    ReadableSymbolName(r.name, name, size);
+    if (start)
+        *start = r.start;
+    return true;
+}
+
+bool FindSourceLine(uint64_t pc, char* file, size_t size, int* line)
+{
+    backtrace_state* state = g_state.load();
+    if (!state)
+        return false;
+    LineResult r;
+    backtrace_pcinfo(state, pc, OnLine, IgnoreError, &r);
+    if (!r.found)
+        return false;
+    SafeCopy(file, size, r.file);
+    *line = r.line;
+    return true;
+}
+
+namespace {
+
+constexpr int kRawFrames = 512;
+
+struct Walk {
+    StackFrame raw[kRawFrames];
+    int count = 0;
+};
+
+_Unwind_Reason_Code OnFrame(struct _Unwind_Context* context, void* data)
+{
+    auto* walk = static_cast<Walk*>(data);
+    int beforeInstruction = 0;
+    uintptr_t ip = _Unwind_GetIPInfo(context, &beforeInstruction);
+    if (ip == 0)
+        return _URC_END_OF_STACK;
+    StackFrame& f = walk->raw[walk->count++];
+    f.address = ip;
+    // A caller's ip is the return address: look it up inside the call.
+    f.lookup = beforeInstruction ? ip : ip - 1;
+    return walk->count < kRawFrames ? _URC_NO_REASON : _URC_NORMAL_STOP;
+}
+
+Walk g_walk; // one walk at a time: only the reporting thread walks
+
+} // namespace
+
+int CaptureStack(uint64_t from, StackFrame* frames, int capacity)
+{
+    g_walk.count = 0;
+    _Unwind_Backtrace(OnFrame, &g_walk);
+    int first = 0;
+    for (int i = 0; i < g_walk.count; ++i)
+        if (g_walk.raw[i].address == from) {
+            first = i;
+            break;
+        }
+    int kept = 0;
+    for (int i = first; i < g_walk.count && kept < capacity; ++i)
+        frames[kept++] = g_walk.raw[i];
+    return kept;
+}
+
+} // namespace platform

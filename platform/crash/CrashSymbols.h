@@ -1,0 +1,44 @@
+#pragma once
+// Symbols, source lines and stack walks for crash reports, through GCC's
+// libbacktrace (DWARF line tables and ELF symbol tables) and the compiler's
+// unwinder. Everything is read ahead by PrepareCrashSymbols, so that the
+// lookups in a signal handler only read memory already mapped and write to
+// the caller's buffers.
+
+#include <cstddef>
+#include <cstdint>
+
+namespace platform {
+
+// Creates the symbol state and reads the debug information of the program and
+// of the libraries loaded so far. Called once at installation; later calls do
+// nothing. False when no symbol state could be made.
+bool PrepareCrashSymbols();
+
+// The function symbol that holds pc: its readable name (demangled, without the
+// parameter list) and its start address.
+bool FindSymbol(uint64_t pc, char* name, size_t size, uint64_t* start);
+
+// The source file and line of pc.
+bool FindSourceLine(uint64_t pc, char* file, size_t size, int* line);
+
+// The readable name of a linker symbol: demangled without parameter list and
+// return type; other names are copied unchanged.
+void ReadableSymbolName(const char* symbol, char* out, size_t size);
+
+// Cuts a demangled C++ signature down to its qualified name:
+// "void ns::K::go<int>(int) const" -> "ns::K::go<int>". False when the text
+// has no parameter list (it is then copied unchanged).
+bool ShortFunctionName(const char* demangled, char* out, size_t size);
+
+struct StackFrame {
+    uint64_t address = 0; // the instruction address of the frame (a return address for callers)
+    uint64_t lookup = 0;  // the address to look symbols up by (inside the call instruction for callers)
+};
+
+// Walks the calling thread's stack from here and keeps the frames from the
+// first one whose instruction address equals `from` (all of them when none
+// does). Returns the number of frames kept, at most capacity.
+int CaptureStack(uint64_t from, StackFrame* frames, int capacity);
+
+} // namespace platform
