@@ -183,14 +183,14 @@ void CreateDirectoryRecursive(const std::string& path)
 {
     if (path.empty())
         return;
-    if (platform::GetPathKind(path) == platform::PathKind::Folder)
+    std::string native = path;
+    std::replace(native.begin(), native.end(), '\\', '/');
+    if (platform::GetPathKind(native) == platform::PathKind::Folder)
         return;
-    const cFilePath split(path);
+    const cFilePath split(native);
     // The directory part is always shorter than path, so this ends.
     if (!split.directory.empty() && platform::GetPathKind(split.directory) != platform::PathKind::Folder)
         CreateDirectoryRecursive(split.directory);
-    std::string native = path;
-    std::replace(native.begin(), native.end(), '\\', '/');
     platform::CreateFolder(native);
 }
 
