@@ -1,0 +1,67 @@
+#include "engine/core/cXmlDocument.h"
+
+#include "engine/core/cStream.h"
+#include "engine/core/cXmlReader.h"
+#include "engine/core/cXmlWriter.h"
+
+cXmlDocument::cXmlDocument()
+    : root("default")
+{
+}
+
+cXmlDocument::cXmlDocument(const std::string& rootName)
+    : root(rootName)
+{
+}
+
+cXmlDocument::cXmlDocument(cStream& stream)
+    : root(std::string())
+{
+    Load(stream);
+}
+
+cXmlDocument::~cXmlDocument() = default;
+
+bool cXmlDocument::Load(cStream& stream)
+{
+    cMemoryStream memory(stream);
+    return Parse(memory);
+}
+
+bool cXmlDocument::Parse(cMemoryStream& stream)
+{
+    root.Clear();
+    cXmlReader reader(&stream);
+    cXmlNode* parsed = reader.ParseDocument();
+    if (!parsed)
+        return false;
+    root.Swap(*parsed);
+    delete parsed;
+    return true;
+}
+
+bool cXmlDocument::ParseText(const std::string& text)
+{
+    if (text.size() > UINT32_MAX) {
+        root.Clear();
+        return false;
+    }
+    cMemoryStream memory(text.data(), static_cast<uint32_t>(text.size()));
+    return Parse(memory);
+}
+
+bool cXmlDocument::Save(cStream& stream) const
+{
+    const std::string text = SaveToText();
+    stream.SetSize(0);
+    stream.Seek(0, 0);
+    stream.Write(text.data(), static_cast<uint32_t>(text.size()));
+    return true;
+}
+
+std::string cXmlDocument::SaveToText() const
+{
+    std::string text;
+    cXmlWriter::WriteDocument(root, text);
+    return text;
+}

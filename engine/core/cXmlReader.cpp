@@ -1,0 +1,252 @@
+#include "engine/core/cXmlReader.h"
+
+#include "engine/core/StringFunctions.h"
+#include "engine/core/cStream.h"
+#include "engine/core/cXmlNode.h"
+
+namespace {
+
+enum State { kOutside = 0, kAfterOpen = 1, kClosingTag = 2, kInsideTag = 3 };
+
+struct Entity {
+    std::string_view written;
+    std::string_view read;
+};
+
+std::string Decode(const std::string& text, const Entity* entities, int count)
+{
+    std::string out;
+    out.reserve(text.size());
+    std::string_view rest = text;
+    while (!rest.empty()) {
+        bool replaced = false;
+        if (rest.front() == '&') {
+            for (int i = 0; i < count; ++i) {
+                if (rest.substr(0, entities[i].written.size()) == entities[i].written) {
+                    out += entities[i].read;
+                    rest.remove_prefix(entities[i].written.size());
+                    replaced = true;
+                    break;
+                }
+            }
+        }
+        if (!replaced) {
+            out += rest.front();
+            rest.remove_prefix(1);
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+cXmlReader::cXmlReader(cStream* stream)
+    : m_stream(stream)
+{
+    m_token.reserve(1000);
+}
+
+bool cXmlReader::IsBlank(unsigned char c)
+{
+    return c == 0 || c == ' ' || c == '\n' || c == '\r' || c == '\t';
+}
+
+bool cXmlReader::IsDelimiter(unsigned char c)
+{
+    return c == '<' || c == '"' || c == '>' || c == ' ' || c == '=' || c == '/' || c == '\t';
+}
+
+std::string cXmlReader::DecodeText(const std::string& text)
+{
+    static const Entity entities[] = {{"&amp;", "&"}, {"&quot;", "\""}};
+    return Decode(text, entities, 2);
+}
+
+std::string cXmlReader::DecodeAttribute(const std::string& text)
+{
+    static const Entity entities[] = {{"&amp;", "&"}, {"&quot;", "\""}, {"&#xA;", ""}, {"&#xD;", "\n"}};
+    return Decode(text, entities, 4);
+}
+
+bool cXmlReader::AtEnd()
+{
+    return m_ended || !m_stream || m_stream->IsEof();
+}
+
+void cXmlReader::ReadByte()
+{
+    // At the end nothing is read and current keeps its byte. A stream whose
+    // end test never fires (a file stream) ends at its first empty read.
+    unsigned char c = 0;
+    if (m_stream && m_stream->Read(&c, 1) == 1)
+        m_current = c;
+    else
+        m_ended = true;
+}
+
+bool cXmlReader::SkipBlanks()
+{
+    while (IsBlank(m_current)) {
+        if (AtEnd())
+            break;
+        ReadByte();
+        if (AtEnd())
+            break;
+    }
+    return AtEnd();
+}
+
+bool cXmlReader::ReadToken()
+{
+    m_token.clear();
+    SkipBlanks();
+    m_token += static_cast<char>(m_current);
+    if (IsDelimiter(m_current)) {
+        ReadByte();
+    } else {
+        while (!AtEnd()) {
+            ReadByte();
+            if (AtEnd() || IsDelimiter(m_current))
+                break;
+            m_token += static_cast<char>(m_current);
+        }
+    }
+    return !AtEnd();
+}
+
+bool cXmlReader::ReadQuoted()
+{
+    SkipBlanks();
+    while (m_current != '"' && !AtEnd())
+        ReadByte();
+    m_token.clear();
+    if (m_current == '"') {
+        while (!AtEnd()) {
+            ReadByte();
+            if (m_current == '"')
+                break;
+            m_token += static_cast<char>(m_current);
+        }
+    }
+    m_current = 0;
+    return AtEnd();
+}
+
+bool cXmlReader::ReadText()
+{
+    while (IsBlank(m_current) && !AtEnd())
+        ReadByte();
+    m_token.clear();
+    while (m_current != '<') {
+        m_token += static_cast<char>(m_current);
+        if (AtEnd())
+            break;
+        ReadByte();
+    }
+    TrimString(m_token);
+    return AtEnd();
+}
+
+void cXmlReader::SkipComment()
+{
+    // Two dashes in a row end the comment's text, then its ">" token. The
+    // count starts on the byte after the comment's first token, so dashes glued
+    // to "!--" are not seen.
+    int dashes = m_current == '-' ? 1 : 0;
+    while (dashes < 2 && !AtEnd()) {
+        ReadByte();
+        dashes = m_current == '-' ? dashes + 1 : 0;
+    }
+    SkipUntilClose();
+}
+
+void cXmlReader::SkipUntilClose()
+{
+    while (ReadToken() && m_token != ">") {
+    }
+}
+
+cXmlNode* cXmlReader::Fail(cXmlNode* root, const char* format, const std::string& argument)
+{
+    m_error = format;
+    const size_t at = m_error.find("%s");
+    if (at != std::string::npos)
+        m_error.replace(at, 2, argument);
+    delete root;
+    return nullptr;
+}
+
+cXmlNode* cXmlReader::ParseDocument()
+{
+    m_error.clear();
+    cXmlNode* root = new cXmlNode(std::string());
+    cXmlNode* current = nullptr;
+    State state = kOutside;
+
+    while (ReadToken()) {
+        switch (state) {
+        case kOutside:
+            if (m_token == "<")
+                state = kAfterOpen;
+            else if (m_token.compare(0, 3, "\xEF\xBB\xBF") == 0)
+                ; // byte-order mark
+            else
+                return Fail(root, "XmlError::Open tag waiting, but found :%s\n", m_token);
+            break;
+
+        case kAfterOpen:
+            if (m_token.compare(0, 3, "!--") == 0) {
+                SkipComment();
+                state = kOutside;
+            } else if (m_token == "/") {
+                state = kClosingTag;
+            } else if (m_token == "?xml") {
+                SkipUntilClose();
+                state = kOutside;
+            } else {
+                if (!current) {
+                    // The top-level element is the root itself; a later
+                    // top-level element renames it and adds to its children.
+                    root->name = m_token;
+                    current = root;
+                } else {
+                    cXmlNode* element = new cXmlNode(m_token);
+                    current->AddChild(element);
+                    current = element;
+                }
+                state = kInsideTag;
+            }
+            break;
+
+        case kInsideTag:
+            if (m_token == "/") {
+                ReadToken();
+                if (m_token != ">")
+                    return Fail(root, "Xml::Missed close branch in node %s\n", current->name);
+                current = current->GetParent();
+                state = kOutside;
+            } else if (m_token == ">") {
+                ReadText();
+                current->value = DecodeText(m_token);
+                state = kOutside;
+            } else {
+                cXmlNode* attribute = current->AddAttribute(m_token);
+                ReadToken();
+                if (m_token != "=")
+                    return Fail(root, "Xml::Expected '=' but found %s\n", m_token);
+                ReadQuoted();
+                attribute->value = DecodeAttribute(m_token);
+            }
+            break;
+
+        case kClosingTag:
+            if (!current || m_token != current->name)
+                return Fail(root, "Xml::Looking for name %s but found\n", current ? current->name : std::string());
+            current = current->GetParent();
+            SkipUntilClose();
+            state = kOutside;
+            break;
+        }
+    }
+    return root;
+}
