@@ -105,7 +105,7 @@ bool cInputManager::Update(float)
 
     // 3. Mouse buttons from the thread's latches.
     if (m_devices[kMouseSlot] && m_mouseThread) {
-        CriticalSectionGuard guard(m_mouseThread->GetLock());
+        cMouseEventThread::Guard guard(m_mouseThread->GetLock());
         // What the pump delivered before this frame belongs to this frame,
         // whether or not the mouse thread has run since.
         if (m_mouseThread->IsCursorInside())

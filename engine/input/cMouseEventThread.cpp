@@ -44,7 +44,7 @@ void cMouseEventThread::Run()
             continue; // the change came in while pausing: wait at the top
         if (!m_app || !m_app->IsFocused())
             continue;
-        CriticalSectionGuard guard(m_lock);
+        cMouseEventThread::Guard guard(m_lock);
         if (IsCursorInside()) {
             if (m_pollHook)
                 m_pollHook();
@@ -56,7 +56,7 @@ void cMouseEventThread::Run()
 
 void cMouseEventThread::Poll()
 {
-    CriticalSectionGuard guard(m_lock);
+    cMouseEventThread::Guard guard(m_lock);
     if (!m_mouse)
         return;
     platform::MouseState state;
@@ -69,7 +69,7 @@ void cMouseEventThread::Poll()
 
 void cMouseEventThread::Reset()
 {
-    CriticalSectionGuard guard(m_lock);
+    cMouseEventThread::Guard guard(m_lock);
     if (!IsCursorInside())
         return; // outside, a held button keeps its latch until the cursor is back
     for (auto& b : m_latched)
@@ -88,12 +88,12 @@ std::uint8_t cMouseEventThread::GetLatched(int button) const
 {
     if (button < 0 || button >= kButtons)
         return 0;
-    CriticalSectionGuard guard(m_lock);
+    cMouseEventThread::Guard guard(m_lock);
     return m_latched[button];
 }
 
 void cMouseEventThread::SetPollHook(std::function<void()> hook)
 {
-    CriticalSectionGuard guard(m_lock);
+    cMouseEventThread::Guard guard(m_lock);
     m_pollHook = std::move(hook);
 }

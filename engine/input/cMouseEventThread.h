@@ -22,13 +22,13 @@ class cWin32Application;
 #include "platform/input/InputDevices.h"
 #include "platform/input/WaitableEvent.h"
 
-// The lock of the latched buttons: re-entrant, entered through a scoped guard.
-using cCriticalSection = std::recursive_mutex;
-using CriticalSectionGuard = std::lock_guard<cCriticalSection>;
-
 class cMouseEventThread : public cThread {
 public:
     static constexpr int kButtons = platform::key::MouseButtonCount;
+    // The lock of the latched buttons: re-entrant (the update holds it while
+    // it resets, which polls), always entered through a scoped guard.
+    using Lock = std::recursive_mutex;
+    using Guard = std::lock_guard<Lock>;
 
     // Registers the change notification with the device and resets the
     // latches once. Created suspended: the owner resumes it. The application
@@ -46,7 +46,7 @@ public:
     // The application has the focus and the cursor is over its client area.
     bool IsCursorInside() const;
 
-    cCriticalSection& GetLock() { return m_lock; }
+    Lock& GetLock() { return m_lock; }
     // Latched byte of a button (bit 7 set when latched); read under GetLock.
     std::uint8_t GetLatched(int button) const;
 
@@ -61,7 +61,7 @@ private:
     std::shared_ptr<platform::MouseDevice> m_mouse;
     const cWin32Application* m_app;
     std::uint8_t m_latched[kButtons] = {0, 0, 0, 0};
-    mutable cCriticalSection m_lock;
+    mutable Lock m_lock;
     std::atomic<int> m_polls{0};
     std::function<void()> m_pollHook;
 };
