@@ -1,5 +1,6 @@
 #include "engine/core/StringFunctions.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdarg>
 #include <cstdio>
@@ -112,11 +113,16 @@ void ReplaceAll(std::string& text, const std::string& what, const std::string& w
     // Searching from the start after each replacement finds the same first
     // occurrence as searching from just before the replaced spot: nothing
     // earlier changed, and an occurrence there would have been found first.
-    const uint64_t limit = 4 * uint64_t(text.size()) * (text.size() + 1) + 1024;
+    // Some pairs keep forming new matches forever ("ab" -> "bbaa" on "aab"):
+    // stop once the replacements or the growth go far beyond what any real
+    // text needs.
+    const uint64_t n = std::min<uint64_t>(text.size(), 1u << 28);
+    const uint64_t maxCount = 4 * n * (n + 1) + 1024;
+    const uint64_t maxLength = (n + 1) * std::max<uint64_t>(with.size(), 1) * 4 + 4096;
     uint64_t count = 0;
     size_t from = 0;
     for (size_t pos = text.find(what); pos != std::string::npos; pos = text.find(what, from)) {
-        if (++count > limit) {
+        if (++count > maxCount || text.size() > maxLength) {
             LOG_ERROR("ReplaceAll stopped: the replacement keeps forming new matches");
             return;
         }

@@ -196,6 +196,21 @@ INSTANTIATE_TEST_SUITE_P(Cases, Replace,
         ReplaceCase{"WholeText", "same", "same", "other", "other"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST(ReplaceAllLimits, EndlessFormingStopsWithAnError)
+{
+    // Each replacement forms a new "ab" in front of it, forever.
+    std::string text = "aab";
+    ::testing::internal::CaptureStderr();
+    ReplaceAll(text, "ab", "bbaa");
+    EXPECT_NE(std::string::npos, ::testing::internal::GetCapturedStderr().find("ReplaceAll stopped"));
+    EXPECT_LT(text.size(), 100000u);
+
+    // Long but finite chains still finish: each pass moves one "b" left.
+    std::string sorted = std::string(200, 'b') + std::string(200, 'a');
+    ReplaceAll(sorted, "ba", "ab");
+    EXPECT_EQ(std::string(200, 'a') + std::string(200, 'b'), sorted);
+}
+
 TEST(FormatString, NeverPastTwoHundredFiftyFiveCharacters)
 {
     char buffer[300];
