@@ -52,7 +52,7 @@ const CodeCase kSignalCodesCases[] = {
     CodeCase{SIGTRAP, TRAP_TRACE, false, platform::kCrashSingleStep},
     CodeCase{SIGABRT, 0, false, 0u}};
 
-TEST(SignalCodes, MapToExceptionCodes)
+TEST(CrashSignalCodes, MapToExceptionCodes)
 {
     for (const CodeCase& c : kSignalCodesCases) {
         SCOPED_TRACE(&c - kSignalCodesCases);
@@ -86,6 +86,8 @@ TEST(CrashHandler, InstallsAndPutsPreviousHandlersBack)
     sigemptyset(&dummy.sa_mask);
     ASSERT_EQ(sigaction(SIGBUS, &dummy, nullptr), 0);
     ASSERT_FALSE(platform::CrashHandlersInstalled());
+    struct sigaction segvBefore = {};
+    sigaction(SIGSEGV, nullptr, &segvBefore); // the default, or a sanitizer's own
 
     EXPECT_EQ(platform::SetUnhandledCrashFilter(CountingFilter), nullptr);
     EXPECT_TRUE(platform::CrashHandlersInstalled());
@@ -112,7 +114,9 @@ TEST(CrashHandler, InstallsAndPutsPreviousHandlersBack)
     EXPECT_EQ(bus.sa_handler, DummyBusHandler);
     struct sigaction segv = {};
     sigaction(SIGSEGV, nullptr, &segv);
-    EXPECT_FALSE(segv.sa_flags & SA_ONSTACK);
+    EXPECT_EQ(segv.sa_sigaction, segvBefore.sa_sigaction);
+    const int kFlags = SA_SIGINFO | SA_ONSTACK | SA_NODEFER;
+    EXPECT_EQ(segv.sa_flags & kFlags, segvBefore.sa_flags & kFlags);
     ASSERT_EQ(sigaltstack(nullptr, &alt), 0);
     EXPECT_TRUE(alt.ss_flags & SS_DISABLE);
 }

@@ -27,7 +27,7 @@ const CalendarCase kCalendarCases[] = {
     CalendarCase{-1, {1969, 12, 31, 23, 59, 59}},
     CalendarCase{-2208988800, {1900, 1, 1, 0, 0, 0}}};
 
-TEST(Calendar, DateOfSecondCount)
+TEST(CrashCalendar, DateOfSecondCount)
 {
     for (const CalendarCase& c : kCalendarCases) {
         SCOPED_TRACE(&c - kCalendarCases);
@@ -45,7 +45,7 @@ TEST(Calendar, DateOfSecondCount)
 int64_t g_fixed = 0;
 int64_t FixedClock() { return g_fixed; }
 
-class LocalTime : public ::testing::Test {
+class CrashLocalTime : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -77,7 +77,7 @@ private:
     std::string m_oldTz;
 };
 
-TEST_F(LocalTime, UsesTheZoneOffsetReadAhead)
+TEST_F(CrashLocalTime, UsesTheZoneOffsetReadAhead)
 {
     // 2024-03-04 13:05:09 UTC.
     CrashTime utc = At("UTC0", 1709557509);

@@ -38,7 +38,7 @@ const LineCase kMapsLinesCases[] = {
     LineCase{"2000-1000 r-xp 00000000 fd:01 1 /x", false, 0, 0, 0, "", ""}, // end before start
     LineCase{"11112222333344445-1 r-xp 00000000 fd:01 1 /x", false, 0, 0, 0, "", ""}}; // 17 hex digits
 
-TEST(MapsLines, Parse)
+TEST(CrashMapsLines, Parse)
 {
     for (const LineCase& c : kMapsLinesCases) {
         SCOPED_TRACE(&c - kMapsLinesCases);
@@ -73,7 +73,7 @@ const char kListing[] =
     "50000-52000 r-xp 00000000 00:00 0                          [vdso]\n"
     "60000-61000 rw-p 00000000 00:00 0                          [stack]\n";
 
-TEST(ProcessMaps, ModulesAreExecutableFilesWithTheirLowestAddress)
+TEST(CrashProcessMaps, ModulesAreExecutableFilesWithTheirLowestAddress)
 {
     crashtest::TempDir dir;
     crashtest::WriteFile(dir / "maps", kListing);
@@ -89,7 +89,7 @@ TEST(ProcessMaps, ModulesAreExecutableFilesWithTheirLowestAddress)
     EXPECT_STREQ(modules[2].path, "[vdso]");
 }
 
-TEST(ProcessMaps, TooManyModulesFailButCountThemAll)
+TEST(CrashProcessMaps, TooManyModulesFailButCountThemAll)
 {
     crashtest::TempDir dir;
     crashtest::WriteFile(dir / "maps", kListing);
@@ -100,7 +100,7 @@ TEST(ProcessMaps, TooManyModulesFailButCountThemAll)
     EXPECT_STREQ(modules[1].path, "/usr/lib/libc.so.6"); // the ones that fit are kept
 }
 
-TEST(ProcessMaps, UnreadableListingFailsWithCountZero)
+TEST(CrashProcessMaps, UnreadableListingFailsWithCountZero)
 {
     CrashModule modules[2];
     int count = -1;
@@ -108,7 +108,7 @@ TEST(ProcessMaps, UnreadableListingFailsWithCountZero)
     EXPECT_EQ(count, 0);
 }
 
-TEST(ProcessMaps, ReaderSurvivesLinesLongerThanItsBuffer)
+TEST(CrashProcessMaps, ReaderSurvivesLinesLongerThanItsBuffer)
 {
     crashtest::TempDir dir;
     std::string longPath = "/" + std::string(20000, 'a');
@@ -130,7 +130,7 @@ TEST(ProcessMaps, ReaderSurvivesLinesLongerThanItsBuffer)
     EXPECT_FALSE(reader.Next(&e));
 }
 
-TEST(ProcessMaps, ThisProcessListsItsOwnExecutable)
+TEST(CrashProcessMaps, ThisProcessListsItsOwnExecutable)
 {
     CrashModule modules[250];
     int count = 0;
@@ -146,7 +146,7 @@ TEST(ProcessMaps, ThisProcessListsItsOwnExecutable)
 __attribute__((noinline)) int CodeInThisProgram() { return 7; }
 int g_dataInThisProgram = 3;
 
-TEST(ProcessMaps, ModuleOfAddress)
+TEST(CrashProcessMaps, ModuleOfAddress)
 {
     char exe[4096] = {};
     ASSERT_GT(readlink("/proc/self/exe", exe, sizeof exe - 1), 0);
@@ -166,14 +166,14 @@ TEST(ProcessMaps, ModuleOfAddress)
     EXPECT_FALSE(platform::FindModuleOfAddress(0, path, sizeof path));
 }
 
-TEST(ProcessMaps, ExecutableAddresses)
+TEST(CrashProcessMaps, ExecutableAddresses)
 {
     EXPECT_TRUE(platform::IsExecutableAddress(reinterpret_cast<uintptr_t>(&CodeInThisProgram)));
     EXPECT_FALSE(platform::IsExecutableAddress(reinterpret_cast<uintptr_t>(&g_dataInThisProgram)));
     EXPECT_FALSE(platform::IsExecutableAddress(0));
 }
 
-TEST(ProcessMaps, SafeReadNeverFaults)
+TEST(CrashProcessMaps, SafeReadNeverFaults)
 {
     uint64_t value = 0x1122334455667788;
     uint64_t copy = 0;

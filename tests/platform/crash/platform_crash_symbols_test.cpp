@@ -35,7 +35,7 @@ const NameCase kShortNamesCases[] = {
     NameCase{"main", "main", false},
     NameCase{"", "", false}};
 
-TEST(ShortNames, KeepTheQualifiedNameOnly)
+TEST(CrashShortNames, KeepTheQualifiedNameOnly)
 {
     for (const NameCase& c : kShortNamesCases) {
         SCOPED_TRACE(&c - kShortNamesCases);
@@ -45,7 +45,7 @@ TEST(ShortNames, KeepTheQualifiedNameOnly)
     }
 }
 
-TEST(Symbols, ReadableNamesOfLinkerSymbols)
+TEST(CrashSymbols, ReadableNamesOfLinkerSymbols)
 {
     char out[256];
     platform::ReadableSymbolName("main", out, sizeof out);
@@ -85,7 +85,7 @@ int LineOfMarker(const char* marker)
     return -1;
 }
 
-TEST(Symbols, FunctionNameStartAndLine)
+TEST(CrashSymbols, FunctionNameStartAndLine)
 {
     ASSERT_TRUE(platform::PrepareCrashSymbols());
     uint64_t address = reinterpret_cast<uintptr_t>(&lookup::KnownFunction);
@@ -110,7 +110,7 @@ TEST(Symbols, FunctionNameStartAndLine)
     EXPECT_LE(line, marker + 3);
 }
 
-TEST(Symbols, AddressOutsideEverySymbol)
+TEST(CrashSymbols, AddressOutsideEverySymbol)
 {
     ASSERT_TRUE(platform::PrepareCrashSymbols());
     char name[64];
@@ -134,7 +134,7 @@ __attribute__((noinline)) int CallerOfWalk(platform::StackFrame* frames, int cap
     return n;
 }
 
-TEST(Symbols, StackWalkStartsAtTheRequestedFrame)
+TEST(CrashSymbols, StackWalkStartsAtTheRequestedFrame)
 {
     ASSERT_TRUE(platform::PrepareCrashSymbols());
     platform::StackFrame all[64];

@@ -33,7 +33,7 @@ const NumberCase kSafeTextNumbersCases[] = {
     NumberCase{false, 2024 % 100, 2, "24"},
     NumberCase{false, 5, 2, "05"}};
 
-TEST(SafeTextNumbers, FormatLikePrintf)
+TEST(CrashSafeTextNumbers, FormatLikePrintf)
 {
     for (const NumberCase& c : kSafeTextNumbersCases) {
         SCOPED_TRACE(&c - kSafeTextNumbersCases);
@@ -46,7 +46,7 @@ TEST(SafeTextNumbers, FormatLikePrintf)
     }
 }
 
-TEST(SafeText, PiecesAreCutToTheRoomLeft)
+TEST(CrashSafeText, PiecesAreCutToTheRoomLeft)
 {
     SafeTextBuffer<8> t; // 7 characters
     EXPECT_TRUE(t.Append("abc"));
@@ -59,7 +59,7 @@ TEST(SafeText, PiecesAreCutToTheRoomLeft)
     EXPECT_STREQ(t.c_str(), "abcdefg");
 }
 
-TEST(SafeText, NumberCutInTheMiddleKeepsItsLeadingDigits)
+TEST(CrashSafeText, NumberCutInTheMiddleKeepsItsLeadingDigits)
 {
     SafeTextBuffer<5> t;
     t.Append("ab");
@@ -67,7 +67,7 @@ TEST(SafeText, NumberCutInTheMiddleKeepsItsLeadingDigits)
     EXPECT_STREQ(t.c_str(), "ab12");
 }
 
-TEST(SafeText, AppendCountedStopsAtNul)
+TEST(CrashSafeText, AppendCountedStopsAtNul)
 {
     SafeTextBuffer<16> t;
     EXPECT_TRUE(t.Append("path\0tail", 9));
@@ -78,7 +78,7 @@ TEST(SafeText, AppendCountedStopsAtNul)
     EXPECT_STREQ(t.c_str(), "pathxy");
 }
 
-TEST(SafeText, ClearAndRepeat)
+TEST(CrashSafeText, ClearAndRepeat)
 {
     SafeTextBuffer<40> t;
     t.Append("old");
@@ -88,7 +88,7 @@ TEST(SafeText, ClearAndRepeat)
     EXPECT_EQ(std::string(t.c_str()), std::string(33, '!'));
 }
 
-TEST(SafeText, ZeroCapacityHoldsNothing)
+TEST(CrashSafeText, ZeroCapacityHoldsNothing)
 {
     SafeText t(nullptr, 0);
     EXPECT_FALSE(t.Append("a"));
@@ -96,7 +96,7 @@ TEST(SafeText, ZeroCapacityHoldsNothing)
     EXPECT_EQ(t.Room(), 0u);
 }
 
-TEST(SafeText, Helpers)
+TEST(CrashSafeText, Helpers)
 {
     char small[4];
     platform::SafeCopy(small, sizeof small, "abcdef");
