@@ -1,0 +1,57 @@
+#include "engine/math/Random.h"
+
+#include <atomic>
+#include <ctime>
+
+namespace {
+
+// Linear congruential generator with the classic constants; the output is
+// bits 16..30 of the state.
+std::atomic<uint32_t> g_state{1};
+
+uint32_t Step(uint32_t s)
+{
+    return s * 214013u + 2531011u;
+}
+
+} // namespace
+
+void SeedRandom()
+{
+    SeedRandom(static_cast<uint32_t>(static_cast<uint64_t>(std::time(nullptr))));
+}
+
+void SeedRandom(uint32_t seed)
+{
+    g_state.store(seed, std::memory_order_relaxed);
+}
+
+int Random()
+{
+    // One atomic step, so that threads drawing at once never get the same value twice.
+    uint32_t s = g_state.load(std::memory_order_relaxed);
+    uint32_t next = Step(s);
+    while (!g_state.compare_exchange_weak(s, next, std::memory_order_relaxed))
+        next = Step(s);
+    return static_cast<int>((next >> 16) & 0x7FFFu);
+}
+
+int RandomInt(int min, int max)
+{
+    if (max <= min)
+        return min;
+    // Worked unsigned, so that a range wider than INT_MAX does not overflow.
+    uint32_t range = static_cast<uint32_t>(max) - static_cast<uint32_t>(min);
+    uint32_t r = static_cast<uint32_t>(Random()) % range;
+    return static_cast<int>(static_cast<uint32_t>(min) + r);
+}
+
+float RandomUnit()
+{
+    return static_cast<float>(Random() / 32767.0);
+}
+
+float RandomRange(float a, float b)
+{
+    return a + (b - a) * RandomUnit();
+}
