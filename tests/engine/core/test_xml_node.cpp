@@ -245,3 +245,25 @@ TEST(XmlNode, DeletesVeryDeepAndVeryWideTreesWithoutRecursion)
     }
     EXPECT_EQ(live, 0);
 }
+
+TEST(XmlNode, GetWideAttributeDecodesUtf8)
+{
+    cXmlNode node("phrase");
+    node.AddAttribute("text")->value = "\xD0\x9F\xD1\x80";
+    node.AddAttribute("euro")->value = "\xE2\x82\xAC 5";
+    node.AddAttribute("broken")->value = "A\x80" "B";
+    node.AddAttribute("empty");
+    struct Case {
+        const char* name;
+        std::u16string expected;
+    } cases[] = {
+        {"text", u"\u041F\u0440"},
+        {"euro", u"\u20AC 5"},
+        {"broken", u"A\uFFFDB"},
+        {"empty", u""},
+        {"missing", u"default"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(XmlGetAttributeW(&node, c.name, u"default"), c.expected) << c.name;
+    EXPECT_EQ(XmlGetAttributeW(nullptr, "text", u"none"), u"none");
+}
