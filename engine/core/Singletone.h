@@ -60,6 +60,7 @@ public:
         std::lock_guard<std::recursive_mutex> g(CreationLock());
         T* p = new T();
         p->MarkConstructed();
+        s_self.store(static_cast<SingletoneBase*>(p), std::memory_order_release);
         s_instance.store(p, std::memory_order_release);
         return p;
     }
@@ -71,12 +72,15 @@ protected:
     {
         // A deleted service is never reached again through a stale pointer:
         // a later GetInstance creates a new one, which the exit pass deletes in turn.
-        T* self = static_cast<T*>(this);
-        s_instance.compare_exchange_strong(self, nullptr);
+        // (Compared as the base: the T part of this object is already gone.)
+        SingletoneBase* self = this;
+        if (s_self.compare_exchange_strong(self, nullptr))
+            s_instance.store(nullptr, std::memory_order_release);
     }
 
 private:
     static inline std::atomic<T*> s_instance{nullptr};
+    static inline std::atomic<SingletoneBase*> s_self{nullptr};
 };
 
 // The exit pass. Deletes the delete-first services (in list order), then the

@@ -41,7 +41,10 @@ public:
         std::memcpy(&word, &m_method, sizeof word < sizeof m_method ? sizeof word : sizeof m_method);
         return word;
     }
-    R Invoke(A argument) override { return (m_object->*m_method)(argument); }
+    // The vptr check of GCC's UBSan misreads a call through a base-class member
+    // function converted to C (it checks the adjusted object against C); the
+    // call itself is well defined.
+    __attribute__((no_sanitize("vptr"))) R Invoke(A argument) override { return (m_object->*m_method)(argument); }
     bool IsSameAs(const cDelegate<A, R>& other) const override
     {
         if (typeid(other) != typeid(*this))
