@@ -17,12 +17,15 @@ rqx_install_packages() {
   "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }
 
+# Parallel jobs for builds and tests: RQX_JOBS, else every processor.
+RQX_JOBS=${RQX_JOBS:-$(nproc)}
+
 # rqx_build <build dir> <build type> [extra cmake args...]
 rqx_build() {
   local dir=$1 type=$2
   shift 2
   cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE="$type" "$@" >/dev/null
-  cmake --build "$dir"
+  cmake --build "$dir" -j "$RQX_JOBS"
 }
 
 # Writes the sample game into <build dir>/sample.
