@@ -3,26 +3,11 @@
 #include <cmath>
 #include <cstring>
 
-const matrix IdentityMatrix;
-
 // ---- matrix record ----
-
-matrix::matrix()
-    : m{{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}}
-{
-}
 
 matrix::matrix(const float* src)
 {
     MatrixCopy(*this, src);
-}
-
-matrix::matrix(float m00, float m01, float m02, float m03,
-               float m10, float m11, float m12, float m13,
-               float m20, float m21, float m22, float m23,
-               float m30, float m31, float m32, float m33)
-    : m{{m00, m01, m02, m03}, {m10, m11, m12, m13}, {m20, m21, m22, m23}, {m30, m31, m32, m33}}
-{
 }
 
 matrix matrix::operator*(const matrix& o) const
@@ -547,7 +532,7 @@ void Combined(float* out, const float* projection, const float* view, const floa
 
 } // namespace
 
-float* Vec3Unproject(float* out, const float* v, const Viewport& viewport, const float* projection,
+float* Vec3Unproject(float* out, const float* v, const cViewport& viewport, const float* projection,
                      const float* view, const float* world)
 {
     float m[16];
@@ -565,7 +550,7 @@ float* Vec3Unproject(float* out, const float* v, const Viewport& viewport, const
     return Vec3TransformCoord(out, p, m);
 }
 
-float* Vec3Project(float* out, const float* v, const Viewport& viewport, const float* projection,
+float* Vec3Project(float* out, const float* v, const cViewport& viewport, const float* projection,
                    const float* view, const float* world)
 {
     float m[16];

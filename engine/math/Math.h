@@ -17,9 +17,9 @@ struct EmptyConstructor {};
 struct vector3 {
     float x, y, z;
 
-    vector3() : x(0), y(0), z(0) {}
+    constexpr vector3() : x(0), y(0), z(0) {}
     explicit vector3(EmptyConstructor) {}
-    vector3(float x_, float y_, float z_) : x(x_), y(y_), z(z_) {}
+    constexpr vector3(float x_, float y_, float z_) : x(x_), y(y_), z(z_) {}
     explicit vector3(const float* v) : x(v[0]), y(v[1]), z(v[2]) {}
 
     operator float*() { return reinterpret_cast<float*>(this); }
@@ -39,13 +39,16 @@ struct matrix {
     float m[4][4];
 
     // The identity.
-    matrix();
+    constexpr matrix() : m{{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}} {}
     explicit matrix(EmptyConstructor) {}
     explicit matrix(const float* src);
-    matrix(float m00, float m01, float m02, float m03,
-           float m10, float m11, float m12, float m13,
-           float m20, float m21, float m22, float m23,
-           float m30, float m31, float m32, float m33);
+    constexpr matrix(float m00, float m01, float m02, float m03,
+                     float m10, float m11, float m12, float m13,
+                     float m20, float m21, float m22, float m23,
+                     float m30, float m31, float m32, float m33)
+        : m{{m00, m01, m02, m03}, {m10, m11, m12, m13}, {m20, m21, m22, m23}, {m30, m31, m32, m33}}
+    {
+    }
 
     operator float*() { return reinterpret_cast<float*>(this); }
     operator const float*() const { return reinterpret_cast<const float*>(this); }
@@ -62,9 +65,9 @@ struct quaternion {
     float x, y, z, w;
 
     // The identity rotation (0, 0, 0, 1).
-    quaternion() : x(0), y(0), z(0), w(1) {}
+    constexpr quaternion() : x(0), y(0), z(0), w(1) {}
     explicit quaternion(EmptyConstructor) {}
-    quaternion(float x_, float y_, float z_, float w_) : x(x_), y(y_), z(z_), w(w_) {}
+    constexpr quaternion(float x_, float y_, float z_, float w_) : x(x_), y(y_), z(z_), w(w_) {}
 
     operator float*() { return reinterpret_cast<float*>(this); }
     operator const float*() const { return reinterpret_cast<const float*>(this); }
@@ -74,9 +77,9 @@ struct quaternion {
 struct plane {
     float a, b, c, d;
 
-    plane() : a(0), b(0), c(0), d(0) {}
+    constexpr plane() : a(0), b(0), c(0), d(0) {}
     explicit plane(EmptyConstructor) {}
-    plane(float a_, float b_, float c_, float d_) : a(a_), b(b_), c(c_), d(d_) {}
+    constexpr plane(float a_, float b_, float c_, float d_) : a(a_), b(b_), c(c_), d(d_) {}
 
     operator float*() { return reinterpret_cast<float*>(this); }
     operator const float*() const { return reinterpret_cast<const float*>(this); }
@@ -86,9 +89,9 @@ struct plane {
 struct colour {
     float a, r, g, b;
 
-    colour() : a(0), r(0), g(0), b(0) {}
+    constexpr colour() : a(0), r(0), g(0), b(0) {}
     explicit colour(EmptyConstructor) {}
-    colour(float a_, float r_, float g_, float b_) : a(a_), r(r_), g(g_), b(b_) {}
+    constexpr colour(float a_, float r_, float g_, float b_) : a(a_), r(r_), g(g_), b(b_) {}
 
     operator float*() { return reinterpret_cast<float*>(this); }
     operator const float*() const { return reinterpret_cast<const float*>(this); }
@@ -101,11 +104,12 @@ static_assert(sizeof(plane) == 4 * sizeof(float));
 static_assert(sizeof(colour) == 4 * sizeof(float));
 
 // The shared identity matrix; functions that start from the identity copy it.
-extern const matrix IdentityMatrix;
+// A compile-time constant, so it is ready before any static initialiser runs.
+inline constexpr matrix IdentityMatrix{};
 
 // The rectangle of the render target that clip space maps onto (pixels), and
 // the depth range.
-struct Viewport {
+struct cViewport {
     float x = 0, y = 0, width = 0, height = 0;
     float minZ = 0, maxZ = 1;
 };
@@ -208,10 +212,10 @@ float* MatrixOrthoOffCenterLH(float* out, float left, float right, float bottom,
 // space through viewport, projection, view and world (null = identity).
 // Returns null and sets out to (0, 0, 0) when the viewport has no area or
 // the combined matrix cannot be inverted.
-float* Vec3Unproject(float* out, const float* v, const Viewport& viewport, const float* projection,
+float* Vec3Unproject(float* out, const float* v, const cViewport& viewport, const float* projection,
                      const float* view, const float* world);
 // Object-space point to screen pixels (the inverse of Vec3Unproject).
-float* Vec3Project(float* out, const float* v, const Viewport& viewport, const float* projection,
+float* Vec3Project(float* out, const float* v, const cViewport& viewport, const float* projection,
                    const float* view, const float* world);
 
 // ---- Quaternions ----

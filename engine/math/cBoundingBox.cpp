@@ -5,11 +5,6 @@
 #include <cstring>
 #include <limits>
 
-cBoundingBox::cBoundingBox() : minimum(EmptyConstructor{}), maximum(EmptyConstructor{})
-{
-    BoxSetEmpty(*this);
-}
-
 void BoxSetEmpty(float* box)
 {
     box[0] = box[1] = box[2] = FLT_MAX;

@@ -4,6 +4,8 @@
 // A box is 6 floats: minimum x, y, z, then maximum x, y, z. Every function
 // takes plain float arrays; cBoundingBox, Segment and Ray convert to them.
 
+#include <cfloat>
+
 #include "engine/math/Math.h"
 
 struct cBoundingBox {
@@ -11,10 +13,10 @@ struct cBoundingBox {
     vector3 maximum;
 
     // The empty box (see BoxSetEmpty).
-    cBoundingBox();
+    constexpr cBoundingBox() : minimum(FLT_MAX, FLT_MAX, FLT_MAX), maximum(-FLT_MAX, -FLT_MAX, -FLT_MAX) {}
     explicit cBoundingBox(EmptyConstructor) : minimum(EmptyConstructor{}), maximum(EmptyConstructor{}) {}
-    cBoundingBox(const vector3& min, const vector3& max) : minimum(min), maximum(max) {}
-    cBoundingBox(float x0, float y0, float z0, float x1, float y1, float z1)
+    constexpr cBoundingBox(const vector3& min, const vector3& max) : minimum(min), maximum(max) {}
+    constexpr cBoundingBox(float x0, float y0, float z0, float x1, float y1, float z1)
         : minimum(x0, y0, z0), maximum(x1, y1, z1)
     {
     }

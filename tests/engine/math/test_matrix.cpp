@@ -310,7 +310,7 @@ TEST(MathsProjection, UnprojectScreenCorners)
     matrix proj(EmptyConstructor{}), view(EmptyConstructor{});
     MatrixOrthoOffCenterLH(proj, 0, 1024, 0, 768, 1, 2000);
     MatrixTranslation(view, vector3(0, 0, 1800));
-    Viewport vp{0, 0, 1024, 768, 0, 1};
+    cViewport vp{0, 0, 1024, 768, 0, 1};
 
     struct Case {
         vector3 screen, world;
@@ -332,7 +332,7 @@ TEST(MathsProjection, UnprojectScreenCorners)
     }
 
     // A letterboxed viewport: the picture starts 128 pixels in.
-    Viewport lb{128, 16, 1024, 768, 0, 1};
+    cViewport lb{128, 16, 1024, 768, 0, 1};
     vector3 out;
     Vec3Unproject(out, vector3(128, 784, 0), lb, proj, view, nullptr);
     EXPECT_TRUE(Vec3Near(out, 0, 0, -1799, 2e-3f));
@@ -349,13 +349,13 @@ TEST(MathsProjection, UnprojectDegenerateInputs)
     matrix proj(EmptyConstructor{});
     MatrixOrthoOffCenterLH(proj, 0, 1024, 0, 768, 1, 2000);
     vector3 out(9, 9, 9);
-    EXPECT_EQ(Vec3Unproject(out, vector3(1, 2, 0), Viewport{0, 0, 0, 768, 0, 1}, proj, nullptr, nullptr), nullptr);
+    EXPECT_EQ(Vec3Unproject(out, vector3(1, 2, 0), cViewport{0, 0, 0, 768, 0, 1}, proj, nullptr, nullptr), nullptr);
     EXPECT_TRUE(Vec3Near(out, 0, 0, 0, 0));
 
     matrix flat = IdentityMatrix;
     flat.m[2][2] = 0;
     out = vector3(9, 9, 9);
-    EXPECT_EQ(Vec3Unproject(out, vector3(1, 2, 0), Viewport{0, 0, 1024, 768, 0, 1}, flat, nullptr, nullptr), nullptr);
+    EXPECT_EQ(Vec3Unproject(out, vector3(1, 2, 0), cViewport{0, 0, 1024, 768, 0, 1}, flat, nullptr, nullptr), nullptr);
     EXPECT_TRUE(Vec3Near(out, 0, 0, 0, 0));
 }
 
