@@ -1,0 +1,44 @@
+// Coverage-guided fuzzing of the XML reader (libFuzzer). Every input is read;
+// a tree that comes back must be consistent, and writing it and reading the
+// result again must work too. Any violation aborts, which the fuzzer reports.
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+#include "engine/core/cStream.h"
+#include "engine/core/cXmlDocument.h"
+#include "engine/core/cXmlReader.h"
+#include "engine/core/test_xml_util.h"
+
+namespace {
+
+void Require(bool condition)
+{
+    if (!condition)
+        std::abort();
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    if (size > UINT32_MAX)
+        return 0;
+    cMemoryStream stream(data, static_cast<uint32_t>(size));
+    cXmlReader reader(&stream);
+    cXmlNode* root = reader.ParseDocument();
+    Require((root != nullptr) == reader.GetError().empty());
+    if (root) {
+        Require(root->GetParent() == nullptr && CheckXmlLinks(root).empty());
+        cXmlDocument doc("copy");
+        doc.root.Swap(*root);
+        const std::string text = doc.SaveToText();
+        cXmlDocument again("again");
+        again.ParseText(text);
+        Require(CheckXmlLinks(&again.root).empty());
+    }
+    delete root;
+    return 0;
+}
