@@ -226,6 +226,8 @@ struct FixedProgram {
 };
 
 constexpr uint32_t kUnknown = 0xDEADBEEFu;
+// Textures are created and updated on a unit of their own, never on a stage's.
+constexpr uint32_t kUploadUnit = kMaxTextureStages;
 
 }  // namespace
 
@@ -317,9 +319,9 @@ Result GlDevice::Create(const PresentParameters& params)
         glBindSampler(i, m_samplers[i]);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    // Row 0 at the top flips the winding as GL sees it: keep clockwise-on-screen
-    // faces as the front ones (see ApplyRenderStates).
-    glFrontFace(GL_CCW);
+    // Facing is judged in clip space (y up) whatever the origin, where a
+    // triangle clockwise on screen is clockwise too: those are the front faces.
+    glFrontFace(GL_CW);
     InvalidateCache();
     return Initialize(params);
 }
@@ -514,9 +516,8 @@ GLuint GlDevice::EnsureTexture(Texture& t)
     const GlFormat f = TextureFormat(t.m_desc.format, rt);
     if (!name) {
         glGenTextures(1, &name);
-        glActiveTexture(GL_TEXTURE0);
+        glActiveTexture(GL_TEXTURE0 + kUploadUnit);
         glBindTexture(GL_TEXTURE_2D, name);
-        m_boundTexture[0] = name;
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_BASE_LEVEL, 0);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
         if (f.alphaOne)
@@ -527,9 +528,8 @@ GLuint GlDevice::EnsureTexture(Texture& t)
         t.m_realized = true;
         ++m_stats.uploads;
     } else if (!rt && t.m_dirty) {
-        glActiveTexture(GL_TEXTURE0);
+        glActiveTexture(GL_TEXTURE0 + kUploadUnit);
         glBindTexture(GL_TEXTURE_2D, name);
-        m_boundTexture[0] = name;
         glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, GLsizei(t.m_desc.width), GLsizei(t.m_desc.height), f.format, f.type,
                         t.m_data.data());
         t.m_dirty = false;
@@ -629,7 +629,7 @@ void GlDevice::ApplyRenderStates()
     if (changed({RenderState::ZFunc}))
         glDepthFunc(GlCmp(rs[idx(RenderState::ZFunc)]));
     if (changed({RenderState::CullMode})) {
-        // Front faces are clockwise on screen (as GL sees them with row 0 at the top).
+        // Front faces are the ones clockwise on screen; Ccw culls the others.
         const uint32_t cull = rs[idx(RenderState::CullMode)];
         if (cull == Cull::None) {
             glDisable(GL_CULL_FACE);
@@ -1016,7 +1016,12 @@ Result GlDevice::DoDraw(const DrawCall& call)
         UploadProgramUniforms(*user);
         std::lock_guard<std::mutex> lock(user->m_mutex);
         if (user->m_wantsClipPlanes) {
-            glUniform4fv(user->m_uniforms["rqx_ClipPlane"].location, 6, &m_state.clipPlane[0][0]);
+            // Disabled planes keep everything, should a driver clip on them anyway.
+            float planes[kMaxClipPlanes][4];
+            for (uint32_t i = 0; i < kMaxClipPlanes; ++i)
+                for (int k = 0; k < 4; ++k)
+                    planes[i][k] = (clipMask & (1u << i)) ? m_state.clipPlane[i][k] : (k == 3 ? 1.0f : 0.0f);
+            glUniform4fv(user->m_uniforms["rqx_ClipPlane"].location, 6, &planes[0][0]);
         } else {
             clipMask = 0;  // the program writes no clip distances
         }
