@@ -291,6 +291,13 @@ void OnCrashSignal(int signal, siginfo_t* si, void* context)
     }
     info.stackOverflow = fromKernel && uc && LooksLikeStackOverflow(signal, info.dataAddress, StackPointer(uc));
     info.exceptionCode = fromKernel ? ExceptionCodeForSignal(signal, info.signalCode, info.stackOverflow) : 0;
+    info.walkAddress = info.instructionAddress;
+#if defined(__x86_64__)
+    // A breakpoint (int3, one byte) leaves the instruction pointer after
+    // itself; the report names the breakpoint's own address.
+    if (info.exceptionCode == kCrashBreakpoint && info.instructionAddress)
+        info.instructionAddress -= 1;
+#endif
     CallFilter();
     DieBySignal(signal);
     errno = savedErrno;
@@ -380,6 +387,7 @@ void DescribeCurrentException(SafeText& text)
             ReadSegmentRegisters(&info.registers); // getcontext keeps no selectors
         }
         info.instructionAddress = ThrowingFrame();
+        info.walkAddress = info.instructionAddress;
         CallFilter();
     }
     DieBySignal(SIGABRT);

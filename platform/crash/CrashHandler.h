@@ -58,6 +58,8 @@ struct CrashInfo {
     bool uncaughtException = false;
     const char* exceptionText = ""; // uncaught exception: its type and message
     uint64_t instructionAddress = 0; // where it happened (for an uncaught exception: the throwing function)
+    uint64_t walkAddress = 0;        // the frame address the stack walk starts from (the
+                                     // instruction pointer; after a breakpoint it lies one past it)
     uint64_t dataAddress = 0;        // the address a memory fault touched
     CrashRegisters registers;
     bool hasRegisters = false;
