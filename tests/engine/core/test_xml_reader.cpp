@@ -4,9 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
+#include <random>
 #include <string>
 #include <vector>
 
+#include "engine/core/cFileStream.h"
 #include "engine/core/cStream.h"
 #include "engine/core/cXmlDocument.h"
 #include "engine/core/cXmlReader.h"
@@ -261,4 +264,61 @@ TEST(XmlDocument, WriterToReaderRoundTrip)
     cXmlDocument linesBack;
     ASSERT_TRUE(linesBack.ParseText(lines.SaveToText()));
     EXPECT_EQ(linesBack.root.value, "a&#xD;&#xA;b");
+}
+
+namespace {
+
+// A folder of the test's own under the system's temporary folder.
+class TempFolder {
+public:
+    TempFolder()
+    {
+        std::random_device rd;
+        m_path = std::filesystem::temp_directory_path() / ("rqx-xml-" + std::to_string(rd()) + std::to_string(rd()));
+        std::filesystem::create_directories(m_path);
+    }
+    ~TempFolder()
+    {
+        std::error_code ignored;
+        std::filesystem::remove_all(m_path, ignored);
+    }
+    std::string File(const char* name) const { return (m_path / name).string(); }
+
+private:
+    std::filesystem::path m_path;
+};
+
+} // namespace
+
+TEST(XmlDocument, SavesOverALongerFileAndLoadsItBack)
+{
+    TempFolder folder;
+    const std::string path = folder.File("settings.xml");
+    {
+        cFileStream file(path, FILE_CREATE_ALWAYS, FILE_ACCESS_READ | FILE_ACCESS_WRITE, FILE_SHARE_READ_BIT);
+        ASSERT_TRUE(file.IsOpen());
+        const std::string junk(4000, 'j');
+        file.Write(junk.data(), static_cast<uint32_t>(junk.size()));
+    }
+    cXmlDocument doc("config");
+    cXmlNode* item = doc.root.CreateChild("config\\item");
+    item->AddAttribute("id")->value = "music_volume";
+    item->AddAttribute("value")->value = "0.500000";
+    {
+        cFileStream file(path, FILE_OPEN_ALWAYS, FILE_ACCESS_READ | FILE_ACCESS_WRITE, FILE_SHARE_READ_BIT);
+        ASSERT_TRUE(file.IsOpen());
+        EXPECT_TRUE(doc.Save(file));
+    }
+    EXPECT_EQ(std::filesystem::file_size(path), doc.SaveToText().size());
+
+    cFileStream file(path, FILE_OPEN_EXISTING, FILE_ACCESS_READ, FILE_SHARE_READ_BIT);
+    cXmlDocument back(file);
+    EXPECT_EQ(DumpXml(&back.root), "config{config{item(id=music_volume,value=0.500000)}}");
+
+    // The reader straight on the file stream, whose end test never fires.
+    file.Seek(0, 0);
+    cXmlReader reader(&file);
+    cXmlNode* root = reader.ParseDocument();
+    EXPECT_EQ(DumpXml(root), "config{config{item(id=music_volume,value=0.500000)}}");
+    delete root;
 }
