@@ -48,7 +48,8 @@ private:
 };
 
 // Bound to a variable (int, bool or float) that the caller keeps alive as
-// long as the value object.
+// long as the value object. Without a variable (null) it reads as zero and
+// ignores Set.
 template <class T>
 class PropertyValueModifier;
 
@@ -56,8 +57,12 @@ template <>
 class PropertyValueModifier<int> : public PropertyValue {
 public:
     explicit PropertyValueModifier(int* variable) : m_variable(variable) {}
-    void Set(const std::string& text) override { *m_variable = PropertyTextToInt(text); }
-    void Get(std::string& text) override { text = PropertyIntToText(*m_variable); }
+    void Set(const std::string& text) override
+    {
+        if (m_variable)
+            *m_variable = PropertyTextToInt(text);
+    }
+    void Get(std::string& text) override { text = PropertyIntToText(m_variable ? *m_variable : int()); }
 
 private:
     int* m_variable;
@@ -67,8 +72,12 @@ template <>
 class PropertyValueModifier<bool> : public PropertyValue {
 public:
     explicit PropertyValueModifier(bool* variable) : m_variable(variable) {}
-    void Set(const std::string& text) override { *m_variable = PropertyTextToBool(text); }
-    void Get(std::string& text) override { text = PropertyBoolToText(*m_variable); }
+    void Set(const std::string& text) override
+    {
+        if (m_variable)
+            *m_variable = PropertyTextToBool(text);
+    }
+    void Get(std::string& text) override { text = PropertyBoolToText(m_variable ? *m_variable : bool()); }
 
 private:
     bool* m_variable;
@@ -78,8 +87,12 @@ template <>
 class PropertyValueModifier<float> : public PropertyValue {
 public:
     explicit PropertyValueModifier(float* variable) : m_variable(variable) {}
-    void Set(const std::string& text) override { *m_variable = PropertyTextToFloat(text); }
-    void Get(std::string& text) override { text = PropertyFloatToText(*m_variable); }
+    void Set(const std::string& text) override
+    {
+        if (m_variable)
+            *m_variable = PropertyTextToFloat(text);
+    }
+    void Get(std::string& text) override { text = PropertyFloatToText(m_variable ? *m_variable : float()); }
 
 private:
     float* m_variable;

@@ -300,3 +300,16 @@ TEST(Property, ReplacedValueObjectIsReleased)
     EXPECT_EQ(live, 0);
     EXPECT_EQ(variable, 31);
 }
+
+TEST(Property, BindingWithoutAVariableReadsZero)
+{
+    PropertyMap map;
+    map["n"].SetText("5");
+    BindIntVariable(map, "n", nullptr);
+    BindBoolVariable(map, "b", nullptr);
+    BindFloatVariable(map, "f", nullptr);
+    map["b"].SetText("true");
+    EXPECT_EQ(map["n"].GetText(), "0");
+    EXPECT_EQ(map["b"].GetText(), "false");
+    EXPECT_EQ(map["f"].GetText(), "0.000000");
+}
