@@ -1,0 +1,121 @@
+#pragma once
+// The service through which all content is found: resource kinds and their
+// creators, file extensions, and the mounted resource roots ("data" then
+// "localization"; each a directory tree or a pack file). Mounting creates and
+// registers one resource per entry without loading anything; a lookup loads a
+// resource on its first reference.
+//
+// One re-entrant lock guards every lookup together with the load it triggers
+// (a load may look up further resources), every release, and the tables.
+
+#include <map>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "engine/core/Singletone.h"
+#include "engine/core/cLog.h"
+#include "engine/resources/ResourceRegistry.h"
+#include "engine/resources/cResource.h"
+
+class cResourcePack;
+class cStream;
+class cXmlDispatcher;
+class cXmlNode;
+
+using ResourceCreator = cResource* (*)(const std::string& name, const cResourceSource& source);
+
+// True for a name that may safely stand for a path below a root: not empty,
+// not absolute ("/x", "\x", "c:x"), no ".." part, no control characters.
+// Names from packs and resource list files that fail it are skipped.
+bool IsSafeResourceName(const std::string& name);
+
+class cResourceManager : public Singletone<cResourceManager> {
+public:
+    // Kind "xml" with the extension "xml"; the resource list handler.
+    cResourceManager();
+    // Marks the destruction for good, empties every registry, then deletes
+    // every root (which deletes its resources and closes its pack file).
+    ~cResourceManager() override;
+
+    // Stores or replaces a kind's creator. Always true.
+    bool RegisterCreator(const std::string& kind, ResourceCreator creator);
+    // Stores or replaces the kind of a file extension (without the dot;
+    // matched without regard to ASCII case). Always true.
+    bool RegisterExtension(const std::string& extension, const std::string& kind);
+
+    // Reads the root at path (relative to the working folder) and registers
+    // its resources. A path mounted before is left as it is; a path that names
+    // nothing mounts an empty root.
+    void Mount(const std::string& path);
+
+    // A new resource of the kind, or a "data" resource when the kind has no
+    // creator. Null when the creator gives nothing.
+    cResource* CreateResource(const std::string& kind, const std::string& name, const cResourceSource& source);
+    // The same with the kind mapped to the extension (unmapped: "data").
+    cResource* CreateResourceForExtension(const std::string& extension, const std::string& name,
+                                          const cResourceSource& source);
+
+    // Reads a resource list file and appends the resources its "resource"
+    // elements declare to found (each already filled by its ImportXml).
+    void LoadResourceList(const std::string& path, std::vector<cResource*>& found);
+    // Handler of one "resource" element (attributes "name" and "type"). An
+    // element without either, or with an unsafe name, is skipped with a warning.
+    void OnResourceElement(cXmlNode* element);
+
+    // The resource of class T named name with one new reference (the caller
+    // releases it), loaded when this is its first; null (and the information
+    // line "<word>[<name>] not found") when there is none; null without a line
+    // for an empty name. Names are exact (case-sensitive).
+    template <class T>
+    T* GetResource(const std::string& name)
+    {
+        if (name.empty())
+            return nullptr;
+        std::lock_guard<std::recursive_mutex> guard(m_lock);
+        T* found = ResourceRegistry<T>::Find(name);
+        if (!found) {
+            LogResourceMessage(T::kLookupWord, name, "not found");
+            return nullptr;
+        }
+        found->AddRef();
+        return found;
+    }
+
+    // Writes the root mounted under rootName as one pack into out (mode 0:
+    // default method, 1: smallest, other: stored). False (logged) when the
+    // root is not mounted, a resource's data cannot be read, out takes fewer
+    // bytes than written, or the pack would pass 4 GiB.
+    bool WritePack(const std::string& rootName, cStream* out, int mode);
+    // The same into a file: written to path + ".tmp", flushed, and renamed
+    // over path, so a failure never leaves a half-written pack under that
+    // name. False (logged) on any failure; the old file then stays as it was.
+    bool WritePackFile(const std::string& rootName, const std::string& path, int mode);
+
+    // -1 for null, and -1 when the registry of all resources is empty (nothing
+    // was ever registered, or the process is shutting down); else DecRef.
+    int ReleaseResource(cResource* resource);
+    // One more reference under the lock (handle copies); -1 as above.
+    int AddRefResource(cResource* resource);
+
+    // The information line "%s[%s] %s" (kind, name, text).
+    void LogResourceMessage(const std::string& kind, const std::string& name, const std::string& text);
+
+    // The root mounted under path, or null.
+    cResourcePack* GetRoot(const std::string& path);
+    size_t GetRootCount();
+
+    std::recursive_mutex& GetLock() { return m_lock; }
+
+    // The manager exists / its destruction has begun (never cleared).
+    static bool IsCreated();
+    static bool IsBeingDestroyed();
+
+private:
+    std::recursive_mutex m_lock;
+    std::map<std::string, cResourcePack*> m_roots;
+    std::map<std::string, ResourceCreator> m_creators;
+    std::map<std::string, std::string> m_extensions;
+    cXmlDispatcher* m_listDispatcher = nullptr;
+    std::vector<cResource*>* m_listOutput = nullptr;
+};

@@ -1,0 +1,40 @@
+#include "engine/resources/cXmlResource.h"
+
+#include "engine/core/cStream.h"
+#include "engine/resources/ResourceRegistry.h"
+
+cXmlResource::cXmlResource(const std::string& name, const cResourceSource& source)
+    : cResource(name, source)
+{
+}
+
+bool cXmlResource::Load()
+{
+    cMemoryStream bytes;
+    if (!m_source.ReadAll(bytes))
+        return false;
+    m_document.Parse(bytes);
+    return true;
+}
+
+bool cXmlResource::Unload()
+{
+    return true;
+}
+
+void cXmlResource::Register()
+{
+    cResource::Register();
+    ResourceRegistry<cXmlResource>::Put(m_name, this);
+}
+
+void cXmlResource::Unregister()
+{
+    cResource::Unregister();
+    ResourceRegistry<cXmlResource>::Erase(m_name);
+}
+
+cResource* CreateXmlResource(const std::string& name, const cResourceSource& source)
+{
+    return new cXmlResource(name, source);
+}
