@@ -31,16 +31,17 @@ platform::StackFrame s_frames[kMaxStackLines];
 int s_frameCount = 0;
 int s_frameIndex = 0;
 
-// The log file, open for the duration of one report.
-platform::CrashFile s_logFile;
+// The log file, open for the duration of one report (it lives on the
+// reporting stack, so nothing of it is destroyed at exit).
+platform::CrashFile* s_logFile = nullptr;
 
 void LogLine(const char* message)
 {
     // An information line: the message and a line feed, in the file and on
     // the debugger output.
-    if (s_logFile.IsOpen()) {
-        s_logFile.Write(message);
-        s_logFile.Write("\n", 1);
+    if (s_logFile && s_logFile->IsOpen()) {
+        s_logFile->Write(message);
+        s_logFile->Write("\n", 1);
     }
     platform::CrashDebugOutput(message);
     platform::CrashDebugOutput("\n");
@@ -59,16 +60,20 @@ long CrashTopLevelFilter(const CrashInfo* info)
     CrashFilter filter = s_crashFilter.load();
     if (!filter || !platform::IsCallableCode(reinterpret_cast<const void*>(filter)))
         return 0;
-    // The symbol tables were read at installation; a fault inside the filter
-    // makes the result 0.
+    // The symbol tables were read at installation.
     struct Call {
         CrashFilter filter;
         const CrashInfo* info;
         long result;
     } call = {filter, info, 0};
+    // A fault or an exception inside the filter makes the result 0.
     if (!platform::RunCrashStep([](void* p) {
             auto* c = static_cast<Call*>(p);
-            c->result = c->filter(c->info);
+            try {
+                c->result = c->filter(c->info);
+            } catch (...) {
+                c->result = 0;
+            }
         }, &call))
         return 0;
     return call.result;
@@ -238,14 +243,17 @@ long WriteCrashReport(const CrashInfo* info)
         return 1;
     void* arg = const_cast<CrashInfo*>(info);
     platform::RunCrashStep(WriteDumpStep, arg);
+    platform::CrashFile logFile;
     if (s_logFilePath[0])
-        s_logFile.OpenAppend(s_logFilePath);
+        logFile.OpenAppend(s_logFilePath);
+    s_logFile = &logFile;
     platform::RunCrashStep(HeaderStep, arg);
     platform::RunCrashStep(ModulesStep, arg);
     platform::RunCrashStep(FaultStep, arg);
     platform::RunCrashStep(RegistersStep, arg);
     platform::RunCrashStep(StackStep, arg);
-    s_logFile.Close();
+    s_logFile = nullptr;
+    logFile.Close();
     platform::RunCrashStep(ReporterStep, arg);
     return 1;
 }

@@ -52,7 +52,6 @@ ucontext_t g_terminateContext;
 // Per thread: the bounds of its stack (for telling an overflow) and its own
 // alternate stack. Plain values, so reading them in a handler allocates nothing.
 thread_local uint64_t t_stackLow = 0;
-thread_local uint64_t t_stackHigh = 0;
 thread_local void* t_altStack = nullptr;
 
 // Frees the thread's alternate stack when the thread ends.
@@ -88,7 +87,6 @@ void ReadThreadStackBounds()
     size_t size = 0;
     if (::pthread_attr_getstack(&attr, &address, &size) == 0) {
         t_stackLow = reinterpret_cast<uintptr_t>(address);
-        t_stackHigh = t_stackLow + size;
     }
     ::pthread_attr_destroy(&attr);
 }
@@ -244,7 +242,11 @@ void CallFilter()
     } call = {filter, 0};
     RunCrashStep([](void* p) {
         auto* c = static_cast<Call*>(p);
-        c->result = c->filter(&g_info);
+        try {
+            c->result = c->filter(&g_info);
+        } catch (...) {
+            c->result = 0; // nothing may leave the handler
+        }
     }, &call);
 }
 

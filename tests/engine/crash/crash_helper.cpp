@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <stdexcept>
 #include <string>
 #include <thread>
 
@@ -29,6 +30,12 @@ long FaultingFilter(const platform::CrashInfo*)
     CrashByNullWrite();
     platform::CrashDebugOutput("filter survived its own fault\n");
     return 1;
+}
+
+long ThrowingFilter(const platform::CrashInfo*)
+{
+    platform::CrashDebugOutput("filter entered\n");
+    throw std::runtime_error("thrown inside the crash filter");
 }
 
 int RunMode(const std::string& mode, const std::string& folder)
@@ -58,8 +65,8 @@ int RunMode(const std::string& mode, const std::string& folder)
         t.join();
         return result;
     }
-    if (mode == "filter-faults") {
-        SetCrashFilter(FaultingFilter);
+    if (mode == "filter-faults" || mode == "filter-throws") {
+        SetCrashFilter(mode == "filter-faults" ? FaultingFilter : ThrowingFilter);
         return CrashByNullWrite();
     }
     if (mode == "exit")

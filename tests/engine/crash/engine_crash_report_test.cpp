@@ -301,14 +301,18 @@ TEST(CrashReports, BeforeStartUpValuesTheReportGoesToTheDebuggerOnly)
     EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
 }
 
-TEST(CrashReports, AFaultInsideTheFilterStillEndsTheProcessBySignal)
+TEST(CrashReports, AFaultOrThrowInsideTheFilterStillEndsTheProcessBySignal)
 {
-    crashtest::TempDir dir;
-    ChildResult child = RunHelper(CRASH_HELPER, Args("filter-faults", dir), dir.path());
-    EXPECT_TRUE(child.signaled);
-    EXPECT_EQ(child.signal, SIGSEGV);
-    EXPECT_TRUE(Contains(child.debugOutput, "filter entered\n"));
-    EXPECT_FALSE(Contains(child.debugOutput, "filter survived"));
+    for (const char* mode : {"filter-faults", "filter-throws"}) {
+        SCOPED_TRACE(mode);
+        crashtest::TempDir dir;
+        ChildResult child = RunHelper(CRASH_HELPER, Args(mode, dir), dir.path());
+        EXPECT_TRUE(child.signaled);
+        EXPECT_EQ(child.signal, SIGSEGV);
+        EXPECT_TRUE(Contains(child.debugOutput, "filter entered\n"));
+        EXPECT_FALSE(Contains(child.debugOutput, "filter survived"));
+        EXPECT_FALSE(Contains(child.debugOutput, "terminate"));
+    }
 }
 
 TEST(CrashReports, NormalExitLeavesNothing)

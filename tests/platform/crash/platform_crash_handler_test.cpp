@@ -11,6 +11,7 @@
 #include "platform/crash/CrashDump.h"
 #include "platform/crash/CrashHandler.h"
 #include "platform/crash/CrashReporter.h"
+#include "platform/crash/ProcessMaps.h"
 #include "tests/platform/crash/crash_test_util.h"
 
 using platform::CrashInfo;
@@ -171,6 +172,9 @@ TEST(CrashHandler, ThreadsGetTheirOwnAlternateStack)
     stack_t mine = {};
     sigaltstack(nullptr, &mine);
     EXPECT_NE(mine.ss_sp, threadStack);
+    // Freed when the thread ended.
+    char path[64];
+    EXPECT_FALSE(platform::SafeReadMemory(reinterpret_cast<uintptr_t>(threadStack), path, sizeof path));
 }
 
 TEST(CrashHandler, CallableCode)
