@@ -117,6 +117,63 @@ TEST_F(GpuGlDraw, QuadsAtEqualDepthBothDraw)
     EXPECT_EQ(ReadBack().At(20, 20), kBlue);
 }
 
+TEST_F(GpuGlDraw, TheViewportDepthRangeMapsDepth)
+{
+    ASSERT_EQ(m_device->BeginScene(), Result::Ok);
+    // z 0 lands at depth 0.5 in a 0.5..1 range ...
+    ASSERT_EQ(m_device->SetViewport(Viewport{0, 0, kWidth, kHeight, 0.5f, 1.0f}), Result::Ok);
+    ASSERT_EQ(DrawQuad(0, 0, 40, 40, 0.0f, kRed), Result::Ok);
+    // ... so in the full range 0.4 is nearer and 0.6 is farther.
+    ASSERT_EQ(m_device->SetViewport(Viewport{0, 0, kWidth, kHeight, 0.0f, 1.0f}), Result::Ok);
+    ASSERT_EQ(DrawQuad(0, 0, 20, 40, 0.4f, kGreen), Result::Ok);
+    ASSERT_EQ(DrawQuad(20, 0, 40, 40, 0.6f, kBlue), Result::Ok);
+    const Image img = ReadBack();
+    EXPECT_EQ(img.At(10, 20), kGreen);
+    EXPECT_EQ(img.At(30, 20), kRed);
+}
+
+TEST_F(GpuGlDraw, LightingWithoutLightsGivesAmbientTimesMaterial)
+{
+    ASSERT_EQ(m_device->SetRenderState(RenderState::Lighting, 1), Result::Ok);
+    ASSERT_EQ(m_device->SetRenderState(RenderState::Ambient, 0xFF808080u), Result::Ok);
+    Material m;
+    m.ambient = ColorValue{1.0f, 0.5f, 0.0f, 1.0f};
+    m.emissive = ColorValue{0.0f, 0.0f, 0.25f, 0.0f};
+    ASSERT_EQ(m_device->SetMaterial(m), Result::Ok);
+    ASSERT_EQ(m_device->SetTextureStageState(0, StageState::AlphaArg1, TexArg::Diffuse), Result::Ok);
+    ASSERT_EQ(m_device->SetTextureStageState(0, StageState::ColorOp, TexOp::SelectArg1), Result::Ok);
+    ASSERT_EQ(m_device->SetTextureStageState(0, StageState::ColorArg1, TexArg::Diffuse | TexArg::AlphaReplicate),
+              Result::Ok);
+    ASSERT_EQ(m_device->BeginScene(), Result::Ok);
+    ASSERT_EQ(DrawQuad(0, 0, 40, 40, 0.5f, 0x80FFFFFFu), Result::Ok);  // the alpha comes from the vertex
+    EXPECT_TRUE(ColorNear(ReadBack().At(20, 20) & 0xFFFFFFu, 0x808080, 2));
+    ASSERT_EQ(m_device->SetTextureStageState(0, StageState::ColorArg1, TexArg::Diffuse), Result::Ok);
+    ASSERT_EQ(DrawQuad(0, 0, 40, 40, 0.5f, 0x80FFFFFFu), Result::Ok);
+    EXPECT_TRUE(ColorNear(ReadBack().At(20, 20) & 0xFFFFFFu, 0x804040, 2));  // (0.5, 0.25, 0 + 0.25)
+}
+
+TEST_F(GpuGlDraw, TheAdapterListsTheDesktopAndItsModes)
+{
+    const DisplayMode desktop = m_adapter->GetDesktopMode();
+    EXPECT_GT(desktop.width, 0u);
+    EXPECT_GT(desktop.height, 0u);
+    EXPECT_NE(desktop.format, Format::Unknown);
+    uint32_t total = 0;
+    for (Format f : {Format::X1R5G5B5, Format::R5G6B5, Format::R8G8B8, Format::X8R8G8B8}) {
+        const uint32_t n = m_adapter->GetModeCount(f);
+        for (uint32_t i = 0; i < n; ++i) {
+            DisplayMode m;
+            ASSERT_EQ(m_adapter->EnumMode(f, i, m), Result::Ok);
+            EXPECT_GT(m.width, 0u);
+            EXPECT_EQ(m.format, f);
+        }
+        DisplayMode past;
+        EXPECT_EQ(m_adapter->EnumMode(f, n, past), Result::InvalidCall);
+        total += n;
+    }
+    EXPECT_GE(total, 1u);
+}
+
 TEST_F(GpuGlDraw, DepthWritesCanBeSwitchedOff)
 {
     ASSERT_EQ(m_device->Clear(ClearTarget | ClearZBuffer, kBlack, 1.0f, 0), Result::Ok);
@@ -220,6 +277,12 @@ TEST_F(GpuGlDraw, TextureStageOperations)
         {"blend texture alpha", TexOp::BlendTextureAlpha, TexArg::Texture, TexArg::Diffuse, 0x80FF0000u, 0xFF0000FFu,
          0, 0x80007F},
         {"add smooth", TexOp::AddSmooth, TexArg::Texture, TexArg::Diffuse, 0xFF808080u, 0xFF808080u, 0, 0xC0C0C0},
+        {"dot product of equal normals", TexOp::DotProduct3, TexArg::Texture, TexArg::Diffuse, 0xFF8080FFu,
+         0xFF8080FFu, 0, 0xFFFFFF},
+        {"dot product of crossed normals", TexOp::DotProduct3, TexArg::Texture, TexArg::Diffuse, 0xFFFF8080u,
+         0xFF8080FFu, 0, 0x000000},
+        {"blend factor alpha", TexOp::BlendFactorAlpha, TexArg::Texture, TexArg::Diffuse, 0xFFFFFFFFu, 0xFF000000u,
+         0x40FF00FFu, 0x404040},
     };
     ASSERT_EQ(m_device->BeginScene(), Result::Ok);
     for (const StageCase& c : cases) {
