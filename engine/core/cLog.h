@@ -5,7 +5,15 @@
 // Call it through the macros: one call sets level, source file and line and
 // writes the whole line under one lock, so threads never interleave. Content
 // goes in only as an argument ("%s"), never as the format.
+//
+// The file <"log_directory">/<"short_name">.txt is emptied by Open and framed
+// by an opening and a closing banner with the local date and time. In hard-log
+// mode (the default) it is opened and closed again for every line, so that it
+// is complete even when the process dies. With "log" off, or when the file
+// cannot be opened, messages reach the debugger output only.
 
+#include <ctime>
+#include <functional>
 #include <mutex>
 #include <string>
 
@@ -17,13 +25,22 @@ class cLog : public Singletone<cLog> {
 public:
     enum Level { Information = 0, Warning = 1, Error = 2, Fatal = 3 };
 
+    // Receives the debugger text of each message, line feed included.
+    using DebugOutput = std::function<void(const std::string&)>;
+    // Gives the local time for the banners.
+    using Clock = std::function<std::tm()>;
+
     cLog();
+    // Writes the closing banner.
     ~cLog() override;
 
-    // Reads "short_name", "log", "hard_log", "log_directory" and starts the file.
+    // Reads "short_name", "log", "hard_log" and "log_directory" from the
+    // configuration, creates the folder, empties the file and writes the
+    // opening banner.
     void Open();
 
-    // Level, source file and line of the next Printf/Write.
+    // Level, source file and line of the next Printf/Write. Prefer the
+    // macros, which set them and write in one locked call.
     int level = 0;
     const char* sourceFile = "";
     int line = 0;
@@ -32,16 +49,37 @@ public:
     void Printf(const char* format, ...) __attribute__((format(printf, 2, 3)));
     // Writes one message at the current level; a fatal message is then thrown as std::string.
     void Write(const std::string& message);
+    // Writes text to the file when logging to a file is on.
     void AppendToFile(int level, const std::string& text);
 
     // Level, source, line and message in one locked step.
     void Print(int level, const char* file, int line, const char* format, ...) __attribute__((format(printf, 5, 6)));
 
     const std::string& GetFilePath() const { return m_filePath; }
+    bool IsFileLogOn() const { return m_logOn; }
+    bool IsHardLog() const { return m_hardLog; }
+    // Whether the file is held open between messages.
+    bool IsStreamOpen() const { return m_stream != nullptr; }
+
+    // Replaces the debugger output (null restores standard error).
+    void SetDebugOutput(DebugOutput output);
+    // Replaces the clock of the banners (null restores the system's local time).
+    void SetClock(Clock clock);
+
+    // The C library's calendar text of a time, without a line feed:
+    // "Sun Dec 13 21:33:00 2026" (day of the month padded to two places).
+    static std::string FormatTime(const std::tm& time);
+
+    // Longest formatted message; longer ones are cut.
+    static constexpr int kMaxMessage = 999;
 
 private:
     void WriteLocked(const std::string& message);
     void AppendLocked(int level, const std::string& text);
+    void OpenForAppend();
+    void CloseStream();
+    void DebugLocked(const std::string& text);
+    std::string TimeText();
 
     std::recursive_mutex m_lock;
     std::string m_shortName;
@@ -49,6 +87,11 @@ private:
     bool m_hardLog = false;
     std::string m_filePath;
     cFileStream* m_stream = nullptr;
+    // Set while a line goes to the file, so a message raised by the file
+    // layer itself (a failed open) reaches the debugger output only.
+    bool m_writingFile = false;
+    DebugOutput m_debugOutput;
+    Clock m_clock;
 };
 
 // The file name part of a source path, as the log lines show it.
