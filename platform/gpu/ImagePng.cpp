@@ -1,0 +1,115 @@
+// PNG through libpng's simplified reading and writing interface, which keeps
+// libpng's error jumps inside the library.
+#include <png.h>
+
+#include <cstring>
+
+#include "platform/gpu/ImageDecodeInternal.h"
+
+namespace platform::gpu {
+
+using namespace imagedetail;
+
+ImageError DecodePng(const uint8_t* data, size_t size, Image& out, uint32_t maxSide, std::string* detail)
+{
+    out = Image();
+    if (!data || size < 8)
+        return Invalid(detail, "PNG: too short");
+    png_image png;
+    std::memset(&png, 0, sizeof(png));
+    png.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_memory(&png, data, size)) {
+        std::string reason = png.message;
+        png_image_free(&png);
+        if (detail)
+            *detail = "PNG: " + reason;
+        return ImageError::InvalidData;
+    }
+    const uint32_t width = png.width, height = png.height;
+    ImageError e = CheckSides(width, height, maxSide, detail);
+    if (e != ImageError::None) {
+        png_image_free(&png);
+        return e;
+    }
+    // Deflate packs at most 1032 bytes into one, and the smallest rows are a
+    // filter byte and one bit per pixel: a file too short for its picture is
+    // refused before the picture's memory is taken.
+    const uint64_t minRaw = uint64_t(height) * (1 + (uint64_t(width) + 7) / 8);
+    if (minRaw > uint64_t(size) * 1032 + 1024) {
+        png_image_free(&png);
+        return Invalid(detail, "PNG: the file is too short for its picture");
+    }
+    e = Allocate(out, width, height, 0, detail);
+    if (e != ImageError::None) {
+        png_image_free(&png);
+        return e;
+    }
+    std::vector<uint8_t> bgra;
+    try {
+        bgra.resize(size_t(width) * height * 4);
+    } catch (const std::bad_alloc&) {
+        png_image_free(&png);
+        out = Image();
+        return ImageError::OutOfMemory;
+    }
+    png.format = PNG_FORMAT_BGRA;
+    if (!png_image_finish_read(&png, nullptr, bgra.data(), png_int_32(width * 4), nullptr)) {
+        std::string reason = png.message;
+        png_image_free(&png);
+        out = Image();
+        if (detail)
+            *detail = "PNG: " + reason;
+        return ImageError::InvalidData;
+    }
+    png_image_free(&png);
+    for (size_t i = 0, n = out.pixels.size(); i < n; ++i)
+        out.pixels[i] = Le32(&bgra[i * 4]);
+    return ImageError::None;
+}
+
+bool EncodePng(const Image& image, bool alpha, std::string& out)
+{
+    out.clear();
+    if (image.width == 0 || image.height == 0 || image.pixels.size() != size_t(image.width) * image.height ||
+        image.width > 0x7FFFFFFFu / 4)
+        return false;
+    std::vector<uint8_t> bgra(image.pixels.size() * 4);
+    for (size_t i = 0; i < image.pixels.size(); ++i) {
+        const uint32_t p = image.pixels[i];
+        bgra[i * 4 + 0] = uint8_t(p);
+        bgra[i * 4 + 1] = uint8_t(p >> 8);
+        bgra[i * 4 + 2] = uint8_t(p >> 16);
+        bgra[i * 4 + 3] = uint8_t(p >> 24);
+    }
+    png_image png;
+    std::memset(&png, 0, sizeof(png));
+    png.version = PNG_IMAGE_VERSION;
+    png.width = image.width;
+    png.height = image.height;
+    png.format = PNG_FORMAT_BGRA;
+    if (!alpha) {
+        // Drop the alpha bytes: BGR rows.
+        size_t o = 0;
+        for (size_t i = 0; i < image.pixels.size(); ++i, o += 3)
+            std::memmove(&bgra[o], &bgra[i * 4], 3);
+        bgra.resize(o);
+        png.format = PNG_FORMAT_BGR;
+    }
+    const png_int_32 stride = png_int_32(image.width * (alpha ? 4 : 3));
+    png_alloc_size_t bytes = 0;
+    if (!png_image_write_to_memory(&png, nullptr, &bytes, 0, bgra.data(), stride, nullptr)) {
+        png_image_free(&png);
+        return false;
+    }
+    out.resize(bytes);
+    if (!png_image_write_to_memory(&png, out.data(), &bytes, 0, bgra.data(), stride, nullptr)) {
+        png_image_free(&png);
+        out.clear();
+        return false;
+    }
+    out.resize(bytes);
+    png_image_free(&png);
+    return true;
+}
+
+}
