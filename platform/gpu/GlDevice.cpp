@@ -266,6 +266,7 @@ private:
     void SetEnable(GLenum cap, bool on, uint32_t& cache);
 
     SDL_Window* m_window = nullptr;
+    Uint32 m_windowId = 0;
     SDL_GLContext m_context = nullptr;
     GLuint m_vao = 0, m_drawFbo = 0, m_readFbo = 0;
     GLuint m_samplers[kMaxTextureStages] = {};
@@ -301,6 +302,7 @@ Result GlDevice::Create(const PresentParameters& params)
         return Fail(Result::NotAvailable, "no window");
     if (!(SDL_GetWindowFlags(m_window) & SDL_WINDOW_OPENGL))
         return Fail(Result::NotAvailable, "the window was not made for OpenGL");
+    m_windowId = SDL_GetWindowID(m_window);
     m_context = SDL_GL_CreateContext(m_window);
     if (!m_context)
         return Fail(Result::NotAvailable, std::string("no OpenGL context: ") + SDL_GetError());
@@ -330,17 +332,23 @@ GlDevice::~GlDevice()
 {
     if (!m_context)
         return;
-    MakeCurrent();
-    FreeRetired();
-    for (auto& f : m_fixed)
-        glDeleteProgram(f.second.program);
-    // Objects still owned by live resources go with the context; mark them
-    // so that nothing is freed twice.
-    glDeleteSamplers(kMaxTextureStages, m_samplers);
-    glDeleteFramebuffers(1, &m_drawFbo);
-    glDeleteFramebuffers(1, &m_readFbo);
-    glDeleteVertexArrays(1, &m_vao);
-    SDL_GL_DeleteContext(m_context);
+    // The window should outlive the device; if it went first, only the
+    // context is dropped (everything in it goes with it).
+    const bool windowAlive = SDL_WasInit(SDL_INIT_VIDEO) && SDL_GetWindowFromID(m_windowId) == m_window;
+    if (windowAlive) {
+        MakeCurrent();
+        FreeRetired();
+        for (auto& f : m_fixed)
+            glDeleteProgram(f.second.program);
+        glDeleteSamplers(kMaxTextureStages, m_samplers);
+        glDeleteFramebuffers(1, &m_drawFbo);
+        glDeleteFramebuffers(1, &m_readFbo);
+        glDeleteVertexArrays(1, &m_vao);
+        // Names still held by live resources go with the context; those
+        // resources never reach a device again.
+    }
+    if (SDL_WasInit(SDL_INIT_VIDEO))
+        SDL_GL_DeleteContext(m_context);
 }
 
 void GlDevice::MakeCurrent()

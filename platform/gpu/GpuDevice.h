@@ -46,7 +46,9 @@ protected:
     std::string m_lastError;
 };
 
-// The adapter of the OpenGL device. The window system (SDL video) must be up.
+// The adapter of the OpenGL device; null unless the window system (SDL video)
+// is up. Its devices need a window made for OpenGL (3.3 core) in
+// PresentParameters::window, and must be destroyed before that window.
 std::unique_ptr<Adapter> CreateGlAdapter();
 
 // The adapter of the CPU-only device: modes and sizes come from here.

@@ -311,4 +311,18 @@ TEST_F(GpuGlTargets, ResourcesMadeOnAnotherThreadDrawOnTheDeviceThread)
     EXPECT_EQ(ReadBack().At(60, 20), kBlue);
 }
 
+TEST_F(GpuGlTargets, ADeviceOutlivingItsWindowIsDroppedSafely)
+{
+    auto tex = MakeTexture(1, 1, {kRed});
+    ASSERT_EQ(m_device->BeginScene(), Result::Ok);
+    ASSERT_EQ(m_device->SetTexture(0, tex), Result::Ok);
+    ASSERT_EQ(Draw(Quad(0, 0, 10, 10, 0.5f, kWhite)), Result::Ok);
+    ASSERT_EQ(m_device->EndScene(), Result::Ok);
+    SDL_DestroyWindow(m_window);
+    m_window = nullptr;
+    m_keep.clear();
+    m_device.reset();
+    tex.reset();  // its GL name died with the context: nothing is freed twice
+}
+
 }  // namespace
