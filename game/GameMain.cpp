@@ -1,6 +1,7 @@
 #include "game/GameMain.h"
 
 #include "engine/app/cWin32Application.h"
+#include "engine/core/cConfigManager.h"
 #include "engine/core/cLog.h"
 #include "game/cGame.h"
 
@@ -10,15 +11,19 @@ int GameMain(const cAppParams* params)
     if (!params)
         params = &defaults;
 
-    // 1. Configuration store: "short_name" = "rqx", then load the configuration
-    //    file -> with the configuration store.
-    // 2. Open the log -> with the log file.
+    // 1. Configuration store: the short name names the user folder and the
+    //    file, so it is set before loading.
+    cConfigManager* config = cConfigManager::GetInstance();
+    config->SetValue("short_name", "rqx");
+    config->Load();
+    // 2. The log, in the folder the configuration decided.
+    cLog::GetInstance()->Open();
     // 3. Seed the random generator from the clock -> with the maths functions.
 
     // 4. The window; a second instance leaves at once.
     cWin32Application* app = cWin32Application::GetInstance();
     if (!app->Create(*params, "Sample_2", "Loading...")) {
-        // Save the configuration -> with the configuration store.
+        config->Save();
         return 0;
     }
 
@@ -49,6 +54,7 @@ int GameMain(const cAppParams* params)
         LOG_INFO("Main loop ended after %llu frames", static_cast<unsigned long long>(game.GetFrameCount()));
     } // 8. The game object goes.
 
-    // 9. Save the configuration file -> with the configuration store.
+    // 9. The configuration file.
+    config->Save();
     return 0;
 }
