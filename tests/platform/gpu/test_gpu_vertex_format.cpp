@@ -24,7 +24,7 @@ struct LayoutCase {
 };
 
 const LayoutCase kLayouts[] = {
-    // name                     fvf                                   size norm psz  dif  spec tc  t0  t1  last fl
+    // name, format, size, offsets of normal, point size, diffuse, specular; sets, set 0, set 1, last set; floats of set 0
     {"xyz", 0x002, 12, -1, -1, -1, -1, 0, -1, -1, -1, 0},
     {"xyz diffuse tex1", 0x142, 24, -1, -1, 12, -1, 1, 16, -1, 16, 2},
     {"xyz normal diffuse tex1", 0x152, 36, 12, -1, 24, -1, 1, 28, -1, 28, 2},
