@@ -1,0 +1,22 @@
+#pragma once
+// Walks the visuals of an object's subtree: the owner first, then the
+// children in list order, depth first.
+
+class cObject;
+
+class cAnimationControl {
+public:
+    explicit cAnimationControl(cObject* owner) : m_owner(owner) {}
+    virtual ~cAnimationControl() = default;
+    cAnimationControl(const cAnimationControl&) = delete;
+    cAnimationControl& operator=(const cAnimationControl&) = delete;
+
+    // True when the visual of the owner or of a visible descendant plays
+    // (invisible subtrees count as not playing); stops at the first.
+    bool IsAnyPlaying() const;
+
+    cObject* GetOwner() const { return m_owner; }
+
+private:
+    cObject* m_owner;
+};

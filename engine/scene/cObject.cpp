@@ -1,0 +1,224 @@
+#include "engine/scene/cObject.h"
+
+#include "engine/scene/cSceneManager.h"
+#include "engine/scene/cVisual.h"
+
+namespace {
+// Objects whose combined alpha is not above this are left out of the render
+// pass with their subtrees.
+constexpr float kAlphaCutOff = 0.0001f;
+} // namespace
+
+cObject* CreateObject(const std::string& name, cObject* parent)
+{
+    return new cObject(name, parent);
+}
+
+cObject::cObject(const std::string& name, cObject* parent)
+    : m_hierarchy(std::make_unique<cHierarchy>(this)),
+      m_name(name),
+      m_properties(this),
+      m_onDelete(m_events["on_delete"]),
+      m_animationControl(std::make_unique<cAnimationControl>(this)),
+      m_motionControl(std::make_unique<cMotionControl>(this))
+{
+    m_hierarchy->SetParent(parent, false);
+    RefreshTransforms();
+}
+
+cObject::~cObject()
+{
+    m_destroying.store(true, std::memory_order_release);
+    RaiseEvent(m_onDelete);
+    // Whatever the handler queued for this object is dropped here too.
+    if (m_sceneRefs.load(std::memory_order_acquire) != 0)
+        cSceneManager::ForgetObject(this);
+    m_hierarchy->SetParent(nullptr, false);
+    m_motionControl.reset();
+    m_animationControl.reset();
+    m_visual.reset();
+    // The children go while this object's own members are still whole, so a
+    // child's delete handler may still read its parent's name.
+    m_hierarchy->DeleteChildren();
+}
+
+void cObject::SetModel(const std::string& name)
+{
+    if (m_visual)
+        m_visual->SetModel(name);
+}
+
+void cObject::DrawSelf()
+{
+    if (m_visual)
+        m_visual->Draw();
+}
+
+void cObject::CollectRenderList(cRenderList& list, const cCamera** camera)
+{
+    if (!(m_transform.GetCombinedColor().a > kAlphaCutOff))
+        return;
+    if (m_visual || m_collect)
+        list.emplace_back(this, camera ? *camera : nullptr);
+    // Indexed and bounds-checked: an override may change the list it is part of.
+    for (size_t i = 0; i < m_hierarchy->GetChildCount(); ++i) {
+        cObject* child = m_hierarchy->GetChild(i);
+        if (child->IsVisible() && !child->IsJustShown())
+            child->CollectRenderList(list, camera);
+    }
+}
+
+void cObject::Update(float dt)
+{
+    m_properties.ClearJustShown();
+    if (m_visual)
+        m_visual->Update(dt);
+    if (cMotionPlayer* player = m_motionControl ? m_motionControl->GetPlayer() : nullptr)
+        player->Update(dt);
+    const uint64_t stamp = m_hierarchy->BeginWalk();
+    for (size_t i = 0; i < m_hierarchy->GetChildCount(); ++i) {
+        cObject* child = m_hierarchy->GetChild(i);
+        if (child->IsVisible())
+            child->Update(dt);
+        if (!m_hierarchy->WalkStillValid(stamp))
+            break;
+    }
+}
+
+void cObject::DrawTree()
+{
+    if (m_visual)
+        m_visual->Draw();
+    for (size_t i = 0; i < m_hierarchy->GetChildCount(); ++i) {
+        cObject* child = m_hierarchy->GetChild(i);
+        if (child->IsVisible() && !child->IsJustShown())
+            child->DrawTree();
+    }
+}
+
+void cObject::ProcessInputTree(bool blocked)
+{
+    UpdatePickRay();
+    if (!blocked || cSceneManager::GetActiveCapture() == this)
+        blocked = ProcessInput();
+    const uint64_t stamp = m_hierarchy->BeginWalk();
+    for (size_t i = 0; i < m_hierarchy->GetChildCount(); ++i) {
+        cObject* child = m_hierarchy->GetChild(i);
+        if (child->IsVisible() && child->IsEnabled())
+            child->ProcessInputTree(blocked);
+        if (!m_hierarchy->WalkStillValid(stamp))
+            break;
+    }
+}
+
+void cObject::RefreshTransforms()
+{
+    m_transform.Refresh();
+    for (cObject* child : m_hierarchy->GetChildren())
+        child->RefreshTransforms();
+}
+
+void cObject::MoveInParent(bool toFront)
+{
+    if (cObject* parent = GetParent())
+        parent->m_hierarchy->MoveChild(this, toFront);
+}
+
+void cObject::SetEventHandler(const std::string& event, const cObjectHandler& handler)
+{
+    m_events[event] = handler;
+}
+
+cObjectHandler cObject::GetEventHandler(const std::string& event) const
+{
+    auto it = m_events.find(event);
+    return it == m_events.end() ? cObjectHandler() : it->second;
+}
+
+cObjectHandler& cObject::CreateEvent(const std::string& event)
+{
+    return m_events[event];
+}
+
+void cObject::RaiseEvent(const cObjectHandler& entry)
+{
+    cObjectHandler handler = entry;
+    if (handler)
+        handler->Invoke(this);
+}
+
+void cObject::SetLayer(int layer)
+{
+    m_layer = layer;
+    for (cObject* child : m_hierarchy->GetChildren())
+        child->SetLayer(layer);
+}
+
+void cObject::SetVisual(cVisual* visual)
+{
+    if (visual != m_visual.get())
+        m_visual.reset(visual);
+}
+
+bool cObject::IsAnimating() const
+{
+    return m_animationControl->IsAnyPlaying() || m_motionControl->IsAnyPlaying();
+}
+
+void cObject::GetLocalPickRay(float out[6])
+{
+    Ray ray = cSceneManager::GetInstance()->GetPickRay();
+    const matrix& inverse = m_transform.GetInverseWorld();
+    vector3 end = ray.origin + ray.direction;
+    vector3 localOrigin, localEnd;
+    Vec3TransformNoDivide(localOrigin, ray.origin, inverse);
+    Vec3TransformNoDivide(localEnd, end, inverse);
+    const vector3 delta = localEnd - localOrigin;
+    out[0] = localOrigin.x;
+    out[1] = localOrigin.y;
+    out[2] = localOrigin.z;
+    out[3] = delta.x;
+    out[4] = delta.y;
+    out[5] = delta.z;
+}
+
+bool cObject::IsPicked()
+{
+    if (m_visual) {
+        float ray[6];
+        GetLocalPickRay(ray);
+        if (m_visual->HitTest(ray))
+            return true;
+    }
+    for (size_t i = 0; i < m_hierarchy->GetChildCount(); ++i) {
+        cObject* child = m_hierarchy->GetChild(i);
+        if (child->IsVisible() && child->IsEnabled() && child->IsPicked())
+            return true;
+    }
+    return false;
+}
+
+bool cObject::IsPickedInBounds()
+{
+    if (!m_visual)
+        return false;
+    float ray[6];
+    GetLocalPickRay(ray);
+    return SegmentIntersectsBox(m_visual->GetBoundingBox(), ray);
+}
+
+bool cObject::HitTestVisual(const float ray[6])
+{
+    return m_visual ? m_visual->HitTest(ray) : false;
+}
+
+const float* cObject::GetBoundingBox() const
+{
+    static const cBoundingBox empty;
+    return m_visual ? static_cast<const float*>(m_visual->GetBoundingBox()) : static_cast<const float*>(empty);
+}
+
+void cObject::SetCapture(bool on)
+{
+    cSceneManager::GetInstance()->SetCapture(this, on);
+}
