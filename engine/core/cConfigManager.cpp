@@ -156,6 +156,14 @@ void cConfigManager::BindValueObject(const std::string& key, const cSharedPtr<Pr
     Bind(key, value);
 }
 
+void cConfigManager::Unbind(const std::string& key)
+{
+    std::lock_guard<std::recursive_mutex> guard(m_lock);
+    auto it = m_values.find(key);
+    if (it != m_values.end() && !it->second.value.IsEmpty())
+        it->second.SetValueObject(cSharedPtr<PropertyValue>(new PropertyValueStore()));
+}
+
 void cConfigManager::Bind(const std::string& key, const cSharedPtr<PropertyValue>& value)
 {
     std::lock_guard<std::recursive_mutex> guard(m_lock);

@@ -19,6 +19,7 @@
 // thread changes them. Bound getters and setters run under it, so they must
 // not wait for another thread that uses the store.
 
+#include <cstdint>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -58,6 +59,11 @@ public:
     void BindFloatProperty(const std::string& key, const cSharedPtr<cDelegate<float*>>& getter,
                            const cSharedPtr<cDelegate<float*>>& setter);
     void BindValueObject(const std::string& key, const cSharedPtr<PropertyValue>& value);
+    // Ends a binding: the key keeps its current text as a plain value (and
+    // stays saved). Services whose variables die before the store call it
+    // from their destructors, so that a later read or save never reaches a
+    // destroyed variable.
+    void Unbind(const std::string& key);
 
     // Builds the per-user folder from "user_directory", "company name" and
     // "short_name", creates it, points "engine_directory" and "log_directory"

@@ -3,6 +3,7 @@
 
 #include <stdlib.h>
 
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -182,6 +183,30 @@ TEST(ConfigStore, FloatVariableBinding)
     config->SetValue("sound_volume", "0.75");
     EXPECT_FLOAT_EQ(volume, 0.75f);
     EXPECT_EQ(config->GetValue("sound_volume"), "0.750000");
+}
+
+TEST(ConfigStore, UnbindKeepsTheLastValueAsText)
+{
+    cConfigManager* config = cConfigManager::GetInstance();
+    {
+        auto width = std::make_unique<int>(800);
+        config->BindIntVariable("video.width", width.get());
+        Volume music;
+        music.value = 0.5f;
+        config->BindFloatProperty("music_volume", MakeDelegate(&music, &Volume::Get),
+                                  MakeDelegate(&music, &Volume::Set));
+        *width = 640;
+        music.value = 0.25f;
+        config->Unbind("video.width");
+        config->Unbind("music_volume");
+        config->Unbind("never bound");
+    } // The variables are gone; the store must not reach them any more.
+    EXPECT_EQ(config->GetValue("video.width"), "640");
+    EXPECT_EQ(config->GetValue("music_volume"), "0.250000");
+    config->SetValue("video.width", "1024");
+    EXPECT_EQ(config->GetValue("video.width"), "1024");
+    EXPECT_FALSE(config->HasValue("never bound"));
+    EXPECT_EQ(config->GetSavedKeys(), (std::vector<std::string>{"video.width", "music_volume"}));
 }
 
 TEST(ConfigStore, GetLogDirectoryIsTheLogDirectoryValue)
