@@ -3,6 +3,7 @@
 #include "engine/app/cWin32Application.h"
 #include "engine/core/cConfigManager.h"
 #include "engine/core/cLog.h"
+#include "engine/scene/cSceneManager.h"
 #include "game/cGame.h"
 
 int GameMain(const cAppParams* params)
@@ -30,9 +31,11 @@ int GameMain(const cAppParams* params)
     // 5. In this order, as the services arrive: graphics device on the screen
     //    rectangle 0, 0, 1024, 768 (creates the resource manager); input
     //    (keyboard and mouse); profile manager with CreateGameProgress and
-    //    version 17; scene manager; text manager; the object types "light",
-    //    "inventory", "character"; sound manager; mount "data" then
-    //    "localization".
+    //    version 17.
+    // The scene manager with the engine's object types 0 to 11.
+    cSceneManager::GetInstance();
+    //    Then: text manager; the object types "light", "inventory",
+    //    "character"; sound manager; mount "data" then "localization".
 
     // 6. "-pack" anywhere on the command line: write "my_data" and
     //    "my_localization" and return 0 -> with the pack writer. Until then the

@@ -1,5 +1,7 @@
 #include "game/cGame.h"
 
+#include "engine/scene/cSceneManager.h"
+
 cGame::cGame()
 {
     // Frame-rate overlay (1024, 768, 1, 2000, text at the origin, switched off)
@@ -18,17 +20,21 @@ bool cGame::CheckDevice()
     return true;
 }
 
-bool cGame::Update(float)
+bool cGame::Update(float dt)
 {
     ++m_frames;
     // In this order, as the services arrive: frame-rate overlay, input devices,
-    // cheat keys (F1 toggles the overlay), scene manager input pass and update,
-    // cursor manager, sound manager, sound player.
+    // cheat keys (F1 toggles the overlay),
+    cSceneManager* scene = cSceneManager::GetInstance();
+    scene->ProcessInput();
+    scene->Update(dt);
+    // then cursor manager, sound manager, sound player.
     return true;
 }
 
 void cGame::Render()
 {
-    // Begin frame, scene manager render pass, cursor, overlay when switched on,
-    // end frame -> with the graphics device and the scene manager.
+    // Begin frame -> with the graphics device.
+    cSceneManager::GetInstance()->Render();
+    // Cursor, overlay when switched on, end frame -> with those services.
 }
