@@ -124,14 +124,14 @@ bool cResourceManager::IsBeingDestroyed()
 
 bool cResourceManager::RegisterCreator(const std::string& kind, ResourceCreator creator)
 {
-    std::lock_guard<std::recursive_mutex> guard(m_lock);
+    std::lock_guard<std::mutex> guard(m_tableLock);
     m_creators[kind] = creator;
     return true;
 }
 
 bool cResourceManager::RegisterExtension(const std::string& extension, const std::string& kind)
 {
-    std::lock_guard<std::recursive_mutex> guard(m_lock);
+    std::lock_guard<std::mutex> guard(m_tableLock);
     m_extensions[LowerAscii(extension)] = kind;
     return true;
 }
@@ -149,7 +149,7 @@ cResource* cResourceManager::CreateResource(const std::string& kind, const std::
 {
     ResourceCreator creator = nullptr;
     {
-        std::lock_guard<std::recursive_mutex> guard(m_lock);
+        std::lock_guard<std::mutex> guard(m_tableLock);
         auto it = m_creators.find(kind);
         if (it != m_creators.end())
             creator = it->second;
@@ -162,7 +162,7 @@ cResource* cResourceManager::CreateResourceForExtension(const std::string& exten
 {
     std::string kind;
     {
-        std::lock_guard<std::recursive_mutex> guard(m_lock);
+        std::lock_guard<std::mutex> guard(m_tableLock);
         auto it = m_extensions.find(LowerAscii(extension));
         if (it != m_extensions.end())
             kind = it->second;

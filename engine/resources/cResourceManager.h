@@ -6,7 +6,8 @@
 // resource on its first reference.
 //
 // One re-entrant lock guards every lookup together with the load it triggers
-// (a load may look up further resources), every release, and the tables.
+// (a load may look up further resources), every release, and the roots; the
+// kind and extension tables have a small lock of their own.
 
 #include <map>
 #include <mutex>
@@ -113,6 +114,12 @@ public:
 
 private:
     std::recursive_mutex m_lock;
+    // Guards only the kind and extension tables and is never held while
+    // calling out: services register their kinds from their constructors,
+    // which run under the singleton creation lock, while loads (under m_lock)
+    // may create singletons; one lock for both would let the two wait on
+    // each other.
+    std::mutex m_tableLock;
     std::map<std::string, cResourcePack*> m_roots;
     std::map<std::string, ResourceCreator> m_creators;
     std::map<std::string, std::string> m_extensions;
