@@ -225,8 +225,9 @@ bool cConfigManager::Load()
     }
     cMemoryStream bytes(stream);
     cXmlDocument document;
-    const std::string text = bytes.GetSize() ? std::string(reinterpret_cast<const char*>(bytes.GetBuffer()), bytes.GetSize())
-                                              : std::string();
+    std::string text;
+    if (bytes.GetSize() > 0)
+        text.assign(reinterpret_cast<const char*>(bytes.GetBuffer()), bytes.GetSize());
     if (!ElementsAreClosed(text) || !document.Parse(bytes)) {
         LOG_WARNING("The configuration file %s is not valid XML or is cut short: defaults kept", path.c_str());
         return false;
