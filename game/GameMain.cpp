@@ -3,6 +3,7 @@
 #include "engine/app/cWin32Application.h"
 #include "engine/core/cConfigManager.h"
 #include "engine/core/cLog.h"
+#include "engine/resources/cResourceManager.h"
 #include "engine/scene/cSceneManager.h"
 #include "game/cGame.h"
 
@@ -21,10 +22,21 @@ int GameMain(const cAppParams* params)
     cLog::GetInstance()->Open();
     // 3. Seed the random generator from the clock -> with the maths functions.
 
+    // Pack mode ("-pack" anywhere on the command line) writes the pack files
+    // and stops: its window is never shown, and a failure is an error exit.
+    const bool packMode = CommandLineContains(params->commandLine, "-pack");
+    cAppParams start = *params;
+    if (packMode)
+        start.showCommand = 0;
+
     // 4. The window; a second instance leaves at once.
     cWin32Application* app = cWin32Application::GetInstance();
-    if (!app->Create(*params, "Sample_2", "Loading...")) {
+    if (!app->Create(start, "Sample_2", "Loading...")) {
         config->Save();
+        if (packMode) {
+            LOG_ERROR("%s", "-pack: the program could not start; no pack files written");
+            return 1;
+        }
         return 0;
     }
 
@@ -35,15 +47,21 @@ int GameMain(const cAppParams* params)
     // The scene manager with the engine's object types 0 to 11.
     cSceneManager::GetInstance();
     //    Then: text manager; the object types "light", "inventory",
-    //    "character"; sound manager; mount "data" then "localization".
+    //    "character"; sound manager.
+    // The resource roots, from the working folder: a name in "localization"
+    // replaces the same name in "data".
+    cResourceManager* resources = cResourceManager::GetInstance();
+    resources->Mount("data");
+    resources->Mount("localization");
 
-    // 6. "-pack" anywhere on the command line: write "my_data" and
-    //    "my_localization" and return 0 -> with the pack writer. Until then the
-    //    request cannot be carried out, and saying so is better than exiting as
-    //    if the packs had been written.
-    if (CommandLineContains(params->commandLine, "-pack")) {
-        LOG_ERROR("%s", "-pack: writing pack files is not available yet");
-        return 1;
+    // 6. Pack mode: each root into its pack file ("my_data",
+    //    "my_localization"), each written to a temporary file and renamed
+    //    into place; the configuration is not saved. Both are attempted, and
+    //    any failure (already logged) makes the exit code non-zero.
+    if (packMode) {
+        const bool data = resources->WritePackFile("data", "my_data", 0);
+        const bool localization = resources->WritePackFile("localization", "my_localization", 0);
+        return data && localization ? 0 : 1;
     }
 
     // 7. Cursors (system mode at 800 x 600; "cursor", "dialog", "hours",
