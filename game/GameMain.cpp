@@ -3,6 +3,9 @@
 #include "engine/app/cWin32Application.h"
 #include "engine/core/cConfigManager.h"
 #include "engine/core/cLog.h"
+#include "engine/crash/CrashHandler.h"
+#include "engine/input/cInputManager.h"
+#include "engine/math/Random.h"
 #include "engine/resources/cResourceManager.h"
 #include "engine/scene/cSceneManager.h"
 #include "game/cGame.h"
@@ -19,8 +22,13 @@ int GameMain(const cAppParams* params)
     config->SetValue("short_name", "rqx");
     config->Load();
     // 2. The log, in the folder the configuration decided.
-    cLog::GetInstance()->Open();
-    // 3. Seed the random generator from the clock -> with the maths functions.
+    cLog* log = cLog::GetInstance();
+    log->Open();
+    // The crash report goes beside the log; everything it needs is prepared now.
+    SetCrashReportPaths(log->IsFileLogOn() ? log->GetFilePath() : std::string(), GetLogDirectory(),
+                        config->HasValue("crash_reporter") ? config->GetValue("crash_reporter") : kDefaultCrashReporter);
+    // 3. Seed the random generator from the clock.
+    SeedRandom();
 
     // Pack mode ("-pack" anywhere on the command line) writes the pack files
     // and stops: its window is never shown, and a failure is an error exit.
@@ -41,9 +49,10 @@ int GameMain(const cAppParams* params)
     }
 
     // 5. In this order, as the services arrive: graphics device on the screen
-    //    rectangle 0, 0, 1024, 768 (creates the resource manager); input
-    //    (keyboard and mouse); profile manager with CreateGameProgress and
-    //    version 17.
+    //    rectangle 0, 0, 1024, 768 (creates the resource manager);
+    // Input: keyboard and mouse, no joysticks (cannot fail).
+    cInputManager::GetInstance()->Init(false);
+    //    Profile manager with CreateGameProgress and version 17.
     // The scene manager with the engine's object types 0 to 11.
     cSceneManager::GetInstance();
     //    Then: text manager; the object types "light", "inventory",

@@ -1,5 +1,6 @@
 #include "game/cGame.h"
 
+#include "engine/input/cInputManager.h"
 #include "engine/scene/cSceneManager.h"
 
 cGame::cGame()
@@ -23,7 +24,8 @@ bool cGame::CheckDevice()
 bool cGame::Update(float dt)
 {
     ++m_frames;
-    // In this order, as the services arrive: frame-rate overlay, input devices,
+    // In this order, as the services arrive: frame-rate overlay,
+    cInputManager::GetInstance()->Update(dt);
     // cheat keys (F1 toggles the overlay),
     cSceneManager* scene = cSceneManager::GetInstance();
     scene->ProcessInput();

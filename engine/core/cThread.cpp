@@ -4,6 +4,7 @@
 #include <condition_variable>
 #include <mutex>
 
+#include "platform/crash/CrashHandler.h"
 #include "platform/system/Process.h"
 
 // Shared between the object and its thread, so that the thread may outlive
@@ -37,6 +38,8 @@ void cThread::ThreadProc(std::shared_ptr<State> state)
 {
     // The main thread is pinned to one processor; a new thread inherits that.
     platform::UnpinCurrentThread();
+    // Its own signal stack, so a stack overflow here is reported too.
+    platform::PrepareThreadCrashStack();
     cThread* object = nullptr;
     {
         std::unique_lock<std::mutex> g(state->lock);
