@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "engine/core/cLog.h"
+#include "engine/render/cCamera.h"
 #include "engine/resources/cResourceManager.h"
 
 namespace {
@@ -27,6 +28,13 @@ constexpr EngineType kEngineTypes[] = {
 
 constexpr size_t kRenderListReserve = 50000;
 
+// The render list holds cameras as read-only identities; applying one sets
+// the device's states and makes it the current camera.
+void ApplyCameraToDevice(const cCamera* camera)
+{
+    const_cast<cCamera*>(camera)->Apply();
+}
+
 } // namespace
 
 cSceneManager::cSceneManager()
@@ -39,6 +47,7 @@ cSceneManager::cSceneManager()
         m_factory.Register(type.name, type.creator);
     cResourceManager::GetInstance()->RegisterExtension("motion", "motion_resource");
     m_renderList.reserve(kRenderListReserve);
+    m_cameraApplier = &ApplyCameraToDevice;
 }
 
 cSceneManager::~cSceneManager()

@@ -87,8 +87,9 @@ public:
     // another thread.
     std::recursive_mutex& GetLock() { return m_lock; }
 
-    // How the render pass applies a camera. The default applies it to the
-    // graphics device; tests record the calls instead. Null applies nothing.
+    // How the render pass applies a camera. The default is cCamera::Apply (to
+    // the graphics device); tests may record the calls instead. Null applies
+    // nothing.
     using CameraApplier = void (*)(const cCamera* camera);
     void SetCameraApplier(CameraApplier applier) { m_cameraApplier = applier; }
     CameraApplier GetCameraApplier() const { return m_cameraApplier; }

@@ -12,6 +12,8 @@
 #include <thread>
 
 #include "engine/core/Singletone.h"
+#include "engine/render/cCamera.h"
+#include "engine/render/cGraphics.h"
 #include "engine/scene/cSceneManager.h"
 #include "scene_test_support.h"
 
@@ -579,4 +581,44 @@ TEST_F(SceneManagerTest, DestroyingTheManagerDeletesTheTreeButNotPendingObjects)
     delete pending; // belongs to whoever queued it; no manager is touched
     EXPECT_EQ(deleted, 3);
     EXPECT_FALSE(cSceneManager::HasInstance());
+}
+
+// ---- The device's camera ----
+
+TEST(SceneManagerDevice, RenderPassAppliesRealCamerasToTheDevice)
+{
+    cSceneManager* sm = cSceneManager::GetInstance();
+    cObject* root = sm->GetRoot();
+    cCamera near;
+    near.SetOrtho(0, 0, 1024, 768, 1, 2000);
+    near.SetView(Translation(0, 0, -1800));
+    cCamera overlay;
+    overlay.SetOrtho(0, 0, 1024, 768, 1, 2000);
+    overlay.SetView(Translation(0, 0, -1000));
+
+    EventLog log;
+    CameraObject* scene = new CameraObject("scene", root, &near);
+    cObject* a = new cObject("a", scene);
+    a->SetVisual(new FakeVisual(a, &log));
+    CameraObject* top = new CameraObject("top", root, &overlay);
+    top->SetLayer(5);
+    cObject* b = new cObject("b", top);
+    b->SetVisual(new FakeVisual(b, &log));
+    b->SetLayer(5);
+    sm->Update(0);
+
+    sm->Render();
+    EXPECT_EQ(Filter(log, "draw:"), (EventLog{"draw:a", "draw:b"}));
+    // The last camera applied is the device's current one, with its view and
+    // projection in the device-wide product.
+    EXPECT_EQ(cGraphics::GetInstance()->GetCurrentCamera(), &overlay);
+    const matrix expected = MatrixProduct(overlay.GetView(), overlay.GetProjection());
+    EXPECT_EQ(cGraphics::GetViewProjection(), expected);
+
+    // Only the scene camera left: it becomes the current one.
+    delete top;
+    sm->Render();
+    EXPECT_EQ(cGraphics::GetInstance()->GetCurrentCamera(), &near);
+    // The tree goes before the cameras it names.
+    DeleteAllSingletons();
 }
