@@ -1,0 +1,12 @@
+#pragma once
+// The graphics resource kinds and the file extensions that name them, in the
+// order the graphics device registers them:
+//   "texture" (bmp, jpg, png, dds, tga), "alpha_texture" (aimg), "font",
+//   "shader" (fx), "model" (model), "particle" (psys).
+// Kinds whose resource class is not part of the engine yet (models and
+// particle systems) get their extensions now; until their creators are
+// registered the resource manager keeps such files as "data" resources.
+
+class cResourceManager;
+
+void RegisterGraphicsResourceKinds(cResourceManager& manager);

@@ -1,0 +1,49 @@
+#include "engine/graphics/cShaderResource.h"
+
+#include "engine/core/cStream.h"
+#include "engine/render/shader/cShaderEffect.h"
+#include "engine/resources/ResourceRegistry.h"
+
+cShaderResource::cShaderResource(const std::string& name, const cResourceSource& source)
+    : cResource(name, source)
+{
+}
+
+cShaderResource::~cShaderResource()
+{
+    delete m_effect;
+}
+
+bool cShaderResource::Load()
+{
+    cMemoryStream data;
+    if (m_source.ReadAll(data)) {
+        delete m_effect;
+        m_effect = new cShaderEffect(data);
+    }
+    return false;
+}
+
+bool cShaderResource::Unload()
+{
+    delete m_effect;
+    m_effect = nullptr;
+    return true;
+}
+
+void cShaderResource::Register()
+{
+    cResource::Register();
+    ResourceRegistry<cShaderResource>::Put(m_name, this);
+}
+
+void cShaderResource::Unregister()
+{
+    cResource::Unregister();
+    ResourceRegistry<cShaderResource>::Erase(m_name);
+}
+
+cResource* CreateShaderResource(const std::string& name, const cResourceSource& source)
+{
+    return new cShaderResource(name, source);
+}
