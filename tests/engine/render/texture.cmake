@@ -3,3 +3,8 @@
 rqx_test(texture_unit_tests LABEL unit
   SOURCES texture_test.cpp
   LIBS engine_render engine_render_shader)
+
+rqx_test(texture_gl_tests LABEL gl
+  SOURCES texture_gl_test.cpp
+  LIBS engine_render engine_app
+  ENV SDL_VIDEODRIVER=offscreen)
