@@ -1,5 +1,6 @@
 #include "engine/graphics/GraphicsResourceKinds.h"
 
+#include "engine/graphics/cFontResource.h"
 #include "engine/graphics/cShaderResource.h"
 #include "engine/graphics/cTextureResource.h"
 #include "engine/resources/cResourceManager.h"
@@ -12,6 +13,8 @@ void RegisterGraphicsResourceKinds(cResourceManager& manager)
 
     manager.RegisterCreator("alpha_texture", &CreateAlphaTextureResource);
     manager.RegisterExtension("aimg", "alpha_texture");
+
+    manager.RegisterCreator("font", &CreateFontResource);
 
     manager.RegisterCreator("shader", &CreateShaderResource);
     manager.RegisterExtension("fx", "shader");

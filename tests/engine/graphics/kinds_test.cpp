@@ -141,6 +141,11 @@ TEST_F(GraphicsKinds, ExtensionsNameTheirKinds)
     // Kinds by name.
     std::unique_ptr<cResource> byKind(cResourceManager::GetInstance()->CreateResource("alpha_texture", "y", {}));
     EXPECT_NE(dynamic_cast<cResourceAlphaTexture*>(byKind.get()), nullptr);
+    std::unique_ptr<cResource> font(cResourceManager::GetInstance()->CreateResource("font", "f", {}));
+    ASSERT_TRUE(font);
+    EXPECT_STREQ(font->GetTypeName(), "font");
+    std::unique_ptr<cResource> shader(cResourceManager::GetInstance()->CreateResource("shader", "s", {}));
+    EXPECT_NE(dynamic_cast<cShaderResource*>(shader.get()), nullptr);
 }
 
 TEST_F(GraphicsKinds, PlainTextureLoadsItsPictureAndUnloads)
