@@ -9,6 +9,7 @@
 #include "engine/app/cWin32Application.h"
 #include "engine/core/cConfigManager.h"
 #include "engine/core/cLog.h"
+#include "engine/graphics/GraphicsResourceKinds.h"
 #include "engine/resources/cResourceManager.h"
 #include "platform/gpu/Screenshot.h"
 
@@ -105,9 +106,9 @@ cGraphics::cGraphics()
     g_viewProjection = IdentityMatrix;
     g_worldViewProjection = IdentityMatrix;
 
-    // The resource manager must exist before the graphics kinds register
-    // with it (each kind registers itself when its Part of the engine is in).
-    cResourceManager::GetInstance();
+    // The graphics kinds exist as soon as the device singleton does, before
+    // any resource root is mounted.
+    RegisterGraphicsResourceKinds(*cResourceManager::GetInstance());
 
     BindSettings();
 

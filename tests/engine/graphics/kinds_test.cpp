@@ -365,3 +365,25 @@ TEST_F(GraphicsKinds, ShaderThatDoesNotCompileLogsOnceAndHasNoEffect)
 }
 
 }
+
+namespace {
+
+TEST(GraphicsKindsRegistration, TheGraphicsDeviceRegistersTheKinds)
+{
+    // Before the device singleton: a picture is only data.
+    std::unique_ptr<cResource> before(
+        cResourceManager::GetInstance()->CreateResourceForExtension("png", "p", cResourceSource()));
+    EXPECT_STREQ(before->GetTypeName(), "data");
+    cGraphics::GetInstance();
+    for (const auto& [extension, type] : std::vector<std::pair<const char*, const char*>>{
+             {"png", "texture"}, {"aimg", "alpha_texture"}, {"fx", "shader"}}) {
+        std::unique_ptr<cResource> r(
+            cResourceManager::GetInstance()->CreateResourceForExtension(extension, "p", cResourceSource()));
+        EXPECT_STREQ(r->GetTypeName(), type) << extension;
+    }
+    std::unique_ptr<cResource> font(cResourceManager::GetInstance()->CreateResource("font", "f", {}));
+    EXPECT_STREQ(font->GetTypeName(), "font");
+    DeleteAllSingletons();
+}
+
+}
