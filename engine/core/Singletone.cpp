@@ -19,12 +19,6 @@ std::mutex& ListLock()
 uint64_t g_nextOrder = 0; // guarded by ListLock
 }
 
-std::recursive_mutex& SingletoneBase::CreationLock()
-{
-    static std::recursive_mutex* m = new std::recursive_mutex();
-    return *m;
-}
-
 SingletoneBase::SingletoneBase()
 {
     std::lock_guard<std::mutex> g(ListLock());

@@ -33,11 +33,6 @@ public:
     void MarkConstructed();
     uint64_t GetOrder() const { return m_order; }
 
-protected:
-    // Serializes the creation of singletons (the game's factories are first
-    // used on loader threads). Recursive: constructors create other singletons.
-    static std::recursive_mutex& CreationLock();
-
 private:
     bool m_deleteFirst = false;
     uint64_t m_order = 0;
@@ -51,13 +46,13 @@ public:
         T* p = s_instance.load(std::memory_order_acquire);
         if (p)
             return p;
-        std::lock_guard<std::recursive_mutex> g(CreationLock());
+        std::lock_guard<std::recursive_mutex> g(s_creation);
         p = s_instance.load(std::memory_order_acquire);
         return p ? p : CreateInstance();
     }
     static T* CreateInstance()
     {
-        std::lock_guard<std::recursive_mutex> g(CreationLock());
+        std::lock_guard<std::recursive_mutex> g(s_creation);
         T* p = new T();
         p->MarkConstructed();
         s_self.store(static_cast<SingletoneBase*>(p), std::memory_order_release);
@@ -81,6 +76,12 @@ protected:
 private:
     static inline std::atomic<T*> s_instance{nullptr};
     static inline std::atomic<SingletoneBase*> s_self{nullptr};
+    // Serializes the creation of this class's instance (the game's factories
+    // are first used on loader threads). One lock per class, not one for all:
+    // a constructor that takes another lock (the resource manager's) can then
+    // never deadlock against a thread that creates a different singleton while
+    // holding that lock.
+    static inline std::recursive_mutex s_creation;
 };
 
 // The exit pass. Deletes the delete-first services (in list order), then the

@@ -456,7 +456,8 @@ bool SetCrashReportPaths(const std::string& logFilePath, const std::string& logD
     platform::SetCrashReporterPath(status == platform::ReporterStatus::Ok ? path : std::string());
     if (status == platform::ReporterStatus::NotRelative || status == platform::ReporterStatus::ParentReference)
         LOG_WARNING("Crash reporter '%s' ignored: %s", reporter.c_str(), platform::ReporterStatusText(status));
-    else if (status != platform::ReporterStatus::Ok && status != platform::ReporterStatus::Empty)
+    else if (status != platform::ReporterStatus::Ok && status != platform::ReporterStatus::Empty &&
+             status != platform::ReporterStatus::Missing) // no reporter installed is the usual case
         LOG_INFO("Crash reporter '%s' %s", path.c_str(), platform::ReporterStatusText(status));
     return status == platform::ReporterStatus::Ok;
 }
