@@ -6,6 +6,7 @@
 #include "engine/crash/CrashHandler.h"
 #include "engine/input/cInputManager.h"
 #include "engine/math/Random.h"
+#include "engine/render/cGraphics.h"
 #include "engine/resources/cResourceManager.h"
 #include "engine/scene/cSceneManager.h"
 #include "game/cGame.h"
@@ -48,8 +49,15 @@ int GameMain(const cAppParams* params)
         return 0;
     }
 
-    // 5. In this order, as the services arrive: graphics device on the screen
-    //    rectangle 0, 0, 1024, 768 (creates the resource manager);
+    // 5. The graphics device on the logical screen, with its own video
+    //    settings (it creates the resource manager). The result is not
+    //    examined: without a device the program cannot go on, and says so.
+    {
+        cGraphics* graphics = cGraphics::GetInstance();
+        const int screen[4] = {0, 0, 1024, 768};
+        graphics->SetScreenRect(screen);
+        graphics->Create(graphics->GetVideoSettings());
+    }
     // Input: keyboard and mouse, no joysticks (cannot fail).
     cInputManager::GetInstance()->Init(false);
     //    Profile manager with CreateGameProgress and version 17.

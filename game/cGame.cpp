@@ -1,6 +1,7 @@
 #include "game/cGame.h"
 
 #include "engine/input/cInputManager.h"
+#include "engine/render/cGraphics.h"
 #include "engine/scene/cSceneManager.h"
 
 cGame::cGame()
@@ -16,9 +17,7 @@ cGame::~cGame() = default;
 
 bool cGame::CheckDevice()
 {
-    // cGraphics::IsDeviceReady() -> with the graphics device. Until then there
-    // is no device that could be lost.
-    return true;
+    return cGraphics::IsDeviceReady();
 }
 
 bool cGame::Update(float dt)
@@ -36,7 +35,9 @@ bool cGame::Update(float dt)
 
 void cGame::Render()
 {
-    // Begin frame -> with the graphics device.
+    cGraphics* graphics = cGraphics::GetInstance();
+    graphics->BeginFrame();
     cSceneManager::GetInstance()->Render();
-    // Cursor, overlay when switched on, end frame -> with those services.
+    // Cursor, overlay when switched on -> with those services.
+    graphics->EndFrame();
 }
