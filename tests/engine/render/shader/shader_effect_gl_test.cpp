@@ -10,6 +10,7 @@
 #include "engine/render/cTexture.h"
 #include "engine/render/shader/cShaderEffect.h"
 #include "engine/render/texture_gl_support.h"
+#include "tools/contentgen/GenEffects.h"
 
 namespace {
 
@@ -172,6 +173,56 @@ technique { pass { VertexShader = vs; FragmentShader = broken; } }
     m_graphics->EndFrame();
     EXPECT_EQ(log.Count("cDirectXShaderEffect(21)"), 1);
     EXPECT_EQ(log.Count("missing"), 1);
+}
+
+}
+
+namespace {
+
+TEST_F(ShaderEffectGl, SampleGameEffectsCompileAndDraw)
+{
+    cTexture grey(4, 4, 2, Pool::Managed, false);
+    LockedRect lr;
+    ASSERT_EQ(grey.GetTexture()->LockRect(0, lr, nullptr, 0), Result::Ok);
+    for (uint32_t y = 0; y < 4; ++y)
+        for (uint32_t x = 0; x < 4; ++x) {
+            const uint32_t v = 0xFF808080u;
+            std::memcpy(static_cast<uint8_t*>(lr.bits) + y * lr.pitch + x * 4, &v, 4);
+        }
+    ASSERT_EQ(grey.GetTexture()->UnlockRect(0), Result::Ok);
+
+    struct Case {
+        const char* name;
+        std::string text;
+        float argb[4];
+        int passes;
+        uint32_t expected;
+    };
+    const Case cases[] = {
+        {"textured", contentgen::SampleTexturedEffect(), {1, 1, 1, 1}, 1, 0xFF808080},
+        {"tinted", contentgen::SampleTintedEffect(), {1, 0.5f, 1, 1}, 1, 0xFF408080},
+        {"two passes", contentgen::SampleTwoPassEffect(), {1, 1, 1, 1}, 2, 0xFFA6A6A6},
+    };
+    float x = 100;
+    std::vector<std::pair<float, uint32_t>> probes;
+    m_graphics->BeginFrame();
+    ApplySceneCamera();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        cMemoryStream s(c.text.data(), uint32_t(c.text.size()));
+        cShaderEffect fx(s);
+        ASSERT_TRUE(fx.HasEffect());
+        fx.SetColour(c.argb);
+        fx.SetTexture(0, &grey);
+        BindTexturedQuad(x, 100, x + 100, 200, 0, 0xFFFFFFFF);
+        EXPECT_EQ(DrawPasses(fx), c.passes);
+        probes.emplace_back(x + 50, c.expected);
+        x += 200;
+    }
+    const Image frame = ReadBack();
+    m_graphics->EndFrame();
+    for (const auto& [px, colour] : probes)
+        EXPECT_TRUE(Near(frame.At(uint32_t(px), Row(150)), colour, 3)) << px;
 }
 
 }
