@@ -7,6 +7,7 @@
 #include "engine/input/cInputManager.h"
 #include "engine/math/Random.h"
 #include "engine/render/cGraphics.h"
+#include "engine/render/cGraphicsText.h"
 #include "engine/resources/cResourceManager.h"
 #include "engine/scene/cSceneManager.h"
 #include "game/cGame.h"
@@ -87,6 +88,8 @@ int GameMain(const cAppParams* params)
     //    close handler ConfirmQuit -> with those services.
     {
         cGame game;
+        // The text renderer aligns text on the logical screen.
+        cGraphicsText::GetInstance()->SetLayoutRect(cGraphics::GetInstance()->GetScreenRect());
         LOG_INFO("%s", "Main loop started");
         app->Run(&game);
         LOG_INFO("Main loop ended after %llu frames", static_cast<unsigned long long>(game.GetFrameCount()));

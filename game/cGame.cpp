@@ -1,14 +1,48 @@
 #include "game/cGame.h"
 
+#include <cstdlib>
+#include <string>
+
+#include "engine/graphics/cDebugManager.h"
+#include "engine/graphics/cFontResource.h"
 #include "engine/input/cInputManager.h"
 #include "engine/render/cGraphics.h"
+#include "engine/render/cGraphicsText.h"
+#include "engine/resources/cResourceHandle.h"
+#include "engine/resources/cXmlResource.h"
 #include "engine/scene/cSceneManager.h"
+
+namespace {
+
+// The game configuration "game_config": localized texts, fonts by id and cursors.
+void LoadGameConfig()
+{
+    cResourceManager* resources = cResourceManager::GetInstance();
+    cXmlResource* config = resources->GetResource<cXmlResource>("game_config");
+    if (!config)
+        return;
+    cXmlNode* root = config->GetRoot();
+    // "texts": each "text" names an XML resource for the text manager -> with the text manager.
+    // "fonts": each entry registers the font resource "name" under "id" (0 when absent).
+    if (cXmlNode* fonts = root->FindChild("fonts")) {
+        cGraphicsText* text = cGraphicsText::GetInstance();
+        for (cXmlNode* entry = fonts->GetFirstChild(); entry; entry = entry->GetNext()) {
+            const int id = int(std::strtol(XmlGetAttribute(entry, "id", "0").c_str(), nullptr, 10));
+            text->SetFont(id, cResourceHandle<cFontResource>(XmlGetAttribute(entry, "name", "")));
+        }
+    }
+    // "cursors": AddCursor and SetHotSpot per "cursor" -> with the cursor manager.
+    resources->ReleaseResource(config);
+}
+
+} // namespace
 
 cGame::cGame()
 {
-    // Frame-rate overlay (1024, 768, 1, 2000, text at the origin, switched off)
-    //   -> with the frame-rate overlay.
-    // LoadGameConfig(): texts, fonts, cursors of "game_config" -> with resources.
+    // The frame-rate overlay over the logical screen, switched off.
+    const float textPosition[3] = {0.0f, 0.0f, 0.0f};
+    m_overlay = std::make_unique<cDebugManager>(1024.0f, 768.0f, 1.0f, 2000.0f, textPosition);
+    LoadGameConfig();
     // Menu music "track00menu" -> with the sound manager.
     // Wide title from the text "game_title" when not empty -> with the text manager.
 }
@@ -23,7 +57,8 @@ bool cGame::CheckDevice()
 bool cGame::Update(float dt)
 {
     ++m_frames;
-    // In this order, as the services arrive: frame-rate overlay,
+    // In this order, as the services arrive:
+    m_overlay->Update(dt);
     cInputManager::GetInstance()->Update(dt);
     // cheat keys (F1 toggles the overlay),
     cSceneManager* scene = cSceneManager::GetInstance();
@@ -38,6 +73,8 @@ void cGame::Render()
     cGraphics* graphics = cGraphics::GetInstance();
     graphics->BeginFrame();
     cSceneManager::GetInstance()->Render();
-    // Cursor, overlay when switched on -> with those services.
+    // Cursor -> with the cursor manager.
+    if (m_overlayShown)
+        m_overlay->Draw();
     graphics->EndFrame();
 }
