@@ -1,0 +1,228 @@
+// The sample game's sounds, synthesised here: a WAV effect "game_start" (a
+// rising two-note chime) and the menu music "track00menu", a 20-second loop
+// of pads, bass and arpeggio encoded as Ogg Vorbis with libvorbisenc. The
+// music is rendered on a circle (every note's tail wraps to the start), so
+// its loop point has no seam.
+#include <vorbis/vorbisenc.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/app/cDirectory.h"
+#include "engine/core/cFileStream.h"
+#include "tools/contentgen/Generator.h"
+
+namespace {
+
+constexpr int kRate = 44100;
+constexpr double kPi = 3.14159265358979323846;
+
+// Stereo float samples, interleaved.
+using Track = std::vector<float>;
+
+double NoteHz(int midi)
+{
+    return 440.0 * std::pow(2.0, (midi - 69) / 12.0);
+}
+
+// Adds a note with an attack-decay envelope that reaches 0 at its end.
+// Partials: amplitude of harmonics 1..n. pan 0 = left, 1 = right. Samples
+// past the end of the track wrap to its start.
+void AddNote(Track& track, double start, double length, double hz, double gain, double pan, double attack,
+             double decay, const std::vector<double>& partials)
+{
+    const size_t frames = track.size() / 2;
+    const size_t first = static_cast<size_t>(start * kRate);
+    const size_t count = static_cast<size_t>(length * kRate);
+    const double left = gain * std::cos(pan * kPi / 2);
+    const double right = gain * std::sin(pan * kPi / 2);
+    for (size_t i = 0; i < count; ++i) {
+        const double t = double(i) / kRate;
+        double envelope = t < attack ? t / attack : std::exp(-(t - attack) * decay);
+        envelope *= 1.0 - double(i) / double(count); // ends at silence
+        double v = 0.0;
+        for (size_t h = 0; h < partials.size(); ++h)
+            v += partials[h] * std::sin(2 * kPi * hz * double(h + 1) * t);
+        const size_t at = (first + i) % frames;
+        track[2 * at] += static_cast<float>(v * envelope * left);
+        track[2 * at + 1] += static_cast<float>(v * envelope * right);
+    }
+}
+
+std::vector<int16_t> ToPcm16(const Track& track, double peak)
+{
+    float most = 1e-9f;
+    for (float s : track)
+        most = std::max(most, std::fabs(s));
+    const double scale = peak * 32767.0 / most;
+    std::vector<int16_t> pcm(track.size());
+    for (size_t i = 0; i < track.size(); ++i)
+        pcm[i] = static_cast<int16_t>(std::lround(std::clamp(track[i] * scale, -32767.0, 32767.0)));
+    return pcm;
+}
+
+// 20 s: eight bars of 2.5 s over Am F C G Am F C G(sus) in A minor.
+std::vector<int16_t> MenuMusic()
+{
+    const double bar = 2.5, eighth = bar / 8;
+    Track track(size_t(8 * bar * kRate) * 2, 0.0f);
+    const int chords[8][3] = {{57, 60, 64}, {53, 57, 60}, {48, 52, 55}, {55, 59, 62},
+                              {57, 60, 64}, {53, 57, 60}, {48, 52, 55}, {55, 60, 62}};
+    const std::vector<double> pad = {1.0, 0.3, 0.12, 0.05};
+    const std::vector<double> pluck = {1.0, 0.5, 0.25, 0.12, 0.06};
+    const std::vector<double> bass = {1.0, 0.4, 0.1};
+    const int pattern[8] = {0, 1, 2, 1, 0, 2, 1, 2};
+    for (int b = 0; b < 8; ++b) {
+        const double t0 = b * bar;
+        // Soft pads, overlapping into the next bar.
+        for (int n = 0; n < 3; ++n)
+            AddNote(track, t0, bar * 1.4, NoteHz(chords[b][n]), 0.16, 0.3 + 0.2 * n, 0.6, 0.5, pad);
+        // Bass on beats one and three.
+        AddNote(track, t0, bar / 2, NoteHz(chords[b][0] - 12), 0.35, 0.5, 0.02, 1.6, bass);
+        AddNote(track, t0 + bar / 2, bar / 2, NoteHz(chords[b][0] - 12), 0.28, 0.5, 0.02, 1.6, bass);
+        // Arpeggio an octave up, swaying between the sides.
+        for (int e = 0; e < 8; ++e) {
+            const int note = chords[b][pattern[e]] + 12 + (e == 7 && b % 2 ? 2 : 0);
+            AddNote(track, t0 + e * eighth, eighth * 2.5, NoteHz(note), 0.12, e % 2 ? 0.75 : 0.25, 0.005, 5.0,
+                    pluck);
+        }
+    }
+    return ToPcm16(track, 0.6);
+}
+
+// E5 then A5, bell-like, 0.8 s.
+std::vector<int16_t> StartChime()
+{
+    Track track(size_t(0.8 * kRate) * 2, 0.0f);
+    const std::vector<double> bell = {1.0, 0.0, 0.35, 0.0, 0.12, 0.0, 0.05};
+    AddNote(track, 0.0, 0.5, NoteHz(76), 0.5, 0.4, 0.004, 6.0, bell);
+    AddNote(track, 0.15, 0.64, NoteHz(81), 0.6, 0.6, 0.004, 4.5, bell);
+    return ToPcm16(track, 0.7);
+}
+
+void Put16(std::vector<uint8_t>& out, uint16_t v)
+{
+    out.push_back(uint8_t(v));
+    out.push_back(uint8_t(v >> 8));
+}
+
+void Put32(std::vector<uint8_t>& out, uint32_t v)
+{
+    for (int i = 0; i < 4; ++i)
+        out.push_back(uint8_t(v >> (8 * i)));
+}
+
+// RIFF WAVE, 16-bit stereo PCM, the plain 44-byte header.
+std::vector<uint8_t> Wav(const std::vector<int16_t>& pcm)
+{
+    const uint32_t bytes = uint32_t(pcm.size() * 2);
+    std::vector<uint8_t> out;
+    out.insert(out.end(), {'R', 'I', 'F', 'F'});
+    Put32(out, 36 + bytes);
+    out.insert(out.end(), {'W', 'A', 'V', 'E', 'f', 'm', 't', ' '});
+    Put32(out, 16);
+    Put16(out, 1);
+    Put16(out, 2);
+    Put32(out, kRate);
+    Put32(out, kRate * 4);
+    Put16(out, 4);
+    Put16(out, 16);
+    out.insert(out.end(), {'d', 'a', 't', 'a'});
+    Put32(out, bytes);
+    for (int16_t s : pcm)
+        Put16(out, uint16_t(s));
+    return out;
+}
+
+void AppendPage(std::vector<uint8_t>& out, const ogg_page& page)
+{
+    out.insert(out.end(), page.header, page.header + page.header_len);
+    out.insert(out.end(), page.body, page.body + page.body_len);
+}
+
+// Stereo 44100 Hz Ogg Vorbis at quality 0.4; empty when the encoder refuses.
+std::vector<uint8_t> OggVorbis(const std::vector<int16_t>& pcm)
+{
+    std::vector<uint8_t> out;
+    vorbis_info info;
+    vorbis_info_init(&info);
+    if (vorbis_encode_init_vbr(&info, 2, kRate, 0.4f) != 0) {
+        vorbis_info_clear(&info);
+        return out;
+    }
+    vorbis_comment comment;
+    vorbis_comment_init(&comment);
+    vorbis_comment_add_tag(&comment, "TITLE", "track00menu");
+    vorbis_dsp_state dsp;
+    vorbis_analysis_init(&dsp, &info);
+    vorbis_block block;
+    vorbis_block_init(&dsp, &block);
+    ogg_stream_state stream;
+    ogg_stream_init(&stream, 1);
+
+    ogg_packet header, commentHeader, codeHeader;
+    vorbis_analysis_headerout(&dsp, &comment, &header, &commentHeader, &codeHeader);
+    ogg_stream_packetin(&stream, &header);
+    ogg_stream_packetin(&stream, &commentHeader);
+    ogg_stream_packetin(&stream, &codeHeader);
+    ogg_page page;
+    while (ogg_stream_flush(&stream, &page))
+        AppendPage(out, page);
+
+    const size_t frames = pcm.size() / 2;
+    size_t done = 0;
+    for (;;) {
+        const size_t n = std::min<size_t>(4096, frames - done);
+        if (n > 0) {
+            float** buffer = vorbis_analysis_buffer(&dsp, int(n));
+            for (size_t i = 0; i < n; ++i) {
+                buffer[0][i] = pcm[2 * (done + i)] / 32768.0f;
+                buffer[1][i] = pcm[2 * (done + i) + 1] / 32768.0f;
+            }
+        }
+        vorbis_analysis_wrote(&dsp, int(n));
+        done += n;
+        while (vorbis_analysis_blockout(&dsp, &block) == 1) {
+            vorbis_analysis(&block, nullptr);
+            vorbis_bitrate_addblock(&block);
+            ogg_packet packet;
+            while (vorbis_bitrate_flushpacket(&dsp, &packet)) {
+                ogg_stream_packetin(&stream, &packet);
+                while (ogg_stream_pageout(&stream, &page))
+                    AppendPage(out, page);
+            }
+        }
+        if (n == 0)
+            break;
+    }
+    while (ogg_stream_flush(&stream, &page))
+        AppendPage(out, page);
+
+    ogg_stream_clear(&stream);
+    vorbis_block_clear(&block);
+    vorbis_dsp_clear(&dsp);
+    vorbis_comment_clear(&comment);
+    vorbis_info_clear(&info);
+    return out;
+}
+
+bool Save(const std::string& path, const std::vector<uint8_t>& bytes)
+{
+    return !bytes.empty() && SaveFileAtomically(path, bytes.data(), uint32_t(bytes.size()));
+}
+
+bool GenerateSounds(const contentgen::Context& ctx)
+{
+    CreateDirectoryRecursive(ctx.data + "/sounds");
+    CreateDirectoryRecursive(ctx.data + "/music");
+    const bool effect = Save(ctx.data + "/sounds/game_start.wav", Wav(StartChime()));
+    const bool music = Save(ctx.data + "/music/track00menu.ogg", OggVorbis(MenuMusic()));
+    return effect && music;
+}
+
+}
+
+RQX_GENERATOR("sounds", GenerateSounds);
