@@ -10,6 +10,7 @@
 #include "engine/render/cGraphicsText.h"
 #include "engine/resources/cResourceManager.h"
 #include "engine/scene/cSceneManager.h"
+#include "engine/sound/cSoundManager.h"
 #include "game/cGame.h"
 
 int GameMain(const cAppParams* params)
@@ -65,7 +66,9 @@ int GameMain(const cAppParams* params)
     // The scene manager with the engine's object types 0 to 11.
     cSceneManager::GetInstance();
     //    Then: text manager; the object types "light", "inventory",
-    //    "character"; sound manager.
+    //    "character".
+    // The sound manager, before the roots: it registers the kind "sound".
+    cSoundManager::GetInstance();
     // The resource roots, from the working folder: a name in "localization"
     // replaces the same name in "data".
     cResourceManager* resources = cResourceManager::GetInstance();
