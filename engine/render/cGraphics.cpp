@@ -343,6 +343,8 @@ bool cGraphics::Reset(const VideoSettings& settings)
         m_device->GetRenderTarget(0, g_backBuffer);
     }
     walk.ResetDevice();
+    LOG_INFO("Display mode %ux%u %s", m_presentParams.backBufferWidth, m_presentParams.backBufferHeight,
+             m_presentParams.windowed ? "windowed" : "full screen");
     return true;
 }
 
