@@ -11,6 +11,8 @@
 #include "engine/resources/cResourceHandle.h"
 #include "engine/resources/cXmlResource.h"
 #include "engine/scene/cSceneManager.h"
+#include "engine/sound/cSoundManager.h"
+#include "engine/sound/cSoundPlayer.h"
 
 namespace {
 
@@ -43,7 +45,8 @@ cGame::cGame()
     const float textPosition[3] = {0.0f, 0.0f, 0.0f};
     m_overlay = std::make_unique<cDebugManager>(1024.0f, 768.0f, 1.0f, 2000.0f, textPosition);
     LoadGameConfig();
-    // Menu music "track00menu" -> with the sound manager.
+    // The menu music.
+    cSoundManager::GetInstance()->PlayMusic(cSoundHandle("track00menu"));
     // Wide title from the text "game_title" when not empty -> with the text manager.
 }
 
@@ -64,7 +67,9 @@ bool cGame::Update(float dt)
     cSceneManager* scene = cSceneManager::GetInstance();
     scene->ProcessInput();
     scene->Update(dt);
-    // then cursor manager, sound manager, sound player.
+    // Cursor manager -> with the cursor manager.
+    cSoundManager::GetInstance()->Update(dt);
+    cSoundPlayer::GetInstance()->Update();
     return true;
 }
 
