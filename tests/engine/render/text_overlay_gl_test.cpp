@@ -1,0 +1,125 @@
+// The game object's frame-rate overlay drawn by OpenGL: the sample game's
+// fonts reach the text renderer through "game_config", the overlay stays
+// hidden until its switch is turned on, and then shows the measured rate in
+// the top left corner of the presented frame. Frame steps are handed in by
+// the test, so the rate is exact.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/app/cAppParams.h"
+#include "engine/app/cWin32Application.h"
+#include "engine/core/StringFunctions.h"
+#include "engine/graphics/cDebugManager.h"
+#include "engine/graphics/cFontResource.h"
+#include "engine/render/cGraphics.h"
+#include "engine/render/cGraphicsText.h"
+#include "engine/render/render_test_support.h"
+#include "engine/resources/cResourceManager.h"
+#include "engine/graphics/font_test_support.h"
+#include "game/cGame.h"
+#include "platform/gpu/GpuDevice.h"
+#include "platform/gpu/Screenshot.h"
+#include "tools/contentgen/Generator.h"
+
+namespace contentgen {
+static std::vector<std::pair<std::string, GeneratorFn>>& Registered()
+{
+    static std::vector<std::pair<std::string, GeneratorFn>> list;
+    return list;
+}
+bool RegisterGenerator(const char* name, GeneratorFn fn)
+{
+    Registered().emplace_back(name, fn);
+    return true;
+}
+}
+
+namespace {
+
+using namespace rendertest;
+
+bool Lit(uint32_t argb)
+{
+    return ((argb >> 16) & 0xFF) > 40 || ((argb >> 8) & 0xFF) > 40 || (argb & 0xFF) > 40;
+}
+
+class GameOverlay : public GraphicsTest {
+protected:
+    void SetUp() override
+    {
+        cAppParams params;
+        params.showCommand = 0;
+        params.singleInstance = false;
+        ASSERT_TRUE(cWin32Application::GetInstance()->Create(params, "OverlayTest", "overlay test"));
+        std::unique_ptr<Adapter> gl = CreateGlAdapter();
+        ASSERT_NE(gl, nullptr);
+        CreateDevice(Windowed(1024, 768), std::make_unique<ScriptedAdapter>(std::move(gl), Mode(1920, 1200),
+                                                                             std::vector<DisplayMode>{}));
+        ASSERT_NE(cGraphics::GetDevice(), nullptr);
+        GetDevice().SetPresentCapture(true);
+
+        contentgen::Context ctx;
+        ctx.root = m_folder.Path();
+        ctx.data = ctx.root + "/data";
+        ctx.localization = ctx.root + "/localization";
+        bool generated = false;
+        for (auto& [name, fn] : contentgen::Registered())
+            if (name == "fonts")
+                generated = fn(ctx);
+        ASSERT_TRUE(generated);
+        cResourceManager::GetInstance()->Mount(ctx.data);
+    }
+
+    fonttest::TempFolder m_folder;
+};
+
+} // namespace
+
+TEST_F(GameOverlay, HiddenUntilSwitchedOnThenShowsTheRateAtTheTopLeft)
+{
+    cGame game;
+    cGraphicsText::GetInstance()->SetLayoutRect(cGraphics::GetInstance()->GetScreenRect());
+    ASSERT_NE(cGraphicsText::GetInstance()->GetFont(0), nullptr) << "font 0 comes from game_config";
+    ASSERT_NE(cGraphicsText::GetInstance()->GetFont(6), nullptr);
+    EXPECT_FALSE(game.IsOverlayShown());
+
+    // Hidden: nothing but the black clear.
+    ASSERT_TRUE(game.Update(0.25f));
+    game.Render();
+    uint32_t lit = 0;
+    for (uint32_t p : GetDevice().GetPresentedFrame().pixels)
+        lit += Lit(p);
+    EXPECT_EQ(lit, 0u);
+    EXPECT_EQ(game.GetOverlay()->GetFrames(), 0) << "frames are counted only when drawn";
+
+    game.SetOverlayShown(true);
+    // Steps of 1/64 s after the 0.25 s above: the 48th step completes the
+    // second, after 47 drawn frames (each update comes before its frame's draw).
+    for (int frame = 0; frame < 49; ++frame) {
+        ASSERT_TRUE(game.Update(1.0f / 64));
+        game.Render();
+    }
+    EXPECT_EQ(ToUtf8String(cGraphicsText::GetInstance()->GetLastPrintedText()), "FPS=47.00, tri: 0");
+
+    const Image& frame = GetDevice().GetPresentedFrame();
+    ASSERT_EQ(frame.width, 1024u);
+    ASSERT_EQ(frame.height, 768u);
+    const float lineHeight = float(cGraphicsText::GetInstance()->GetFont(0)->GetLineHeight());
+    uint32_t inLine = 0;
+    uint32_t outside = 0;
+    for (uint32_t y = 0; y < frame.height; ++y)
+        for (uint32_t x = 0; x < frame.width; ++x)
+            if (Lit(frame.At(x, y)))
+                ++(y <= uint32_t(lineHeight) && x < 260 ? inLine : outside);
+    EXPECT_GT(inLine, 100u) << "the line shows in the top left corner";
+    EXPECT_EQ(outside, 0u);
+
+    const std::string folder = std::string(RQX_BINARY_DIR) + "/test-output/text";
+    std::filesystem::create_directories(folder);
+    EXPECT_TRUE(platform::gpu::SavePng(frame, folder + "/game_overlay.png"));
+}
