@@ -10,6 +10,7 @@
 #include "engine/core/cConfigManager.h"
 #include "engine/core/cLog.h"
 #include "engine/graphics/GraphicsResourceKinds.h"
+#include "engine/render/cTexture.h"
 #include "engine/resources/cResourceManager.h"
 #include "platform/gpu/Screenshot.h"
 
@@ -494,7 +495,15 @@ void cGraphics::SetDepthTest(bool on)
     }
 }
 
-void cGraphics::SetRenderTarget(const std::shared_ptr<Surface>& target)
+void cGraphics::SetRenderTarget(const cTexture* target)
+{
+    if (target)
+        target->SetAsRenderTarget();
+    else
+        SetRenderTargetSurface(nullptr);
+}
+
+void cGraphics::SetRenderTargetSurface(const std::shared_ptr<Surface>& target)
 {
     Device* device = GetDevice();
     if (!device)

@@ -29,6 +29,7 @@
 #include "platform/gpu/GpuDevice.h"
 
 class cCamera;
+class cTexture;
 
 // The wanted (or applied) display settings, in the order they are stored.
 struct VideoSettings {
@@ -91,8 +92,10 @@ public:
     // Depth test and depth writes; remembered so callers can restore it.
     void SetDepthTest(bool on);
     bool GetDepthTest() const { return m_depthState; }
-    // Null: back to the back buffer. Otherwise a render-target texture's level.
-    void SetRenderTarget(const std::shared_ptr<platform::gpu::Surface>& target);
+    // Null: back to the back buffer. Otherwise the texture's level 0.
+    void SetRenderTarget(const cTexture* target);
+    // The same with a device surface (null: the back buffer).
+    void SetRenderTargetSurface(const std::shared_ptr<platform::gpu::Surface>& target);
     // The logical screen: left, top, right, bottom (right and bottom are its size).
     void SetScreenRect(const int rect[4]);
     const int* GetScreenRect() const { return m_screenRect; }

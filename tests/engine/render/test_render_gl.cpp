@@ -16,6 +16,7 @@
 #include "engine/app/cWin32Application.h"
 #include "engine/render/cCamera.h"
 #include "engine/render/cGraphics.h"
+#include "engine/render/cTexture.h"
 #include "engine/render/cVertexBuffer.h"
 #include "platform/gpu/GpuResources.h"
 #include "render_test_support.h"
@@ -248,25 +249,27 @@ TEST_F(RenderGl, ARenderTargetUsedAsATextureKeepsItsOrientation)
 {
     cGraphics* g = CreateGl(Windowed(1024, 768));
     Device& d = GetDevice();
-    std::shared_ptr<Texture> target;
-    ASSERT_EQ(d.CreateTexture(1024, 768, 1, UsageRenderTarget, Format::A8R8G8B8, Pool::Default, target), Result::Ok);
-    std::shared_ptr<Surface> level;
-    ASSERT_EQ(target->GetSurfaceLevel(0, level), Result::Ok);
+    std::unique_ptr<cTexture> target(cTexture::CreateRenderTarget());
+    ASSERT_NE(target, nullptr);
+    ASSERT_FALSE(target->IsEmpty());
 
     g->BeginFrame();
-    g->SetRenderTarget(level);
+    g->SetRenderTarget(target.get());
     cCamera camera;
     ApplySceneCamera(camera);
     cGraphics::Clear(kBlack);
     DrawQuad(0, 384, 1024, 768, 0, kRed); // the upper half
+    std::shared_ptr<Surface> level;
+    ASSERT_EQ(target->GetTexture()->GetSurfaceLevel(0, level), Result::Ok);
     Image onTarget;
     ASSERT_EQ(d.ReadSurface(*level, onTarget), Result::Ok);
     EXPECT_TRUE(Near(onTarget.At(512, 100), kRed)) << "row 0 is the top";
     EXPECT_TRUE(Near(onTarget.At(512, 700), kBlack));
 
     g->SetRenderTarget(nullptr);
+    EXPECT_EQ(d.GetState().renderTarget, cGraphics::GetBackBuffer().get());
     camera.Apply();
-    ASSERT_EQ(d.SetTexture(0, target), Result::Ok);
+    target->Apply(0);
     DrawTexturedQuad(0, 0, 1024, 768, 0, kWhite);
     d.SetTexture(0, nullptr);
     const Image frame = ReadBack();
