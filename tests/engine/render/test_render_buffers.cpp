@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <thread>
@@ -46,6 +47,31 @@ protected:
 };
 
 // ---- The list
+
+// Built before every ordinary static object (so destroyed after all of them,
+// the graphics-object list included), the way a device object in a
+// process-wide list can outlive the list at exit.
+struct LateObject : cDirectXGraphicsObject {
+    ~LateObject() override
+    {
+        if (!listed)
+            return;
+        if (!cGraphicsObjectList::IsGone())
+            std::_Exit(3); // the list should be gone by now
+        if (cGraphicsObjectList::Remove(this) || cGraphicsObjectList::Count() != 0)
+            std::_Exit(4); // a destroyed list was read
+    }
+    bool listed = false;
+};
+LateObject g_lateObject __attribute__((init_priority(101)));
+
+TEST(RenderObjectList, AnObjectDestroyedAfterTheListAtExitLeavesItAlone)
+{
+    ASSERT_TRUE(cGraphicsObjectList::Add(&g_lateObject));
+    g_lateObject.listed = true;
+    // The checks run in the object's destructor at exit; a failure there is
+    // this process's exit code (and, under ASan, a use-after-free report).
+}
 
 TEST(RenderObjectList, PushBackUniqueAddsOnce)
 {
