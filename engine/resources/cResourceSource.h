@@ -9,7 +9,7 @@
 
 #include "engine/core/cSharedPtr.h"
 
-class cStream;
+#include "engine/core/cStream.h"
 class cMemoryStream;
 
 class cResourceSource {
