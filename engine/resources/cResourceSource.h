@@ -8,8 +8,8 @@
 #include <string>
 
 #include "engine/core/cSharedPtr.h"
-
 #include "engine/core/cStream.h"
+
 class cMemoryStream;
 
 class cResourceSource {
