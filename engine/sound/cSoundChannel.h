@@ -10,6 +10,7 @@
 // or playing -> fading out (FadeOut, from any state) -> finished. A finished
 // channel has stopped its buffer; its owner deletes it after Release.
 
+#include <atomic>
 #include <cstdint>
 
 #include "engine/sound/cSoundDecoder.h"
@@ -59,8 +60,8 @@ public:
     // Playing state and a buffer that plays.
     bool IsPlaying() const;
     bool IsBufferPlaying() const;
-    bool IsFinished() const { return m_state == StateFinished; }
-    State GetState() const { return m_state; }
+    bool IsFinished() const { return m_state.load(std::memory_order_acquire) == StateFinished; }
+    State GetState() const { return m_state.load(std::memory_order_acquire); }
 
     // Attenuation in hundredths of a decibel for a volume 0..1: a = 1 - v;
     // above 0.97 silence (-10000), otherwise a x -5000 truncated.
@@ -70,7 +71,7 @@ public:
     const void* GetSourceTag() const { return m_sourceTag; }
     cSoundDecoder* GetDecoder() const { return m_decoder; }
     float GetVolume() const { return m_volume; }
-    bool IsHalted() const { return m_halted; }
+    bool IsHalted() const { return m_halted.load(std::memory_order_acquire); }
     const cSoundCursor& GetCursor() const { return m_cursor; }
     uint32_t GetConsumedBytes() const { return m_consumedBytes; }
 
@@ -85,10 +86,11 @@ private:
     bool m_managed;
     cSoundDecoder* m_decoder;
     cSoundCursor m_cursor;
-    State m_state = StateNew;
+    // Changed under the device lock; read from any thread.
+    std::atomic<State> m_state{StateNew};
     platform::SoundBuffer* m_buffer = nullptr;
     const void* m_sourceTag;
-    bool m_halted = false;
+    std::atomic<bool> m_halted{false};
     float m_volume = 1.0f;
     float m_fadeTimer = 0.0f;
     float m_fadeDuration = 0.0f;
