@@ -1,25 +1,20 @@
 // The real program in pack mode, each run in a folder of its own.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <stdlib.h>
+#include <signal.h>
 #include <sys/wait.h>
-#include <time.h>
-#include <unistd.h>
 
-#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <random>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "e2e/e2e_support.h"
+
 namespace {
 
-namespace fs = std::filesystem;
-
-const char* kProgram = RQX_BINARY_DIR "/rqx";
+using namespace e2e;
 
 using Bytes = std::vector<char>;
 
@@ -29,81 +24,36 @@ Bytes ReadBytes(const fs::path& p)
     return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-void WriteText(const fs::path& p, const std::string& text)
-{
-    fs::create_directories(p.parent_path());
-    std::ofstream(p, std::ios::binary) << text;
-}
-
-class PackMode : public ::testing::Test {
+class PackMode : public ProgramRun {
 protected:
+    PackMode() : ProgramRun("rqx-pack-e2e") {}
     void SetUp() override
     {
-        char pattern[] = "/tmp/rqx-pack-e2e-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        folder = pattern;
-        for (const char* d : {"home", "share", "run"})
-            fs::create_directories(folder / d);
-        WriteText(folder / "data/menu.xml", "<menu title=\"Start\"><item name=\"play\"/></menu>");
-        WriteText(folder / "data/ui/readme.txt", "A file of no particular kind.\n");
-        WriteText(folder / "data/ui/Notes.TXT", "Upper-case names are lowered.\n");
+        ProgramRun::SetUp();
+        WriteFile(folder / "data/menu.xml", "<menu title=\"Start\"><item name=\"play\"/></menu>");
+        WriteFile(folder / "data/ui/readme.txt", "A file of no particular kind.\n");
+        WriteFile(folder / "data/ui/Notes.TXT", "Upper-case names are lowered.\n");
         std::string big;
         std::mt19937 rng(7);
         for (int i = 0; i < 300000; ++i)
             big += char('a' + rng() % 26);
-        WriteText(folder / "data/levels/level1.bin", big);
-        WriteText(folder / "localization/menu.xml", "<menu title=\"Debut\"/>");
-        WriteText(folder / "localization/texts.xml", "<group name=\"texts\"/>");
-    }
-    void TearDown() override
-    {
-        std::error_code ec;
-        fs::remove_all(folder, ec);
+        WriteFile(folder / "data/levels/level1.bin", big);
+        WriteFile(folder / "localization/menu.xml", "<menu title=\"Debut\"/>");
+        WriteFile(folder / "localization/texts.xml", "<group name=\"texts\"/>");
     }
 
     // Runs the program with one argument to its end; the exit status, or -1
     // when it did not end normally (the wait limit only guards against a hang).
     int Run(const std::string& argument, const std::string& name)
     {
-        const fs::path log = folder / (name + ".err");
-        const pid_t pid = fork();
-        if (pid == 0) {
-            if (chdir(folder.c_str()) != 0)
-                _exit(120);
-            const int fd = open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-            if (fd < 0)
-                _exit(121);
-            dup2(fd, 1);
-            dup2(fd, 2);
-            setenv("SDL_VIDEODRIVER", "offscreen", 1);
-            setenv("SDL_AUDIODRIVER", "dummy", 1);
-            setenv("HOME", (folder / "home").c_str(), 1);
-            setenv("XDG_DATA_HOME", (folder / "share").c_str(), 1);
-            setenv("XDG_RUNTIME_DIR", (folder / "run").c_str(), 1);
-            execl(kProgram, kProgram, argument.c_str(), static_cast<char*>(nullptr));
-            _exit(122);
-        }
+        const pid_t pid = Start(name, {argument});
         int status = 0;
-        for (int i = 0; i < 120 * 100; ++i) {
-            if (waitpid(pid, &status, WNOHANG) == pid)
-                return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-            timespec ts{0, 10 * 1000 * 1000};
-            nanosleep(&ts, nullptr);
-        }
+        if (Wait(pid, status, 120))
+            return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
         kill(pid, SIGKILL);
         waitpid(pid, nullptr, 0);
         return -1;
     }
-
-    std::string Output(const std::string& name)
-    {
-        std::ifstream in(folder / (name + ".err"));
-        std::stringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
-
-    fs::path folder;
 };
 
 } // namespace

@@ -1,147 +1,39 @@
 // The real program's configuration file and log, each run in a folder of its own.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
 #include <signal.h>
-#include <stdlib.h>
 #include <sys/wait.h>
-#include <time.h>
-#include <unistd.h>
 
-#include <filesystem>
-#include <fstream>
 #include <regex>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "e2e/e2e_support.h"
+
 namespace {
 
-namespace fs = std::filesystem;
+using namespace e2e;
 
-const char* kProgram = RQX_BINARY_DIR "/rqx";
 const char* kDeclaration = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
 
-void Nap()
-{
-    timespec ts{0, 5 * 1000 * 1000};
-    nanosleep(&ts, nullptr);
-}
-
-std::string ReadFile(const fs::path& p)
-{
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-void WriteFile(const fs::path& p, const std::string& text)
-{
-    fs::create_directories(p.parent_path());
-    std::ofstream out(p, std::ios::binary | std::ios::trunc);
-    out << text;
-}
-
-class ProgramConfig : public ::testing::Test {
+class ProgramConfig : public ProgramRun {
 protected:
+    ProgramConfig() : ProgramRun("rqx-config-e2e", "work") {}
     void SetUp() override
     {
-        char pattern[] = "/tmp/rqx-config-e2e-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        folder = pattern;
-        data = folder / "share";
-        fs::create_directories(folder / "home");
-        fs::create_directories(data);
-        fs::create_directories(folder / "run");
-        fs::create_directories(folder / "work");
-    }
-    void TearDown() override
-    {
-        for (pid_t p : started)
-            if (p > 0 && waitpid(p, nullptr, WNOHANG) == 0) {
-                kill(p, SIGKILL);
-                waitpid(p, nullptr, 0);
-            }
-        std::error_code ignored;
-        fs::remove_all(folder, ignored);
+        ProgramRun::SetUp();
+        data = DataFolder();
     }
 
     fs::path UserFolder() const { return data / "Vostek's games" / "rqx"; }
     fs::path ConfigFile() const { return UserFolder() / "rqx.xml"; }
     fs::path LogFile() const { return UserFolder() / "rqx.txt"; }
 
-    pid_t Start(const std::string& name, const std::vector<std::string>& args = {})
-    {
-        fs::path out = folder / (name + ".err");
-        pid_t pid = fork();
-        if (pid == 0) {
-            if (chdir((folder / "work").c_str()) != 0)
-                _exit(120);
-            int fd = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-            if (fd < 0)
-                _exit(121);
-            dup2(fd, 1);
-            dup2(fd, 2);
-            setenv("SDL_VIDEODRIVER", "offscreen", 1);
-            setenv("SDL_AUDIODRIVER", "dummy", 1);
-            setenv("HOME", (folder / "home").c_str(), 1);
-            setenv("XDG_DATA_HOME", data.c_str(), 1);
-            setenv("XDG_RUNTIME_DIR", (folder / "run").c_str(), 1);
-            std::vector<char*> argv;
-            argv.push_back(const_cast<char*>(kProgram));
-            for (const std::string& a : args)
-                argv.push_back(const_cast<char*>(a.c_str()));
-            argv.push_back(nullptr);
-            execv(kProgram, argv.data());
-            _exit(122);
-        }
-        started.push_back(pid);
-        return pid;
-    }
-
-    std::string Output(const std::string& name) { return ReadFile(folder / (name + ".err")); }
-
-    // Waits for the process to end; false when it has not ended in time (the
-    // limit only guards against a hang).
-    bool Wait(pid_t pid, int& status, int seconds = 60)
-    {
-        for (int i = 0; i < seconds * 200; ++i) {
-            if (waitpid(pid, &status, WNOHANG) == pid)
-                return true;
-            Nap();
-        }
-        return false;
-    }
-
-    bool WaitUntilLooping(pid_t pid, const std::string& name)
-    {
-        for (int i = 0; i < 60 * 200; ++i) {
-            if (waitpid(pid, nullptr, WNOHANG) != 0)
-                return false;
-            if (Output(name).find("Main loop started") != std::string::npos)
-                return true;
-            Nap();
-        }
-        return false;
-    }
-
     // Starts the program, lets it reach its main loop and ends it with SIGTERM.
-    void RunOnce(const std::string& name)
-    {
-        pid_t pid = Start(name);
-        ASSERT_TRUE(WaitUntilLooping(pid, name)) << Output(name);
-        ASSERT_EQ(kill(pid, SIGTERM), 0);
-        int status = 0;
-        ASSERT_TRUE(Wait(pid, status)) << "no exit after SIGTERM";
-        ASSERT_TRUE(WIFEXITED(status));
-        EXPECT_EQ(WEXITSTATUS(status), 0);
-    }
+    void RunOnce(const std::string& name) { StopOnceLooping(Start(name), name); }
 
-    fs::path folder;
     fs::path data;
-    std::vector<pid_t> started;
 };
 
 // The ids of the file's items; fails when the file is not the store's layout.
