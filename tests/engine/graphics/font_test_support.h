@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/cLog.h"
+#include "engine/core/log_capture.h"
 
 namespace fonttest {
 
@@ -85,37 +85,6 @@ struct ByteWriter {
     }
 };
 
-// The log's debugger output, line by line, while it lives.
-class LogCapture {
-public:
-    LogCapture()
-    {
-        cLog::GetInstance()->SetDebugOutput([this](const std::string& text) {
-            std::lock_guard<std::mutex> guard(m_lock);
-            m_lines.push_back(text);
-        });
-    }
-    ~LogCapture()
-    {
-        if (cLog::HasInstance())
-            cLog::GetInstance()->SetDebugOutput(nullptr);
-    }
-    std::vector<std::string> Lines()
-    {
-        std::lock_guard<std::mutex> guard(m_lock);
-        return m_lines;
-    }
-    int Count(const std::string& part)
-    {
-        int n = 0;
-        for (const std::string& line : Lines())
-            n += line.find(part) != std::string::npos;
-        return n;
-    }
-
-private:
-    std::mutex m_lock;
-    std::vector<std::string> m_lines;
-};
+using logtest::LogCapture;
 
 }

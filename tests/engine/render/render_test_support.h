@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "engine/core/Singletone.h"
-#include "engine/core/cLog.h"
+#include "engine/core/log_capture.h"
 #include "engine/render/cDirectXGraphicsObject.h"
 #include "engine/render/cGraphics.h"
 #include "platform/gpu/GpuDevice.h"
@@ -21,38 +21,7 @@ namespace rendertest {
 
 using namespace platform::gpu;
 
-// The log's debugger output, line by line.
-class LogCapture {
-public:
-    LogCapture()
-    {
-        cLog::GetInstance()->SetDebugOutput([this](const std::string& text) {
-            std::lock_guard<std::mutex> guard(m_lock);
-            m_lines.push_back(text);
-        });
-    }
-    ~LogCapture()
-    {
-        if (cLog::HasInstance())
-            cLog::GetInstance()->SetDebugOutput(nullptr);
-    }
-    std::vector<std::string> Lines()
-    {
-        std::lock_guard<std::mutex> guard(m_lock);
-        return m_lines;
-    }
-    int Count(const std::string& part)
-    {
-        int n = 0;
-        for (const std::string& line : Lines())
-            n += line.find(part) != std::string::npos;
-        return n;
-    }
-
-private:
-    std::mutex m_lock;
-    std::vector<std::string> m_lines;
-};
+using logtest::LogCapture;
 
 // A device layer that answers display questions from a script and leaves
 // the devices to another layer (the CPU-only or the OpenGL one).

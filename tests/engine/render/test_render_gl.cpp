@@ -19,100 +19,37 @@
 #include "engine/render/cTexture.h"
 #include "engine/render/cVertexBuffer.h"
 #include "platform/gpu/GpuResources.h"
-#include "render_test_support.h"
+#include "gl_test_support.h"
 
 namespace {
 
 using namespace rendertest;
-
-std::string Hex(uint32_t v)
-{
-    std::ostringstream s;
-    s << "0x" << std::hex << std::setw(8) << std::setfill('0') << v;
-    return s.str();
-}
-
-::testing::AssertionResult Near(uint32_t actual, uint32_t expected, int tolerance = 2)
-{
-    for (int shift = 0; shift < 32; shift += 8) {
-        const int a = int((actual >> shift) & 0xFF);
-        const int e = int((expected >> shift) & 0xFF);
-        if (a - e > tolerance || e - a > tolerance)
-            return ::testing::AssertionFailure() << Hex(actual) << " is not " << Hex(expected);
-    }
-    return ::testing::AssertionSuccess();
-}
 
 constexpr uint32_t kBlack = 0xFF000000u;
 constexpr uint32_t kRed = 0xFFFF0000u;
 constexpr uint32_t kGreen = 0xFF00FF00u;
 constexpr uint32_t kWhite = 0xFFFFFFFFu;
 
-class RenderGl : public GraphicsTest {
+class RenderGl : public GlGraphicsTest {
 protected:
     void SetUp() override
     {
-        cAppParams params;
-        params.showCommand = 0;
-        params.singleInstance = false;
-        ASSERT_TRUE(cWin32Application::GetInstance()->Create(params, "RenderTest", "render test"));
-    }
-
-    // The OpenGL device; the screen size is scripted so the window rule is known.
-    cGraphics* CreateGl(const VideoSettings& settings, DisplayMode desktop = Mode(1920, 1200))
-    {
-        std::unique_ptr<Adapter> gl = CreateGlAdapter();
-        EXPECT_NE(gl, nullptr);
-        return CreateDevice(settings, std::make_unique<ScriptedAdapter>(std::move(gl), desktop,
-                                                                        std::vector<DisplayMode>{}));
-    }
-
-    Image ReadBack()
-    {
-        Image image;
-        auto back = cGraphics::GetBackBuffer();
-        EXPECT_NE(back, nullptr);
-        if (back) {
-            EXPECT_EQ(GetDevice().ReadSurface(*back, image), Result::Ok) << GetDevice().GetLastError();
-        }
-        return image;
-    }
-
-    // The game's scene camera over the logical screen.
-    void ApplySceneCamera(cCamera& camera)
-    {
-        camera.SetOrtho(0, 0, 1024, 768, 1, 2000);
-        matrix eye;
-        const float t[3] = {0, 0, -1800};
-        MatrixTranslation(eye, t);
-        camera.SetView(eye);
-        camera.Apply();
+        ASSERT_TRUE(CreateHiddenApplication("RenderTest", "render test"));
     }
 
     // Draws a flat quad (logical screen units, y upwards) through a buffer of
     // its own that lives until the end of the test.
     void DrawQuad(float x0, float y0, float x1, float y1, float z, uint32_t color)
     {
-        const auto v = QuadTriangles(x0, y0, x1, y1, z, color);
-        auto& vb = m_buffers.emplace_back(std::make_unique<cVertexBuffer>(kColorFvf));
-        ASSERT_TRUE(vb->SetData(v.data(), uint32_t(v.size())));
-        vb->Bind();
-        cGraphics::DrawTriangles(0, 2);
+        if (BindVertices(QuadTriangles(x0, y0, x1, y1, z, color), kColorFvf))
+            cGraphics::DrawTriangles(0, 2);
     }
 
     void DrawTexturedQuad(float x0, float y0, float x1, float y1, float z, uint32_t color)
     {
-        const auto v = TexQuadTriangles(x0, y0, x1, y1, z, color);
-        auto& vb = m_buffers.emplace_back(std::make_unique<cVertexBuffer>(kTexFvf));
-        ASSERT_TRUE(vb->SetData(v.data(), uint32_t(v.size())));
-        vb->Bind();
-        cGraphics::DrawTriangles(0, 2);
+        if (BindVertices(TexQuadTriangles(x0, y0, x1, y1, z, color), kTexFvf))
+            cGraphics::DrawTriangles(0, 2);
     }
-
-    // Row of a logical y on a 768-row back buffer (y upwards, rows downwards).
-    static uint32_t Row(float y) { return uint32_t(768 - y); }
-
-    std::vector<std::unique_ptr<cVertexBuffer>> m_buffers;
 };
 
 TEST_F(RenderGl, ClearFillsTheWholeWindowThenTheLetterboxedFrame)

@@ -13,80 +13,46 @@
 #include <utility>
 #include <vector>
 
-#include "engine/app/cAppParams.h"
-#include "engine/app/cWin32Application.h"
 #include "engine/graphics/GraphicsResourceKinds.h"
 #include "engine/graphics/cFontResource.h"
 #include "engine/render/cCamera.h"
 #include "engine/render/cGraphics.h"
 #include "engine/render/cGraphicsText.h"
-#include "engine/render/render_test_support.h"
+#include "engine/render/gl_test_support.h"
+#include "engine/render/text_gl_support.h"
 #include "engine/resources/cResourceHandle.h"
 #include "engine/resources/cResourceManager.h"
 #include "engine/graphics/font_test_support.h"
 #include "platform/gpu/GpuDevice.h"
-#include "tools/contentgen/Generator.h"
-
-// The generators compiled into this test register here.
-namespace contentgen {
-static std::vector<std::pair<std::string, GeneratorFn>>& Registered()
-{
-    static std::vector<std::pair<std::string, GeneratorFn>> list;
-    return list;
-}
-bool RegisterGenerator(const char* name, GeneratorFn fn)
-{
-    Registered().emplace_back(name, fn);
-    return true;
-}
-}
 
 namespace {
 
 using namespace rendertest;
+using textgl::Lit;
 
 const float kWhite[4] = {1.0f, 1.0f, 1.0f, 1.0f};
-
-// A pixel counts as lit when any channel is clearly above the black clear.
-bool Lit(uint32_t argb)
-{
-    return ((argb >> 16) & 0xFF) > 40 || ((argb >> 8) & 0xFF) > 40 || (argb & 0xFF) > 40;
-}
 
 // A glyph quad on the screen: pixel columns x0..x1, rows y0..y1 (exclusive).
 struct ScreenRect {
     int x0, y0, x1, y1;
 };
 
-class TextGl : public GraphicsTest {
+class TextGl : public GlGraphicsTest {
 protected:
     void SetUp() override
     {
-        cAppParams params;
-        params.showCommand = 0;
-        params.singleInstance = false;
-        ASSERT_TRUE(cWin32Application::GetInstance()->Create(params, "TextTest", "text test"));
-        std::unique_ptr<Adapter> gl = CreateGlAdapter();
-        ASSERT_NE(gl, nullptr);
-        CreateDevice(Windowed(1024, 768), std::make_unique<ScriptedAdapter>(std::move(gl), Mode(1920, 1200),
-                                                                             std::vector<DisplayMode>{}));
+        ASSERT_TRUE(CreateHiddenApplication("TextTest", "text test"));
+        CreateGl(Windowed(1024, 768));
         ASSERT_NE(cGraphics::GetDevice(), nullptr);
 
         // The sample game's fonts, generated into a folder of this test.
-        contentgen::Context ctx;
-        ctx.root = m_folder.Path();
-        ctx.data = ctx.root + "/data";
-        ctx.localization = ctx.root + "/localization";
-        bool generated = false;
-        for (auto& [name, fn] : contentgen::Registered())
-            if (name == "fonts")
-                generated = fn(ctx);
-        ASSERT_TRUE(generated);
+        const std::string data = textgl::GenerateSampleFonts(m_folder.Path());
+        ASSERT_FALSE(data.empty());
 
         cResourceManager* manager = cResourceManager::GetInstance();
         RegisterGraphicsResourceKinds(*manager);
         manager->RegisterCreator("font", &CreateFontResource);
-        manager->Mount(ctx.data);
+        manager->Mount(data);
 
         cGraphicsText* text = cGraphicsText::GetInstance();
         text->SetFont(0, cResourceHandle<cFontResource>("sans_16"));
@@ -99,26 +65,7 @@ protected:
     }
 
     // The overlay's kind of camera: the logical screen seen from z -1000.
-    void ApplyCamera()
-    {
-        m_camera.SetOrtho(0, 0, 1024, 768, 1, 2000);
-        matrix eye;
-        const float t[3] = {0, 0, -1000};
-        MatrixTranslation(eye, t);
-        m_camera.SetView(eye);
-        m_camera.Apply();
-    }
-
-    Image ReadBack()
-    {
-        Image image;
-        auto back = cGraphics::GetBackBuffer();
-        EXPECT_NE(back, nullptr);
-        if (back) {
-            EXPECT_EQ(GetDevice().ReadSurface(*back, image), Result::Ok) << GetDevice().GetLastError();
-        }
-        return image;
-    }
+    void ApplyCamera() { ApplyScreenCamera(m_camera, -1000); }
 
     static void Keep(const std::string& name)
     {

@@ -11,68 +11,36 @@
 #include <utility>
 #include <vector>
 
-#include "engine/app/cAppParams.h"
-#include "engine/app/cWin32Application.h"
 #include "engine/core/StringFunctions.h"
 #include "engine/graphics/cDebugManager.h"
 #include "engine/graphics/cFontResource.h"
 #include "engine/render/cGraphics.h"
 #include "engine/render/cGraphicsText.h"
-#include "engine/render/render_test_support.h"
+#include "engine/render/gl_test_support.h"
+#include "engine/render/text_gl_support.h"
 #include "engine/resources/cResourceManager.h"
 #include "engine/graphics/font_test_support.h"
 #include "game/cGame.h"
 #include "platform/gpu/GpuDevice.h"
 #include "platform/gpu/Screenshot.h"
-#include "tools/contentgen/Generator.h"
-
-namespace contentgen {
-static std::vector<std::pair<std::string, GeneratorFn>>& Registered()
-{
-    static std::vector<std::pair<std::string, GeneratorFn>> list;
-    return list;
-}
-bool RegisterGenerator(const char* name, GeneratorFn fn)
-{
-    Registered().emplace_back(name, fn);
-    return true;
-}
-}
 
 namespace {
 
 using namespace rendertest;
+using textgl::Lit;
 
-bool Lit(uint32_t argb)
-{
-    return ((argb >> 16) & 0xFF) > 40 || ((argb >> 8) & 0xFF) > 40 || (argb & 0xFF) > 40;
-}
-
-class GameOverlay : public GraphicsTest {
+class GameOverlay : public GlGraphicsTest {
 protected:
     void SetUp() override
     {
-        cAppParams params;
-        params.showCommand = 0;
-        params.singleInstance = false;
-        ASSERT_TRUE(cWin32Application::GetInstance()->Create(params, "OverlayTest", "overlay test"));
-        std::unique_ptr<Adapter> gl = CreateGlAdapter();
-        ASSERT_NE(gl, nullptr);
-        CreateDevice(Windowed(1024, 768), std::make_unique<ScriptedAdapter>(std::move(gl), Mode(1920, 1200),
-                                                                             std::vector<DisplayMode>{}));
+        ASSERT_TRUE(CreateHiddenApplication("OverlayTest", "overlay test"));
+        CreateGl(Windowed(1024, 768));
         ASSERT_NE(cGraphics::GetDevice(), nullptr);
         GetDevice().SetPresentCapture(true);
 
-        contentgen::Context ctx;
-        ctx.root = m_folder.Path();
-        ctx.data = ctx.root + "/data";
-        ctx.localization = ctx.root + "/localization";
-        bool generated = false;
-        for (auto& [name, fn] : contentgen::Registered())
-            if (name == "fonts")
-                generated = fn(ctx);
-        ASSERT_TRUE(generated);
-        cResourceManager::GetInstance()->Mount(ctx.data);
+        const std::string data = textgl::GenerateSampleFonts(m_folder.Path());
+        ASSERT_FALSE(data.empty());
+        cResourceManager::GetInstance()->Mount(data);
     }
 
     fonttest::TempFolder m_folder;

@@ -8,26 +8,13 @@
 
 #include "engine/render/shader/cEffect.h"
 #include "platform/gpu/GlDeviceFixture.h"
+#include "quad_vertex_shader.h"
 
 using namespace gputest;
 
 namespace {
 
-// Positions in pixels through g_WorldViewProj; texture coordinates through g_TextureOffset0.
-const char* const kCommonVertex = R"(
-vertex vs <<<
-in vec3 a_Position;
-in vec2 a_TexCoord0;
-uniform mat4 g_WorldViewProj;
-uniform mat4 g_TextureOffset0;
-out vec2 v_uv;
-void main()
-{
-    gl_Position = g_WorldViewProj * vec4(a_Position, 1.0);
-    v_uv = (g_TextureOffset0 * vec4(a_TexCoord0, 1.0, 0.0)).xy;
-}
->>>
-)";
+using effecttest::kQuadVertex;
 
 class EffectGl : public GlFixture {
 protected:
@@ -70,7 +57,7 @@ protected:
 
 TEST_F(EffectGl, TwoPassesDrawTwiceAndPutTheirStatesBack)
 {
-    const std::string text = std::string(kCommonVertex) + R"(
+    const std::string text = std::string(kQuadVertex) + R"(
 fragment quarterRed <<<
 out vec4 o_Color;
 void main() { o_Color = vec4(0.25, 0.0, 0.0, 1.0); }
@@ -104,7 +91,7 @@ technique additive {
 
 TEST_F(EffectGl, ColourAndTextureOffsetReachTheShader)
 {
-    const std::string text = std::string(kCommonVertex) + R"(
+    const std::string text = std::string(kQuadVertex) + R"(
 fragment tinted <<<
 in vec2 v_uv;
 uniform sampler2D g_Texture0;
@@ -158,7 +145,7 @@ technique t { pass p {
 
 TEST_F(EffectGl, GlslErrorsNameTheEffectFileLine)
 {
-    const std::string text = std::string(kCommonVertex) + R"(
+    const std::string text = std::string(kQuadVertex) + R"(
 fragment broken <<<
 out vec4 o_Color;
 void main()

@@ -11,25 +11,13 @@
 #include "engine/render/shader/cShaderEffect.h"
 #include "engine/render/texture_gl_support.h"
 #include "tools/contentgen/GenEffects.h"
+#include "quad_vertex_shader.h"
 
 namespace {
 
 using namespace texgl;
 
-const char* const kVertex = R"(
-vertex vs <<<
-in vec3 a_Position;
-in vec2 a_TexCoord0;
-uniform mat4 g_WorldViewProj;
-uniform mat4 g_TextureOffset0;
-out vec2 v_uv;
-void main()
-{
-    gl_Position = g_WorldViewProj * vec4(a_Position, 1.0);
-    v_uv = (g_TextureOffset0 * vec4(a_TexCoord0, 1.0, 0.0)).xy;
-}
->>>
-)";
+using effecttest::kQuadVertex;
 
 const char* const kAdditive = R"(
 fragment quarterRed <<<
@@ -57,7 +45,7 @@ technique { pass { Sampler[0].MinFilter = Point; Sampler[0].MagFilter = Point;
 
 std::unique_ptr<cShaderEffect> Compile(const std::string& fragmentAndTechnique)
 {
-    const std::string text = std::string(kVertex) + fragmentAndTechnique;
+    const std::string text = std::string(kQuadVertex) + fragmentAndTechnique;
     cMemoryStream s(text.data(), uint32_t(text.size()));
     return std::make_unique<cShaderEffect>(s);
 }
