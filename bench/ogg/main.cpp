@@ -19,7 +19,7 @@
 #include <memory>
 #include <vector>
 
-#include "OggEncoder.h"
+#include "tools/oggenc/OggEncoder.h"
 #include "engine/core/cStream.h"
 #include "engine/sound/cOggDecoder.h"
 
@@ -145,7 +145,7 @@ int main(int argc, char** argv)
 {
     const double seconds = argc > 1 ? std::max(1.0, std::atof(argv[1])) : 120.0;
     std::printf("encoding %.0f s of stereo music...\n", seconds);
-    const std::vector<uint8_t> ogg = stest::EncodeOgg(2, 44100, Music(size_t(seconds * 44100)), 0.4f);
+    const std::vector<uint8_t> ogg = oggenc::EncodeOgg(2, 44100, Music(size_t(seconds * 44100)), 0.4f);
     if (ogg.empty()) {
         std::fprintf(stderr, "encoding failed\n");
         return 1;

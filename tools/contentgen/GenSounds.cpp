@@ -3,8 +3,6 @@
 // of pads, bass and arpeggio encoded as Ogg Vorbis with libvorbisenc. The
 // music is rendered on a circle (every note's tail wraps to the start), so
 // its loop point has no seam.
-#include <vorbis/vorbisenc.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -14,6 +12,7 @@
 #include "engine/app/cDirectory.h"
 #include "engine/core/cFileStream.h"
 #include "tools/contentgen/Generator.h"
+#include "tools/oggenc/OggEncoder.h"
 
 namespace {
 
@@ -137,76 +136,10 @@ std::vector<uint8_t> Wav(const std::vector<int16_t>& pcm)
     return out;
 }
 
-void AppendPage(std::vector<uint8_t>& out, const ogg_page& page)
-{
-    out.insert(out.end(), page.header, page.header + page.header_len);
-    out.insert(out.end(), page.body, page.body + page.body_len);
-}
-
 // Stereo 44100 Hz Ogg Vorbis at quality 0.4; empty when the encoder refuses.
 std::vector<uint8_t> OggVorbis(const std::vector<int16_t>& pcm)
 {
-    std::vector<uint8_t> out;
-    vorbis_info info;
-    vorbis_info_init(&info);
-    if (vorbis_encode_init_vbr(&info, 2, kRate, 0.4f) != 0) {
-        vorbis_info_clear(&info);
-        return out;
-    }
-    vorbis_comment comment;
-    vorbis_comment_init(&comment);
-    vorbis_comment_add_tag(&comment, "TITLE", "track00menu");
-    vorbis_dsp_state dsp;
-    vorbis_analysis_init(&dsp, &info);
-    vorbis_block block;
-    vorbis_block_init(&dsp, &block);
-    ogg_stream_state stream;
-    ogg_stream_init(&stream, 1);
-
-    ogg_packet header, commentHeader, codeHeader;
-    vorbis_analysis_headerout(&dsp, &comment, &header, &commentHeader, &codeHeader);
-    ogg_stream_packetin(&stream, &header);
-    ogg_stream_packetin(&stream, &commentHeader);
-    ogg_stream_packetin(&stream, &codeHeader);
-    ogg_page page;
-    while (ogg_stream_flush(&stream, &page))
-        AppendPage(out, page);
-
-    const size_t frames = pcm.size() / 2;
-    size_t done = 0;
-    for (;;) {
-        const size_t n = std::min<size_t>(4096, frames - done);
-        if (n > 0) {
-            float** buffer = vorbis_analysis_buffer(&dsp, int(n));
-            for (size_t i = 0; i < n; ++i) {
-                buffer[0][i] = pcm[2 * (done + i)] / 32768.0f;
-                buffer[1][i] = pcm[2 * (done + i) + 1] / 32768.0f;
-            }
-        }
-        vorbis_analysis_wrote(&dsp, int(n));
-        done += n;
-        while (vorbis_analysis_blockout(&dsp, &block) == 1) {
-            vorbis_analysis(&block, nullptr);
-            vorbis_bitrate_addblock(&block);
-            ogg_packet packet;
-            while (vorbis_bitrate_flushpacket(&dsp, &packet)) {
-                ogg_stream_packetin(&stream, &packet);
-                while (ogg_stream_pageout(&stream, &page))
-                    AppendPage(out, page);
-            }
-        }
-        if (n == 0)
-            break;
-    }
-    while (ogg_stream_flush(&stream, &page))
-        AppendPage(out, page);
-
-    ogg_stream_clear(&stream);
-    vorbis_block_clear(&block);
-    vorbis_dsp_clear(&dsp);
-    vorbis_comment_clear(&comment);
-    vorbis_info_clear(&info);
-    return out;
+    return oggenc::EncodeOgg(2, kRate, pcm, 0.4f, "track00menu");
 }
 
 bool Save(const std::string& path, const std::vector<uint8_t>& bytes)

@@ -8,13 +8,15 @@
 #include <string>
 #include <vector>
 
-#include "OggEncoder.h"
+#include "tools/oggenc/OggEncoder.h"
 #include "platform/audio/Mixer.h"
 #include "platform/system/Clock.h"
 
 class cSoundManager;
 
 namespace stest {
+
+using oggenc::EncodeOgg;
 
 using Bytes = std::vector<uint8_t>;
 

@@ -1,10 +1,10 @@
-#include "OggEncoder.h"
+#include "tools/oggenc/OggEncoder.h"
 
 #include <vorbis/vorbisenc.h>
 
 #include <algorithm>
 
-namespace stest {
+namespace oggenc {
 
 namespace {
 
@@ -16,7 +16,8 @@ void AppendPage(std::vector<uint8_t>& out, const ogg_page& page)
 
 }
 
-std::vector<uint8_t> EncodeOgg(int channels, long rate, const std::vector<int16_t>& pcm, float quality)
+std::vector<uint8_t> EncodeOgg(int channels, long rate, const std::vector<int16_t>& pcm, float quality,
+                               const std::string& title)
 {
     std::vector<uint8_t> out;
     vorbis_info info;
@@ -27,6 +28,8 @@ std::vector<uint8_t> EncodeOgg(int channels, long rate, const std::vector<int16_
     }
     vorbis_comment comment;
     vorbis_comment_init(&comment);
+    if (!title.empty())
+        vorbis_comment_add_tag(&comment, "TITLE", title.c_str());
     vorbis_dsp_state dsp;
     vorbis_analysis_init(&dsp, &info);
     vorbis_block block;
