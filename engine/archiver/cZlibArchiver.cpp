@@ -35,14 +35,6 @@ void LogUncompressFailed()
     cLog::GetInstance()->Print(cLog::Error, "cZlibArchiver", 31, "%s", "zlib uncompression failed");
 }
 
-void StoreLe32(uint8_t* b, uint32_t v)
-{
-    b[0] = uint8_t(v);
-    b[1] = uint8_t(v >> 8);
-    b[2] = uint8_t(v >> 16);
-    b[3] = uint8_t(v >> 24);
-}
-
 } // namespace
 
 bool cZlibArchiver::Compress(cStream& in, cMemoryStream& out)

@@ -35,19 +35,6 @@ private:
     cSharedPtr<cStream> m_pack;
 };
 
-uint32_t LoadLe32(const uint8_t* b)
-{
-    return uint32_t(b[0]) | uint32_t(b[1]) << 8 | uint32_t(b[2]) << 16 | uint32_t(b[3]) << 24;
-}
-
-void StoreLe32(uint8_t* b, uint32_t v)
-{
-    b[0] = uint8_t(v);
-    b[1] = uint8_t(v >> 8);
-    b[2] = uint8_t(v >> 16);
-    b[3] = uint8_t(v >> 24);
-}
-
 std::string LowerAscii(std::string text)
 {
     for (char& c : text)
