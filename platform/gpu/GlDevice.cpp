@@ -1184,22 +1184,11 @@ public:
                            f == Format::Unknown ? Format::X8R8G8B8 : f};
     }
 
-    uint32_t GetModeCount(Format format) const override
-    {
-        uint32_t n = 0;
-        for (const DisplayMode& m : m_modes)
-            n += m.format == format;
-        return n;
-    }
+    uint32_t GetModeCount(Format format) const override { return CountModes(m_modes, format); }
 
     Result EnumMode(Format format, uint32_t index, DisplayMode& out) const override
     {
-        for (const DisplayMode& m : m_modes)
-            if (m.format == format && index-- == 0) {
-                out = m;
-                return Result::Ok;
-            }
-        return Result::InvalidCall;
+        return FindMode(m_modes, format, index, out);
     }
 
     Result CreateDevice(const PresentParameters& params, std::unique_ptr<Device>& out) override

@@ -878,4 +878,22 @@ Result Device::ReadSurface(const Surface& surface, Image& out)
     return DoReadSurface(surface, out);
 }
 
+uint32_t CountModes(const std::vector<DisplayMode>& modes, Format format)
+{
+    uint32_t n = 0;
+    for (const DisplayMode& m : modes)
+        n += m.format == format;
+    return n;
+}
+
+Result FindMode(const std::vector<DisplayMode>& modes, Format format, uint32_t index, DisplayMode& out)
+{
+    for (const DisplayMode& m : modes)
+        if (m.format == format && index-- == 0) {
+            out = m;
+            return Result::Ok;
+        }
+    return Result::InvalidCall;
+}
+
 }

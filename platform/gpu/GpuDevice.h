@@ -46,6 +46,10 @@ protected:
     std::string m_lastError;
 };
 
+// Adapters that hold a list of modes answer GetModeCount and EnumMode with these.
+uint32_t CountModes(const std::vector<DisplayMode>& modes, Format format);
+Result FindMode(const std::vector<DisplayMode>& modes, Format format, uint32_t index, DisplayMode& out);
+
 // The adapter of the OpenGL device; null unless the window system (SDL video)
 // is up. Its devices need a window made for OpenGL (3.3 core) in
 // PresentParameters::window, and must be destroyed before that window.

@@ -207,22 +207,11 @@ public:
 
     DisplayMode GetDesktopMode() const override { return m_config.desktop; }
 
-    uint32_t GetModeCount(Format format) const override
-    {
-        uint32_t n = 0;
-        for (const DisplayMode& m : m_config.modes)
-            n += m.format == format;
-        return n;
-    }
+    uint32_t GetModeCount(Format format) const override { return CountModes(m_config.modes, format); }
 
     Result EnumMode(Format format, uint32_t index, DisplayMode& out) const override
     {
-        for (const DisplayMode& m : m_config.modes)
-            if (m.format == format && index-- == 0) {
-                out = m;
-                return Result::Ok;
-            }
-        return Result::InvalidCall;
+        return FindMode(m_config.modes, format, index, out);
     }
 
     Result CreateDevice(const PresentParameters& params, std::unique_ptr<Device>& out) override
