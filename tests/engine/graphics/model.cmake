@@ -1,0 +1,8 @@
+# Models: the model file (hand-assembled bytes, cut-short and corrupt files,
+# the resource kind, the model writer), model instances with their material
+# controllers on the CPU-only device, picking, the sample game's models; a
+# textured model drawn by OpenGL.
+set(rqx_model_test_libs engine_graphics engine_render engine_render_shader engine_resources engine_app platform_gpu)
+rqx_test(model_file_tests LABEL unit
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/model_file_test.cpp ${CMAKE_CURRENT_LIST_DIR}/model_alloc_probe.cpp ${PROJECT_SOURCE_DIR}/tools/contentgen/ModelWriter.cpp
+  LIBS ${rqx_model_test_libs})
