@@ -6,3 +6,8 @@ set(rqx_model_test_libs engine_graphics engine_render engine_render_shader engin
 rqx_test(model_file_tests LABEL unit
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/model_file_test.cpp ${CMAKE_CURRENT_LIST_DIR}/model_alloc_probe.cpp ${PROJECT_SOURCE_DIR}/tools/contentgen/ModelWriter.cpp
   LIBS ${rqx_model_test_libs})
+
+rqx_test(model_instance_tests LABEL unit
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/model_instance_test.cpp
+    ${PROJECT_SOURCE_DIR}/tools/contentgen/ModelWriter.cpp
+  LIBS ${rqx_model_test_libs})
