@@ -15,3 +15,8 @@ rqx_test(model_instance_tests LABEL unit
 rqx_test(model_picking_tests LABEL unit
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/model_picking_test.cpp ${PROJECT_SOURCE_DIR}/tools/contentgen/ModelWriter.cpp
   LIBS ${rqx_model_test_libs})
+
+rqx_test(model_gl_tests LABEL gl
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/model_gl_test.cpp ${PROJECT_SOURCE_DIR}/tools/contentgen/ModelWriter.cpp
+  LIBS ${rqx_model_test_libs}
+  ENV SDL_VIDEODRIVER=offscreen)
