@@ -20,3 +20,9 @@ rqx_test(model_gl_tests LABEL gl
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/model_gl_test.cpp ${PROJECT_SOURCE_DIR}/tools/contentgen/ModelWriter.cpp
   LIBS ${rqx_model_test_libs}
   ENV SDL_VIDEODRIVER=offscreen)
+
+# The sample game's generators for effects and models, compiled in.
+rqx_test(model_sample_tests LABEL unit
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/model_sample_test.cpp ${PROJECT_SOURCE_DIR}/tools/contentgen/ModelWriter.cpp
+    ${PROJECT_SOURCE_DIR}/tools/contentgen/GenModels.cpp ${PROJECT_SOURCE_DIR}/tools/contentgen/GenEffects.cpp
+  LIBS ${rqx_model_test_libs})
