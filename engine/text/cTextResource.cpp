@@ -106,6 +106,17 @@ void cTextResource::Unregister()
 
 bool cTextResource::WriteData(cStream& out)
 {
+    // A resource of a pack root that was never referenced has not read its
+    // table yet: the pack writer must get its texts, not an empty table.
+    if (m_table.empty() && m_source.HasData()) {
+        cMemoryStream bytes;
+        if (!m_source.ReadAll(bytes)) {
+            LOG_ERROR("Text resource \"%s\": its data cannot be read", m_name.c_str());
+            return false;
+        }
+        if (!ReadBinary(bytes))
+            return false;
+    }
     return WriteBinary(out);
 }
 

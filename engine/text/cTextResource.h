@@ -34,7 +34,9 @@ public:
     bool Unload() override;
     void Register() override;
     void Unregister() override;
-    // The binary form; false when the stream took fewer bytes.
+    // The binary form. A table not read yet is read from the source first;
+    // false when that data cannot be read whole or the stream took fewer
+    // bytes, so a pack is never written with the texts missing.
     bool WriteData(cStream& out) override;
     // Fills the table from the declaring "resource" element.
     void ImportXml(cXmlNode* element) override;

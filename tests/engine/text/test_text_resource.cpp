@@ -214,3 +214,18 @@ TEST(TextResource, InlineDeclarationInAResourceListShipsInPacksInTheBinaryForm)
     EXPECT_EQ(fromPack->GetTable(), expected);
     resources->ReleaseResource(fromPack);
 }
+
+TEST(TextResource, WriteDataOfANeverLoadedResourceWritesItsSourcesTexts)
+{
+    // As a pack root's resource is when the pack is written again.
+    cTextResource unread("menu_texts", MemorySource(FixtureBytes()));
+    cMemoryStream out;
+    EXPECT_TRUE(unread.WriteData(out));
+    EXPECT_EQ(Bytes(out.GetBuffer(), out.GetBuffer() + out.GetSize()), FixtureBytes());
+
+    // Data cut short is not passed on as a smaller table.
+    const Bytes bytes = FixtureBytes();
+    cTextResource cut("cut", MemorySource(Bytes(bytes.begin(), bytes.end() - 1)));
+    cMemoryStream refused;
+    CaptureLog([&] { EXPECT_FALSE(cut.WriteData(refused)); });
+}
