@@ -30,6 +30,7 @@ void cProfileManager::Init(ProfileCreator creator, uint32_t version)
 {
     m_creator = creator;
     m_version = version;
+    m_initialized = true;
     Load();
 }
 
@@ -80,6 +81,12 @@ void cProfileManager::DeleteAllFiles()
 
 void cProfileManager::Load()
 {
+    // Without the game's version every stored list would count as another
+    // version and be deleted.
+    if (!m_initialized) {
+        LOG_WARNING("%s", "The profile list is not read before the profile manager is initialized");
+        return;
+    }
     const std::string path = GetListPath();
     if (platform::GetPathKind(path) != platform::PathKind::File)
         return; // First run: nothing to read.

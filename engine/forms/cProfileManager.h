@@ -44,7 +44,8 @@ public:
     // the folder. The right version replaces the list with the stored names
     // and makes the stored current profile current (reading its file). A
     // file cut short or corrupt never acts on a value it did not read: it
-    // deletes nothing, keeps the names read whole, and is logged.
+    // deletes nothing, keeps the names read whole, and is logged. Before Init
+    // nothing is read.
     void Load();
     // Writes "profiles.data"; false (logged) when it could not be written.
     bool Save();
@@ -88,4 +89,5 @@ private:
     ProfileCreator m_creator = nullptr;
     std::map<std::u16string, cProfile*> m_profiles;
     uint32_t m_version = 0;
+    bool m_initialized = false;
 };

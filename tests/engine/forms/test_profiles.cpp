@@ -304,6 +304,15 @@ TEST_F(Profiles, AMissingListFileStartsEmptyAndTheNextChangeWritesOne)
     EXPECT_EQ(Read("profiles.data"), ByteWriter().Raw("PRFL").U32(17).U32(1).Name(u"New").U32(0).bytes);
 }
 
+TEST_F(Profiles, ALoadBeforeInitDeletesNothing)
+{
+    const Bytes list = ByteWriter().Raw("PRFL").U32(17).U32(1).Name(u"A").Name(u"A").bytes;
+    Write("profiles.data", list);
+    CaptureLog([&] { M()->Load(); });
+    EXPECT_EQ(Read("profiles.data"), list);
+    EXPECT_TRUE(Names().empty());
+}
+
 TEST_F(Profiles, AnotherVersionDeletesTheListAndEveryProfileFileOnly)
 {
     Write("profiles.data", ByteWriter().Raw("PRFL").U32(16).U32(1).Name(u"Old").Name(u"Old").bytes);
