@@ -223,11 +223,12 @@ TEST_F(Profiles, FileNamesAreTheNamesUtf8BytesAsSignedNumbers)
 TEST_F(Profiles, SelectingAnotherProfileWritesTheOldOneThenReadsTheNewOne)
 {
     MakeTwoProfiles();
+    Write("66.profile", ByteWriter().U32(12).Raw("B's progress").bytes);
     Profile(u"A")->record = "A moved on";
     ASSERT_TRUE(M()->SelectProfile(u"B"));
-    // B has no file yet: nothing to read.
-    EXPECT_EQ(g_events, (std::vector<std::string>{"write A"}));
-    Profile(u"B")->record = "B's progress";
+    EXPECT_EQ(g_events, (std::vector<std::string>{"write A", "read B"}));
+    EXPECT_EQ(Profile(u"B")->record, "B's progress");
+    EXPECT_EQ(Read("65.profile"), ByteWriter().U32(10).Raw("A moved on").bytes);
     g_events.clear();
     ASSERT_TRUE(M()->SelectProfile(u"A"));
     EXPECT_EQ(g_events, (std::vector<std::string>{"write B", "read A"}));
