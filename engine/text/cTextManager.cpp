@@ -53,19 +53,19 @@ const std::u16string& GetEmptyText()
     return empty;
 }
 
-void SplitTextId(const std::string& id, std::string& chapter, std::string& section, std::string& name)
+void SplitTextId(std::string_view id, std::string_view& chapter, std::string_view& section, std::string_view& name)
 {
     chapter = kDefault;
     section = kDefault;
     const size_t last = id.rfind('\\');
-    if (last == std::string::npos) {
+    if (last == std::string_view::npos) {
         name = id;
         return;
     }
     name = id.substr(last + 1);
-    const std::string before = id.substr(0, last);
+    const std::string_view before = id.substr(0, last);
     const size_t split = before.rfind('\\');
-    if (split == std::string::npos) {
+    if (split == std::string_view::npos) {
         section = before;
         return;
     }
@@ -89,13 +89,13 @@ cTextManager::~cTextManager() = default;
 
 const std::u16string& cTextManager::GetText(const std::string& id) const
 {
-    std::string chapter, section, name;
+    std::string_view chapter, section, name;
     SplitTextId(id, chapter, section, name);
     return Find(chapter, section, name);
 }
 
-const std::u16string& cTextManager::Find(const std::string& chapter, const std::string& section,
-                                         const std::string& name) const
+const std::u16string& cTextManager::Find(std::string_view chapter, std::string_view section,
+                                         std::string_view name) const
 {
     const auto c = m_table.find(chapter);
     if (c == m_table.end())

@@ -6,8 +6,10 @@
 //
 // Identifier: "chapter\section\name"; missing leading parts are "default".
 
+#include <functional>
 #include <map>
 #include <string>
+#include <string_view>
 
 #include "engine/core/Singletone.h"
 #include "engine/resources/cResourceHandle.h"
@@ -16,10 +18,10 @@ class cXmlNode;
 class cXmlResource;
 
 // Keys are exact and ordered byte by byte as unsigned values (std::string's
-// own order).
-using TextSection = std::map<std::string, std::u16string>;
-using TextChapter = std::map<std::string, TextSection>;
-using TextTable = std::map<std::string, TextChapter>;
+// own order); lookups take string views, so they allocate nothing.
+using TextSection = std::map<std::string, std::u16string, std::less<>>;
+using TextChapter = std::map<std::string, TextSection, std::less<>>;
+using TextTable = std::map<std::string, TextChapter, std::less<>>;
 
 // The one empty text every failed lookup returns.
 const std::u16string& GetEmptyText();
@@ -27,7 +29,8 @@ const std::u16string& GetEmptyText();
 // Splits an identifier at its last "\" and, when there was one, the part
 // before it once more at its last "\": a\b\c -> (a, b, c), b\c -> (default,
 // b, c), c -> (default, default, c), x\a\b\c -> (x\a, b, c).
-void SplitTextId(const std::string& id, std::string& chapter, std::string& section, std::string& name);
+// The parts are views into id.
+void SplitTextId(std::string_view id, std::string_view& chapter, std::string_view& section, std::string_view& name);
 
 // Applies the line-break rules of imported phrases: "\" followed by "n"
 // becomes a line feed, then "&#xD;" a line feed, then "&#xA;" is removed.
@@ -43,7 +46,7 @@ public:
     // until an import replaces that entry; callers that keep a text copy it.
     const std::u16string& GetText(const std::string& id) const;
     // Three exact lookups; the empty text as soon as one level is missing.
-    const std::u16string& Find(const std::string& chapter, const std::string& section, const std::string& name) const;
+    const std::u16string& Find(std::string_view chapter, std::string_view section, std::string_view name) const;
 
     // Merges the texts of one XML document; a later text of the same
     // identifier replaces the earlier one. An empty handle does nothing.

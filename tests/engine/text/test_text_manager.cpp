@@ -1,6 +1,9 @@
 // The text manager: identifier splitting, lookups, and the XML import rules.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <new>
+
 #include "TextTestKit.h"
 #include "engine/core/cXmlDocument.h"
 #include "engine/resources/cResourceManager.h"
@@ -8,6 +11,26 @@
 #include "engine/text/cTextManager.h"
 
 using namespace texttest;
+
+// Counts the allocations made while a lookup runs. Every operator new and
+// delete of this program comes here, so malloc and free always pair up.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+static thread_local long g_allocations = 0;
+void* operator new(std::size_t size)
+{
+    ++g_allocations;
+    if (void* p = std::malloc(size ? size : 1))
+        return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept
+{
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept
+{
+    std::free(p);
+}
 
 namespace {
 
@@ -56,7 +79,7 @@ TEST(TextManager, IdentifiersSplitAtTheLastTwoBackslashes)
         {"\\c", "default", "", "c"},
     };
     for (const Case& c : cases) {
-        std::string chapter, section, name;
+        std::string_view chapter, section, name;
         SplitTextId(c.id, chapter, section, name);
         EXPECT_EQ(chapter, c.chapter) << c.id;
         EXPECT_EQ(section, c.section) << c.id;
@@ -88,6 +111,22 @@ TEST(TextManager, LookupsFindEachLevelAndAMissGivesTheOneEmptyText)
     EXPECT_EQ(&texts->GetText("a\\b\\d"), &GetEmptyText());
     EXPECT_EQ(&texts->GetText("A\\b\\c"), &GetEmptyText());
     EXPECT_EQ(&texts->Find("a", "b", "c "), &GetEmptyText());
+}
+
+TEST(TextManager, LookupsAllocateNothing)
+{
+    cTextManager* texts = cTextManager::GetInstance();
+    ImportText(*texts, R"(<group><group name="texts"><group name="a"><group name="b">
+        <phrase name="a_name_longer_than_any_short_string_buffer" text="found"/></group></group></group></group>)");
+    const std::string hit = "a\\b\\a_name_longer_than_any_short_string_buffer";
+    const std::string miss = "a_chapter_longer_than_any_short_string_buffer\\b\\c";
+    const long before = g_allocations;
+    const bool found = texts->GetText(hit) == u"found";
+    const bool missed = texts->GetText(miss).empty();
+    const long used = g_allocations - before;
+    EXPECT_TRUE(found);
+    EXPECT_TRUE(missed);
+    EXPECT_EQ(used, 0);
 }
 
 TEST(TextManager, LineBreakRulesOnTextsThatSkipTheXmlReader)
