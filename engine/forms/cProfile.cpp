@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "engine/app/cDirectory.h"
 #include "engine/core/StringFunctions.h"
 #include "engine/core/cConfigManager.h"
 #include "engine/core/cFileStream.h"
@@ -39,6 +40,16 @@ std::string GetProfileFolderPath(const std::string& fileName)
         return fileName;
     const char last = folder.back();
     return last == '/' || last == '\\' ? folder + fileName : folder + "/" + fileName;
+}
+
+bool DeleteProfileFile(const std::string& path)
+{
+    if (platform::GetPathKind(path) == platform::PathKind::Missing)
+        return true;
+    if (DeleteFile(path))
+        return true;
+    LOG_WARNING("Could not delete file: %s", path.c_str());
+    return false;
 }
 
 bool WriteProfileFileSafely(const std::string& path, cMemoryStream& bytes)
@@ -79,6 +90,10 @@ bool cProfile::Load()
     cFileStream file(path, FILE_OPEN_EXISTING, FILE_ACCESS_READ, FILE_SHARE_READ_BIT);
     if (!file.IsOpen())
         return false;
+    if (file.GetSize() > kMaxProfileFileBytes) {
+        LOG_ERROR("Profile file %s is far too large for a profile; it is not used", path.c_str());
+        return false;
+    }
     // The whole file in memory: the record's reader sees exactly its bytes.
     cMemoryStream record(file);
     if (record.GetSize() != file.GetSize()) {

@@ -8,6 +8,7 @@
 //                       WriteData writes.
 // One profile at a time is current (none at start).
 
+#include <cstdint>
 #include <string>
 
 class cStream;
@@ -64,6 +65,11 @@ std::string GetProfileFileName(const std::u16string& name);
 std::string GetProfileFolder();
 // folder + "/" + file name; just the name when the folder is empty.
 std::string GetProfileFolderPath(const std::string& fileName);
+// Profile files and the list are small; a larger file is corrupt and never
+// read into memory.
+constexpr uint32_t kMaxProfileFileBytes = 64u << 20;
+// Removes a file when there is one; a failure is logged (false).
+bool DeleteProfileFile(const std::string& path);
 // Writes bytes to path through a temporary file that is flushed and renamed
 // over it; false (logged) when anything fails, the old file then stays whole.
 bool WriteProfileFileSafely(const std::string& path, cMemoryStream& bytes);

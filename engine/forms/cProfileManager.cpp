@@ -66,7 +66,7 @@ void cProfileManager::DeleteAll()
 
 void cProfileManager::DeleteAllFiles()
 {
-    DeleteFile(GetListPath());
+    DeleteProfileFile(GetListPath());
     const std::string folder = GetProfileFolder();
     std::vector<std::string> folders;
     std::vector<cFilePath> files;
@@ -75,7 +75,7 @@ void cProfileManager::DeleteAllFiles()
         // The listing matches without regard to case; only our own files go.
         if (file.full.size() < 8 || file.full.compare(file.full.size() - 8, 8, ".profile") != 0)
             continue;
-        DeleteFile(GetProfileFolderPath(file.full));
+        DeleteProfileFile(GetProfileFolderPath(file.full));
     }
 }
 
@@ -95,6 +95,10 @@ void cProfileManager::Load()
         cFileStream file(path, FILE_OPEN_EXISTING, FILE_ACCESS_READ, FILE_SHARE_READ_BIT);
         if (!file.IsOpen())
             return;
+        if (file.GetSize() > kMaxProfileFileBytes) {
+            LOG_ERROR("%s is far too large for a profile list; it is left as it is", path.c_str());
+            return;
+        }
         bytes.LoadFrom(file);
     }
 
@@ -187,8 +191,7 @@ bool cProfileManager::CreateProfile(const std::u16string& name)
     // A file of that name left from an earlier profile must not become this one's record.
     std::string path;
     profile->GetFilePath(path);
-    if (platform::GetPathKind(path) == platform::PathKind::File)
-        DeleteFile(path);
+    DeleteProfileFile(path);
     Save();
     return true;
 }
@@ -224,9 +227,9 @@ bool cProfileManager::RenameProfile(const std::u16string& oldName, const std::u1
             profile->SetName(oldName);
             return false;
         }
-    } else if (platform::GetPathKind(newPath) == platform::PathKind::File) {
+    } else {
         // No record yet: a stale file under the new name must not become it.
-        DeleteFile(newPath);
+        DeleteProfileFile(newPath);
     }
     m_profiles.erase(oldName);
     m_profiles.emplace(newName, profile);
@@ -246,8 +249,7 @@ bool cProfileManager::DeleteProfile(const std::u16string& name)
     std::string path;
     profile->GetFilePath(path);
     delete profile;
-    if (platform::GetPathKind(path) == platform::PathKind::File)
-        DeleteFile(path);
+    DeleteProfileFile(path);
     Save();
     return true;
 }

@@ -507,3 +507,21 @@ TEST_F(Profiles, CheatModeIsOffAndNeverStored)
     EXPECT_EQ(Read("profiles.data").size(), 16u);
     EXPECT_EQ(M()->GetVersion(), 17u);
 }
+
+TEST_F(Profiles, FilesFarTooLargeAreNeitherReadIntoMemoryNorActedOn)
+{
+    MakeTwoProfiles();
+    // Sparse files: large on paper, nothing on the disk.
+    const Bytes list = Read("profiles.data");
+    fs::resize_file(Path("profiles.data"), uint64_t(kMaxProfileFileBytes) + 1);
+    fs::resize_file(Path("65.profile"), uint64_t(kMaxProfileFileBytes) + 1);
+    Profile(u"A")->record = "in memory";
+    std::string log = CaptureLog([&] {
+        M()->Load();
+        EXPECT_FALSE(Profile(u"A")->Load());
+    });
+    EXPECT_EQ(Names(), (std::vector<std::u16string>{u"A", u"B"}));
+    EXPECT_EQ(Profile(u"A")->record, "in memory");
+    EXPECT_NE(log.find("too large"), std::string::npos);
+    EXPECT_TRUE(g_events.empty());
+}
