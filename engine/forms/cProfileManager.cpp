@@ -67,7 +67,6 @@ void cProfileManager::DeleteAll()
 void cProfileManager::DeleteAllFiles()
 {
     DeleteProfileFile(GetListPath());
-    const std::string folder = GetProfileFolder();
     std::vector<std::string> folders;
     std::vector<cFilePath> files;
     ListDirectory(folders, files, GetProfileFolderPath("*.profile"));
@@ -95,7 +94,7 @@ void cProfileManager::Load()
         cFileStream file(path, FILE_OPEN_EXISTING, FILE_ACCESS_READ, FILE_SHARE_READ_BIT);
         if (!file.IsOpen())
             return;
-        if (file.GetSize() > kMaxProfileFileBytes) {
+        if (file.GetSize() > kMaxListFileBytes) {
             LOG_ERROR("%s is far too large for a profile list; it is left as it is", path.c_str());
             return;
         }

@@ -29,6 +29,9 @@ class cProfileManager : public Singletone<cProfileManager> {
 public:
     static constexpr uint32_t kMagic = 0x4C465250; // "PRFL"
     static constexpr const char* kListFileName = "profiles.data";
+    // A list is a few kilobytes; a larger file is corrupt and never read
+    // (thousands of names at most, never millions of tiny ones).
+    static constexpr uint32_t kMaxListFileBytes = 1u << 20;
     // Longest file name a profile file (and its temporary file) may have.
     static constexpr size_t kMaxFileNameBytes = 255;
 

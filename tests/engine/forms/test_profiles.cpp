@@ -513,7 +513,7 @@ TEST_F(Profiles, FilesFarTooLargeAreNeitherReadIntoMemoryNorActedOn)
     MakeTwoProfiles();
     // Sparse files: large on paper, nothing on the disk.
     const Bytes list = Read("profiles.data");
-    fs::resize_file(Path("profiles.data"), uint64_t(kMaxProfileFileBytes) + 1);
+    fs::resize_file(Path("profiles.data"), uint64_t(cProfileManager::kMaxListFileBytes) + 1);
     fs::resize_file(Path("65.profile"), uint64_t(kMaxProfileFileBytes) + 1);
     Profile(u"A")->record = "in memory";
     std::string log = CaptureLog([&] {
