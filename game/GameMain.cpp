@@ -11,6 +11,7 @@
 #include "engine/resources/cResourceManager.h"
 #include "engine/scene/cSceneManager.h"
 #include "engine/sound/cSoundManager.h"
+#include "engine/text/cTextManager.h"
 #include "game/cGame.h"
 
 int GameMain(const cAppParams* params)
@@ -65,8 +66,10 @@ int GameMain(const cAppParams* params)
     //    Profile manager with CreateGameProgress and version 17.
     // The scene manager with the engine's object types 0 to 11.
     cSceneManager::GetInstance();
-    //    Then: text manager; the object types "light", "inventory",
-    //    "character".
+    // The text manager (it registers the kind "text_resource" before the
+    // roots are read).
+    cTextManager::GetInstance();
+    //    Then: the object types "light", "inventory", "character".
     // The sound manager, before the roots: it registers the kind "sound".
     cSoundManager::GetInstance();
     // The resource roots, from the working folder: a name in "localization"

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "engine/app/cWin32Application.h"
 #include "engine/graphics/cDebugManager.h"
 #include "engine/graphics/cFontResource.h"
 #include "engine/input/cInputManager.h"
@@ -13,6 +14,7 @@
 #include "engine/scene/cSceneManager.h"
 #include "engine/sound/cSoundManager.h"
 #include "engine/sound/cSoundPlayer.h"
+#include "engine/text/cTextManager.h"
 
 namespace {
 
@@ -24,7 +26,14 @@ void LoadGameConfig()
     if (!config)
         return;
     cXmlNode* root = config->GetRoot();
-    // "texts": each "text" names an XML resource for the text manager -> with the text manager.
+    // "texts": each "text" names an XML resource whose texts go to the text manager.
+    if (cXmlNode* texts = root->FindChild("texts")) {
+        cTextManager* manager = cTextManager::GetInstance();
+        for (cXmlNode* entry = texts->GetFirstChild(); entry; entry = entry->GetNext()) {
+            if (entry->name == "text")
+                manager->ImportXml(cResourceHandle<cXmlResource>(XmlGetAttribute(entry, "name", "")));
+        }
+    }
     // "fonts": each entry registers the font resource "name" under "id" (0 when absent).
     if (cXmlNode* fonts = root->FindChild("fonts")) {
         cGraphicsText* text = cGraphicsText::GetInstance();
@@ -47,7 +56,10 @@ cGame::cGame()
     LoadGameConfig();
     // The menu music.
     cSoundManager::GetInstance()->PlayMusic(cSoundHandle("track00menu"));
-    // Wide title from the text "game_title" when not empty -> with the text manager.
+    // The window's title from the text "game_title", when there is one.
+    const std::u16string& title = cTextManager::GetInstance()->GetText("game_title");
+    if (!title.empty())
+        cWin32Application::GetInstance()->SetTitleW(title);
 }
 
 cGame::~cGame() = default;

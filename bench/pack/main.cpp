@@ -1,11 +1,19 @@
 // Benchmarks of pack files, each against a baseline measured in the same run:
-//  1. reading every entry through the resource manager (lookup, load,
-//     decompression, release) against reading the same blocks from the file
-//     and inflating them with zlib directly; the ratio should be 0.8 or more;
+//  1. the cost of reading every entry through the resource manager (lookup,
+//     load, decompression, release) against reading the same blocks from the
+//     file and inflating them with zlib directly, on the sample game's packs
+//     and on a pack of 64 KB text blocks; a cost ratio (our time over zlib's,
+//     lower is better) that should stay under 0.7;
 //  2. mounting a pack of 10000 entries with large blocks against one of 10000
 //     entries with tiny blocks: mounting reads only the index and the entry
 //     table, so the ratio should stay near 1 whatever the blocks hold; and the
 //     time of reading the index and table alone against a whole mount.
+//
+// Run by hand: bench_pack [passes] [sample game folder]. The sample game
+// folder (default: "sample" beside the build's bench folder, as written by
+// contentgen) gives its packs "my_data" and "my_localization" when it has
+// them (rqx -pack), otherwise packs written here from its "data" and
+// "localization" folders.
 #include <zlib.h>
 
 #include <chrono>
@@ -61,12 +69,12 @@ cResourceSource MemorySource(const std::string& bytes)
     return cResourceSource(new cMemoryStream(bytes.data(), uint32_t(bytes.size())), "");
 }
 
-// Writes a pack of the given contents (named e0, e1, ...) to path.
-void WritePack(const std::string& path, const std::vector<std::string>& contents)
+// Writes a pack of the given contents (named prefix0, prefix1, ...) to path.
+void WritePack(const std::string& path, const std::vector<std::string>& contents, const std::string& prefix = "e")
 {
     cResourcePack root("/nonexistent-bench-root");
     for (size_t i = 0; i < contents.size(); ++i)
-        root.AddResource(new cDataResource("e" + std::to_string(i), MemorySource(contents[i])));
+        root.AddResource(new cDataResource(prefix + std::to_string(i), MemorySource(contents[i])));
     cFileStream out(path, FILE_CREATE_ALWAYS, FILE_ACCESS_READ | FILE_ACCESS_WRITE, FILE_SHARE_READ_BIT);
     if (!root.Write(&out, 0)) {
         std::fprintf(stderr, "writing %s failed\n", path.c_str());
@@ -109,6 +117,111 @@ std::vector<Entry> ReadTable(cFileStream& file)
     return entries;
 }
 
+constexpr double kReadBound = 0.7;
+
+void PrintRatio(const char* name, double ratio, double bound)
+{
+    std::printf("%s: %.3f (bound %.2f)\n", name, ratio, bound);
+}
+
+std::string SampleFolderBesideBench(const char* argv0)
+{
+    // build/bench/pack/bench_pack -> build/sample
+    return (fs::absolute(argv0).parent_path() / ".." / ".." / "sample").lexically_normal().string();
+}
+
+// The sample game's packs: its own when rqx -pack wrote them, else written
+// into folder from its root folders. Empty when there is no sample game.
+std::vector<std::string> SamplePacks(const std::string& sample, const std::string& folder)
+{
+    std::vector<std::string> packs;
+    for (const char* root : {"data", "localization"}) {
+        const std::string written = sample + "/my_" + root;
+        const std::string tree = sample + "/" + root;
+        if (fs::is_regular_file(written)) {
+            packs.push_back(written);
+        } else if (fs::is_directory(tree)) {
+            const std::string made = folder + "/my_" + root;
+            cResourcePack source(tree);
+            cFileStream out(made, FILE_CREATE_ALWAYS, FILE_ACCESS_READ | FILE_ACCESS_WRITE, FILE_SHARE_READ_BIT);
+            if (!source.Write(&out, 0)) {
+                std::fprintf(stderr, "writing %s failed\n", made.c_str());
+                std::exit(1);
+            }
+            packs.push_back(made);
+        }
+    }
+    return packs;
+}
+
+// One entry as the manager reads it: its name, and its block in the pack.
+struct Block {
+    std::string name;
+    cStream* pack;
+    uint32_t offset, size;
+    bool compressed;
+};
+
+// Mounts the packs through the manager and lists the block behind every
+// name a lookup finds (a name met twice reads only the resource it finds).
+std::vector<Block> MountForReading(const std::vector<std::string>& packs, size_t& plainBytes)
+{
+    cResourceManager* manager = cResourceManager::GetInstance();
+    std::vector<Block> blocks;
+    for (const std::string& path : packs) {
+        manager->Mount(path);
+        for (cResource* r : manager->GetRoot(path)->GetResources()) {
+            auto* view = dynamic_cast<cMemoryViewStream*>(r->GetSource().GetStream());
+            if (!view || ResourceRegistry<cDataResource>::Find(r->GetName()) != r)
+                continue;
+            blocks.push_back({r->GetName(), view->GetSource(), view->GetBaseOffset(), view->GetSize(),
+                              !r->GetSource().GetMethod().empty()});
+            cDataResource* loaded = manager->GetResource<cDataResource>(r->GetName());
+            plainBytes += loaded->GetData().GetSize();
+            manager->ReleaseResource(loaded);
+        }
+    }
+    return blocks;
+}
+
+// Best times of reading every block through the manager and through zlib,
+// each timed sample reading them all `repeats` times; their ratio.
+double ReadingCostRatio(const std::vector<Block>& blocks, int passes, int repeats, size_t& checksum)
+{
+    cResourceManager* manager = cResourceManager::GetInstance();
+    double managerBest = 1e30, zlibBest = 1e30;
+    for (int pass = 0; pass < passes; ++pass) {
+        // Through the manager: lookup, load (read + inflate), release (unload).
+        Clock::time_point start = Clock::now();
+        for (int k = 0; k < repeats; ++k)
+            for (const Block& b : blocks) {
+                cDataResource* r = manager->GetResource<cDataResource>(b.name);
+                checksum += r->GetData().GetSize();
+                manager->ReleaseResource(r);
+            }
+        managerBest = std::min(managerBest, Seconds(start));
+
+        // zlib directly on the same blocks of the same file.
+        start = Clock::now();
+        for (int k = 0; k < repeats; ++k)
+            for (const Block& b : blocks) {
+                std::unique_ptr<uint8_t[]> block(new uint8_t[b.size]);
+                b.pack->ReadAt(b.offset, block.get(), b.size);
+                if (!b.compressed) {
+                    checksum += b.size;
+                    continue;
+                }
+                const uint32_t declared = Le32(block.get());
+                std::unique_ptr<uint8_t[]> plain(new uint8_t[declared]);
+                uLongf n = declared;
+                uncompress(plain.get(), &n, block.get() + 4, b.size - 4);
+                checksum += n;
+            }
+        zlibBest = std::min(zlibBest, Seconds(start));
+    }
+    return managerBest / zlibBest;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -121,53 +234,40 @@ int main(int argc, char** argv)
     }
     const std::string folder = pattern;
     std::mt19937 rng(12345);
+    size_t checksum = 0;
 
     // ---- 1. reading every entry -------------------------------------------
-    constexpr int kEntries = 1200;
-    std::vector<std::string> contents;
-    size_t plainBytes = 0;
-    for (int i = 0; i < kEntries; ++i) {
-        contents.push_back(TextLike(16384 + rng() % 131072, rng));
-        plainBytes += contents.back().size();
-    }
-    const std::string readPack = folder + "/read.pack";
-    WritePack(readPack, contents);
-    contents.clear();
-
     cResourceManager* manager = cResourceManager::GetInstance();
-    manager->Mount(readPack);
+    // Every kind reads as plain bytes, so both sides do the same work.
+    manager->RegisterCreator("xml", CreateDataResource);
 
-    double managerBest = 1e30, zlibBest = 1e30;
-    size_t checksum = 0;
-    for (int pass = 0; pass < passes; ++pass) {
-        // Through the manager: lookup, load (read + inflate), release (unload).
-        Clock::time_point start = Clock::now();
-        for (int i = 0; i < kEntries; ++i) {
-            cDataResource* r = manager->GetResource<cDataResource>("e" + std::to_string(i));
-            checksum += r->GetData().GetSize();
-            manager->ReleaseResource(r);
-        }
-        managerBest = std::min(managerBest, Seconds(start));
-
-        // zlib directly on the same blocks of the same file.
-        cFileStream file(readPack, FILE_OPEN_EXISTING, FILE_ACCESS_READ, FILE_SHARE_READ_BIT);
-        const std::vector<Entry> entries = ReadTable(file);
-        start = Clock::now();
-        for (const Entry& e : entries) {
-            std::unique_ptr<uint8_t[]> block(new uint8_t[e.size]);
-            file.ReadAt(e.offset, block.get(), e.size);
-            const uint32_t declared = Le32(block.get());
-            std::unique_ptr<uint8_t[]> plain(new uint8_t[declared]);
-            uLongf n = declared;
-            uncompress(plain.get(), &n, block.get() + 4, e.size - 4);
-            checksum += n;
-        }
-        zlibBest = std::min(zlibBest, Seconds(start));
+    const std::string sampleFolder = argc > 2 ? argv[2] : SampleFolderBesideBench(argv[0]);
+    std::vector<std::string> samplePacks = SamplePacks(sampleFolder, folder);
+    if (samplePacks.empty()) {
+        std::printf("read sample game packs: skipped, no sample game in %s (run contentgen)\n", sampleFolder.c_str());
+    } else {
+        size_t plain = 0;
+        const std::vector<Block> blocks = MountForReading(samplePacks, plain);
+        // The packs are small: each timed sample reads them many times over.
+        const double ratio = ReadingCostRatio(blocks, passes, 40, checksum);
+        std::printf("read sample game packs: %zu entries, %.2f MB plain\n", blocks.size(), plain / 1e6);
+        PrintRatio("read sample game packs, manager/zlib", ratio, kReadBound);
     }
-    std::printf("read:  %d entries, %.1f MB plain, %d passes (best of each)\n", kEntries, plainBytes / 1e6, passes);
-    std::printf("       manager %.3f s, zlib %.3f s\n", managerBest, zlibBest);
-    std::printf("       ratio zlib/manager = %.3f (1.0 = as fast as zlib alone; want >= 0.8)\n",
-                zlibBest / managerBest);
+
+    {
+        constexpr int kTextEntries = 1000;
+        std::vector<std::string> contents;
+        for (int i = 0; i < kTextEntries; ++i)
+            contents.push_back(TextLike(65536, rng));
+        const std::string textPack = folder + "/text.pack";
+        WritePack(textPack, contents, "t");
+        contents.clear();
+        size_t plain = 0;
+        const std::vector<Block> blocks = MountForReading({textPack}, plain);
+        const double ratio = ReadingCostRatio(blocks, passes, 1, checksum);
+        std::printf("read 64 KB text blocks: %zu entries, %.1f MB plain\n", blocks.size(), plain / 1e6);
+        PrintRatio("read 64 KB text blocks, manager/zlib", ratio, kReadBound);
+    }
 
     // ---- 2. mounting ---------------------------------------------------------
     constexpr int kMountEntries = 10000;

@@ -1,8 +1,8 @@
 // The sample game's bitmap fonts: glyphs of DejaVu Sans rasterized with
 // FreeType into one glyph texture per font, described in the resource list
-// "data/fonts/fonts.resource" and registered under the ids 0 to 6 in
-// "data/game_config.xml". The binary form of every font (what packs store)
-// is written beside the sample game, into "fonts/<name>.font".
+// "data/fonts/fonts.resource" and registered under the ids 0 to 6 by the
+// hand-written "content/data/game_config.xml". The binary form of every font
+// (what packs store) is written beside the sample game, into "fonts/<name>.font".
 //
 // Every glyph cell is one line high (ascender to descender) so that the
 // text renderer's quads, always a line high, show the glyph at its baseline.
@@ -225,19 +225,7 @@ bool GenerateFonts(const Context& ctx)
         return false;
 
     const std::string listText = list.SaveToText();
-    if (!SaveFileAtomically(ctx.data + "/fonts/fonts.resource", listText.data(), uint32_t(listText.size())))
-        return false;
-
-    // The game's font ids.
-    cXmlDocument config("game_config");
-    cXmlNode* fonts = config.root.CreateChild("fonts");
-    for (const FontSpec& spec : kFonts) {
-        cXmlNode* entry = fonts->CreateChild("font");
-        entry->AddAttribute("id")->value = IntToString(spec.id);
-        entry->AddAttribute("name")->value = spec.name;
-    }
-    const std::string configText = config.SaveToText();
-    return SaveFileAtomically(ctx.data + "/game_config.xml", configText.data(), uint32_t(configText.size()));
+    return SaveFileAtomically(ctx.data + "/fonts/fonts.resource", listText.data(), uint32_t(listText.size()));
 }
 
 } // namespace

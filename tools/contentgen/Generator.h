@@ -15,6 +15,12 @@ struct Context {
 
 using GeneratorFn = bool (*)(const Context&);
 
+// Copies the hand-written sources (content/) into the output folder as they are.
+bool CopyContent(const std::string& source, const Context& ctx);
+// True when every name "game_config" refers to is a resource of the sample;
+// otherwise prints each missing name.
+bool CheckReferencedNames(const Context& ctx);
+
 // Returns true; used only for its side effect at static initialisation.
 bool RegisterGenerator(const char* name, GeneratorFn fn);
 

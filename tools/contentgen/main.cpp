@@ -1,4 +1,5 @@
-// contentgen <output folder>: writes the sample game (data and localization).
+// contentgen <output folder>: writes the sample game (data and localization):
+// the hand-written sources of content/ first, then what the generators compute.
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
@@ -34,14 +35,16 @@ int main(int argc, char** argv)
     std::filesystem::create_directories(ctx.data);
     std::filesystem::create_directories(ctx.localization);
 
+    int failed = CopyContent(RQX_CONTENT_DIR, ctx) ? 0 : 1;
     auto gens = Generators();
     std::sort(gens.begin(), gens.end(), [](auto& a, auto& b) { return a.first < b.first; });
-    int failed = 0;
     for (auto& [name, fn] : gens) {
         if (!fn(ctx)) {
             std::fprintf(stderr, "contentgen: %s failed\n", name.c_str());
             ++failed;
         }
     }
+    if (!CheckReferencedNames(ctx))
+        ++failed;
     return failed ? 1 : 0;
 }

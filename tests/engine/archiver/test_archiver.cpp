@@ -377,3 +377,77 @@ INSTANTIATE_TEST_SUITE_P(
                         return WithSize(ToBytes(block), 1u << 30);
                     }}),
     [](const auto& info) { return std::string(info.param.name); });
+
+namespace {
+
+// A "Zlib" block around a stream made by zlib's deflate with the given
+// settings (and a preset dictionary when one is given).
+Bytes DeflateBlock(const Bytes& input, int level, int windowBits, int memLevel, int strategy,
+                   const std::string& dictionary = "")
+{
+    z_stream zs{};
+    EXPECT_EQ(deflateInit2(&zs, level, Z_DEFLATED, windowBits, memLevel, strategy), Z_OK);
+    if (!dictionary.empty())
+        deflateSetDictionary(&zs, reinterpret_cast<const Bytef*>(dictionary.data()), uInt(dictionary.size()));
+    Bytes block(4 + deflateBound(&zs, uLong(input.size())));
+    block[0] = uint8_t(input.size());
+    block[1] = uint8_t(input.size() >> 8);
+    block[2] = uint8_t(input.size() >> 16);
+    block[3] = uint8_t(input.size() >> 24);
+    zs.next_in = const_cast<Bytef*>(input.data());
+    zs.avail_in = uInt(input.size());
+    zs.next_out = block.data() + 4;
+    zs.avail_out = uInt(block.size() - 4);
+    EXPECT_EQ(deflate(&zs, Z_FINISH), Z_STREAM_END);
+    block.resize(4 + zs.total_out);
+    deflateEnd(&zs);
+    return block;
+}
+
+} // namespace
+
+// Whatever zlib's writer settings made the stream (stored, fixed and dynamic
+// blocks, small windows, a preset dictionary, bytes after the stream), the
+// reader accepts exactly what zlib's uncompress accepts, with the same bytes.
+TEST(ZlibBlock, EveryKindOfStreamReadsAsZlibReadsIt)
+{
+    const Bytes text = TextBytes(300000, 20);
+    Bytes mixed = RandomBytes(70000, 21);
+    mixed.insert(mixed.end(), text.begin(), text.begin() + 70000);
+    struct Case {
+        const char* name;
+        Bytes block;
+    };
+    std::vector<Case> cases = {
+        {"level_0_stored", DeflateBlock(text, 0, 15, 8, Z_DEFAULT_STRATEGY)},
+        {"level_1", DeflateBlock(text, 1, 15, 8, Z_DEFAULT_STRATEGY)},
+        {"level_9", DeflateBlock(text, 9, 15, 9, Z_DEFAULT_STRATEGY)},
+        {"fixed_codes", DeflateBlock(text, 6, 15, 8, Z_FIXED)},
+        {"huffman_only", DeflateBlock(mixed, 6, 15, 8, Z_HUFFMAN_ONLY)},
+        {"run_lengths", DeflateBlock(mixed, 6, 15, 8, Z_RLE)},
+        {"filtered", DeflateBlock(mixed, 6, 15, 1, Z_FILTERED)},
+        {"window_512", DeflateBlock(text, 6, 9, 8, Z_DEFAULT_STRATEGY)},
+        {"random", DeflateBlock(RandomBytes(200000, 22), 6, 15, 8, Z_DEFAULT_STRATEGY)},
+        {"preset_dictionary", DeflateBlock(text, 6, 15, 8, Z_DEFAULT_STRATEGY, "door key lamp cellar")},
+    };
+    Bytes trailing = DeflateBlock(text, 6, 15, 8, Z_DEFAULT_STRATEGY);
+    trailing.insert(trailing.end(), {1, 2, 3, 4, 5, 6, 7, 8});
+    cases.push_back({"bytes_after_the_stream", trailing});
+
+    for (const Case& c : cases) {
+        const uint32_t declared = Le32(c.block, 0);
+        Bytes byZlib(declared);
+        uLongf n = declared;
+        const bool zlibOk = uncompress(byZlib.data(), &n, c.block.data() + 4, uLong(c.block.size() - 4)) == Z_OK &&
+                            n == declared;
+        cMemoryStream in = FromBytes(c.block);
+        cMemoryStream out;
+        bool ok = false;
+        CaptureLog([&] { ok = cArchiver::GetInstance()->Uncompress(in, out, "Zlib"); });
+        EXPECT_EQ(ok, zlibOk) << c.name;
+        EXPECT_EQ(zlibOk, std::string(c.name) != "preset_dictionary") << c.name;
+        if (ok && zlibOk) {
+            EXPECT_TRUE(ToBytes(out) == byZlib) << c.name;
+        }
+    }
+}

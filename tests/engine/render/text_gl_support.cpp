@@ -1,5 +1,6 @@
 #include "engine/render/text_gl_support.h"
 
+#include <filesystem>
 #include <utility>
 #include <vector>
 
@@ -31,7 +32,11 @@ std::string GenerateSampleFonts(const std::string& root)
     for (auto& [name, fn] : contentgen::Registered())
         if (name == "fonts")
             generated = fn(ctx);
-    return generated ? ctx.data : std::string();
+    // The font ids come from the sample's hand-written game configuration.
+    std::error_code error;
+    std::filesystem::copy_file(RQX_SOURCE_DIR "/content/data/game_config.xml", ctx.data + "/game_config.xml",
+                               std::filesystem::copy_options::overwrite_existing, error);
+    return generated && !error ? ctx.data : std::string();
 }
 
 }

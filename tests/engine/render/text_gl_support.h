@@ -15,8 +15,8 @@ inline bool Lit(uint32_t argb)
 }
 
 // Runs the sample game's font generator into root: the fonts land in
-// root + "/data", which is returned; empty when the generator is missing or
-// fails.
+// root + "/data", which is returned, beside a copy of the sample's
+// "game_config"; empty when the generator is missing or fails.
 std::string GenerateSampleFonts(const std::string& root);
 
 }

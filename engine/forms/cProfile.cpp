@@ -1,0 +1,138 @@
+#include "engine/forms/cProfile.h"
+
+#include <cstdio>
+
+#include "engine/app/cDirectory.h"
+#include "engine/core/StringFunctions.h"
+#include "engine/core/cConfigManager.h"
+#include "engine/core/cFileStream.h"
+#include "engine/core/cLog.h"
+#include "engine/core/cStream.h"
+#include "platform/system/Directory.h"
+
+namespace {
+
+// Process-wide, main thread only.
+cProfile* g_current = nullptr;
+
+} // namespace
+
+std::string GetProfileFileName(const std::u16string& name)
+{
+    std::string digits;
+    for (const char byte : EncodeUtf8(name)) {
+        char number[8];
+        std::snprintf(number, sizeof number, "%i", int(static_cast<signed char>(byte)));
+        digits += number;
+    }
+    return digits + ".profile";
+}
+
+std::string GetProfileFolder()
+{
+    return cConfigManager::GetInstance()->GetValue("engine_directory");
+}
+
+std::string GetProfileFolderPath(const std::string& fileName)
+{
+    const std::string folder = GetProfileFolder();
+    if (folder.empty())
+        return fileName;
+    const char last = folder.back();
+    return last == '/' || last == '\\' ? folder + fileName : folder + "/" + fileName;
+}
+
+bool DeleteProfileFile(const std::string& path)
+{
+    if (platform::GetPathKind(path) == platform::PathKind::Missing)
+        return true;
+    if (DeleteFile(path))
+        return true;
+    LOG_WARNING("Could not delete file: %s", path.c_str());
+    return false;
+}
+
+bool WriteProfileFileSafely(const std::string& path, cMemoryStream& bytes)
+{
+    return SaveFileAtomically(path, bytes.GetBuffer(), bytes.GetSize());
+}
+
+void cProfile::Reload()
+{
+    Load();
+}
+
+bool cProfile::Save()
+{
+    std::string path;
+    GetFilePath(path);
+    cMemoryStream record;
+    WriteData(record);
+    if (record.HasFailed()) {
+        LOG_ERROR("Profile file %s not written: the record could not be built; the old file is kept", path.c_str());
+        return false;
+    }
+    if (!WriteProfileFileSafely(path, record)) {
+        LOG_ERROR("Profile file %s not written; the old file is kept", path.c_str());
+        return false;
+    }
+    return true;
+}
+
+void cProfile::WriteData(cStream&) {}
+
+bool cProfile::Load()
+{
+    std::string path;
+    GetFilePath(path);
+    if (platform::GetPathKind(path) != platform::PathKind::File)
+        return false;
+    cFileStream file(path, FILE_OPEN_EXISTING, FILE_ACCESS_READ, FILE_SHARE_READ_BIT);
+    if (!file.IsOpen())
+        return false;
+    if (file.GetSize() > kMaxProfileFileBytes) {
+        LOG_ERROR("Profile file %s is far too large for a profile; it is not used", path.c_str());
+        return false;
+    }
+    // The whole file in memory: the record's reader sees exactly its bytes.
+    cMemoryStream record(file);
+    if (record.GetSize() != file.GetSize()) {
+        LOG_ERROR("Profile file %s could not be read whole; it is not used", path.c_str());
+        return false;
+    }
+    ReadData(record);
+    return true;
+}
+
+void cProfile::ReadData(cStream&) {}
+
+cProfile::~cProfile()
+{
+    if (g_current == this)
+        g_current = nullptr;
+}
+
+void cProfile::GetFilePath(std::string& out) const
+{
+    out = GetProfileFolderPath(GetProfileFileName(m_name));
+}
+
+void cProfile::MakeCurrent()
+{
+    if (g_current == this)
+        return;
+    if (g_current)
+        g_current->Save();
+    g_current = this;
+    Reload();
+}
+
+cProfile* cProfile::GetCurrent()
+{
+    return g_current;
+}
+
+void cProfile::ClearCurrent()
+{
+    g_current = nullptr;
+}

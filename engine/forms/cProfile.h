@@ -1,0 +1,75 @@
+#pragma once
+// One player's named saved game. The game derives its saved progress from
+// this class; each profile's record lives in a file of its own in the folder
+// of the configuration value "engine_directory":
+//   <digits>.profile  - the name's UTF-8 bytes, each as a signed 8-bit value
+//                       in decimal ("A" -> "65", "Я" -> "-48-81"), so no name
+//                       can leave the folder; the file holds exactly what
+//                       WriteData writes.
+// One profile at a time is current (none at start).
+
+#include <cstdint>
+#include <string>
+
+class cStream;
+class cMemoryStream;
+
+class cProfile {
+public:
+    cProfile() = default;
+    cProfile(const cProfile&) = delete;
+    cProfile& operator=(const cProfile&) = delete;
+
+    // Reads the profile file; the game's class also makes its record the
+    // game's current progress.
+    virtual void Reload();
+    // Writes the profile file: the record is built in memory, written to a
+    // temporary file, flushed and renamed over the old file. False (logged)
+    // when the record could not be built or the file not written; the old
+    // file then stays whole.
+    virtual bool Save();
+    // Writes the record; the base writes nothing. A writer that cannot
+    // finish marks the stream failed, and nothing reaches the file.
+    virtual void WriteData(cStream& stream);
+    // Reads the profile file when it exists; true when it was read. A missing
+    // file leaves the record as it is.
+    virtual bool Load();
+    // Reads the record; the base reads nothing. The stream holds the whole
+    // file; a reader must not trust counts beyond the bytes left.
+    virtual void ReadData(cStream& stream);
+    // The current profile is never left pointing at a destroyed one.
+    virtual ~cProfile();
+
+    // The profile file path for the current name.
+    void GetFilePath(std::string& out) const;
+    // Makes this the current profile: the previous current one is saved,
+    // then this one's file is read. Nothing happens when it is current already.
+    void MakeCurrent();
+
+    const std::u16string& GetName() const { return m_name; }
+    void SetName(const std::u16string& name) { m_name = name; }
+
+    // The current profile, or null.
+    static cProfile* GetCurrent();
+    // No current profile any more (the manager, when it deletes profiles).
+    static void ClearCurrent();
+
+private:
+    std::u16string m_name;
+};
+
+// The bytes of the profile file name of a name ("65.profile" for "A").
+std::string GetProfileFileName(const std::u16string& name);
+// The folder every profile file and "profiles.data" lie in: the configuration
+// value "engine_directory", read each time.
+std::string GetProfileFolder();
+// folder + "/" + file name; just the name when the folder is empty.
+std::string GetProfileFolderPath(const std::string& fileName);
+// Profile files and the list are small; a larger file is corrupt and never
+// read into memory.
+constexpr uint32_t kMaxProfileFileBytes = 64u << 20;
+// Removes a file when there is one; a failure is logged (false).
+bool DeleteProfileFile(const std::string& path);
+// Writes bytes to path through a temporary file that is flushed and renamed
+// over it; false (logged) when anything fails, the old file then stays whole.
+bool WriteProfileFileSafely(const std::string& path, cMemoryStream& bytes);

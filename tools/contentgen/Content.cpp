@@ -1,0 +1,121 @@
+// The hand-written half of the sample game: content/ is copied as it is into
+// the output folder, and after every generator has run, each name that
+// "game_config" refers to must be a resource of the sample.
+#include <cstdio>
+#include <filesystem>
+#include <set>
+#include <string>
+
+#include "engine/app/cFilePath.h"
+#include "engine/core/cXmlDocument.h"
+#include "engine/core/cXmlNode.h"
+#include "tools/contentgen/Generator.h"
+
+namespace fs = std::filesystem;
+
+namespace contentgen {
+namespace {
+
+std::string Lowered(std::string text)
+{
+    for (char& c : text)
+        if (c >= 'A' && c <= 'Z')
+            c = char(c - 'A' + 'a');
+    return text;
+}
+
+bool ParseFile(const fs::path& path, cXmlDocument& document)
+{
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file)
+        return false;
+    std::string text;
+    char buffer[4096];
+    size_t got;
+    while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0)
+        text.append(buffer, got);
+    std::fclose(file);
+    return document.ParseText(text);
+}
+
+// Every "resource" element's name, at any depth.
+void CollectDeclared(const cXmlNode* node, std::set<std::string>& names)
+{
+    for (const cXmlNode* child = node->GetFirstChild(); child; child = child->GetNext()) {
+        if (child->name == "resource")
+            names.insert(XmlGetAttribute(child, "name", ""));
+        else
+            CollectDeclared(child, names);
+    }
+}
+
+// The resource names the program will find below a root folder: each file's
+// name without extension (ASCII letters lowered), and for resource lists the
+// names they declare.
+void CollectNames(const fs::path& root, std::set<std::string>& names)
+{
+    std::error_code error;
+    if (!fs::is_directory(root, error))
+        return;
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(root, error)) {
+        if (!entry.is_regular_file())
+            continue;
+        const cFilePath file(entry.path().filename().string());
+        if (file.extension == "resource") {
+            cXmlDocument list;
+            if (ParseFile(entry.path(), list)) {
+                CollectDeclared(&list.root, names);
+                continue;
+            }
+        }
+        names.insert(Lowered(file.name));
+    }
+}
+
+// Checks the names of the entries of one section of "game_config".
+bool CheckSection(const cXmlNode* config, const char* section, const char* attribute,
+                  const std::set<std::string>& names)
+{
+    const cXmlNode* list = config->FindChild(section);
+    bool ok = true;
+    for (const cXmlNode* entry = list ? list->GetFirstChild() : nullptr; entry; entry = entry->GetNext()) {
+        const std::string name = XmlGetAttribute(entry, attribute, "");
+        if (!names.count(name)) {
+            std::fprintf(stderr, "contentgen: game_config \"%s\" names \"%s\", which is not in the sample\n", section,
+                         name.c_str());
+            ok = false;
+        }
+    }
+    return ok;
+}
+
+} // namespace
+
+bool CopyContent(const std::string& source, const Context& ctx)
+{
+    std::error_code error;
+    fs::copy(source, ctx.root, fs::copy_options::recursive | fs::copy_options::overwrite_existing, error);
+    if (error) {
+        std::fprintf(stderr, "contentgen: copying %s failed: %s\n", source.c_str(), error.message().c_str());
+        return false;
+    }
+    return true;
+}
+
+bool CheckReferencedNames(const Context& ctx)
+{
+    std::set<std::string> names;
+    CollectNames(ctx.data, names);
+    CollectNames(ctx.localization, names);
+    cXmlDocument config;
+    if (!ParseFile(ctx.data + "/game_config.xml", config)) {
+        std::fprintf(stderr, "contentgen: data/game_config.xml is missing or does not parse\n");
+        return false;
+    }
+    bool ok = CheckSection(&config.root, "texts", "name", names);
+    ok = CheckSection(&config.root, "fonts", "name", names) && ok;
+    ok = CheckSection(&config.root, "cursors", "model", names) && ok;
+    return ok;
+}
+
+} // namespace contentgen
