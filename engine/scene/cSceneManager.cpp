@@ -7,6 +7,7 @@
 #include "engine/core/cLog.h"
 #include "engine/render/cCamera.h"
 #include "engine/resources/cResourceManager.h"
+#include "engine/scene/cMotionResource.h"
 
 namespace {
 
@@ -45,7 +46,10 @@ cSceneManager::cSceneManager()
     m_root = std::make_unique<cObject>("root", nullptr);
     for (const EngineType& type : kEngineTypes)
         m_factory.Register(type.name, type.creator);
-    cResourceManager::GetInstance()->RegisterExtension("motion", "motion_resource");
+    cResourceManager* resources = cResourceManager::GetInstance();
+    resources->RegisterExtension("motion", "motion_resource");
+    // The creator of "scene_resource" goes here, before the motions' one.
+    resources->RegisterCreator("motion_resource", &CreateMotionResource);
     m_renderList.reserve(kRenderListReserve);
     m_cameraApplier = &ApplyCameraToDevice;
 }

@@ -68,14 +68,17 @@ private:
     std::string m_name;
 };
 
+// A motion player without a motion that logs its updates; its state is set
+// directly.
 class FakePlayer : public cMotionPlayer {
 public:
-    FakePlayer(EventLog* log, std::string owner) : m_log(log), m_owner(std::move(owner)) {}
-    bool playing = false;
-    std::string clip;
+    FakePlayer(EventLog* log, std::string owner) : cMotionPlayer(nullptr, cMotionHandle()), m_log(log), m_owner(std::move(owner)) {}
+    void SetState(const std::string& clip, bool playing)
+    {
+        m_currentName = clip;
+        m_playing = playing;
+    }
     void Update(float) override { m_log->push_back("motion:" + m_owner); }
-    bool IsPlaying() const override { return playing; }
-    const std::string& GetCurrentName() const override { return clip; }
 
 private:
     EventLog* m_log;

@@ -704,8 +704,7 @@ TEST(ObjectTree, IsAnimatingCountsVisibleSubtreeOnly)
     auto* player = new FakePlayer(&log, "root");
     root.GetMotionControl().SetPlayer(player);
     EXPECT_EQ(root.GetMotionControl().GetCurrentClipName(), "");
-    player->clip = "appear";
-    player->playing = true;
+    player->SetState("appear", true);
     EXPECT_TRUE(root.IsAnimating());
     EXPECT_EQ(root.GetMotionControl().GetCurrentClipName(), "appear");
     cObject bare("bare", nullptr);

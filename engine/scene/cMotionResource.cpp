@@ -1,0 +1,140 @@
+#include "engine/scene/cMotionResource.h"
+
+#include <cstring>
+
+#include "engine/core/cLog.h"
+#include "engine/core/cStream.h"
+#include "engine/resources/ResourceRegistry.h"
+
+namespace {
+
+// A count followed by count elements of size bytes: refused (false, stream
+// marked failed) when the count cannot be read or the elements cannot all
+// be there.
+bool ReadCount(cStream& stream, uint32_t elementSize, uint32_t& count)
+{
+    count = 0;
+    uint32_t n = 0;
+    if (!ReadUInt32(stream, n))
+        return false;
+    if (uint64_t(n) * elementSize > stream.GetBytesLeft()) {
+        stream.SetFailed();
+        return false;
+    }
+    count = n;
+    return true;
+}
+
+template <class T>
+bool ReadArray(cStream& stream, std::vector<T>& out)
+{
+    out.clear();
+    uint32_t count = 0;
+    if (!ReadCount(stream, sizeof(T), count))
+        return false;
+    out.resize(count);
+    const uint32_t bytes = uint32_t(count * sizeof(T));
+    if (bytes && stream.Read(out.data(), bytes) != bytes) {
+        out.clear();
+        stream.SetFailed();
+        return false;
+    }
+    return true;
+}
+
+template <class T>
+void AppendArray(std::string& out, const std::vector<T>& values)
+{
+    const uint32_t n = uint32_t(values.size());
+    const uint8_t count[4] = {uint8_t(n), uint8_t(n >> 8), uint8_t(n >> 16), uint8_t(n >> 24)};
+    out.append(reinterpret_cast<const char*>(count), 4);
+    // The engine runs on little-endian machines only: the floats go as they are.
+    if (n)
+        out.append(reinterpret_cast<const char*>(values.data()), values.size() * sizeof(T));
+}
+
+} // namespace
+
+bool ReadKeyArray16(cStream& stream, std::vector<MotionKey>& keys)
+{
+    return ReadArray(stream, keys);
+}
+
+bool ReadFloatArray(cStream& stream, std::vector<float>& values)
+{
+    return ReadArray(stream, values);
+}
+
+bool ReadMotionData(cStream& stream, MotionData& data)
+{
+    return ReadKeyArray16(stream, data.positions) && ReadKeyArray16(stream, data.rotations) &&
+           ReadKeyArray16(stream, data.scales) && ReadKeyArray16(stream, data.colours) &&
+           ReadFloatArray(stream, data.keyTimes);
+}
+
+std::string WriteMotionData(const MotionData& data)
+{
+    std::string out;
+    AppendArray(out, data.positions);
+    AppendArray(out, data.rotations);
+    AppendArray(out, data.scales);
+    AppendArray(out, data.colours);
+    AppendArray(out, data.keyTimes);
+    return out;
+}
+
+cMotionResource::cMotionResource(const std::string& name, const cResourceSource& source) : cResource(name, source)
+{
+}
+
+cMotionResource::~cMotionResource() = default;
+
+bool cMotionResource::Load()
+{
+    // A resource made in memory keeps the data it was given.
+    if (!m_source.HasData())
+        return true;
+    cMemoryStream bytes;
+    if (!m_source.ReadAll(bytes)) {
+        LOG_ERROR("Motion '%s' cannot be read", m_name.c_str());
+        m_data.reset();
+        return true;
+    }
+    auto data = std::make_unique<MotionData>();
+    if (!ReadMotionData(bytes, *data)) {
+        LOG_ERROR("Motion '%s' is corrupt or cut short (%u bytes)", m_name.c_str(), bytes.GetSize());
+        m_data.reset();
+        return true;
+    }
+    m_data = std::move(data);
+    return true;
+}
+
+bool cMotionResource::Unload()
+{
+    if (m_source.HasData())
+        m_data.reset();
+    return true;
+}
+
+void cMotionResource::Register()
+{
+    cResource::Register();
+    ResourceRegistry<cMotionResource>::Put(m_name, this);
+}
+
+void cMotionResource::Unregister()
+{
+    cResource::Unregister();
+    ResourceRegistry<cMotionResource>::Erase(m_name);
+}
+
+cResource* CreateMotionResource(const std::string& name, const cResourceSource& source)
+{
+    return new cMotionResource(name, source);
+}
+
+cMotionHandle GetMotionResource(const std::string& name)
+{
+    return cMotionHandle(name);
+}
