@@ -6,6 +6,7 @@
 //
 // Every kind defines the abstract operations; the others answer as below.
 
+#include <cstdint>
 #include <string>
 
 #include "engine/math/cBoundingBox.h"
@@ -50,6 +51,12 @@ public:
     // A per-animation value from scene data (an animation's "speed").
     virtual void AddAnimation(const std::string& name, float value) = 0;
     virtual void SetTextureOffset(float u, float v) = 0;
+
+    // Packs a colour (alpha, red, green, blue) to ARGB: each component times
+    // 255, truncated; alpha in bits 24-31, then red, green, blue. Components
+    // outside 0..1 (motion keys may hold them) are clamped first, so none
+    // overflows into its neighbour; NaN counts as 0.
+    static uint32_t PackColour(const float c[4]);
 
     cObject* GetOwner() const { return m_owner; }
     // Minimum x, y, z, then maximum, in the owner's local space; empty until
