@@ -42,17 +42,6 @@ bool ReadArray(cStream& stream, std::vector<T>& out)
     return true;
 }
 
-template <class T>
-void AppendArray(std::string& out, const std::vector<T>& values)
-{
-    const uint32_t n = uint32_t(values.size());
-    const uint8_t count[4] = {uint8_t(n), uint8_t(n >> 8), uint8_t(n >> 16), uint8_t(n >> 24)};
-    out.append(reinterpret_cast<const char*>(count), 4);
-    // The engine runs on little-endian machines only: the floats go as they are.
-    if (n)
-        out.append(reinterpret_cast<const char*>(values.data()), values.size() * sizeof(T));
-}
-
 } // namespace
 
 bool ReadKeyArray16(cStream& stream, std::vector<MotionKey>& keys)
@@ -70,17 +59,6 @@ bool ReadMotionData(cStream& stream, MotionData& data)
     return ReadKeyArray16(stream, data.positions) && ReadKeyArray16(stream, data.rotations) &&
            ReadKeyArray16(stream, data.scales) && ReadKeyArray16(stream, data.colours) &&
            ReadFloatArray(stream, data.keyTimes);
-}
-
-std::string WriteMotionData(const MotionData& data)
-{
-    std::string out;
-    AppendArray(out, data.positions);
-    AppendArray(out, data.rotations);
-    AppendArray(out, data.scales);
-    AppendArray(out, data.colours);
-    AppendArray(out, data.keyTimes);
-    return out;
 }
 
 cMotionResource::cMotionResource(const std::string& name, const cResourceSource& source) : cResource(name, source)

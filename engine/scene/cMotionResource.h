@@ -42,8 +42,6 @@ bool ReadKeyArray16(cStream& stream, std::vector<MotionKey>& keys);
 bool ReadFloatArray(cStream& stream, std::vector<float>& values);
 // The five arrays in file order; false when any is corrupt or cut short.
 bool ReadMotionData(cStream& stream, MotionData& data);
-// The file's bytes (the writer the sample game and the tests share).
-std::string WriteMotionData(const MotionData& data);
 
 class cMotionResource : public cResource {
 public:

@@ -68,7 +68,7 @@ TEST(MotionFile, HandAssembledBytesReadFieldForField)
     EXPECT_EQ(d.keyTimes, (std::vector<float>{0.5f, 1.5f}));
 
     // The writer gives exactly the hand-assembled bytes back.
-    EXPECT_EQ(WriteMotionData(d), bytes);
+    EXPECT_EQ(contentgen::WriteMotion(d), bytes);
 }
 
 TEST(MotionFile, CutShortAndHugeCountsAreRefusedWithoutLargeAllocations)

@@ -13,6 +13,7 @@
 #include "engine/core/cStream.h"
 #include "engine/resources/cResourceManager.h"
 #include "engine/scene/cMotionResource.h"
+#include "tools/contentgen/MotionWriter.h"
 
 namespace motiontest {
 
@@ -60,7 +61,7 @@ protected:
     }
     cMotionResource* Add(const std::string& name, const MotionData& data)
     {
-        return AddBytes(name, WriteMotionData(data));
+        return AddBytes(name, contentgen::WriteMotion(data));
     }
 
     std::vector<std::unique_ptr<cMotionResource>> m_resources;
