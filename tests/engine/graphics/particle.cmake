@@ -1,0 +1,9 @@
+# Particle systems: the psys file (hand-assembled bytes, cut-short files and
+# huge counts, the resource kind, the writer), the particle system seeded on
+# the CPU-only device, the sample game's particle systems; a burst drawn by
+# OpenGL.
+set(rqx_particle_test_libs engine_graphics engine_render engine_render_shader engine_resources engine_math engine_app platform_gpu)
+rqx_test(particle_file_tests LABEL unit
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/particle_file_test.cpp ${CMAKE_CURRENT_LIST_DIR}/model_alloc_probe.cpp
+    ${PROJECT_SOURCE_DIR}/tools/contentgen/ParticleWriter.cpp
+  LIBS ${rqx_particle_test_libs})
