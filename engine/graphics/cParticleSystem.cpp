@@ -125,7 +125,7 @@ void cParticleSystem::Update(float dt)
     }
     m_particles.resize(kept);
 
-    SortByDepth();
+    SortByDepth(m_particles);
 }
 
 void cParticleSystem::Emit()
@@ -182,7 +182,7 @@ void cParticleSystem::Emit()
     }
 }
 
-void cParticleSystem::SortByDepth()
+void cParticleSystem::SortByDepth(std::vector<Particle*>& particles)
 {
     // The first vertex's z; one that is not a number sorts after every other
     // value, so the order stays a strict weak one.
@@ -190,7 +190,7 @@ void cParticleSystem::SortByDepth()
         const float z = p->GetVertices()[0].z;
         return std::isnan(z) ? INFINITY : z;
     };
-    std::sort(m_particles.begin(), m_particles.end(),
+    std::sort(particles.begin(), particles.end(),
               [&key](const Particle* a, const Particle* b) { return key(a) < key(b); });
 }
 

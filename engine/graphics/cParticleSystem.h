@@ -69,6 +69,10 @@ public:
     // Deletes every particle.
     void DeleteAllParticles();
 
+    // Sorts by the z of each particle's first vertex, smallest first (not
+    // stable); a z that is not a number sorts after every number.
+    static void SortByDepth(std::vector<Particle*>& particles);
+
     bool IsActive() const { return m_active; }
     bool IsLooping() const { return m_loop; }
     void SetLoop(bool loop) { m_loop = loop; }
@@ -100,9 +104,6 @@ private:
     bool WindowMeetsInterval() const;
     // One burst of burst-count particles (up to the limit).
     void Emit();
-    // The new particle's emitter matrix and move on the shape's outline.
-    void PlaceOnShape(matrix& emitter) const;
-    void SortByDepth();
 
     std::vector<Particle*> m_particles;
     cModelController* m_shape = nullptr;

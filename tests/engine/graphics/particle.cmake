@@ -7,3 +7,7 @@ rqx_test(particle_file_tests LABEL unit
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/particle_file_test.cpp ${CMAKE_CURRENT_LIST_DIR}/model_alloc_probe.cpp
     ${PROJECT_SOURCE_DIR}/tools/contentgen/ParticleWriter.cpp
   LIBS ${rqx_particle_test_libs})
+
+rqx_test(particle_system_tests LABEL unit
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/particle_system_test.cpp ${PROJECT_SOURCE_DIR}/tools/contentgen/ModelWriter.cpp
+  LIBS ${rqx_particle_test_libs})
