@@ -11,3 +11,9 @@ rqx_test(particle_file_tests LABEL unit
 rqx_test(particle_system_tests LABEL unit
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/particle_system_test.cpp ${PROJECT_SOURCE_DIR}/tools/contentgen/ModelWriter.cpp
   LIBS ${rqx_particle_test_libs})
+
+# The sample game's generator for particle systems, compiled in.
+rqx_test(particle_sample_tests LABEL unit
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/particle_sample_test.cpp ${PROJECT_SOURCE_DIR}/tools/contentgen/GenParticles.cpp
+    ${PROJECT_SOURCE_DIR}/tools/contentgen/ParticleWriter.cpp ${PROJECT_SOURCE_DIR}/tools/contentgen/ModelWriter.cpp
+  LIBS ${rqx_particle_test_libs})
