@@ -17,3 +17,8 @@ rqx_test(particle_sample_tests LABEL unit
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/particle_sample_test.cpp ${PROJECT_SOURCE_DIR}/tools/contentgen/GenParticles.cpp
     ${PROJECT_SOURCE_DIR}/tools/contentgen/ParticleWriter.cpp ${PROJECT_SOURCE_DIR}/tools/contentgen/ModelWriter.cpp
   LIBS ${rqx_particle_test_libs})
+
+rqx_test(particle_gl_tests LABEL gl
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/particle_gl_test.cpp
+  LIBS ${rqx_particle_test_libs}
+  ENV SDL_VIDEODRIVER=offscreen)
