@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "engine/graphics/ParticleSystemData.h"
-#include "engine/graphics/cModelController.h"
 #include "engine/math/Random.h"
 #include "engine/render/cCamera.h"
 #include "engine/render/cGraphics.h"
@@ -11,6 +10,18 @@
 namespace {
 
 constexpr uint32_t kWhite = 0xFFFFFFFF;
+
+// Alpha, red, green, blue (each clamped to 0..1; not a number counts as 0)
+// x 255, truncated, packed as ARGB.
+uint32_t PackColour(const float c[4])
+{
+    uint32_t packed = 0;
+    for (int i = 0; i < 4; ++i) {
+        const float v = c[i] > 0.0f ? (c[i] < 1.0f ? c[i] : 1.0f) : 0.0f;
+        packed = packed << 8 | uint32_t(v * 255.0f);
+    }
+    return packed;
+}
 
 // -1..1.
 float SignedRandom()
@@ -20,17 +31,43 @@ float SignedRandom()
 
 }  // namespace
 
+ParticleAxes::ParticleAxes(const vector3& right, const vector3& up, const vector3& forward)
+    : m_right(right), m_up(up), m_forward(forward)
+{
+    // A zero or unusable axis turns nothing, as MatrixRotationAxis gives the identity for it.
+    const double length = std::sqrt(double(forward.x) * forward.x + double(forward.y) * forward.y +
+                                    double(forward.z) * forward.z);
+    m_canTurn = length > 0.0 && std::isfinite(length);
+    if (!m_canTurn)
+        return;
+    m_axis = vector3(float(forward.x / length), float(forward.y / length), float(forward.z / length));
+    Vec3Cross(m_axis, m_axisCrossRight, right);
+    Vec3Cross(m_axis, m_axisCrossUp, up);
+    m_axisDotRight = Vec3Dot(m_axis, right);
+    m_axisDotUp = Vec3Dot(m_axis, up);
+}
+
 ParticleAxes ParticleAxes::OfCurrentCamera()
 {
-    ParticleAxes axes;
     const cCamera* camera = cGraphics::HasInstance() ? cGraphics::GetInstance()->GetCurrentCamera() : nullptr;
     if (!camera)
-        return axes;
+        return ParticleAxes();
     const matrix& view = camera->GetView();
-    axes.right = vector3(view(0, 0), view(1, 0), view(2, 0));
-    axes.up = vector3(view(0, 1), view(1, 1), view(2, 1));
-    axes.forward = vector3(view(0, 2), view(1, 2), view(2, 2));
-    return axes;
+    return ParticleAxes(vector3(view(0, 0), view(1, 0), view(2, 0)), vector3(view(0, 1), view(1, 1), view(2, 1)),
+                        vector3(view(0, 2), view(1, 2), view(2, 2)));
+}
+
+void ParticleAxes::Turn(float angle, float scale, vector3& right, vector3& up) const
+{
+    if (angle == 0.0f || !m_canTurn) {
+        right = m_right * scale;
+        up = m_up * scale;
+        return;
+    }
+    // v c + (a x v) s + a (a . v)(1 - c), the rotation of v about a.
+    const float c = std::cos(angle), s = std::sin(angle), k = 1.0f - c;
+    right = (m_right * c + m_axisCrossRight * s + m_axis * (m_axisDotRight * k)) * scale;
+    up = (m_up * c + m_axisCrossUp * s + m_axis * (m_axisDotUp * k)) * scale;
 }
 
 void Particle::Init(const ParticleSystemData& d, const matrix& emitter, const vector3& move)
@@ -121,24 +158,19 @@ bool Particle::Update(float dt, const ParticleAxes& axes)
     m_velocity.y += d.acceleration[1] * m_speed * dt * 10.0f;
     m_velocity.z += d.acceleration[2] * m_speed * dt * 10.0f;
 
+    // The orientation (no translation) applied to the step.
     const vector3 step = m_velocity * dt;
-    vector3 moved(EmptyConstructor{});
-    Vec3TransformNoDivide(moved, step, m_orientation);
-    m_offset += moved;
+    const matrix& o = m_orientation;
+    m_offset.x += step.x * o(0, 0) + step.y * o(1, 0) + step.z * o(2, 0);
+    m_offset.y += step.x * o(0, 1) + step.y * o(1, 1) + step.z * o(2, 1);
+    m_offset.z += step.x * o(0, 2) + step.y * o(1, 2) + step.z * o(2, 2);
 
     m_angle += m_spin * dt;
     m_depth = m_spawn.z + m_offset.z;
 
     // The square's half axes turned about the view direction by the angle.
-    vector3 right = axes.right * half;
-    vector3 up = axes.up * half;
-    if (m_angle != 0.0f) {
-        matrix turn(EmptyConstructor{});
-        MatrixRotationAxis(turn, axes.forward, m_angle);
-        const vector3 r = right, u = up;
-        Vec3TransformNormal(right, r, turn);
-        Vec3TransformNormal(up, u, turn);
-    }
+    vector3 right(EmptyConstructor{}), up(EmptyConstructor{});
+    axes.Turn(m_angle, half, right, up);
     const vector3 centre = m_spawn + m_offset;
     const vector3 corners[4] = {centre - right - up, centre - right + up, centre + right + up, centre + right - up};
     for (int i = 0; i < 4; ++i) {
@@ -191,7 +223,7 @@ void Particle::UpdateColour()
         for (int i = 0; i < 4; ++i)
             c[i] = from.colour[i] + (to.colour[i] - from.colour[i]) * t;
     }
-    m_colour = cModelController::PackColour(c);
+    m_colour = PackColour(c);
     for (ParticleVertex& v : m_vertices)
         v.colour = m_colour;
 }

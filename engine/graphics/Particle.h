@@ -21,15 +21,32 @@ static_assert(sizeof(ParticleVertex) == 24);
 constexpr uint32_t kParticleVertexFormat = 0x142;
 
 // The directions a square faces along: the first three columns of the
-// current camera's view matrix (right, up, forward).
-struct ParticleAxes {
-    vector3 right{1, 0, 0};
-    vector3 up{0, 1, 0};
-    vector3 forward{0, 0, 1};
+// current camera's view matrix (right, up, forward), with what turning a
+// square about the forward axis needs worked out once for all particles.
+class ParticleAxes {
+public:
+    // The identity's axes.
+    ParticleAxes() : ParticleAxes(vector3(1, 0, 0), vector3(0, 1, 0), vector3(0, 0, 1)) {}
+    ParticleAxes(const vector3& right, const vector3& up, const vector3& forward);
 
     // The axes of the device's current camera; the identity's while no
     // camera is current (before the first camera of a frame is applied).
     static ParticleAxes OfCurrentCamera();
+
+    const vector3& Right() const { return m_right; }
+    const vector3& Up() const { return m_up; }
+    const vector3& Forward() const { return m_forward; }
+
+    // right and up turned by angle about forward (the rotation
+    // MatrixRotationAxis gives), each scaled by scale.
+    void Turn(float angle, float scale, vector3& right, vector3& up) const;
+
+private:
+    vector3 m_right, m_up, m_forward;
+    // Rodrigues' terms: the unit axis a, a x right, a . right, a x up, a . up.
+    bool m_canTurn = false;
+    vector3 m_axis, m_axisCrossRight, m_axisCrossUp;
+    float m_axisDotRight = 0, m_axisDotUp = 0;
 };
 
 class Particle {

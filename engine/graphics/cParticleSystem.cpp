@@ -18,6 +18,77 @@ float SignedRandom()
     return 2.0f * RandomUnit() - 1.0f;
 }
 
+// How many particles ahead of the one at work the next ones are fetched.
+constexpr size_t kPrefetchAhead = 8;
+
+// An unsigned key that orders as the depth does: negative values below
+// positive ones, and any value that is not a number after all of them.
+uint32_t DepthKeyOf(float z)
+{
+    if (std::isnan(z))
+        return 0xFFFFFFFFu;
+    uint32_t bits;
+    std::memcpy(&bits, &z, 4);
+    return (bits & 0x80000000u) ? ~bits : (bits | 0x80000000u);
+}
+
+// Sorts by key: nothing to do for keys already in order, an insertion sort
+// for keys that are nearly in order (the usual case from one frame to the
+// next) or few, otherwise a radix sort in three passes of 11, 11 and 10 bits
+// (linear, whatever the keys).
+void SortDepthKeys(std::vector<cParticleSystem::DepthKey>& keys, std::vector<cParticleSystem::DepthKey>& scratch)
+{
+    using DepthKey = cParticleSystem::DepthKey;
+    const size_t n = keys.size();
+    size_t i = 1;
+    while (i < n && keys[i - 1].key <= keys[i].key)
+        ++i;
+    if (i >= n)
+        return;
+    // Keys that moved little since the last frame: an insertion sort, as
+    // long as it stays within a few moves per key.
+    size_t budget = n <= 64 ? SIZE_MAX : 4 * n;
+    for (; i < n; ++i) {
+        const DepthKey k = keys[i];
+        size_t j = i;
+        for (; j > 0 && keys[j - 1].key > k.key && budget > 0; --j, --budget)
+            keys[j] = keys[j - 1];
+        keys[j] = k;
+        if (budget == 0)
+            break;
+    }
+    if (i >= n)
+        return;
+    constexpr int kShift[3] = {0, 11, 22};
+    constexpr uint32_t kBuckets = 2048;
+    std::vector<uint32_t> counts(3 * kBuckets, 0);
+    for (const DepthKey& k : keys) {
+        ++counts[k.key & 0x7FF];
+        ++counts[kBuckets + (k.key >> 11 & 0x7FF)];
+        ++counts[2 * kBuckets + (k.key >> 22)];
+    }
+    scratch.resize(n);
+    std::vector<DepthKey>* from = &keys;
+    std::vector<DepthKey>* to = &scratch;
+    for (int pass = 0; pass < 3; ++pass) {
+        uint32_t* count = counts.data() + pass * kBuckets;
+        // A pass whose digit is the same for every key changes nothing.
+        if (count[(*from)[0].key >> kShift[pass] & 0x7FF] == n)
+            continue;
+        uint32_t sum = 0;
+        for (uint32_t b = 0; b < kBuckets; ++b) {
+            const uint32_t c = count[b];
+            count[b] = sum;
+            sum += c;
+        }
+        for (const DepthKey& k : *from)
+            (*to)[count[k.key >> kShift[pass] & 0x7FF]++] = k;
+        std::swap(from, to);
+    }
+    if (from != &keys)
+        keys.swap(scratch);
+}
+
 }  // namespace
 
 cParticleSystem::cParticleSystem(const ParticleSystemData& description) : m_description(&description)
@@ -116,16 +187,26 @@ void cParticleSystem::Update(float dt)
     }
 
     const ParticleAxes axes = ParticleAxes::OfCurrentCamera();
-    size_t kept = 0;
-    for (Particle* particle : m_particles) {
+    m_depthKeys.clear();
+    const size_t count = m_particles.size();
+    for (size_t i = 0; i < count; ++i) {
+        // The particles lie wherever they were allocated: ask for the next
+        // ones while this one is updated.
+        if (i + kPrefetchAhead < count) {
+            const char* next = reinterpret_cast<const char*>(m_particles[i + kPrefetchAhead]);
+            for (size_t line = 0; line < sizeof(Particle); line += 64)
+                __builtin_prefetch(next + line, 1);
+        }
+        Particle* particle = m_particles[i];
         if (particle->Update(dt, axes))
-            m_particles[kept++] = particle;
+            m_depthKeys.push_back(DepthKey{DepthKeyOf(particle->GetVertices()[0].z), particle});
         else
             delete particle;
     }
-    m_particles.resize(kept);
-
-    SortByDepth(m_particles);
+    SortDepthKeys(m_depthKeys, m_sortScratch);
+    m_particles.resize(m_depthKeys.size());
+    for (size_t i = 0; i < m_depthKeys.size(); ++i)
+        m_particles[i] = m_depthKeys[i].particle;
 }
 
 void cParticleSystem::Emit()
@@ -184,14 +265,13 @@ void cParticleSystem::Emit()
 
 void cParticleSystem::SortByDepth(std::vector<Particle*>& particles)
 {
-    // The first vertex's z; one that is not a number sorts after every other
-    // value, so the order stays a strict weak one.
-    auto key = [](const Particle* p) {
-        const float z = p->GetVertices()[0].z;
-        return std::isnan(z) ? INFINITY : z;
-    };
-    std::sort(particles.begin(), particles.end(),
-              [&key](const Particle* a, const Particle* b) { return key(a) < key(b); });
+    std::vector<DepthKey> keys, scratch;
+    keys.reserve(particles.size());
+    for (Particle* particle : particles)
+        keys.push_back(DepthKey{DepthKeyOf(particle->GetVertices()[0].z), particle});
+    SortDepthKeys(keys, scratch);
+    for (size_t i = 0; i < keys.size(); ++i)
+        particles[i] = keys[i].particle;
 }
 
 void cParticleSystem::Draw()
@@ -214,8 +294,13 @@ void cParticleSystem::Draw()
     auto* out = static_cast<ParticleVertex*>(m_vertexBuffer.Lock(0, 0, true));
     if (!out)
         return;
-    for (const Particle* particle : m_particles) {
-        std::memcpy(out, particle->GetVertices(), 4 * sizeof(ParticleVertex));
+    for (uint32_t i = 0; i < count; ++i) {
+        if (i + kPrefetchAhead < count) {
+            const char* next = reinterpret_cast<const char*>(m_particles[i + kPrefetchAhead]->GetVertices());
+            __builtin_prefetch(next);
+            __builtin_prefetch(next + 64);
+        }
+        std::memcpy(out, m_particles[i]->GetVertices(), 4 * sizeof(ParticleVertex));
         out += 4;
     }
     m_vertexBuffer.Unlock();

@@ -29,6 +29,12 @@ public:
     // 16-bit quad index buffer addresses. Births beyond it are dropped.
     static constexpr uint32_t kMaxParticles = 16384;
 
+    // A particle with its depth as an unsigned key in the same order (for the sort).
+    struct DepthKey {
+        uint32_t key;
+        Particle* particle;
+    };
+
     // A clip of the system's table.
     struct Clip {
         float length = 0;
@@ -120,4 +126,7 @@ private:
     matrix m_emitter;
     matrix m_previousEmitter;
     cVertexBuffer m_vertexBuffer;
+    // Room for the depth sort, kept from frame to frame.
+    std::vector<DepthKey> m_depthKeys;
+    std::vector<DepthKey> m_sortScratch;
 };

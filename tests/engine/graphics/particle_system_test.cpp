@@ -279,6 +279,36 @@ TEST_F(ParticleSystemTest, SquaresFaceTheCurrentCameraAndTurnByTheirAngle)
     cGraphics::GetInstance()->ForgetCamera(&camera);
 }
 
+TEST_F(ParticleSystemTest, TurningTheSquaresAxesMatchesTheRotationMatrixAboutTheViewDirection)
+{
+    struct Case {
+        vector3 right, up, forward;
+        float angle, scale;
+    };
+    const Case cases[] = {
+        {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}, 0.3f, 2.0f},
+        {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}, -2.5f, 0.5f},
+        {{0, 0, -1}, {0, 1, 0}, {1, 0, 0}, 1.0f, 3.0f},                 // turned about y
+        {{0.8f, 0.6f, 0}, {-0.6f, 0.8f, 0}, {0, 0, 2.0f}, 4.0f, 1.0f},  // a forward that is not unit length
+        {{1, 0, 0}, {0, 0.6f, 0.8f}, {0, -0.8f, 0.6f}, 10.0f, 7.0f},
+        {{1, 0, 0}, {0, 1, 0}, {0, 0, 0}, 1.0f, 2.0f},                  // no axis: no turn
+    };
+    for (const Case& c : cases) {
+        const ParticleAxes axes(c.right, c.up, c.forward);
+        vector3 right, up;
+        axes.Turn(c.angle, c.scale, right, up);
+        matrix turn;
+        MatrixRotationAxis(turn, c.forward, c.angle);
+        vector3 expectedRight, expectedUp;
+        Vec3TransformNormal(expectedRight, c.right, turn);
+        Vec3TransformNormal(expectedUp, c.up, turn);
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_NEAR(right[i], expectedRight[i] * c.scale, 1e-5f) << c.angle << " " << i;
+            EXPECT_NEAR(up[i], expectedUp[i] * c.scale, 1e-5f) << c.angle << " " << i;
+        }
+    }
+}
+
 TEST_F(ParticleSystemTest, ColourKeysAndTheirAbsence)
 {
     ParticleSystemData d = Fountain();
@@ -547,9 +577,9 @@ TEST_F(ParticleSystemTest, UpdatesBeforeAnyCameraUseTheIdentityAxes)
     ASSERT_EQ(cGraphics::GetInstance()->GetCurrentCamera(), nullptr);
     cGraphics::GetInstance()->BeginFrame();  // a new frame has no camera yet
     const ParticleAxes axes = ParticleAxes::OfCurrentCamera();
-    EXPECT_EQ(axes.right, vector3(1, 0, 0));
-    EXPECT_EQ(axes.up, vector3(0, 1, 0));
-    EXPECT_EQ(axes.forward, vector3(0, 0, 1));
+    EXPECT_EQ(axes.Right(), vector3(1, 0, 0));
+    EXPECT_EQ(axes.Up(), vector3(0, 1, 0));
+    EXPECT_EQ(axes.Forward(), vector3(0, 0, 1));
     const ParticleSystemData d = Fountain();
     cParticleSystem system(d);
     system.Play("loop");
