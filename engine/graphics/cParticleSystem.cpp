@@ -47,7 +47,7 @@ void SortDepthKeys(std::vector<cParticleSystem::DepthKey>& keys, std::vector<cPa
         return;
     // Keys that moved little since the last frame: an insertion sort, as
     // long as it stays within a few moves per key.
-    size_t budget = n <= 64 ? SIZE_MAX : 4 * n;
+    size_t budget = n <= 64 ? SIZE_MAX : 2 * n;
     for (; i < n; ++i) {
         const DepthKey k = keys[i];
         size_t j = i;
