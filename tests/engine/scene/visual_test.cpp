@@ -14,6 +14,7 @@
 #include "engine/graphics/model_test_support.h"
 #include "engine/gui/cMaskedModelVisual.h"
 #include "engine/gui/cModelVisual.h"
+#include "engine/gui/cParticleVisual.h"
 #include "engine/gui/cTextVisual.h"
 #include "engine/gui/cVertexBufferVisual.h"
 #include "engine/render/cTexture.h"
@@ -21,6 +22,7 @@
 #include "engine/scene/cObject.h"
 #include "engine/text/cTextManager.h"
 #include "tools/contentgen/ModelWriter.h"
+#include "tools/contentgen/ParticleWriter.h"
 
 namespace {
 
@@ -137,6 +139,7 @@ TEST_F(VisualTest, SlotDefaultsOfEveryKind)
         {"masked model", [](cObject* o) { return new cMaskedModelVisual(o); }, false},
         {"text", [](cObject* o) { return new cTextVisual(o); }, false},
         {"vertex buffer", [](cObject* o) { return new cVertexBufferVisual(o); }, false},
+        {"particles", [](cObject* o) { return new cParticleVisual(o); }, false},
     };
     LogLines log;
     Mount();
@@ -500,6 +503,114 @@ TEST_F(VisualTest, VertexBufferVisualDrawsItsTriangles)
     EXPECT_EQ(Device().GetStats().drawCalls, 1u);
     EXPECT_EQ(Device().GetStats().triangles, 2u);
     EXPECT_EQ(cGraphics::GetWorldMatrix(), world);
+}
+
+// Burst 3 every 0.5 s in the window 0..2 of a looping clip "loop" of 2 s;
+// particles live 1 s.
+std::string Fountain()
+{
+    ParticleSystemData d;
+    d.burstCount = 3;
+    d.emissionPeriod = 0.5f;
+    d.windowLength = 2.0f;
+    d.lifetimeBase = 1.0f;
+    d.speedBase = 0.1f;
+    d.sizeBase = 10.0f;
+    d.spinScale = 1.0f;
+    d.clips = {{"loop", 2.0f, true}};
+    return contentgen::WriteParticleSystem(d);
+}
+
+TEST_F(VisualTest, ParticleVisualSkipsItsFirstUpdate)
+{
+    m_folder.Write("fountain.psys", Fountain());
+    Mount();
+    auto* visual = new cParticleVisual(m_owner.get());
+    m_owner->SetVisual(visual);
+    m_owner->SetModel("fountain");
+    cParticleSystem* system = visual->GetParticleSystem();
+    ASSERT_NE(system, nullptr);
+    matrix world;
+    world.m[3][0] = 300;
+    m_owner->GetTransform().SetLocal(world);
+    m_owner->RefreshTransforms();
+
+    visual->Play("loop");
+    EXPECT_TRUE(visual->IsPlaying());
+    EXPECT_TRUE(visual->IsLooping());
+    EXPECT_FLOAT_EQ(visual->GetLength(), 2.0f);
+    EXPECT_FLOAT_EQ(visual->GetTime(), 2.0f);
+
+    // The first update leaves the system untouched.
+    EXPECT_TRUE(visual->GetSkipNextUpdate());
+    m_owner->Update(0.6f);
+    EXPECT_FALSE(visual->GetSkipNextUpdate());
+    EXPECT_TRUE(system->GetParticles().empty());
+    EXPECT_FLOAT_EQ(system->GetClipTime(), 0.0f);
+    EXPECT_EQ(system->GetEmitterMatrix(), matrix());
+    // The next moves the emitter to the world matrix and runs the system.
+    m_owner->Update(0.6f);
+    EXPECT_EQ(system->GetEmitterMatrix(), world);
+    EXPECT_FLOAT_EQ(system->GetClipTime(), 0.6f);
+    EXPECT_EQ(system->GetParticles().size(), 3u);
+    EXPECT_FLOAT_EQ(m_owner->GetAnimationControl().GetPlayingLength(), 2.0f);
+
+    // Scene data's value is the clip's length and remaining time.
+    visual->AddAnimation("loop", 5.0f);
+    EXPECT_FLOAT_EQ(visual->GetLength(), 5.0f);
+    EXPECT_FLOAT_EQ(visual->GetTime(), 5.0f);
+    visual->SetLoop("any name", false);
+    EXPECT_FALSE(visual->IsLooping());
+
+    // Drawn without depth test, which is on again afterwards.
+    cGraphics::GetInstance()->BeginFrame();
+    Device().ResetStats();
+    m_owner->DrawSelf();
+    EXPECT_EQ(Device().GetStats().drawCalls, 1u);
+    EXPECT_TRUE(cGraphics::GetInstance()->GetDepthTest());
+
+    visual->Stop();
+    m_owner->SetModel("missing");
+    EXPECT_EQ(visual->GetParticleSystem(), nullptr);
+    EXPECT_FALSE(visual->IsPlaying());
+}
+
+TEST_F(VisualTest, ParticlesEmitFromTheParentsModelWhenItHasOne)
+{
+    m_folder.Write("fountain.psys", Fountain());
+    WriteModel("tri", Triangle());
+    Mount();
+    cObject* child = new cObject("sparks", m_owner.get());
+    auto* visual = new cParticleVisual(child);
+    child->SetVisual(visual);
+    child->SetModel("fountain");
+    ASSERT_NE(visual->GetParticleSystem(), nullptr);
+
+    // Without the flag: the emitter's position.
+    auto* parentVisual = new cModelVisual(m_owner.get());
+    m_owner->SetVisual(parentVisual);
+    m_owner->SetModel("tri");
+    visual->Play("loop");
+    EXPECT_EQ(visual->GetParticleSystem()->GetShape(), nullptr);
+
+    visual->SetEmitFromParent(true);
+    visual->Play("loop");
+    EXPECT_EQ(visual->GetParticleSystem()->GetShape(), &parentVisual->GetInstance());
+
+    // The parent's visual goes: the next update drops the shape instead of
+    // keeping a pointer into the deleted visual.
+    m_owner->SetVisual(nullptr);
+    child->Update(0.1f);
+    child->Update(0.1f);
+    EXPECT_EQ(visual->GetParticleSystem()->GetShape(), nullptr);
+    // A parent whose visual has no model instance, and no parent at all.
+    m_owner->SetVisual(new cVertexBufferVisual(m_owner.get()));
+    visual->Play("loop");
+    EXPECT_EQ(visual->GetParticleSystem()->GetShape(), nullptr);
+    child->SetParent(nullptr, false);
+    visual->Play("loop");
+    EXPECT_EQ(visual->GetParticleSystem()->GetShape(), nullptr);
+    delete child;
 }
 
 }  // namespace
