@@ -217,20 +217,24 @@ void cSkeletalAnimator::Skin()
     if (!out)
         return;
     const uint8_t* in = model->GetVertexData().data();
+    const matrix* skins = m_skinMatrices.data();
     const size_t count = std::min<size_t>(m_influences.size(), vb->GetCount());
     for (size_t v = 0; v < count; ++v) {
         const std::vector<Influence>& list = m_influences[v];
         if (list.empty())
             continue;
-        float position[3];
-        std::memcpy(position, in + v * stride, sizeof position);
-        float sum[3] = {0, 0, 0};
+        float p[3];
+        std::memcpy(p, in + v * stride, sizeof p);
+        float x = 0, y = 0, z = 0;
         for (const Influence& influence : list) {
-            float moved[3];
-            Vec3TransformNoDivide(moved, position, m_skinMatrices[influence.skin]);
-            for (int k = 0; k < 3; ++k)
-                sum[k] += influence.weight * moved[k];
+            // (p, 1) x skin matrix, without the division by w.
+            const matrix& m = skins[influence.skin];
+            const float w = influence.weight;
+            x += w * (p[0] * m.m[0][0] + p[1] * m.m[1][0] + p[2] * m.m[2][0] + m.m[3][0]);
+            y += w * (p[0] * m.m[0][1] + p[1] * m.m[1][1] + p[2] * m.m[2][1] + m.m[3][1]);
+            z += w * (p[0] * m.m[0][2] + p[1] * m.m[1][2] + p[2] * m.m[2][2] + m.m[3][2]);
         }
+        const float sum[3] = {x, y, z};
         std::memcpy(out + v * stride, sum, sizeof sum);
     }
     vb->Unlock();
