@@ -126,7 +126,7 @@ public:
     void ReadVertexBytes(std::vector<uint8_t>& out) { ReadBulk(out, "the vertex data"); }
 
     // A count, then that many elements of T read in one piece (straight
-    // from the bytes of a memory stream, without clearing the array first).
+    // from the bytes of a memory stream).
     template <class T>
     void ReadBulk(std::vector<T>& out, const char* what)
     {
@@ -134,8 +134,13 @@ public:
         const uint32_t bytes = uint32_t(n * sizeof(T));
         if (m_memory && !m_failed && bytes <= uint32_t(INT32_MAX)) {
             const uint8_t* at = m_memory->GetBuffer() + m_memory->GetPosition();
-            out.resize(0);
-            out.insert(out.end(), reinterpret_cast<const T*>(at), reinterpret_cast<const T*>(at + bytes));
+            if constexpr (sizeof(T) == 1) {
+                out.assign(at, at + bytes);
+            } else {  // the bytes need not be aligned for T
+                out.resize(n);
+                if (bytes > 0)
+                    std::memcpy(out.data(), at, bytes);
+            }
             m_memory->Seek(int32_t(bytes), 1);
             return;
         }
