@@ -49,6 +49,9 @@ public:
     // Per-clip loop override.
     virtual void SetBoolParam(const std::string& name, bool value) { m_boolParams[name] = value; }
     virtual void SetLoop(bool /*loop*/) {}
+    // Two slots kept for the interface's order; nothing calls them.
+    virtual void ReservedSlot12(uint32_t value) = 0;
+    virtual void ReservedSlot13(uint32_t value) = 0;
     virtual void Stop(uint32_t track) = 0;
     // Per-clip duration override.
     virtual void SetFloatParam(const std::string& name, float value) { m_floatParams[name] = value; }
@@ -58,6 +61,23 @@ public:
     virtual cAnimator* Clone(cModelControllerBase* owner) const = 0;
 
     cModelControllerBase* GetOwner() const { return m_owner; }
+    // The float parameter of that name; false when there is none.
+    bool FindFloatParam(const std::string& name, float& value) const
+    {
+        auto it = m_floatParams.find(name);
+        if (it == m_floatParams.end())
+            return false;
+        value = it->second;
+        return true;
+    }
+    bool FindBoolParam(const std::string& name, bool& value) const
+    {
+        auto it = m_boolParams.find(name);
+        if (it == m_boolParams.end())
+            return false;
+        value = it->second;
+        return true;
+    }
     const std::string& GetCurrentName() const { return m_currentName; }
     bool IsPlaying() const { return m_playing; }
     float GetTime() const { return m_time; }

@@ -1,5 +1,7 @@
 #include "engine/graphics/cModel.h"
 
+#include <algorithm>
+#include <bit>
 #include <cstring>
 
 #include "engine/core/cLog.h"
@@ -8,6 +10,10 @@
 
 namespace {
 
+// Arrays of little-endian 16- and 32-bit values are read straight into memory.
+static_assert(std::endian::native == std::endian::little);
+static_assert(sizeof(vector3) == 12 && sizeof(quaternion) == 16);
+
 // Reads the model file's fields through the stream. Every count is checked
 // against the bytes left (at the smallest size its elements can have) before
 // anything is sized to it; once a read fails, the reader stays failed and
@@ -15,7 +21,7 @@ namespace {
 // read did not fill. The first failure is kept for the log.
 class ModelReader {
 public:
-    explicit ModelReader(cStream& stream) : m_stream(stream) {}
+    explicit ModelReader(cStream& stream) : m_stream(stream), m_memory(dynamic_cast<cMemoryStream*>(&stream)) {}
 
     bool Failed() const { return m_failed; }
     const std::string& Error() const { return m_error; }
@@ -117,48 +123,35 @@ public:
 
     // ---- Arrays
 
-    void ReadVertexBytes(std::vector<uint8_t>& out)
-    {
-        const uint32_t n = Count(1, "the vertex data");
-        out.resize(n);
-        Bytes(out.data(), n, "the vertex data");
-    }
+    void ReadVertexBytes(std::vector<uint8_t>& out) { ReadBulk(out, "the vertex data"); }
 
-    void ReadIndices16(std::vector<uint16_t>& out)
+    // A count, then that many elements of T read in one piece (straight
+    // from the bytes of a memory stream).
+    template <class T>
+    void ReadBulk(std::vector<T>& out, const char* what)
     {
-        const uint32_t n = Count(2, "the indices");
-        out.resize(n);
-        for (uint32_t i = 0; i < n && !m_failed; ++i)
-            out[i] = U16("the indices");
-    }
-
-    void ReadFloatArray(std::vector<float>& out, const char* what)
-    {
-        const uint32_t n = Count(4, what);
-        out.resize(n);
-        for (uint32_t i = 0; i < n && !m_failed; ++i)
-            out[i] = F32(what);
-    }
-
-    void ReadVec3Array(std::vector<vector3>& out, const char* what)
-    {
-        const uint32_t n = Count(12, what);
-        out.resize(n);
-        for (uint32_t i = 0; i < n && !m_failed; ++i)
-            Vec3(out[i], what);
-    }
-
-    void ReadQuaternionArray(std::vector<quaternion>& out, const char* what)
-    {
-        const uint32_t n = Count(16, what);
-        out.resize(n);
-        for (uint32_t i = 0; i < n && !m_failed; ++i) {
-            out[i].x = F32(what);
-            out[i].y = F32(what);
-            out[i].z = F32(what);
-            out[i].w = F32(what);
+        const uint32_t n = Count(sizeof(T), what);
+        const uint32_t bytes = uint32_t(n * sizeof(T));
+        if (m_memory && !m_failed && bytes <= uint32_t(INT32_MAX)) {
+            const uint8_t* at = m_memory->GetBuffer() + m_memory->GetPosition();
+            if constexpr (sizeof(T) == 1) {
+                out.assign(at, at + bytes);
+            } else {  // the bytes need not be aligned for T
+                out.resize(n);
+                if (bytes > 0)
+                    std::memcpy(out.data(), at, bytes);
+            }
+            m_memory->Seek(int32_t(bytes), 1);
+            return;
         }
+        out.resize(n);
+        Bytes(out.data(), bytes, what);
     }
+
+    void ReadIndices16(std::vector<uint16_t>& out) { ReadBulk(out, "the indices"); }
+    void ReadFloatArray(std::vector<float>& out, const char* what) { ReadBulk(out, what); }
+    void ReadVec3Array(std::vector<vector3>& out, const char* what) { ReadBulk(out, what); }
+    void ReadQuaternionArray(std::vector<quaternion>& out, const char* what) { ReadBulk(out, what); }
 
     void ReadMatrixList(std::vector<matrix>& out, const char* what)
     {
@@ -283,9 +276,29 @@ public:
 
 private:
     cStream& m_stream;
+    cMemoryStream* m_memory;
     bool m_failed = false;
     std::string m_error;
 };
+
+// The largest of the indices, 16 lanes at a time (the compiler turns the
+// inner loop into vector instructions).
+[[gnu::optimize("tree-vectorize")]] uint16_t LargestIndex(const std::vector<uint16_t>& indices)
+{
+    uint16_t lanes[16] = {};
+    const uint16_t* p = indices.data();
+    const size_t n = indices.size();
+    size_t i = 0;
+    for (; i + 16 <= n; i += 16)
+        for (int k = 0; k < 16; ++k)
+            lanes[k] = p[i + k] > lanes[k] ? p[i + k] : lanes[k];
+    uint16_t largest = 0;
+    for (; i < n; ++i)
+        largest = p[i] > largest ? p[i] : largest;
+    for (uint16_t lane : lanes)
+        largest = lane > largest ? lane : largest;
+    return largest;
+}
 
 }  // namespace
 
@@ -360,14 +373,15 @@ bool cModel::Load(cStream& stream, const std::string& name)
     // What drawing and picking rely on: every index names a vertex, and
     // every material's triangles lie inside the indices.
     m_vertexSize = platform::gpu::GetFvfVertexSize(m_vertexFormat);
-    if (!r.Failed()) {
+    if (!r.Failed() && !m_indices.empty()) {
         const uint32_t vertexCount = GetVertexCount();
-        for (size_t i = 0; i < m_indices.size(); ++i) {
-            if (m_indices[i] >= vertexCount) {
-                r.Fail("index " + std::to_string(i) + " (" + std::to_string(m_indices[i]) +
-                       ") is not below the vertex count " + std::to_string(vertexCount));
-                break;
-            }
+        // The largest index first (a loop without exits, which the compiler
+        // vectorizes), the culprit only on failure.
+        if (LargestIndex(m_indices) >= vertexCount) {
+            const auto bad = std::find_if(m_indices.begin(), m_indices.end(),
+                                          [vertexCount](uint16_t i) { return i >= vertexCount; });
+            r.Fail("index " + std::to_string(bad - m_indices.begin()) + " (" + std::to_string(*bad) +
+                   ") is not below the vertex count " + std::to_string(vertexCount));
         }
     }
     for (size_t i = 0; i < m_materials.size() && !r.Failed(); ++i) {
@@ -384,6 +398,7 @@ bool cModel::Load(cStream& stream, const std::string& name)
 
     m_indexBuffer.SetData(m_indices.data(), uint32_t(m_indices.size()));
     m_vertexBuffer.SetFVF(m_vertexFormat);
+    m_vertexBuffer.SetCapacity(GetVertexCount());  // exactly: written once, never grown
     m_vertexBuffer.SetData(m_vertexData.data(), GetVertexCount());
     std::memcpy(static_cast<float*>(m_box), box, sizeof box);
     return true;

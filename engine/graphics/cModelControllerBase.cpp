@@ -5,6 +5,9 @@
 #include "engine/graphics/ModelPicking.h"
 #include "engine/graphics/cAnimator.h"
 #include "engine/graphics/cModel.h"
+#include "engine/graphics/cMorphingAnimator.h"
+#include "engine/graphics/cSkeletalAnimator.h"
+#include "engine/graphics/cTextureAnimator.h"
 #include "engine/render/cIndexBuffer.h"
 #include "engine/render/cVertexBuffer.h"
 #include "engine/render/shader/cShaderEffect.h"
@@ -24,14 +27,20 @@ ModelAnimationKind ChooseModelAnimation(const cModel* model)
 
 namespace {
 
-// The animator a model's tables ask for, made for the owner. The animators
-// themselves are not part of the engine yet: every kind gives none for now.
-cAnimator* NewAnimator(ModelAnimationKind kind, cModelControllerBase* /*owner*/, const cModel& /*model*/)
+// The animator a model's tables ask for, made for the owner.
+cAnimator* NewAnimator(ModelAnimationKind kind, cModelControllerBase* owner, const cModel& model)
 {
     switch (kind) {
-    case ModelAnimationKind::Skeletal:
+    case ModelAnimationKind::Skeletal: {
+        auto* animator = new cSkeletalAnimator(owner, nullptr);
+        animator->Build({&model.GetBoneNames(), &model.GetSkins(), &model.GetBoneTree()}, &model.GetSkeletalClips(),
+                        {&model.GetSkeletalKeyTimes(), &model.GetBoneTracks()});
+        return animator;
+    }
     case ModelAnimationKind::Morphing:
+        return new cMorphingAnimator(owner, &model);
     case ModelAnimationKind::TextureFrames:
+        return new cTextureAnimator(owner, &model.GetTextureFrames());
     case ModelAnimationKind::None:
         break;
     }

@@ -1,8 +1,10 @@
 // The sample game's models and their pictures, written through the model
 // writer: a textured quad, a quad of three materials with their own
-// textures, a quad stepping through a grid of texture frames, and a quad
-// drawn with the two-pass effect. Every model is read back through the
-// engine's model reader before it is written.
+// textures, a quad stepping through a grid of texture frames, a quad drawn
+// with the two-pass effect, a quad that breathes through morph keys and a
+// strip skinned to a chain of three bones. Every model is read back through
+// the engine's model reader before it is written.
+#include <cmath>
 #include <cstdio>
 #include <string>
 
@@ -87,6 +89,98 @@ Image FrameGrid()
     return img;
 }
 
+// A quad whose top edge rises and falls through three morph keys (times 0,
+// 1, 2), with a colour channel that the animator leaves alone; clip "breathe".
+contentgen::ModelDesc Breathing()
+{
+    contentgen::ModelDesc m = contentgen::TexturedQuad(0, 0, 128, 128, 0, {"models/sample_green.png"});
+    m.box = cBoundingBox(0, 0, 0, 128, 160, 0);
+    MorphChannel positions;
+    positions.component = 0;
+    for (float top : {128.0f, 160.0f, 128.0f})
+        positions.keys.push_back({{0, 0, 0}, {0, top, 0}, {128, top, 0}, {128, 0, 0}});
+    MorphChannel colours;
+    colours.component = 2;
+    colours.keys.assign(3, std::vector<vector3>(4, vector3(1, 1, 1)));
+    m.morphChannels = {positions, colours};
+    m.morphKeyTimes = {0, 1, 2};
+    m.morphClips = {{"breathe", {0, 2, 2.0f, true}}};
+    return m;
+}
+
+// A strip of four quads, 32 wide and 128 high, skinned to "root" -> "middle"
+// -> "tip": the bottom row has no weights and stays put, the middle bends
+// about its joint at y 64, the tip stretches and shifts; clip "sway" over
+// key times 0, 1, 2 (its length is the float parameter "sway_length").
+contentgen::ModelDesc Chain()
+{
+    using namespace contentgen;
+    ModelDesc m;
+    m.vertexFormat = kTexturedVertexFormat;
+    m.box = cBoundingBox(-64, 0, 0, 96, 160, 0);
+    std::vector<TexturedVertex> vertices;
+    for (int row = 0; row <= 4; ++row)
+        for (int column = 0; column <= 1; ++column)
+            vertices.push_back({32.0f * column, 32.0f * row, 0, 0xFFFFFFFF, float(column), 1.0f - row / 4.0f});
+    AppendVertices(m, vertices);
+    for (uint16_t row = 0; row < 4; ++row) {
+        const uint16_t a = uint16_t(row * 2), b = uint16_t(a + 2);
+        m.indices.insert(m.indices.end(), {a, b, uint16_t(b + 1), uint16_t(b + 1), uint16_t(a + 1), a});
+    }
+    ModelMaterial material;
+    material.triangleCount = 8;
+    material.textureNames = {"models/sample_crate.png"};
+    m.materials = {material};
+
+    m.boneNames = {"root", "middle", "tip"};
+    auto offset = [](float y) {
+        matrix t;
+        const float by[3] = {0, -y, 0};
+        MatrixTranslation(t, by);
+        return t;
+    };
+    SkinRecord root, middle, tip;
+    root.boneName = "root";
+    root.weights = {{2, 1.0f}, {3, 1.0f}, {4, 0.5f}, {5, 0.5f}};
+    middle.boneName = "middle";
+    middle.weights = {{4, 0.5f}, {5, 0.5f}, {6, 1.0f}, {7, 1.0f}};
+    middle.offset = offset(64);
+    tip.boneName = "tip";
+    tip.weights = {{8, 1.0f}, {9, 1.0f}};
+    tip.offset = offset(128);
+    m.skins = {root, middle, tip};
+    BoneRecord rootBone, middleBone, tipBone;
+    rootBone.name = "root";
+    rootBone.skinIndex = 0;
+    middleBone.name = "middle";
+    middleBone.skinIndex = 1;
+    tipBone.name = "tip";
+    tipBone.skinIndex = 2;
+    middleBone.children = {tipBone};
+    rootBone.children = {middleBone};
+    m.boneTree = {rootBone};
+    m.skeletalClips = {{"sway", {"sway_length", 0, 2}}};
+    m.skeletalKeyTimes = {0, 1, 2};
+
+    auto turn = [](float degrees) {
+        const float half = degrees * 3.14159265f / 360.0f;
+        return quaternion(0, 0, std::sin(half), std::cos(half));
+    };
+    BoneTrack rootTrack;  // the base slides a little
+    rootTrack.boneName = "root";
+    rootTrack.translationKeys = {{0, 0, 0}, {4, 0, 0}, {0, 0, 0}};
+    BoneTrack middleTrack;  // bends about its joint
+    middleTrack.boneName = "middle";
+    middleTrack.rotationKeys = {turn(0), turn(25), turn(0)};
+    middleTrack.translationKeys = {{0, 64, 0}, {0, 64, 0}, {0, 64, 0}};
+    BoneTrack tipTrack;  // stretches and leans
+    tipTrack.boneName = "tip";
+    tipTrack.scaleKeys = {{1, 1, 1}, {1, 1.25f, 1}, {1, 1, 1}};
+    tipTrack.translationKeys = {{0, 64, 0}, {6, 64, 0}, {0, 64, 0}};
+    m.boneTracks = {rootTrack, middleTrack, tipTrack};
+    return m;
+}
+
 bool GenerateModels(const contentgen::Context& ctx)
 {
     using namespace contentgen;
@@ -158,6 +252,8 @@ bool GenerateModels(const contentgen::Context& ctx)
         m.shaderName = "sample_two_pass";
         ok &= WriteModelFile(dir + "/sample_glow.model", m);
     }
+    ok &= WriteModelFile(dir + "/sample_morph.model", Breathing());
+    ok &= WriteModelFile(dir + "/sample_chain.model", Chain());
     return ok;
 }
 

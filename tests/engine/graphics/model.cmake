@@ -26,3 +26,7 @@ rqx_test(model_sample_tests LABEL unit
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/model_sample_test.cpp ${PROJECT_SOURCE_DIR}/tools/contentgen/ModelWriter.cpp
     ${PROJECT_SOURCE_DIR}/tools/contentgen/GenModels.cpp ${PROJECT_SOURCE_DIR}/tools/contentgen/GenEffects.cpp
   LIBS ${rqx_model_test_libs})
+
+rqx_test(model_animator_tests LABEL unit
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/model_animator_test.cpp ${PROJECT_SOURCE_DIR}/tools/contentgen/ModelWriter.cpp
+  LIBS ${rqx_model_test_libs})

@@ -12,6 +12,9 @@
 #include "engine/graphics/cMaterialController.h"
 #include "engine/graphics/cModel.h"
 #include "engine/graphics/cModelController.h"
+#include "engine/graphics/cMorphingAnimator.h"
+#include "engine/graphics/cSkeletalAnimator.h"
+#include "engine/graphics/cTextureAnimator.h"
 #include "engine/graphics/model_test_support.h"
 #include "engine/render/cTexture.h"
 #include "engine/render/shader/cShaderEffect.h"
@@ -46,6 +49,8 @@ public:
         vb->Unlock();
     }
     void Play(uint32_t, const AnimationRequest&) override {}
+    void ReservedSlot12(uint32_t) override {}
+    void ReservedSlot13(uint32_t) override {}
     void Stop(uint32_t) override {}
     void ApplyToEffect(cShaderEffect*) override { ++effectsApplied; }
     cAnimator* Clone(cModelControllerBase* owner) const override
@@ -466,9 +471,27 @@ TEST_F(ModelInstance, AnimationTablesChooseInOrderOfPrecedence)
         cModelController instance{cModelRef(c.name)};
         ASSERT_NE(instance.GetModel(), nullptr) << c.name;
         EXPECT_EQ(ChooseModelAnimation(instance.GetModel()), c.kind) << c.name;
-        // No animator classes yet: every instance goes without one.
-        EXPECT_EQ(instance.GetAnimator(), nullptr) << c.name;
-        EXPECT_EQ(instance.GetPrivateVertexBuffer(), nullptr) << c.name;
+        cAnimator* animator = instance.GetAnimator();
+        switch (c.kind) {
+        case ModelAnimationKind::Skeletal:
+            EXPECT_NE(dynamic_cast<cSkeletalAnimator*>(animator), nullptr) << c.name;
+            break;
+        case ModelAnimationKind::Morphing:
+            EXPECT_NE(dynamic_cast<cMorphingAnimator*>(animator), nullptr) << c.name;
+            break;
+        case ModelAnimationKind::TextureFrames:
+            EXPECT_NE(dynamic_cast<cTextureAnimator*>(animator), nullptr) << c.name;
+            break;
+        case ModelAnimationKind::None:
+            EXPECT_EQ(animator, nullptr) << c.name;
+            break;
+        }
+        // Only animators that move vertices get a private buffer.
+        const bool deforms = c.kind == ModelAnimationKind::Skeletal || c.kind == ModelAnimationKind::Morphing;
+        EXPECT_EQ(instance.GetPrivateVertexBuffer() != nullptr, deforms) << c.name;
+        if (animator) {
+            EXPECT_EQ(animator->GetOwner(), &instance) << c.name;
+        }
     }
 }
 

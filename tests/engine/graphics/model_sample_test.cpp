@@ -2,12 +2,15 @@
 // in), load through the resource manager with their textures and effect.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "engine/graphics/cModel.h"
+#include "engine/graphics/cAnimator.h"
 #include "engine/graphics/cModelController.h"
+#include "engine/render/cVertexBuffer.h"
 #include "engine/graphics/model_test_support.h"
 #include "engine/render/shader/cShaderEffect.h"
 #include "tools/contentgen/Generator.h"
@@ -94,6 +97,33 @@ TEST_F(SampleModels, LoadWithTheirTexturesAndEffect)
     EXPECT_EQ(Device().GetDrawRecords().size(), 2u);
     Device().SetDrawRecording(false);
     cGraphics::GetInstance()->EndFrame();
+
+    // The animated samples: frames, morph keys and a skinned chain.
+    frames.GetAnimator()->Play(0, AnimationRequest{1.0f, "walk"});
+    frames.Update(0.25f);
+    EXPECT_FLOAT_EQ(frames.GetMaterials()[0].GetOffsetU(), 0.5f);  // frame 2
+    cModelController morph{cModelRef("sample_morph")};
+    ASSERT_NE(morph.GetAnimator(), nullptr);
+    EXPECT_EQ(ChooseModelAnimation(morph.GetModel()), ModelAnimationKind::Morphing);
+    morph.GetAnimator()->Play(0, AnimationRequest{1.0f, "breathe"});
+    EXPECT_TRUE(morph.GetAnimator()->IsPlaying());
+    morph.Update(1.0f);
+    cModelController chain{cModelRef("sample_chain")};
+    ASSERT_NE(chain.GetAnimator(), nullptr);
+    EXPECT_EQ(ChooseModelAnimation(chain.GetModel()), ModelAnimationKind::Skeletal);
+    chain.GetAnimator()->Play(0, AnimationRequest{1.0f, "sway"});
+    EXPECT_TRUE(chain.GetAnimator()->IsTrackPlaying(0));
+    chain.Update(0.5f);
+    auto* top = static_cast<const float*>(chain.GetPrivateVertexBuffer()->Lock(8, 1, true));
+    ASSERT_NE(top, nullptr);
+    EXPECT_LT(top[0], -10.0f);  // the tip bends over with the middle
+    EXPECT_TRUE(std::isfinite(top[1]));
+    chain.GetPrivateVertexBuffer()->Unlock();
+    auto* bottom = static_cast<const float*>(chain.GetPrivateVertexBuffer()->Lock(0, 1, true));
+    ASSERT_NE(bottom, nullptr);
+    EXPECT_EQ(bottom[0], 0.0f);  // no weights: stays put
+    EXPECT_EQ(bottom[1], 0.0f);
+    chain.GetPrivateVertexBuffer()->Unlock();
 
     EXPECT_EQ(log.Count("not found"), 0) << log.All();
     EXPECT_EQ(log.Count("refused"), 0) << log.All();
