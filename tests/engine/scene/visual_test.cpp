@@ -76,6 +76,8 @@ public:
     {
         notes.push_back("float " + name + " " + std::to_string(value));
     }
+    void ReservedSlot12(uint32_t) override {}
+    void ReservedSlot13(uint32_t) override {}
     void Stop(uint32_t track) override { notes.push_back("stop " + std::to_string(track)); }
     void ApplyToEffect(cShaderEffect*) override {}
     cAnimator* Clone(cModelControllerBase* owner) const override { return new NoteAnimator(owner); }
@@ -211,6 +213,43 @@ TEST_F(VisualTest, ModelVisualDrivesTheAnimatorOnTrackZero)
     EXPECT_FALSE(visual->IsPlayingNamed("walk"));
     EXPECT_TRUE(visual->IsCurrent("walk"));
     EXPECT_FLOAT_EQ(m_owner->GetAnimationControl().GetLength("walk"), 2.0f);
+}
+
+TEST_F(VisualTest, ModelVisualPlaysTheModelsOwnAnimator)
+{
+    // A quad whose top edge rises and falls through three morph keys; clip
+    // "breathe" of 2 s, looping.
+    contentgen::ModelDesc m = contentgen::TexturedQuad(0, 0, 128, 128, 0, {""});
+    MorphChannel positions;
+    for (float top : {128.0f, 160.0f, 128.0f})
+        positions.keys.push_back({{0, 0, 0}, {0, top, 0}, {128, top, 0}, {128, 0, 0}});
+    m.morphChannels = {positions};
+    m.morphKeyTimes = {0, 1, 2};
+    m.morphClips = {{"breathe", {0, 2, 2.0f, true}}};
+    WriteModel("breathing", m);
+    Mount();
+    auto* visual = new cModelVisual(m_owner.get());
+    m_owner->SetVisual(visual);
+    m_owner->SetModel("breathing");
+    ASSERT_NE(visual->GetInstance().GetAnimator(), nullptr);
+
+    m_owner->GetAnimationControl().Play("breathe");
+    EXPECT_TRUE(m_owner->GetAnimationControl().IsPlaying("breathe"));
+    EXPECT_TRUE(m_owner->GetAnimationControl().IsLooping("breathe"));
+    EXPECT_FLOAT_EQ(visual->GetLength(), 2.0f);
+    visual->SetPosition(0.5f);
+    EXPECT_FLOAT_EQ(visual->GetTime(), 1.0f);
+    m_owner->Update(0.25f);
+    EXPECT_FLOAT_EQ(m_owner->GetAnimationControl().GetPlayingTime(), 1.25f);
+
+    // Scene data's "speed" is the clip's duration from its next start.
+    visual->AddAnimation("breathe", 3.0f);
+    m_owner->GetAnimationControl().Stop("breathe");
+    EXPECT_FALSE(visual->IsPlaying());
+    visual->Play("breathe");
+    EXPECT_FLOAT_EQ(visual->GetLength(), 3.0f);
+    visual->SetLoop("breathe", false);
+    EXPECT_FALSE(visual->IsLooping());
 }
 
 TEST_F(VisualTest, ModelVisualBoundsHitTestAndDraw)
