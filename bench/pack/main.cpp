@@ -1,11 +1,14 @@
-// Benchmarks of pack files, each against a baseline measured in the same run:
+// Benchmarks of pack files, each a cost ratio against a baseline measured in
+// the same run (bench_common.h):
 //  1. reading every entry through the resource manager (lookup, load,
 //     decompression, release) against reading the same blocks from the file
-//     and inflating them with zlib directly; the ratio should be 0.8 or more;
+//     and inflating them with zlib directly; bound 1.25;
 //  2. mounting a pack of 10000 entries with large blocks against one of 10000
 //     entries with tiny blocks: mounting reads only the index and the entry
-//     table, so the ratio should stay near 1 whatever the blocks hold; and the
-//     time of reading the index and table alone against a whole mount.
+//     table, so the ratio stays near 1 whatever the blocks hold (bound 1.5);
+//     and a whole mount against reading the index and table alone, the
+//     floor of any mount: the rest is making and registering the resources
+//     (bound 60).
 #include <zlib.h>
 
 #include <chrono>
@@ -17,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_common.h"
 #include "engine/core/cFileStream.h"
 #include "engine/core/cStream.h"
 #include "engine/resources/cDataResource.h"
@@ -165,9 +169,7 @@ int main(int argc, char** argv)
         zlibBest = std::min(zlibBest, Seconds(start));
     }
     std::printf("read:  %d entries, %.1f MB plain, %d passes (best of each)\n", kEntries, plainBytes / 1e6, passes);
-    std::printf("       manager %.3f s, zlib %.3f s\n", managerBest, zlibBest);
-    std::printf("       ratio zlib/manager = %.3f (1.0 = as fast as zlib alone; want >= 0.8)\n",
-                zlibBest / managerBest);
+    bench::ReportCost("read: manager vs zlib on the same blocks", managerBest, zlibBest, 1.25);
 
     // ---- 2. mounting ---------------------------------------------------------
     constexpr int kMountEntries = 10000;
@@ -200,11 +202,8 @@ int main(int argc, char** argv)
     }
     std::printf("mount: %d entries; pack sizes %.1f MB and %.1f MB\n", kMountEntries,
                 fs::file_size(tinyPack) / 1e6, fs::file_size(largePack) / 1e6);
-    std::printf("       tiny blocks %.4f s, large blocks %.4f s, index and table alone %.4f s\n", tinyBest,
-                largeBest, indexBest);
-    std::printf("       ratio large/tiny = %.3f (about 1: only the index is read)\n", largeBest / tinyBest);
-    std::printf("       ratio index-alone/mount = %.3f (the rest is making and registering the resources)\n",
-                indexBest / largeBest);
+    bench::ReportCost("mount: large blocks vs tiny blocks", largeBest, tinyBest, 1.5);
+    bench::ReportCost("mount: whole mount vs index and table alone", largeBest, indexBest, 60.0);
     std::printf("(checksum %zu)\n", checksum);
 
     std::error_code ec;

@@ -1,24 +1,7 @@
 // contentgen <output folder>: writes the sample game (data and localization).
-#include <algorithm>
 #include <cstdio>
-#include <filesystem>
-#include <utility>
-#include <vector>
 
 #include "tools/contentgen/Generator.h"
-
-namespace contentgen {
-static std::vector<std::pair<std::string, GeneratorFn>>& Generators()
-{
-    static std::vector<std::pair<std::string, GeneratorFn>> list;
-    return list;
-}
-bool RegisterGenerator(const char* name, GeneratorFn fn)
-{
-    Generators().emplace_back(name, fn);
-    return true;
-}
-}
 
 int main(int argc, char** argv)
 {
@@ -27,17 +10,9 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: contentgen <output folder>\n");
         return 2;
     }
-    Context ctx;
-    ctx.root = argv[1];
-    ctx.data = ctx.root + "/data";
-    ctx.localization = ctx.root + "/localization";
-    std::filesystem::create_directories(ctx.data);
-    std::filesystem::create_directories(ctx.localization);
-
-    auto gens = Generators();
-    std::sort(gens.begin(), gens.end(), [](auto& a, auto& b) { return a.first < b.first; });
+    const Context ctx = MakeContext(argv[1]);
     int failed = 0;
-    for (auto& [name, fn] : gens) {
+    for (auto& [name, fn] : Generators()) {
         if (!fn(ctx)) {
             std::fprintf(stderr, "contentgen: %s failed\n", name.c_str());
             ++failed;
