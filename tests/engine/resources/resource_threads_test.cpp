@@ -9,6 +9,7 @@
 
 #include "resource_support.h"
 #include "engine/resources/cResourceHandle.h"
+#include "support/bounded_wait.h"
 
 using namespace rtest;
 
@@ -51,8 +52,13 @@ TEST(ResourceThreads, LookupsAndReleasesPairLoadsWithUnloads)
             }
         });
     }
-    for (auto& thread : threads)
-        thread.join();
+    // A deadlock between the threads fails here, not by the test time-out.
+    ASSERT_TRUE(kit::FinishesWithin(
+        [&] {
+            for (auto& thread : threads)
+                thread.join();
+        },
+        "the lookup threads"));
 
     EXPECT_EQ(wrongBytes, 0);
     EXPECT_EQ(CountingResource::misuse, 0);

@@ -1,7 +1,9 @@
 // Drawing on the OpenGL device, checked on the pixels read back: clears,
 // vertex colours, culling, depth, the texture stages, clip planes, blending.
 
+#include "support/device_states.h"
 #include "support/gl_device.h"
+#include "support/null_device.h"
 
 using namespace kit;
 
@@ -92,6 +94,37 @@ TEST_F(GpuGlDraw, DefaultCullingKeepsClockwiseTriangles)
         EXPECT_EQ(img.At(10, 10), c.clockwiseDrawn ? kRed : kBlack) << "cull " << c.cull;
         EXPECT_EQ(img.At(90, 10), c.counterClockwiseDrawn ? kGreen : kBlack) << "cull " << c.cull;
     }
+}
+
+// A fresh OpenGL device keeps the same states as a fresh CPU-only one, and
+// those defaults decide what it draws: lighting on (no lights, no ambient:
+// black), depth test on with less-or-equal and depth writes, counter-clockwise
+// triangles culled, blending off.
+TEST_F(GpuGlDraw, DefaultStatesDecideWhatAFreshDeviceDraws)
+{
+    ASSERT_EQ(m_device->Reset(m_device->GetPresentParameters()), Result::Ok);
+    ExpectSameStates(*m_device, *MakeNullDevice(kWidth, kHeight));
+
+    UsePixelSpace(kWidth, kHeight);  // transforms only: identity ones would not map pixels
+    ASSERT_EQ(m_device->Clear(ClearTarget | ClearZBuffer, kBlue, 1.0f, 0), Result::Ok);
+    ASSERT_EQ(m_device->BeginScene(), Result::Ok);
+    ASSERT_EQ(DrawQuad(0, 0, 40, 40, 0.5f, kRed), Result::Ok);
+    EXPECT_EQ(ReadBack().At(20, 20), kBlack) << "lit without lights or ambient";
+
+    ASSERT_EQ(m_device->SetRenderState(RenderState::Lighting, 0), Result::Ok);  // the only state changed
+    ASSERT_EQ(DrawQuad(40, 0, 80, 40, 0.2f, kRed), Result::Ok);
+    ASSERT_EQ(DrawQuad(40, 0, 80, 40, 0.8f, kWhite), Result::Ok);   // farther: hidden
+    ASSERT_EQ(DrawQuad(60, 0, 80, 40, 0.2f, kGreen), Result::Ok);   // equal depth: drawn
+    // Counter-clockwise on screen: culled.
+    ASSERT_EQ(Draw({{80, 0, 0.5f, kRed, 0, 0}, {80, 40, 0.5f, kRed, 0, 0}, {120, 0, 0.5f, kRed, 0, 0}}), Result::Ok);
+    // Half transparent over blue: written as it is, not blended.
+    ASSERT_EQ(DrawQuad(120, 0, 160, 40, 0.5f, 0x80FF0000u), Result::Ok);
+    ASSERT_EQ(m_device->EndScene(), Result::Ok);
+    const Image img = ReadBack();
+    EXPECT_EQ(img.At(50, 20), kRed);
+    EXPECT_EQ(img.At(70, 20), kGreen);
+    EXPECT_EQ(img.At(85, 5), kBlue);
+    EXPECT_EQ(img.At(140, 20) & 0x00FFFFFFu, 0x00FF0000u);
 }
 
 TEST_F(GpuGlDraw, QuadsAtEqualDepthBothDraw)

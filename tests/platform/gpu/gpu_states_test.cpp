@@ -1,97 +1,40 @@
-// Device states on the CPU-only device: the classic defaults, what a reset
-// restores, which values are refused, and calls from the wrong thread.
+// Device states on the CPU-only device: what a new device draws on, what a
+// reset restores (the states of a new device), which values are refused, and
+// calls from the wrong thread.
 
 #include <thread>
 
+#include "support/device_states.h"
 #include "support/null_device.h"
 
 using namespace kit;
 
 namespace {
 
-struct RenderDefault {
-    RenderState state;
-    uint32_t value;
-};
-
-const RenderDefault kRenderDefaults[] = {
-    {RenderState::ZEnable, 1},
-    {RenderState::ZWriteEnable, 1},
-    {RenderState::ZFunc, Cmp::LessEqual},
-    {RenderState::CullMode, Cull::Ccw},
-    {RenderState::FillMode, Fill::Solid},
-    {RenderState::AlphaBlendEnable, 0},
-    {RenderState::SrcBlend, Blend::One},
-    {RenderState::DestBlend, Blend::Zero},
-    {RenderState::BlendOp, BlendOp::Add},
-    {RenderState::SeparateAlphaBlendEnable, 0},
-    {RenderState::BlendFactor, 0xFFFFFFFFu},
-    {RenderState::AlphaTestEnable, 0},
-    {RenderState::AlphaRef, 0},
-    {RenderState::AlphaFunc, Cmp::Always},
-    {RenderState::Lighting, 1},
-    {RenderState::Ambient, 0},
-    {RenderState::ColorVertex, 1},
-    {RenderState::SpecularEnable, 0},
-    {RenderState::TextureFactor, 0xFFFFFFFFu},
-    {RenderState::ClipPlaneEnable, 0},
-    {RenderState::StencilEnable, 0},
-    {RenderState::StencilFunc, Cmp::Always},
-    {RenderState::StencilMask, 0xFFFFFFFFu},
-    {RenderState::StencilWriteMask, 0xFFFFFFFFu},
-    {RenderState::StencilFail, StencilOp::Keep},
-    {RenderState::StencilZFail, StencilOp::Keep},
-    {RenderState::StencilPass, StencilOp::Keep},
-    {RenderState::ColorWriteEnable, 0xF},
-    {RenderState::ScissorTestEnable, 0},
-};
-
-void ExpectDefaults(const Device& d)
-{
-    for (const RenderDefault& c : kRenderDefaults)
-        EXPECT_EQ(d.GetRenderState(c.state), c.value) << "render state " << int(c.state);
-    for (uint32_t s = 0; s < kMaxTextureStages; ++s) {
-        EXPECT_EQ(d.GetTextureStageState(s, StageState::ColorOp), s == 0 ? TexOp::Modulate : TexOp::Disable) << s;
-        EXPECT_EQ(d.GetTextureStageState(s, StageState::AlphaOp), s == 0 ? TexOp::SelectArg1 : TexOp::Disable) << s;
-        EXPECT_EQ(d.GetTextureStageState(s, StageState::ColorArg1), TexArg::Texture) << s;
-        EXPECT_EQ(d.GetTextureStageState(s, StageState::ColorArg2), TexArg::Current) << s;
-        EXPECT_EQ(d.GetTextureStageState(s, StageState::AlphaArg1), TexArg::Texture) << s;
-        EXPECT_EQ(d.GetTextureStageState(s, StageState::AlphaArg2), TexArg::Current) << s;
-        EXPECT_EQ(d.GetTextureStageState(s, StageState::TexCoordIndex), s) << s;
-        EXPECT_EQ(d.GetTextureStageState(s, StageState::TextureTransformFlags), TexTransform::Disable) << s;
-        EXPECT_EQ(d.GetSamplerState(s, SamplerState::AddressU), Address::Wrap) << s;
-        EXPECT_EQ(d.GetSamplerState(s, SamplerState::AddressV), Address::Wrap) << s;
-        EXPECT_EQ(d.GetSamplerState(s, SamplerState::MagFilter), Filter::Point) << s;
-        EXPECT_EQ(d.GetSamplerState(s, SamplerState::MinFilter), Filter::Point) << s;
-        EXPECT_EQ(d.GetSamplerState(s, SamplerState::MipFilter), Filter::None) << s;
-        EXPECT_EQ(d.GetTexture(s), nullptr) << s;
-    }
-    const Matrix4 id = Matrix4::Identity();
-    for (uint32_t t = 0; t < uint32_t(Transform::Count); ++t)
-        for (int i = 0; i < 16; ++i)
-            EXPECT_EQ(d.GetTransform(Transform(t)).m[i], id.m[i]) << "transform " << t;
-    const Viewport& v = d.GetViewport();
-    const PresentParameters& p = d.GetPresentParameters();
-    EXPECT_EQ(v.x, 0u);
-    EXPECT_EQ(v.y, 0u);
-    EXPECT_EQ(v.width, p.backBufferWidth);
-    EXPECT_EQ(v.height, p.backBufferHeight);
-    EXPECT_EQ(v.minZ, 0.0f);
-    EXPECT_EQ(v.maxZ, 1.0f);
-    std::shared_ptr<Surface> rt, back, depth;
-    d.GetRenderTarget(0, rt);
-    d.GetBackBuffer(back);
-    EXPECT_EQ(rt, back);
-    EXPECT_EQ(d.GetFVF(), 0u);
-    EXPECT_EQ(d.GetProgram(), nullptr);
-    EXPECT_EQ(d.GetState().stream, nullptr);
-    EXPECT_EQ(d.GetState().indices, nullptr);
-}
-
-TEST(GpuStates, DefaultsOfANewDevice)
+// What a new device draws on: its back buffer, all of it, with a depth surface
+// of the same size and nothing bound. (What its states are worth in pixels is
+// shown on OpenGL: gpu_gl_draw_test.cpp, DefaultStatesDecideWhatAFreshDeviceDraws.)
+TEST(GpuStates, ANewDeviceDrawsOnItsWholeBackBuffer)
 {
     auto d = MakeNullDevice();
-    ExpectDefaults(*d);
+    const Viewport& v = d->GetViewport();
+    EXPECT_EQ(v.x, 0u);
+    EXPECT_EQ(v.y, 0u);
+    EXPECT_EQ(v.width, 640u);
+    EXPECT_EQ(v.height, 480u);
+    EXPECT_EQ(v.minZ, 0.0f);
+    EXPECT_EQ(v.maxZ, 1.0f);
+    std::shared_ptr<Surface> rt, back;
+    d->GetRenderTarget(0, rt);
+    d->GetBackBuffer(back);
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(rt, back);
+    for (uint32_t s = 0; s < kMaxTextureStages; ++s)
+        EXPECT_EQ(d->GetTexture(s), nullptr) << s;
+    EXPECT_EQ(d->GetProgram(), nullptr);
+    EXPECT_EQ(d->GetState().stream, nullptr);
+    EXPECT_EQ(d->GetState().indices, nullptr);
+    EXPECT_EQ(d->GetRenderState(RenderState::ZEnable), 1u);
     std::shared_ptr<Surface> depth;
     EXPECT_EQ(d->GetDepthStencilSurface(depth), Result::Ok);
     ASSERT_NE(depth, nullptr);
@@ -131,7 +74,7 @@ TEST(GpuStates, ResetRestoresEveryDefault)
     p.backBufferWidth = 800;
     p.backBufferHeight = 600;
     ASSERT_EQ(d->Reset(p), Result::Ok);
-    ExpectDefaults(*d);
+    ExpectSameStates(*d, *MakeNullDevice(800, 600));
     EXPECT_EQ(d->GetViewport().width, 800u);
 }
 

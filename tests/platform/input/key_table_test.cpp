@@ -67,16 +67,28 @@ TEST(KeyTable, MapsEveryNamedKeyToItsCode)
         EXPECT_EQ(KeyFromSdlScancode(p.sdl), p.key) << SDL_GetScancodeName(p.sdl);
 }
 
-TEST(KeyTable, NamedConstantsAgreeWithTheCodesOtherPartsRead)
+// The named constants are the codes stored settings and other parts read.
+static_assert(key::Escape == 0x01 && key::Backspace == 0x0E && key::Grave == 0x29 && key::Enter == 0x1C);
+static_assert(key::F1 == 0x3B && key::F2 == key::F1 + 1 && key::F6 == key::F1 + 5);
+static_assert(key::KeypadEnter == (key::Enter | 0x80) && key::RightCtrl == (key::LeftCtrl | 0x80) &&
+              key::RightAlt == (key::LeftAlt | 0x80));
+static_assert(key::LeftShift == 0x2A && key::RightShift == 0x36);
+
+TEST(KeyTable, NamedConstantsAreWhatTheTableGivesForTheirKeys)
 {
-    const std::pair<int, int> named[] = {
-        {key::Escape, 0x01}, {key::Backspace, 0x0E}, {key::Grave, 0x29}, {key::F1, 0x3B},
-        {key::F2, 0x3C}, {key::F3, 0x3D}, {key::F4, 0x3E}, {key::F5, 0x3F}, {key::F6, 0x40},
-        {key::Enter, 0x1C}, {key::KeypadEnter, 0x9C}, {key::LeftAlt, 0x38}, {key::RightAlt, 0xB8},
-        {key::LeftCtrl, 0x1D}, {key::RightCtrl, 0x9D}, {key::LeftShift, 0x2A}, {key::RightShift, 0x36},
+    const std::pair<SDL_Scancode, int> named[] = {
+        {SDL_SCANCODE_ESCAPE, key::Escape}, {SDL_SCANCODE_BACKSPACE, key::Backspace},
+        {SDL_SCANCODE_GRAVE, key::Grave}, {SDL_SCANCODE_F1, key::F1}, {SDL_SCANCODE_F2, key::F2},
+        {SDL_SCANCODE_F3, key::F3}, {SDL_SCANCODE_F4, key::F4}, {SDL_SCANCODE_F5, key::F5},
+        {SDL_SCANCODE_F6, key::F6}, {SDL_SCANCODE_RETURN, key::Enter}, {SDL_SCANCODE_KP_ENTER, key::KeypadEnter},
+        {SDL_SCANCODE_LALT, key::LeftAlt}, {SDL_SCANCODE_RALT, key::RightAlt}, {SDL_SCANCODE_LCTRL, key::LeftCtrl},
+        {SDL_SCANCODE_RCTRL, key::RightCtrl}, {SDL_SCANCODE_LSHIFT, key::LeftShift},
+        {SDL_SCANCODE_RSHIFT, key::RightShift},
     };
-    for (auto [constant, code] : named)
-        EXPECT_EQ(constant, code);
+    for (auto [scancode, constant] : named) {
+        EXPECT_EQ(KeyFromSdlScancode(scancode), constant) << SDL_GetScancodeName(scancode);
+        EXPECT_EQ(SdlScancodeFromKey(static_cast<std::uint8_t>(constant)), scancode) << constant;
+    }
 }
 
 TEST(KeyTable, EveryCodeTheTableGivesMapsBackToAScancodeOfTheSameKey)

@@ -3,6 +3,7 @@
 #include <thread>
 
 #include "platform/input/WaitableEvent.h"
+#include "support/bounded_wait.h"
 
 using platform::WaitableEvent;
 using namespace std::chrono_literals;
@@ -20,7 +21,7 @@ TEST(WaitableEvent, SetBeforeWaitIsKeptAndOneWaitResetsIt)
     e.Set();
     e.Set(); // not counted
     EXPECT_TRUE(e.IsSet());
-    e.Wait();
+    EXPECT_TRUE(kit::FinishesWithin([&] { e.Wait(); }, "waiting on a set event"));
     EXPECT_FALSE(e.IsSet());
     EXPECT_FALSE(e.WaitFor(0ms));
 }
@@ -37,11 +38,12 @@ TEST(WaitableEvent, SetFromAnotherThreadWakesTheWaiter)
 {
     WaitableEvent go, done;
     std::thread t([&] {
-        go.Wait();
-        done.Set();
+        if (go.WaitFor(kit::kPatience))
+            done.Set();
     });
     go.Set();
-    done.Wait(); // returns only if the other thread was woken
+    // Returns only if the other thread was woken.
+    EXPECT_TRUE(kit::FinishesWithin([&] { done.Wait(); }, "waiting for the woken thread"));
     t.join();
     EXPECT_FALSE(go.IsSet());
 }
