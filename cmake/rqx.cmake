@@ -56,7 +56,7 @@ function(rqx_test name)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/tests)
   target_link_libraries(${name} PRIVATE ${T_LIBS} test_kit GTest::gtest GTest::gtest_main Threads::Threads)
   target_compile_definitions(${name} PRIVATE
-    RQX_SOURCE_DIR="${PROJECT_SOURCE_DIR}" RQX_BINARY_DIR="${PROJECT_BINARY_DIR}")
+    RQX_SOURCE_DIR="${PROJECT_SOURCE_DIR}" RQX_BINARY_DIR="${PROJECT_BINARY_DIR}" RQX_TEST_PROGRAM="${name}")
   set(home ${PROJECT_BINARY_DIR}/testhome)
   file(MAKE_DIRECTORY ${home})
   gtest_discover_tests(${name}

@@ -1,6 +1,7 @@
 #include "support/byte_writer.h"
 
 #include <cstring>
+#include <random>
 
 namespace kit {
 
@@ -68,6 +69,15 @@ uint32_t Le32(const Bytes& b, size_t at)
 Bytes ToBytes(const std::string& text)
 {
     return Bytes(text.begin(), text.end());
+}
+
+Bytes RandomBytes(size_t n, uint32_t seed)
+{
+    std::mt19937 rng(seed);
+    Bytes b(n);
+    for (auto& x : b)
+        x = uint8_t(rng());
+    return b;
 }
 
 }

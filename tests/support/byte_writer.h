@@ -30,5 +30,7 @@ struct ByteWriter {
 uint16_t Le16(const Bytes& b, size_t at);
 uint32_t Le32(const Bytes& b, size_t at);
 Bytes ToBytes(const std::string& text);
+// n bytes of a fixed pseudo-random sequence of the seed.
+Bytes RandomBytes(size_t n, uint32_t seed);
 
 }

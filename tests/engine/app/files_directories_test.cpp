@@ -194,5 +194,5 @@ TEST_F(Directories, UserAndExeDirectories)
     const std::string exe = GetExeDirectory();
     ASSERT_FALSE(exe.empty());
     EXPECT_NE('/', exe.back());
-    EXPECT_TRUE(fs::exists(fs::path(exe) / "test_files"));
+    EXPECT_TRUE(fs::exists(fs::path(exe) / RQX_TEST_PROGRAM));
 }

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "allocation_support.h"
+#include "archiver_support.h"
 #include "engine/archiver/cArchiver.h"
 #include "engine/archiver/cZlibArchiver.h"
 #include "engine/core/cStream.h"
@@ -21,6 +21,7 @@ namespace {
 using kit::Bytes;
 using kit::CaptureLog;
 using kit::Le32;
+using kit::RandomBytes;
 
 Bytes ToBytes(cMemoryStream& s)
 {
@@ -30,15 +31,6 @@ Bytes ToBytes(cMemoryStream& s)
 cMemoryStream FromBytes(const Bytes& b)
 {
     return cMemoryStream(b.data(), uint32_t(b.size()));
-}
-
-Bytes RandomBytes(size_t n, uint32_t seed)
-{
-    std::mt19937 rng(seed);
-    Bytes b(n);
-    for (auto& x : b)
-        x = uint8_t(rng());
-    return b;
 }
 
 // Text-like bytes that compress well but not trivially.
@@ -55,16 +47,6 @@ Bytes TextBytes(size_t n, uint32_t seed)
     }
     return b;
 }
-
-// "hello" as a zlib stream with one stored deflate block, assembled by hand
-// (so the reader is checked against the format, not against zlib's writer).
-const Bytes kHelloBlock = {
-    0x05, 0x00, 0x00, 0x00,             // uncompressed size 5
-    0x78, 0x01,                         // zlib header, no dictionary
-    0x01, 0x05, 0x00, 0xFA, 0xFF,       // final stored block, LEN 5, NLEN ~5
-    'h', 'e', 'l', 'l', 'o',            //
-    0x06, 0x2C, 0x02, 0x15,             // Adler-32, big-endian
-};
 
 // A method that "compresses" to a fixed number of bytes below (or at) the
 // input's size and counts its destruction.

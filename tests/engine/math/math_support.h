@@ -8,6 +8,13 @@
 
 #include "engine/math/Math.h"
 
+// A matrix written row by row.
+inline matrix Rows(float a, float b, float c, float d, float e, float f, float g, float h, float i, float j, float k,
+                   float l, float m, float n, float o, float p)
+{
+    return matrix(a, b, c, d, e, f, g, h, i, j, k, l, m, n, o, p);
+}
+
 inline ::testing::AssertionResult FloatsNear(const float* actual, const float* expected, int n, float tol)
 {
     for (int i = 0; i < n; ++i) {

@@ -11,12 +11,6 @@ namespace {
 
 const float kSqrt2 = 1.41421356f;
 
-matrix Rows(float a, float b, float c, float d, float e, float f, float g, float h, float i, float j, float k,
-            float l, float m, float n, float o, float p)
-{
-    return matrix(a, b, c, d, e, f, g, h, i, j, k, l, m, n, o, p);
-}
-
 vector3 Transform(const vector3& v, const matrix& m)
 {
     vector3 out;

@@ -11,12 +11,6 @@ namespace {
 
 const float kS45 = 0.70710678f; // sin 45 = cos 45
 
-matrix Rows(float a, float b, float c, float d, float e, float f, float g, float h, float i, float j, float k,
-            float l, float m, float n, float o, float p)
-{
-    return matrix(a, b, c, d, e, f, g, h, i, j, k, l, m, n, o, p);
-}
-
 // q and -q are the same rotation.
 ::testing::AssertionResult SameRotation(const quaternion& a, const quaternion& b, float tol = 1e-5f)
 {

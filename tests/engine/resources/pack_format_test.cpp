@@ -6,6 +6,7 @@
 #include <random>
 #include <thread>
 
+#include "archiver_support.h"
 #include "pack_support.h"
 #include "resource_support.h"
 #include "engine/core/cFileStream.h"
@@ -19,18 +20,6 @@ using namespace rtest;
 namespace {
 
 // "hello" as a "Zlib" block with one stored deflate block, by hand.
-const Bytes kHelloBlock = {0x05, 0x00, 0x00, 0x00, 0x78, 0x01, 0x01, 0x05, 0x00, 0xFA,
-                           0xFF, 'h',  'e',  'l',  'l',  'o',  0x06, 0x2C, 0x02, 0x15};
-
-Bytes RandomBytes(size_t n, uint32_t seed)
-{
-    std::mt19937 rng(seed);
-    Bytes b(n);
-    for (auto& x : b)
-        x = uint8_t(rng());
-    return b;
-}
-
 cResourceSource MemorySource(const std::string& text)
 {
     return cResourceSource(new cMemoryStream(text.data(), uint32_t(text.size())), "");

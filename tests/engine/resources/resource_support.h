@@ -20,6 +20,7 @@ using kit::ByteWriter;
 using kit::Bytes;
 using kit::CaptureLog;
 using kit::Le32;
+using kit::RandomBytes;
 using kit::ReadBytes;
 using kit::TempDir;
 using kit::ToBytes;

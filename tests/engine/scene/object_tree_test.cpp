@@ -14,14 +14,6 @@
 
 namespace {
 
-matrix Translation(float x, float y, float z)
-{
-    matrix m;
-    const float t[3] = {x, y, z};
-    MatrixTranslation(m, t);
-    return m;
-}
-
 std::vector<std::string> Names(const std::vector<cObject*>& objects)
 {
     std::vector<std::string> out;

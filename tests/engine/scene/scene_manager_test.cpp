@@ -51,14 +51,6 @@ private:
     const cCamera* m_camera;
 };
 
-matrix Translation(float x, float y, float z)
-{
-    matrix m;
-    const float t[3] = {x, y, z};
-    MatrixTranslation(m, t);
-    return m;
-}
-
 class SceneManagerTest : public ::testing::Test {
 protected:
     void SetUp() override

@@ -1,13 +1,14 @@
 #pragma once
 // Fakes shared by the object tree and scene manager tests: a visual and
-// objects that write what happens to them into one event log, and handlers
-// made from lambdas.
+// objects that write what happens to them into one event log, handlers made
+// from lambdas, and translation matrices.
 
 #include <functional>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "engine/math/Math.h"
 #include "engine/scene/cMotionPlayer.h"
 #include "engine/scene/cObject.h"
 #include "engine/scene/cVisual.h"
@@ -25,6 +26,14 @@ public:
 private:
     std::function<void(cObject*)> m_f;
 };
+
+inline matrix Translation(float x, float y, float z)
+{
+    matrix m;
+    const float t[3] = {x, y, z};
+    MatrixTranslation(m, t);
+    return m;
+}
 
 inline cObjectHandler Handler(std::function<void(cObject*)> f)
 {

@@ -16,11 +16,6 @@ using namespace stest;
 
 namespace {
 
-cStream* StreamOf(const Bytes& bytes)
-{
-    return new cMemoryStream(bytes.data(), static_cast<uint32_t>(bytes.size()));
-}
-
 std::unique_ptr<cSoundDecoder> Probe(const Bytes& file)
 {
     cStream* stream = StreamOf(file);

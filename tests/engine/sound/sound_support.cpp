@@ -14,6 +14,7 @@
 #include "engine/app/cWin32Application.h"
 #include "engine/core/Singletone.h"
 #include "engine/core/cLog.h"
+#include "engine/core/cStream.h"
 #include "engine/sound/cSoundManager.h"
 
 namespace fs = std::filesystem;
@@ -43,6 +44,11 @@ std::vector<int16_t> Tone(size_t frames, int channels, int seed)
         }
     }
     return samples;
+}
+
+cStream* StreamOf(const Bytes& bytes)
+{
+    return new cMemoryStream(bytes.data(), static_cast<uint32_t>(bytes.size()));
 }
 
 Bytes ToBytes(const std::vector<int16_t>& samples)

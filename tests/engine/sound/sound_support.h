@@ -15,6 +15,7 @@
 #include "support/temp_dir.h"
 
 class cSoundManager;
+class cStream;
 
 namespace stest {
 
@@ -46,6 +47,9 @@ Bytes MakeWav(const WavFormat& format, const Bytes& data, const Bytes& trailing 
 std::vector<int16_t> Tone(size_t frames, int channels, int seed = 0);
 Bytes ToBytes(const std::vector<int16_t>& samples);
 std::vector<int16_t> ToSamples(const Bytes& bytes);
+
+// A new memory stream over a copy of the bytes (the caller or a decoder owns it).
+cStream* StreamOf(const Bytes& bytes);
 
 // Every PCM byte of an Ogg file, decoded straight through libvorbisfile.
 Bytes DecodeOggDirect(const Bytes& ogg);

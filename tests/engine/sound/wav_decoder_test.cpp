@@ -14,11 +14,6 @@ using namespace stest;
 
 namespace {
 
-cStream* StreamOf(const Bytes& bytes)
-{
-    return new cMemoryStream(bytes.data(), static_cast<uint32_t>(bytes.size()));
-}
-
 Bytes Counting(size_t n)
 {
     Bytes b(n);

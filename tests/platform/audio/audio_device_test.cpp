@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/audio/AudioDevice.h"
+#include "support/bounded_wait.h"
 #include "support/temp_dir.h"
 
 using namespace platform;
@@ -50,18 +51,6 @@ void Write(SoundBuffer& buffer, const std::vector<uint8_t>& bytes)
     ASSERT_TRUE(buffer.Unlock(p1, n1, p2, 0));
 }
 
-template <typename Predicate>
-bool WaitFor(Predicate done)
-{
-    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > limit)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return true;
-}
-
 // Plays the sound once on the disk driver and returns everything the device wrote.
 std::vector<uint8_t> PlayToFile(const BufferDesc& desc, const std::vector<uint8_t>& pcm, int32_t volume)
 {
@@ -84,7 +73,7 @@ std::vector<uint8_t> PlayToFile(const BufferDesc& desc, const std::vector<uint8_
         Write(*buffer, pcm);
         buffer->SetVolume(volume);
         buffer->Play(0);
-        EXPECT_TRUE(WaitFor([&] { return !buffer->IsPlaying(); }));
+        EXPECT_TRUE(kit::WaitUntil([&] { return !buffer->IsPlaying(); }, std::chrono::seconds(60)));
         buffer.reset();
         device.reset(); // closes the file
     }
@@ -168,7 +157,7 @@ TEST(AudioDevice, FallsBackToTheSilentDriverAndItsBuffersAdvance)
     auto buffer = device->CreateBuffer(Desc(2, 16, 44100, 2 * 4410 * 4));
     ASSERT_TRUE(buffer);
     buffer->Play(0);
-    EXPECT_TRUE(WaitFor([&] { return !buffer->IsPlaying(); }));
+    EXPECT_TRUE(kit::WaitUntil([&] { return !buffer->IsPlaying(); }, std::chrono::seconds(60)));
 }
 
 TEST(AudioDevice, NoDeviceAtAllGivesNoDevice)

@@ -77,7 +77,7 @@ TEST(SystemFolders, ExecutableFolderHoldsThisTest)
 {
     std::string folder = platform::GetExecutableFolder();
     ASSERT_FALSE(folder.empty());
-    EXPECT_TRUE(fs::exists(fs::path(folder) / "foundation_system_tests"));
+    EXPECT_TRUE(fs::exists(fs::path(folder) / RQX_TEST_PROGRAM));
 }
 
 TEST(SystemFolders, RuntimeFolderFallsBackToTheUserDataFolder)

@@ -1,4 +1,4 @@
-#include "allocation_support.h"
+#include "archiver_support.h"
 
 #include <atomic>
 #include <cstdlib>
