@@ -47,34 +47,34 @@ Bytes ReadAll(cSoundDecoder& decoder, cSoundCursor& cursor, uint32_t chunk)
 
 }
 
-TEST(OggDecoder, StereoFormatLengthAndBytes)
+TEST(OggDecoder, FormatLengthAndBytesOfEachLayout)
 {
-    ASSERT_FALSE(StereoOgg().empty());
-    auto decoder = Probe(StereoOgg());
-    ASSERT_TRUE(decoder);
-    const WAVEFORMATEX* f = decoder->Format();
-    EXPECT_EQ(f->formatTag, 1);
-    EXPECT_EQ(f->channels, 2);
-    EXPECT_EQ(f->samplesPerSec, 44100u);
-    EXPECT_EQ(f->bitsPerSample, 16);
-    EXPECT_EQ(f->blockAlign, 4);
-    EXPECT_EQ(f->avgBytesPerSec, 176400u);
-    EXPECT_EQ(f->size, 18);
-    EXPECT_EQ(decoder->PcmBytes(), 66150u * 4);
-    EXPECT_NEAR(decoder->LengthSeconds(), 1.5f, 1e-5f);
-}
-
-TEST(OggDecoder, MonoFormat)
-{
-    auto decoder = Probe(EncodeOgg(1, 22050, Tone(22050, 1)));
-    ASSERT_TRUE(decoder);
-    const WAVEFORMATEX* f = decoder->Format();
-    EXPECT_EQ(f->channels, 1);
-    EXPECT_EQ(f->samplesPerSec, 22050u);
-    EXPECT_EQ(f->blockAlign, 2);
-    EXPECT_EQ(f->avgBytesPerSec, 44100u);
-    EXPECT_EQ(decoder->PcmBytes(), 44100u);
-    EXPECT_NEAR(decoder->LengthSeconds(), 1.0f, 1e-5f);
+    const struct {
+        const char* name;
+        Bytes file;
+        uint16_t channels;
+        uint32_t rate;
+        uint32_t pcmBytes;
+        float seconds;
+    } cases[] = {
+        {"stereo 44100 Hz", StereoOgg(), 2, 44100, 66150u * 4, 1.5f},
+        {"mono 22050 Hz", EncodeOgg(1, 22050, Tone(22050, 1)), 1, 22050, 44100u, 1.0f},
+    };
+    for (const auto& c : cases) {
+        ASSERT_FALSE(c.file.empty()) << c.name;
+        auto decoder = Probe(c.file);
+        ASSERT_TRUE(decoder) << c.name;
+        const WAVEFORMATEX* f = decoder->Format();
+        EXPECT_EQ(f->formatTag, 1) << c.name;
+        EXPECT_EQ(f->channels, c.channels) << c.name;
+        EXPECT_EQ(f->samplesPerSec, c.rate) << c.name;
+        EXPECT_EQ(f->bitsPerSample, 16) << c.name;
+        EXPECT_EQ(f->blockAlign, 2 * c.channels) << c.name;
+        EXPECT_EQ(f->avgBytesPerSec, c.rate * 2 * c.channels) << c.name;
+        EXPECT_EQ(f->size, 18) << c.name;
+        EXPECT_EQ(decoder->PcmBytes(), c.pcmBytes) << c.name;
+        EXPECT_NEAR(decoder->LengthSeconds(), c.seconds, 1e-5f) << c.name;
+    }
 }
 
 TEST(OggDecoder, DecodesTheSameBytesAsLibvorbisfileItself)
