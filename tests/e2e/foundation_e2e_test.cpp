@@ -8,16 +8,16 @@
 #include <sstream>
 #include <string>
 
-#include "e2e/e2e_support.h"
+#include "support/program_runner.h"
 
 namespace {
 
-using namespace e2e;
+using namespace kit;
 
 // CPU time (clock ticks) the process has used so far.
 long CpuTicks(pid_t pid)
 {
-    std::string stat = ReadFile("/proc/" + std::to_string(pid) + "/stat");
+    std::string stat = ReadText("/proc/" + std::to_string(pid) + "/stat");
     size_t close = stat.rfind(')');
     if (close == std::string::npos)
         return -1;

@@ -5,11 +5,11 @@
 #include <regex>
 #include <string>
 
-#include "e2e/e2e_support.h"
+#include "support/program_runner.h"
 
 namespace {
 
-using namespace e2e;
+using namespace kit;
 
 class ProgramDisplay : public ProgramRun {
 protected:
@@ -20,7 +20,7 @@ protected:
 
     void WriteConfig(const std::string& items)
     {
-        WriteFile(ConfigFile(), "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<config>\n\t<config>\n" + items +
+        WriteText(ConfigFile(), "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<config>\n\t<config>\n" + items +
                                     "\t</config>\n</config>\n");
     }
 
@@ -61,7 +61,7 @@ TEST_F(ProgramDisplay, AWindowAsTheSettingsAskShrunkBelowTheScreenAt4To3)
     EXPECT_EQ(Output().find("Error"), std::string::npos) << Output();
 
     // The wanted settings are saved, not the size the screen allowed.
-    const std::string saved = ReadFile(ConfigFile());
+    const std::string saved = ReadText(ConfigFile());
     EXPECT_NE(saved.find("<item id=\"video.window\" value=\"true\"/>"), std::string::npos) << saved;
     EXPECT_NE(saved.find("<item id=\"video.width\" value=\"1024\"/>"), std::string::npos) << saved;
     EXPECT_NE(saved.find("<item id=\"video.height\" value=\"768\"/>"), std::string::npos) << saved;
@@ -77,7 +77,7 @@ TEST_F(ProgramDisplay, FullScreenByDefault)
     EXPECT_EQ(kind, "full screen");
     EXPECT_GT(width, 0);
     EXPECT_GT(height, 0);
-    const std::string saved = ReadFile(ConfigFile());
+    const std::string saved = ReadText(ConfigFile());
     EXPECT_NE(saved.find("<item id=\"video.window\" value=\"false\"/>"), std::string::npos) << saved;
 }
 

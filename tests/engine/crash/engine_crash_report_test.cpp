@@ -16,7 +16,7 @@
 #include <unistd.h>
 #include <vector>
 
-#include "tests/platform/crash/crash_test_util.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -69,7 +69,7 @@ ChildResult RunHelper(const std::string& helper, const std::vector<std::string>&
     if (reapAll)
         while (waitpid(-1, &status, 0) > 0) {
         }
-    result.debugOutput = crashtest::ReadFile(errPath);
+    result.debugOutput = kit::ReadText(errPath);
     unlink(errPath.c_str());
     return result;
 }
@@ -100,11 +100,11 @@ struct Report {
     int stackStart = -1; // index of the first stack line
 };
 
-Report ReadReport(const crashtest::TempDir& dir)
+Report ReadReport(const kit::TempDir& dir)
 {
     Report r;
-    r.log = crashtest::SplitLines(crashtest::ReadFile(dir / "rqx.txt"));
-    r.dump = crashtest::ReadFile(dir / kDumpName);
+    r.log = kit::SplitLines(kit::ReadText(dir / "rqx.txt"));
+    r.dump = kit::ReadText(dir / kDumpName);
     for (size_t i = 0; i < r.log.size(); ++i)
         if (r.log[i] == "Stack trace (DBGHELP.dll):")
             r.stackStart = static_cast<int>(i) + 1;
@@ -134,9 +134,9 @@ int StackLineWith(const Report& r, std::initializer_list<std::string> parts)
     return -1;
 }
 
-std::vector<std::string> Args(const std::string& mode, const crashtest::TempDir& dir)
+std::vector<std::string> Args(const std::string& mode, const kit::TempDir& dir)
 {
-    return {mode, "--log", dir / "rqx.txt", "--dir", dir.path(), "--time", kCrashTime};
+    return {mode, "--log", dir / "rqx.txt", "--dir", dir.Path(), "--time", kCrashTime};
 }
 
 // The parts every crash section has, in order.
@@ -160,14 +160,14 @@ void ExpectSectionLayout(const Report& r)
 
 TEST(CrashReports, NullWrite)
 {
-    crashtest::TempDir dir;
-    ChildResult child = RunHelper(CRASH_HELPER, Args("null-write", dir), dir.path());
+    kit::TempDir dir("rqx-crash");
+    ChildResult child = RunHelper(CRASH_HELPER, Args("null-write", dir), dir.Path());
     EXPECT_TRUE(child.signaled);
     EXPECT_EQ(child.signal, SIGSEGV);
 
     // The dump file's name carries the local time of the crash.
     std::vector<std::string> files;
-    for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+    for (const auto& entry : std::filesystem::directory_iterator(dir.Path()))
         files.push_back(entry.path().filename().string());
     std::sort(files.begin(), files.end());
     EXPECT_EQ(files, (std::vector<std::string>{kDumpName, "rqx.txt"}));
@@ -190,7 +190,7 @@ TEST(CrashReports, NullWrite)
 
     // The instruction address is the same in the fault text, the registers and the dump.
     std::string at = fault.substr(fault.find(" at 0033:") + 9, 16);
-    EXPECT_TRUE(Contains(crashtest::ReadFile(dir / "rqx.txt"), "RIP=" + at));
+    EXPECT_TRUE(Contains(kit::ReadText(dir / "rqx.txt"), "RIP=" + at));
     EXPECT_TRUE(Contains(r.dump, "\ninstruction address: 0x" + at + "\n"));
     EXPECT_EQ(r.dump.rfind("RQX CRASH DUMP 1\ntime: 2024-03-04 13:05:09\n", 0), 0u);
     EXPECT_TRUE(Contains(r.dump, "\nsignal: 11 SIGSEGV\nsignal code: 1\nexception code: 0xC0000005\nstack overflow: no\n"));
@@ -225,8 +225,8 @@ TEST(CrashReports, EachKindOfFaultByItsName)
 {
     for (const CrashCase& c : kCrashCases) {
         SCOPED_TRACE(c.mode);
-        crashtest::TempDir dir;
-        ChildResult child = RunHelper(CRASH_HELPER, Args(c.mode, dir), dir.path());
+        kit::TempDir dir("rqx-crash");
+        ChildResult child = RunHelper(CRASH_HELPER, Args(c.mode, dir), dir.Path());
         EXPECT_TRUE(child.signaled);
         EXPECT_EQ(child.signal, c.signal);
         Report r = ReadReport(dir);
@@ -242,8 +242,8 @@ TEST(CrashReports, UnboundedRecursionIsAStackOverflow)
 {
     for (const char* mode : {"recursion", "thread-recursion"}) {
         SCOPED_TRACE(mode);
-        crashtest::TempDir dir;
-        ChildResult child = RunHelper(CRASH_HELPER, Args(mode, dir), dir.path());
+        kit::TempDir dir("rqx-crash");
+        ChildResult child = RunHelper(CRASH_HELPER, Args(mode, dir), dir.Path());
         EXPECT_TRUE(child.signaled);
         EXPECT_EQ(child.signal, SIGSEGV);
         std::string bang(33, '!');
@@ -263,8 +263,8 @@ TEST(CrashReports, UnboundedRecursionIsAStackOverflow)
 
 TEST(CrashReports, UncaughtFatalLogMessage)
 {
-    crashtest::TempDir dir;
-    ChildResult child = RunHelper(CRASH_HELPER, Args("fatal-log", dir), dir.path());
+    kit::TempDir dir("rqx-crash");
+    ChildResult child = RunHelper(CRASH_HELPER, Args("fatal-log", dir), dir.Path());
     EXPECT_TRUE(child.signaled);
     EXPECT_EQ(child.signal, SIGABRT);
     // The log's own line comes first, then the report.
@@ -284,29 +284,29 @@ TEST(CrashReports, UncaughtFatalLogMessage)
     EXPECT_GT(StackLineWith(r, {", CrashByFatalLog()+", where}), r.stackStart);
     EXPECT_TRUE(Contains(r.dump, "\nuncaught exception: unhandled C++ exception std::string \"Resource 'game_config' is missing\"\n"));
     // One report only: the abort that follows does not report again.
-    std::string log = crashtest::ReadFile(dir / "rqx.txt");
+    std::string log = kit::ReadText(dir / "rqx.txt");
     EXPECT_EQ(log.find("==========CRASH=========="), log.rfind("==========CRASH=========="));
 }
 
 TEST(CrashReports, BeforeStartUpValuesTheReportGoesToTheDebuggerOnly)
 {
-    crashtest::TempDir dir;
+    kit::TempDir dir("rqx-crash");
     std::vector<std::string> args = Args("null-write", dir);
     args.push_back("--no-paths");
-    ChildResult child = RunHelper(CRASH_HELPER, args, dir.path());
+    ChildResult child = RunHelper(CRASH_HELPER, args, dir.Path());
     EXPECT_TRUE(child.signaled);
     EXPECT_EQ(child.signal, SIGSEGV);
     EXPECT_TRUE(Contains(child.debugOutput, "==========CRASH==========\n"));
     EXPECT_TRUE(Contains(child.debugOutput, " caused an EXCEPTION_ACCESS_VIOLATION in module crash_helper"));
-    EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
+    EXPECT_TRUE(std::filesystem::is_empty(dir.Path()));
 }
 
 TEST(CrashReports, AFaultOrThrowInsideTheFilterStillEndsTheProcessBySignal)
 {
     for (const char* mode : {"filter-faults", "filter-throws"}) {
         SCOPED_TRACE(mode);
-        crashtest::TempDir dir;
-        ChildResult child = RunHelper(CRASH_HELPER, Args(mode, dir), dir.path());
+        kit::TempDir dir("rqx-crash");
+        ChildResult child = RunHelper(CRASH_HELPER, Args(mode, dir), dir.Path());
         EXPECT_TRUE(child.signaled);
         EXPECT_EQ(child.signal, SIGSEGV);
         EXPECT_TRUE(Contains(child.debugOutput, "filter entered\n"));
@@ -317,17 +317,17 @@ TEST(CrashReports, AFaultOrThrowInsideTheFilterStillEndsTheProcessBySignal)
 
 TEST(CrashReports, NormalExitLeavesNothing)
 {
-    crashtest::TempDir dir;
-    ChildResult child = RunHelper(CRASH_HELPER, Args("exit", dir), dir.path());
+    kit::TempDir dir("rqx-crash");
+    ChildResult child = RunHelper(CRASH_HELPER, Args("exit", dir), dir.Path());
     EXPECT_FALSE(child.signaled);
     EXPECT_EQ(child.exitCode, 0);
     EXPECT_FALSE(Contains(child.debugOutput, "CRASH"));
-    EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
+    EXPECT_TRUE(std::filesystem::is_empty(dir.Path()));
 }
 
 // A copy of the helper in a folder of its own, so that a reporter can sit beside it.
 struct Installation {
-    crashtest::TempDir root;
+    kit::TempDir root;
     std::string program = root / "app/crash_helper";
     std::string work = root / "work";
 
@@ -340,7 +340,7 @@ struct Installation {
     static void WriteStub(const std::string& path)
     {
         std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-        crashtest::WriteFile(path, "#!/bin/sh\necho \"reporter args=$#\" > reporter_marker.txt\n");
+        kit::WriteText(path, "#!/bin/sh\necho \"reporter args=$#\" > reporter_marker.txt\n");
         chmod(path.c_str(), 0755);
     }
     std::vector<std::string> Args() const
@@ -356,7 +356,7 @@ TEST(CrashReports, ReporterBesideTheProgramIsStarted)
     ChildResult child = RunHelper(app.program, app.Args(), app.work, true);
     EXPECT_EQ(child.signal, SIGSEGV);
     // Started in the program's current folder, without arguments.
-    EXPECT_EQ(crashtest::ReadFile(app.work + "/reporter_marker.txt"), "reporter args=0\n");
+    EXPECT_EQ(kit::ReadText(app.work + "/reporter_marker.txt"), "reporter args=0\n");
 }
 
 TEST(CrashReports, ReporterOnlyInTheCurrentFolderIsNotStarted)
@@ -365,7 +365,7 @@ TEST(CrashReports, ReporterOnlyInTheCurrentFolderIsNotStarted)
     Installation::WriteStub(app.work + "/bin/mb.dll");
     ChildResult child = RunHelper(app.program, app.Args(), app.work, true);
     EXPECT_EQ(child.signal, SIGSEGV);
-    EXPECT_TRUE(Contains(crashtest::ReadFile(app.work + "/rqx.txt"), "==========CRASH=========="));
+    EXPECT_TRUE(Contains(kit::ReadText(app.work + "/rqx.txt"), "==========CRASH=========="));
     EXPECT_FALSE(std::filesystem::exists(app.work + "/reporter_marker.txt"));
 }
 

@@ -9,9 +9,9 @@
 #include "engine/math/Math.h"
 #include "engine/render/cGraphics.h"
 #include "engine/render/cGraphicsText.h"
-#include "engine/render/render_test_support.h"
+#include "engine/render/render_support.h"
 #include "platform/gpu/GpuDevice.h"
-#include "text_test_support.h"
+#include "text_support.h"
 
 using namespace texttest;
 using namespace rendertest;

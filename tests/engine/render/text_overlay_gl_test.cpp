@@ -16,10 +16,10 @@
 #include "engine/graphics/cFontResource.h"
 #include "engine/render/cGraphics.h"
 #include "engine/render/cGraphicsText.h"
-#include "engine/render/gl_test_support.h"
+#include "engine/render/render_gl_support.h"
 #include "engine/render/text_gl_support.h"
 #include "engine/resources/cResourceManager.h"
-#include "engine/graphics/font_test_support.h"
+#include "support/temp_dir.h"
 #include "game/cGame.h"
 #include "platform/gpu/GpuDevice.h"
 #include "platform/gpu/Screenshot.h"
@@ -43,7 +43,7 @@ protected:
         cResourceManager::GetInstance()->Mount(data);
     }
 
-    fonttest::TempFolder m_folder;
+    kit::TempDir m_folder{"rqx-font"};
 };
 
 } // namespace

@@ -77,7 +77,8 @@ __attribute__((noinline, used)) int KnownFunction(int x)
 
 int LineOfMarker(const char* marker)
 {
-    std::ifstream in(__FILE__);
+    // __FILE__ may be relative to the build folder (compiler caches rewrite it).
+    std::ifstream in(RQX_SOURCE_DIR "/tests/platform/crash/platform_crash_symbols_test.cpp");
     std::string line;
     for (int n = 1; std::getline(in, line); ++n)
         if (line.find(marker) != std::string::npos && line.find("LineOfMarker") == std::string::npos)

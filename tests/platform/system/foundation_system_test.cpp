@@ -13,18 +13,11 @@
 #include "platform/system/InstanceLock.h"
 #include "platform/system/Process.h"
 #include "platform/system/SystemFolders.h"
+#include "support/temp_dir.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string TempFolder()
-{
-    char pattern[] = "/tmp/rqx-sys-XXXXXX";
-    char* made = mkdtemp(pattern);
-    EXPECT_NE(made, nullptr);
-    return made ? made : "";
-}
 
 void SetOrUnset(const char* name, const char* value)
 {
@@ -84,12 +77,13 @@ TEST(SystemFolders, ExecutableFolderHoldsThisTest)
 {
     std::string folder = platform::GetExecutableFolder();
     ASSERT_FALSE(folder.empty());
-    EXPECT_TRUE(fs::exists(fs::path(folder) / "foundation_system_tests"));
+    EXPECT_TRUE(fs::exists(fs::path(folder) / RQX_TEST_PROGRAM));
 }
 
 TEST(SystemFolders, RuntimeFolderFallsBackToTheUserDataFolder)
 {
-    std::string temp = TempFolder();
+    kit::TempDir scratch("rqx-sys");
+    const std::string temp = scratch.Path();
     setenv("XDG_DATA_HOME", (temp + "/data").c_str(), 1);
     struct Case {
         const char* runtime;
@@ -104,12 +98,12 @@ TEST(SystemFolders, RuntimeFolderFallsBackToTheUserDataFolder)
         SetOrUnset("XDG_RUNTIME_DIR", c.runtime);
         EXPECT_EQ(platform::GetRuntimeFolder(), c.expected) << (c.runtime ? c.runtime : "(unset)");
     }
-    fs::remove_all(temp);
 }
 
 TEST(SystemFolders, MakeFoldersCreatesParentsAndToleratesExisting)
 {
-    std::string temp = TempFolder();
+    kit::TempDir scratch("rqx-sys");
+    const std::string temp = scratch.Path();
     std::string deep = temp + "/a/b/c";
     EXPECT_TRUE(platform::MakeFolders(deep));
     EXPECT_TRUE(fs::is_directory(deep));
@@ -121,7 +115,6 @@ TEST(SystemFolders, MakeFoldersCreatesParentsAndToleratesExisting)
     EXPECT_FALSE(platform::MakeFolders(file));
     EXPECT_FALSE(platform::MakeFolders(file + "/below"));
     EXPECT_FALSE(platform::MakeFolders(""));
-    fs::remove_all(temp);
 }
 
 TEST(InstanceLock, FileNamesStayInsideTheFolder)
@@ -143,7 +136,8 @@ TEST(InstanceLock, FileNamesStayInsideTheFolder)
 
 TEST(InstanceLock, SecondHolderIsRefusedUntilTheFirstReleases)
 {
-    std::string temp = TempFolder();
+    kit::TempDir scratch("rqx-sys");
+    const std::string temp = scratch.Path();
     platform::InstanceLock first, second;
     EXPECT_EQ(first.AcquireIn(temp, "Sample_2my_project"), platform::InstanceLock::Acquired);
     EXPECT_TRUE(first.IsHeld());
@@ -167,12 +161,12 @@ TEST(InstanceLock, SecondHolderIsRefusedUntilTheFirstReleases)
 
     first.Release();
     EXPECT_EQ(second.AcquireIn(temp, "Sample_2my_project"), platform::InstanceLock::Acquired);
-    fs::remove_all(temp);
 }
 
 TEST(InstanceLock, FailuresAreNotMistakenForAnotherInstance)
 {
-    std::string temp = TempFolder();
+    kit::TempDir scratch("rqx-sys");
+    const std::string temp = scratch.Path();
     // A lock path that is a folder cannot be opened: a failure, not "already running".
     fs::create_directories(temp + "/Busy.lock");
     platform::InstanceLock lock;
@@ -182,12 +176,12 @@ TEST(InstanceLock, FailuresAreNotMistakenForAnotherInstance)
     fs::create_symlink(temp + "/target", temp + "/Link.lock");
     EXPECT_EQ(lock.AcquireIn(temp, "Link"), platform::InstanceLock::Failed);
     EXPECT_FALSE(fs::exists(temp + "/target"));
-    fs::remove_all(temp);
 }
 
 TEST(InstanceLock, UsesTheRuntimeFolderAndCreatesTheFallback)
 {
-    std::string temp = TempFolder();
+    kit::TempDir scratch("rqx-sys");
+    const std::string temp = scratch.Path();
     unsetenv("XDG_RUNTIME_DIR");
     setenv("XDG_DATA_HOME", (temp + "/share/deeper").c_str(), 1);
     platform::InstanceLock lock;
@@ -197,7 +191,6 @@ TEST(InstanceLock, UsesTheRuntimeFolderAndCreatesTheFallback)
     ASSERT_EQ(stat(lock.GetPath().c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u);
     lock.Release();
-    fs::remove_all(temp);
 }
 
 int CountAllowed()

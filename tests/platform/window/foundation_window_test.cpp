@@ -7,6 +7,7 @@
 
 #include "platform/window/EventObservers.h"
 #include "platform/window/SdlEvents.h"
+#include "support/bounded_wait.h"
 
 namespace {
 
@@ -90,7 +91,8 @@ TEST(SdlMessageSource, WithoutTheEventSystemOnlyPostedQuitsArrive)
     WindowMessage m;
     EXPECT_FALSE(source.Peek());
     EXPECT_FALSE(source.Take(m));
-    source.Wait(); // must not block
+    // Must not block.
+    EXPECT_TRUE(kit::FinishesWithin([&] { source.Wait(); }, "waiting without the event system"));
     source.PostQuit(3);
     EXPECT_TRUE(source.Peek());
     ASSERT_TRUE(source.Take(m));
@@ -145,7 +147,7 @@ TEST_F(EventSystem, WaitReturnsWhenAnEventIsQueued)
     platform::SdlMessageSource source;
     SDL_Event user = Plain(SDL_USEREVENT);
     ASSERT_EQ(SDL_PushEvent(&user), 1);
-    source.Wait();
+    EXPECT_TRUE(kit::FinishesWithin([&] { source.Wait(); }, "waiting with an event queued"));
     EXPECT_TRUE(source.Peek()) << "waiting takes nothing";
 }
 
