@@ -264,7 +264,7 @@ bool cGraphics::Create(const VideoSettings& settings)
     if (m_device)
         return Reset(settings);
     if (!m_adapter)
-        m_adapter = CreateGlAdapter();
+        m_adapter = CreateAdapter();
     if (!m_adapter) {
         cLog::GetInstance()->Print(cLog::Fatal, kDeviceSource, kLineNoDirect3D, "%s", "Direct3D creation failed");
         return false;

@@ -11,6 +11,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <map>
+#include <mutex>
 #include <unordered_map>
 
 #include "platform/gpu/FixedFunction.h"
@@ -231,14 +233,244 @@ constexpr uint32_t kUploadUnit = kMaxTextureStages;
 
 }  // namespace
 
+// ---- The backend's objects
+
+// Names GL objects hand back when they go, from any thread; the device deletes
+// them on its own thread. Once the device is gone they are simply dropped
+// (they went with its context).
+struct GlGarbage {
+    struct Item {
+        Resource::Type type;
+        GLuint name;
+    };
+    std::mutex mutex;
+    bool alive = true;
+    std::vector<Item> items;
+
+    void Retire(Resource::Type type, GLuint name)
+    {
+        if (name == 0)
+            return;
+        std::lock_guard<std::mutex> lock(mutex);
+        if (alive)
+            items.push_back({type, name});
+    }
+    std::vector<Item> TakeAll()
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        std::vector<Item> out;
+        out.swap(items);
+        return out;
+    }
+    void Close()
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        alive = false;
+        items.clear();
+    }
+};
+
+// The GL name of one object; retired when the object goes.
+class GlName {
+public:
+    GlName(std::shared_ptr<GlGarbage> garbage, Resource::Type type) : m_garbage(std::move(garbage)), m_type(type) {}
+    ~GlName() { m_garbage->Retire(m_type, name); }
+    GlName(const GlName&) = delete;
+    GlName& operator=(const GlName&) = delete;
+
+    GLuint name = 0;  // device thread only
+
+private:
+    std::shared_ptr<GlGarbage> m_garbage;
+    Resource::Type m_type;
+};
+
+// A vertex or index buffer: the CPU copy goes up at first use, then only the
+// bytes changed since.
+template <class Base>
+class GlBuffer final : public Base {
+public:
+    template <class... Args>
+    explicit GlBuffer(std::shared_ptr<GlGarbage> garbage, Args&&... args)
+        : Base(std::forward<Args>(args)...), m_gl(std::move(garbage), this->GetType())
+    {
+    }
+
+    GLuint Name() const { return m_gl.name; }
+
+    // Makes or refreshes the GL buffer and leaves it bound to target; true
+    // when bytes went up (the binding changed on the way).
+    bool Upload(GLenum target)
+    {
+        std::lock_guard<std::mutex> lock(this->m_mutex);
+        GLuint& name = m_gl.name;
+        const GLenum usage = (this->m_usage & UsageDynamic) ? GL_DYNAMIC_DRAW : GL_STATIC_DRAW;
+        const uint32_t length = this->m_length;
+        const uint8_t* data = this->m_data.data();
+        if (!name) {
+            glGenBuffers(1, &name);
+            glBindBuffer(target, name);
+            glBufferData(target, GLsizeiptr(length), data, usage);
+        } else if (this->m_dirtyBegin < this->m_dirtyEnd) {
+            glBindBuffer(target, name);
+            if (this->m_orphan || (this->m_dirtyEnd - this->m_dirtyBegin) == length)
+                glBufferData(target, GLsizeiptr(length), data, usage);
+            else
+                glBufferSubData(target, GLintptr(this->m_dirtyBegin), GLsizeiptr(this->m_dirtyEnd - this->m_dirtyBegin),
+                                data + this->m_dirtyBegin);
+        } else {
+            glBindBuffer(target, name);
+            return false;
+        }
+        this->m_dirtyBegin = this->m_dirtyEnd = 0;
+        this->m_orphan = false;
+        this->MarkRealizedLocked();
+        return true;
+    }
+
+private:
+    GlName m_gl;
+};
+
+using GlVertexBuffer = GlBuffer<VertexBuffer>;
+using GlIndexBuffer = GlBuffer<IndexBuffer>;
+
+class GlTexture final : public Texture {
+public:
+    GlTexture(std::shared_ptr<GlGarbage> garbage, std::shared_ptr<detail::DeviceLink> link, const SurfaceDesc& desc)
+        : Texture(std::move(link), desc), m_gl(std::move(garbage), Type::Texture)
+    {
+    }
+
+    // Makes the GL texture or refreshes it from a changed CPU copy (on the
+    // upload unit); counts uploads. Returns the name.
+    GLuint Ensure(uint64_t& uploads)
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        GLuint& name = m_gl.name;
+        const bool rt = IsRenderTarget();
+        const GlFormat f = TextureFormat(m_desc.format, rt);
+        if (!name) {
+            glGenTextures(1, &name);
+            glActiveTexture(GL_TEXTURE0 + kUploadUnit);
+            glBindTexture(GL_TEXTURE_2D, name);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_BASE_LEVEL, 0);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+            if (f.alphaOne)
+                glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, GL_ONE);
+            glTexImage2D(GL_TEXTURE_2D, 0, GLint(f.internal), GLsizei(m_desc.width), GLsizei(m_desc.height), 0,
+                         f.format, f.type, rt ? nullptr : m_data.data());
+            m_dirty = false;
+            MarkRealizedLocked();
+            ++uploads;
+        } else if (!rt && m_dirty) {
+            glActiveTexture(GL_TEXTURE0 + kUploadUnit);
+            glBindTexture(GL_TEXTURE_2D, name);
+            glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, GLsizei(m_desc.width), GLsizei(m_desc.height), f.format, f.type,
+                            m_data.data());
+            m_dirty = false;
+            ++uploads;
+        }
+        return name;
+    }
+
+private:
+    GlName m_gl;
+};
+
+// The back buffer or a depth-stencil surface: a renderbuffer. (A texture
+// level's surface is the shared kind; its pixels are its GlTexture's.)
+class GlSurface final : public Surface {
+public:
+    GlSurface(std::shared_ptr<GlGarbage> garbage, std::shared_ptr<detail::DeviceLink> link, Kind kind,
+              const SurfaceDesc& desc)
+        : Surface(std::move(link), kind, desc, nullptr), m_gl(std::move(garbage), Type::Surface)
+    {
+    }
+
+    GLuint Name() const { return m_gl.name; }
+
+    // (Re)allocates the renderbuffer's storage (device resets).
+    void Store(GLenum internalFormat, uint32_t width, uint32_t height)
+    {
+        GLuint& name = m_gl.name;
+        if (!name)
+            glGenRenderbuffers(1, &name);
+        glBindRenderbuffer(GL_RENDERBUFFER, name);
+        glRenderbufferStorage(GL_RENDERBUFFER, internalFormat, GLsizei(width), GLsizei(height));
+        std::lock_guard<std::mutex> lock(m_mutex);
+        MarkRealizedLocked();
+    }
+
+    // A depth-stencil surface made at its first use; counts uploads.
+    GLuint EnsureDepth(uint64_t& uploads)
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        GLuint& name = m_gl.name;
+        if (!name) {
+            glGenRenderbuffers(1, &name);
+            glBindRenderbuffer(GL_RENDERBUFFER, name);
+            glRenderbufferStorage(GL_RENDERBUFFER, DepthInternal(m_desc.format), GLsizei(m_desc.width),
+                                  GLsizei(m_desc.height));
+            glBindRenderbuffer(GL_RENDERBUFFER, 0);
+            MarkRealizedLocked();
+            ++uploads;
+        }
+        return name;
+    }
+
+private:
+    GlName m_gl;
+};
+
+class GlProgram final : public Program {
+public:
+    GlProgram(std::shared_ptr<GlGarbage> garbage, std::shared_ptr<detail::DeviceLink> link, std::string vs,
+              std::string fs, ProgramErrorHandler onError)
+        : Program(std::move(link), std::move(vs), std::move(fs), std::move(onError)),
+          m_gl(std::move(garbage), Type::Program)
+    {
+    }
+
+    GLuint Name() const { return m_gl.name; }
+    void Build();
+    void UploadUniforms();
+    // Fills the clip-plane and alpha-test helpers the program declares;
+    // returns the clip planes to enable (none when it writes no clip distances).
+    uint32_t ApplyHelpers(const DeviceState& state, uint32_t clipMask);
+
+private:
+    GlName m_gl;
+};
+
 class GlDevice final : public Device {
 public:
-    GlDevice() : Device(false, std::make_shared<detail::DeviceLink>()) {}
+    GlDevice() = default;
     ~GlDevice() override;
 
-    Result Create(const PresentParameters& params);
-
 protected:
+    Result Start(const PresentParameters& params) override;
+    std::shared_ptr<VertexBuffer> NewVertexBuffer(uint32_t length, uint32_t usage, uint32_t fvf, Pool pool) override
+    {
+        return std::make_shared<GlVertexBuffer>(m_garbage, m_link, length, usage, fvf, pool);
+    }
+    std::shared_ptr<IndexBuffer> NewIndexBuffer(uint32_t length, uint32_t usage, Pool pool) override
+    {
+        return std::make_shared<GlIndexBuffer>(m_garbage, m_link, length, usage, pool);
+    }
+    std::shared_ptr<Texture> NewTexture(const SurfaceDesc& desc) override
+    {
+        return std::make_shared<GlTexture>(m_garbage, m_link, desc);
+    }
+    std::shared_ptr<Surface> NewSurface(Surface::Kind kind, const SurfaceDesc& desc) override
+    {
+        return std::make_shared<GlSurface>(m_garbage, m_link, kind, desc);
+    }
+    std::shared_ptr<Program> NewProgram(std::string vs, std::string fs, ProgramErrorHandler onError) override
+    {
+        return std::make_shared<GlProgram>(m_garbage, m_link, std::move(vs), std::move(fs), std::move(onError));
+    }
+
     Result ResolveParameters(PresentParameters& p) override;
     Result DoReset(const PresentParameters& p) override;
     void DoClear(uint32_t flags, uint32_t argb, float z, uint32_t stencil, const Rect& area) override;
@@ -252,7 +484,8 @@ private:
     void MakeCurrent();
     void FreeRetired();
     void InvalidateCache();
-    void EnsureBuffer(BufferResource& b, GLenum target);
+    template <class Buffer>
+    void EnsureBuffer(Buffer& b, GLenum target);
     GLuint EnsureTexture(Texture& t);
     GLuint EnsureDepthSurface(Surface& s);
     void BindTargets();
@@ -262,9 +495,9 @@ private:
     void BindTextures(uint32_t stages);
     void SetupVertexInput(const VertexLayout& layout);
     FixedProgram* FixedProgramFor(const VertexLayout& layout);
-    void UploadProgramUniforms(Program& p);
     void SetEnable(GLenum cap, bool on, uint32_t& cache);
 
+    std::shared_ptr<GlGarbage> m_garbage = std::make_shared<GlGarbage>();
     SDL_Window* m_window = nullptr;
     Uint32 m_windowId = 0;
     SDL_GLContext m_context = nullptr;
@@ -295,7 +528,7 @@ private:
 
 // ---- Creation and teardown
 
-Result GlDevice::Create(const PresentParameters& params)
+Result GlDevice::Start(const PresentParameters& params)
 {
     m_window = static_cast<SDL_Window*>(params.window);
     if (!m_window)
@@ -330,8 +563,10 @@ Result GlDevice::Create(const PresentParameters& params)
 
 GlDevice::~GlDevice()
 {
-    if (!m_context)
+    if (!m_context) {
+        m_garbage->Close();
         return;
+    }
     // The window should outlive the device; if it went first, only the
     // context is dropped (everything in it goes with it).
     const bool windowAlive = SDL_WasInit(SDL_INIT_VIDEO) && SDL_GetWindowFromID(m_windowId) == m_window;
@@ -347,6 +582,7 @@ GlDevice::~GlDevice()
         // Names still held by live resources go with the context; those
         // resources never reach a device again.
     }
+    m_garbage->Close();
     if (SDL_WasInit(SDL_INIT_VIDEO))
         SDL_GL_DeleteContext(m_context);
 }
@@ -359,8 +595,8 @@ void GlDevice::MakeCurrent()
 
 void GlDevice::FreeRetired()
 {
-    for (const auto& r : m_link->TakeRetired()) {
-        GLuint name = r.names.object;
+    for (const auto& r : m_garbage->TakeAll()) {
+        GLuint name = r.name;
         switch (r.type) {
         case Resource::Type::VertexBuffer:
         case Resource::Type::IndexBuffer: glDeleteBuffers(1, &name); break;
@@ -440,25 +676,10 @@ Result GlDevice::DoReset(const PresentParameters& p)
     while (glGetError() != GL_NO_ERROR) {
     }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    GLuint& color = m_backBuffer->m_names.object;
-    if (!color)
-        glGenRenderbuffers(1, &color);
-    glBindRenderbuffer(GL_RENDERBUFFER, color);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, GLsizei(p.backBufferWidth), GLsizei(p.backBufferHeight));
-    {
-        std::lock_guard<std::mutex> lock(m_backBuffer->m_mutex);
-        m_backBuffer->m_realized = true;
-    }
-    if (m_autoDepth) {
-        GLuint& depth = m_autoDepth->m_names.object;
-        if (!depth)
-            glGenRenderbuffers(1, &depth);
-        glBindRenderbuffer(GL_RENDERBUFFER, depth);
-        glRenderbufferStorage(GL_RENDERBUFFER, DepthInternal(p.autoDepthStencilFormat), GLsizei(p.backBufferWidth),
-                              GLsizei(p.backBufferHeight));
-        std::lock_guard<std::mutex> lock(m_autoDepth->m_mutex);
-        m_autoDepth->m_realized = true;
-    }
+    static_cast<GlSurface&>(*m_backBuffer).Store(GL_RGBA8, p.backBufferWidth, p.backBufferHeight);
+    if (m_autoDepth)
+        static_cast<GlSurface&>(*m_autoDepth)
+            .Store(DepthInternal(p.autoDepthStencilFormat), p.backBufferWidth, p.backBufferHeight);
     glBindRenderbuffer(GL_RENDERBUFFER, 0);
     SDL_GL_SetSwapInterval(p.interval == PresentInterval::One ? 1 : 0);
     bool outOfMemory = false;
@@ -488,78 +709,26 @@ Result GlDevice::DoCheckLoss()
 
 // ---- Resources on the GPU
 
-void GlDevice::EnsureBuffer(BufferResource& b, GLenum target)
+// Every object bound here was made by this device (the device checks), so it
+// is this backend's own.
+template <class Buffer>
+void GlDevice::EnsureBuffer(Buffer& b, GLenum target)
 {
-    std::lock_guard<std::mutex> lock(b.m_mutex);
-    GLuint& name = b.m_names.object;
-    const GLenum usage = (b.m_usage & UsageDynamic) ? GL_DYNAMIC_DRAW : GL_STATIC_DRAW;
-    if (!name) {
-        glGenBuffers(1, &name);
-        glBindBuffer(target, name);
-        glBufferData(target, GLsizeiptr(b.m_length), b.m_data.data(), usage);
-    } else if (b.m_dirtyBegin < b.m_dirtyEnd) {
-        glBindBuffer(target, name);
-        if (b.m_orphan || (b.m_dirtyEnd - b.m_dirtyBegin) == b.m_length)
-            glBufferData(target, GLsizeiptr(b.m_length), b.m_data.data(), usage);
-        else
-            glBufferSubData(target, GLintptr(b.m_dirtyBegin), GLsizeiptr(b.m_dirtyEnd - b.m_dirtyBegin),
-                            b.m_data.data() + b.m_dirtyBegin);
-    } else {
-        glBindBuffer(target, name);
+    if (!static_cast<GlBuffer<Buffer>&>(b).Upload(target))
         return;
-    }
     if (target == GL_ARRAY_BUFFER)
         m_inputBuffer = ~0u;  // the binding changed
-    b.m_dirtyBegin = b.m_dirtyEnd = 0;
-    b.m_orphan = false;
-    b.m_realized = true;
     ++m_stats.uploads;
 }
 
 GLuint GlDevice::EnsureTexture(Texture& t)
 {
-    std::lock_guard<std::mutex> lock(t.m_mutex);
-    GLuint& name = t.m_names.object;
-    const bool rt = t.IsRenderTarget();
-    const GlFormat f = TextureFormat(t.m_desc.format, rt);
-    if (!name) {
-        glGenTextures(1, &name);
-        glActiveTexture(GL_TEXTURE0 + kUploadUnit);
-        glBindTexture(GL_TEXTURE_2D, name);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_BASE_LEVEL, 0);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
-        if (f.alphaOne)
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, GL_ONE);
-        glTexImage2D(GL_TEXTURE_2D, 0, GLint(f.internal), GLsizei(t.m_desc.width), GLsizei(t.m_desc.height), 0,
-                     f.format, f.type, rt ? nullptr : t.m_data.data());
-        t.m_dirty = false;
-        t.m_realized = true;
-        ++m_stats.uploads;
-    } else if (!rt && t.m_dirty) {
-        glActiveTexture(GL_TEXTURE0 + kUploadUnit);
-        glBindTexture(GL_TEXTURE_2D, name);
-        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, GLsizei(t.m_desc.width), GLsizei(t.m_desc.height), f.format, f.type,
-                        t.m_data.data());
-        t.m_dirty = false;
-        ++m_stats.uploads;
-    }
-    return name;
+    return static_cast<GlTexture&>(t).Ensure(m_stats.uploads);
 }
 
 GLuint GlDevice::EnsureDepthSurface(Surface& s)
 {
-    std::lock_guard<std::mutex> lock(s.m_mutex);
-    GLuint& name = s.m_names.object;
-    if (!name) {
-        glGenRenderbuffers(1, &name);
-        glBindRenderbuffer(GL_RENDERBUFFER, name);
-        glRenderbufferStorage(GL_RENDERBUFFER, DepthInternal(s.m_desc.format), GLsizei(s.m_desc.width),
-                              GLsizei(s.m_desc.height));
-        glBindRenderbuffer(GL_RENDERBUFFER, 0);
-        s.m_realized = true;
-        ++m_stats.uploads;
-    }
-    return name;
+    return static_cast<GlSurface&>(s).EnsureDepth(m_stats.uploads);
 }
 
 // ---- State
@@ -573,7 +742,7 @@ void GlDevice::BindTargets()
     Surface* color = m_renderTarget.get();
     GLuint colorName = 0;
     if (color->GetKind() == Surface::Kind::BackBuffer)
-        colorName = color->m_names.object;
+        colorName = static_cast<GlSurface*>(color)->Name();
     else
         colorName = EnsureTexture(*color->GetContainer());
     if (color != m_attachedColor || colorName != m_attachedColorName) {
@@ -758,7 +927,7 @@ void GlDevice::SetupVertexInput(const VertexLayout& layout)
 {
     VertexBuffer& vb = *m_stream;
     EnsureBuffer(vb, GL_ARRAY_BUFFER);
-    const GLuint name = vb.m_names.object;
+    const GLuint name = static_cast<GlVertexBuffer&>(vb).Name();
     if (name == m_inputBuffer && m_state.streamOffset == m_inputOffset && m_state.streamStride == m_inputStride &&
         m_state.fvf == m_inputFvf)
         return;
@@ -837,15 +1006,15 @@ FixedProgram* GlDevice::FixedProgramFor(const VertexLayout& layout)
     return fp.program ? &slot : nullptr;
 }
 
-void GlDevice::UploadProgramUniforms(Program& p)
+void GlProgram::UploadUniforms()
 {
-    std::lock_guard<std::mutex> lock(p.m_mutex);
-    for (auto& [name, value] : p.m_values) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    for (auto& [name, value] : m_values) {
         if (!value.dirty)
             continue;
         value.dirty = false;
-        auto it = p.m_uniforms.find(name);
-        if (it == p.m_uniforms.end())
+        auto it = m_uniforms.find(name);
+        if (it == m_uniforms.end())
             continue;
         const Program::UniformInfo& u = it->second;
         if (u.isInt != value.isInt || u.floats == 0)
@@ -865,7 +1034,7 @@ void GlDevice::UploadProgramUniforms(Program& p)
             continue;
         }
         const GLfloat* v = value.floats.data();
-        switch (u.glType) {
+        switch (u.backendType) {
         case GL_FLOAT: glUniform1fv(u.location, count, v); break;
         case GL_FLOAT_VEC2: glUniform2fv(u.location, count, v); break;
         case GL_FLOAT_VEC3: glUniform3fv(u.location, count, v); break;
@@ -878,22 +1047,21 @@ void GlDevice::UploadProgramUniforms(Program& p)
     }
 }
 
-void GlDevice::DoBuildProgram(Program& p)
+void GlProgram::Build()
 {
-    MakeCurrent();
     std::string errors;
-    const GLuint name = BuildGlProgram(p.m_vertexSource, p.m_fragmentSource, errors);
-    std::lock_guard<std::mutex> lock(p.m_mutex);
+    const GLuint name = BuildGlProgram(m_vertexSource, m_fragmentSource, errors);
+    std::lock_guard<std::mutex> lock(m_mutex);
     if (!name) {
-        p.m_status = Program::Status::Failed;
-        p.m_errors = errors.empty() ? std::string("the program did not build") : errors;
+        SetFailedLocked(errors);
         return;
     }
-    p.m_names.object = name;
+    m_gl.name = name;
     GLint count = 0, maxLen = 0;
     glGetProgramiv(name, GL_ACTIVE_UNIFORMS, &count);
     glGetProgramiv(name, GL_ACTIVE_UNIFORM_MAX_LENGTH, &maxLen);
     std::string buf(size_t(std::max(maxLen, 1)) + 1, '\0');
+    std::map<std::string, UniformInfo> uniforms;
     for (GLint i = 0; i < count; ++i) {
         GLsizei len = 0;
         GLint size = 0;
@@ -902,25 +1070,44 @@ void GlDevice::DoBuildProgram(Program& p)
         std::string uname(buf.data(), size_t(len));
         if (uname.size() > 3 && uname.compare(uname.size() - 3, 3, "[0]") == 0)
             uname.resize(uname.size() - 3);
-        Program::UniformInfo info;
+        UniformInfo info;
         info.location = glGetUniformLocation(name, uname.c_str());
-        info.glType = type;
+        info.backendType = type;
         info.elements = uint32_t(std::max(size, 1));
         UniformShape(type, info.floats, info.isInt);
         if (info.location >= 0 && info.floats > 0)
-            p.m_uniforms[uname] = info;
+            uniforms[uname] = info;
     }
-    // Values set before the build: drop those the program does not have.
-    for (auto it = p.m_values.begin(); it != p.m_values.end();) {
-        if (!p.m_uniforms.count(it->first))
-            it = p.m_values.erase(it);
-        else
-            (it++)->second.dirty = true;
+    SetBuiltLocked(std::move(uniforms));
+}
+
+uint32_t GlProgram::ApplyHelpers(const DeviceState& state, uint32_t clipMask)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (m_wantsClipPlanes) {
+        // Disabled planes keep everything, should a driver clip on them anyway.
+        float planes[kMaxClipPlanes][4];
+        for (uint32_t i = 0; i < kMaxClipPlanes; ++i)
+            for (int k = 0; k < 4; ++k)
+                planes[i][k] = (clipMask & (1u << i)) ? state.clipPlane[i][k] : (k == 3 ? 1.0f : 0.0f);
+        glUniform4fv(m_uniforms["rqx_ClipPlane"].location, 6, &planes[0][0]);
+    } else {
+        clipMask = 0;  // the program writes no clip distances
     }
-    p.m_wantsClipPlanes = p.m_uniforms.count("rqx_ClipPlane") != 0;
-    p.m_wantsAlphaTest = p.m_uniforms.count("rqx_AlphaFunc") != 0;
-    p.m_status = Program::Status::Ready;
-    p.m_realized = true;
+    if (m_wantsAlphaTest) {
+        const bool on = state.Get(RenderState::AlphaTestEnable) != 0;
+        glUniform1i(m_uniforms["rqx_AlphaFunc"].location, GLint(on ? state.Get(RenderState::AlphaFunc) : Cmp::Always));
+        auto ref = m_uniforms.find("rqx_AlphaRef");
+        if (ref != m_uniforms.end())
+            glUniform1f(ref->second.location, float(state.Get(RenderState::AlphaRef) & 0xFF));
+    }
+    return clipMask;
+}
+
+void GlDevice::DoBuildProgram(Program& p)
+{
+    MakeCurrent();
+    static_cast<GlProgram&>(p).Build();
 }
 
 // ---- Work
@@ -985,7 +1172,7 @@ Result GlDevice::DoDraw(const DrawCall& call)
     BindTextures(kMaxTextureStages);
     SetupVertexInput(layout);
 
-    const GLuint programName = user ? user->m_names.object : fixed->program;
+    const GLuint programName = user ? static_cast<GlProgram*>(user)->Name() : fixed->program;
     if (programName != m_currentProgram) {
         glUseProgram(programName);
         m_currentProgram = programName;
@@ -1021,26 +1208,9 @@ Result GlDevice::DoDraw(const DrawCall& call)
             glUniform4fv(fixed->materialDiffuse, 1, md);
         }
     } else {
-        UploadProgramUniforms(*user);
-        std::lock_guard<std::mutex> lock(user->m_mutex);
-        if (user->m_wantsClipPlanes) {
-            // Disabled planes keep everything, should a driver clip on them anyway.
-            float planes[kMaxClipPlanes][4];
-            for (uint32_t i = 0; i < kMaxClipPlanes; ++i)
-                for (int k = 0; k < 4; ++k)
-                    planes[i][k] = (clipMask & (1u << i)) ? m_state.clipPlane[i][k] : (k == 3 ? 1.0f : 0.0f);
-            glUniform4fv(user->m_uniforms["rqx_ClipPlane"].location, 6, &planes[0][0]);
-        } else {
-            clipMask = 0;  // the program writes no clip distances
-        }
-        if (user->m_wantsAlphaTest) {
-            const bool on = m_state.Get(RenderState::AlphaTestEnable) != 0;
-            glUniform1i(user->m_uniforms["rqx_AlphaFunc"].location,
-                        GLint(on ? m_state.Get(RenderState::AlphaFunc) : Cmp::Always));
-            auto ref = user->m_uniforms.find("rqx_AlphaRef");
-            if (ref != user->m_uniforms.end())
-                glUniform1f(ref->second.location, float(alphaRef));
-        }
+        auto& program = static_cast<GlProgram&>(*user);
+        program.UploadUniforms();
+        clipMask = program.ApplyHelpers(m_state, clipMask);
     }
     if (clipMask != m_clipEnabled) {
         for (uint32_t i = 0; i < kMaxClipPlanes; ++i) {
@@ -1071,7 +1241,7 @@ Result GlDevice::DoPresent()
     SDL_GL_GetDrawableSize(m_window, &ww, &wh);
     const SurfaceDesc bb = m_backBuffer->GetDesc();
     glBindFramebuffer(GL_READ_FRAMEBUFFER, m_readFbo);
-    glFramebufferRenderbuffer(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, m_backBuffer->m_names.object);
+    glFramebufferRenderbuffer(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, static_cast<GlSurface&>(*m_backBuffer).Name());
     glReadBuffer(GL_COLOR_ATTACHMENT0);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     m_fboBound = false;
@@ -1108,7 +1278,7 @@ Result GlDevice::DoReadSurface(const Surface& surface, Image& out)
     glBindFramebuffer(GL_READ_FRAMEBUFFER, m_readFbo);
     if (surface.GetKind() == Surface::Kind::BackBuffer) {
         glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, 0, 0);
-        glFramebufferRenderbuffer(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, surface.m_names.object);
+        glFramebufferRenderbuffer(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, static_cast<const GlSurface&>(surface).Name());
     } else {
         const GLuint tex = EnsureTexture(*surface.GetContainer());
         glFramebufferRenderbuffer(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, 0);
@@ -1191,19 +1361,8 @@ public:
         return FindMode(m_modes, format, index, out);
     }
 
-    Result CreateDevice(const PresentParameters& params, std::unique_ptr<Device>& out) override
-    {
-        out.reset();
-        auto device = std::make_unique<GlDevice>();
-        Result r = device->Create(params);
-        if (r != Result::Ok) {
-            m_lastError = device->GetLastError();
-            return r;
-        }
-        m_lastError.clear();
-        out = std::move(device);
-        return Result::Ok;
-    }
+protected:
+    std::unique_ptr<Device> NewDevice() override { return std::make_unique<GlDevice>(); }
 
 private:
     std::vector<DisplayMode> m_modes;
@@ -1211,7 +1370,7 @@ private:
 
 }  // namespace
 
-std::unique_ptr<Adapter> CreateGlAdapter()
+std::unique_ptr<Adapter> MakeGlAdapter(const AdapterConfig&)
 {
     if (!SDL_WasInit(SDL_INIT_VIDEO))
         return nullptr;
