@@ -9,7 +9,7 @@
 #include "engine/graphics/cDebugManager.h"
 #include "engine/render/cCamera.h"
 #include "engine/render/cGraphics.h"
-#include "engine/render/cGraphicsText.h"
+#include "engine/graphics/cGraphicsText.h"
 #include "engine/render/render_test_support.h"
 #include "engine/render/text_test_support.h"
 #include "platform/gpu/GpuDevice.h"

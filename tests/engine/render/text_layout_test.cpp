@@ -8,7 +8,7 @@
 
 #include "engine/math/Math.h"
 #include "engine/render/cGraphics.h"
-#include "engine/render/cGraphicsText.h"
+#include "engine/graphics/cGraphicsText.h"
 #include "engine/render/render_test_support.h"
 #include "platform/gpu/GpuDevice.h"
 #include "text_test_support.h"
