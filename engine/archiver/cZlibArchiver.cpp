@@ -71,7 +71,7 @@ bool cZlibArchiver::Uncompress(cStream& in, cMemoryStream& out)
         return false;
     }
     const uint8_t* b = bytes.data();
-    const uint32_t declared = uint32_t(b[0]) | uint32_t(b[1]) << 8 | uint32_t(b[2]) << 16 | uint32_t(b[3]) << 24;
+    const uint32_t declared = LoadLe32(b);
     const uint32_t packedSize = bytes.size() - 4;
     const uint32_t start = out.GetPosition();
     if (uint64_t(declared) > uint64_t(packedSize) * kMaxRatio + kRatioSlack ||

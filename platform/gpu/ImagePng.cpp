@@ -63,7 +63,7 @@ ImageError DecodePng(const uint8_t* data, size_t size, Image& out, uint32_t maxS
     }
     png_image_free(&png);
     for (size_t i = 0, n = out.pixels.size(); i < n; ++i)
-        out.pixels[i] = Le32(&bgra[i * 4]);
+        out.pixels[i] = LoadLe32(&bgra[i * 4]);
     return ImageError::None;
 }
 

@@ -3,58 +3,11 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/common/Utf.h"
 #include "platform/input/SdlInput.h"
 #include "platform/input/WaitableEvent.h"
 
 namespace platform {
-
-int Utf8ToUtf16Units(const char* utf8, char16_t* out, int capacity)
-{
-    if (!utf8 || !out || capacity <= 0)
-        return 0;
-    const auto* p = reinterpret_cast<const unsigned char*>(utf8);
-    int n = 0;
-    while (*p) {
-        char32_t cp = 0xFFFD;
-        int len = 1;
-        const unsigned char b0 = p[0];
-        if (b0 < 0x80) {
-            cp = b0;
-        } else {
-            int extra = 0;
-            char32_t min = 0;
-            if ((b0 & 0xE0) == 0xC0) { extra = 1; cp = b0 & 0x1F; min = 0x80; }
-            else if ((b0 & 0xF0) == 0xE0) { extra = 2; cp = b0 & 0x0F; min = 0x800; }
-            else if ((b0 & 0xF8) == 0xF0) { extra = 3; cp = b0 & 0x07; min = 0x10000; }
-            bool ok = extra > 0;
-            for (int i = 1; ok && i <= extra; ++i) {
-                if ((p[i] & 0xC0) != 0x80)
-                    ok = false; // also stops at the terminating zero
-                else
-                    cp = (cp << 6) | (p[i] & 0x3F);
-            }
-            if (ok && cp >= min && cp <= 0x10FFFF && !(cp >= 0xD800 && cp <= 0xDFFF)) {
-                len = extra + 1;
-            } else {
-                cp = 0xFFFD;
-                len = 1;
-            }
-        }
-        if (cp >= 0x10000) {
-            if (n + 2 > capacity)
-                break;
-            cp -= 0x10000;
-            out[n++] = static_cast<char16_t>(0xD800 + (cp >> 10));
-            out[n++] = static_cast<char16_t>(0xDC00 + (cp & 0x3FF));
-        } else {
-            if (n + 1 > capacity)
-                break;
-            out[n++] = static_cast<char16_t>(cp);
-        }
-        p += len;
-    }
-    return n;
-}
 
 // ---------------------------------------------------------------- InputDevice
 

@@ -137,8 +137,4 @@ private:
     WaitableEvent* m_notify = nullptr;
 };
 
-// Decodes UTF-8 into UTF-16 units, at most capacity of them (never splits a
-// surrogate pair); malformed bytes become U+FFFD. Returns the count written.
-int Utf8ToUtf16Units(const char* utf8, char16_t* out, int capacity);
-
 }
