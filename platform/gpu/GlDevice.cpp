@@ -15,7 +15,7 @@
 #include <mutex>
 #include <unordered_map>
 
-#include "platform/gpu/FixedFunction.h"
+#include "platform/gpu/GlFixedFunction.h"
 #include "platform/gpu/GpuDevice.h"
 #include "platform/gpu/GpuInternal.h"
 #include "platform/gpu/VertexFormat.h"
