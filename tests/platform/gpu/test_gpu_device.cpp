@@ -2,7 +2,9 @@
 // resources made and dropped on other threads while the device resets.
 
 #include <atomic>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "NullDeviceFixture.h"
 
@@ -39,6 +41,18 @@ TEST(GpuAdapter, ANoModeAdapterListsNothing)
     auto adapter = CreateAdapter("null", AdapterConfig{});
     for (Format f : {Format::X1R5G5B5, Format::R5G6B5, Format::R8G8B8, Format::X8R8G8B8})
         EXPECT_EQ(adapter->GetModeCount(f), 0u);
+}
+
+TEST(GpuAdapter, AdaptersComeByNameFromOneTable)
+{
+    EXPECT_EQ(GetAdapterNames(), (std::vector<std::string>{"gl", "null"}));
+    EXPECT_STREQ(kDefaultAdapter, "gl");
+    EXPECT_NE(CreateAdapter("null"), nullptr);
+    // Unknown names make nothing; names are matched exactly.
+    for (const char* name : {"", "NULL", "gl ", "vulkan"})
+        EXPECT_EQ(CreateAdapter(name), nullptr) << name;
+    // The OpenGL adapter needs the window system, which this test never starts.
+    EXPECT_EQ(CreateAdapter("gl"), nullptr);
 }
 
 TEST(GpuDevice, AWindowedZeroSizeTakesTheWindowSize)
