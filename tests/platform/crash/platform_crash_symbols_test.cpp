@@ -78,6 +78,8 @@ __attribute__((noinline, used)) int KnownFunction(int x)
 int LineOfMarker(const char* marker)
 {
     std::ifstream in(__FILE__);
+    if (!in) // a relative __FILE__ (ccache's base_dir) is relative to the build folder
+        in.open(std::string(RQX_BINARY_DIR) + "/" + __FILE__);
     std::string line;
     for (int n = 1; std::getline(in, line); ++n)
         if (line.find(marker) != std::string::npos && line.find("LineOfMarker") == std::string::npos)
