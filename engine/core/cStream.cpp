@@ -437,7 +437,8 @@ bool WriteUInt8(cStream& stream, uint8_t value)
 
 bool WriteUInt16(cStream& stream, uint16_t value)
 {
-    const uint8_t b[2] = {uint8_t(value), uint8_t(value >> 8)};
+    uint8_t b[2];
+    StoreLe16(b, value);
     return stream.Write(b, 2) == 2;
 }
 
