@@ -9,7 +9,6 @@
 #include "engine/app/cWin32Application.h"
 #include "engine/core/cConfigManager.h"
 #include "engine/core/cLog.h"
-#include "engine/graphics/GraphicsResourceKinds.h"
 #include "engine/render/cTexture.h"
 #include "engine/resources/cResourceManager.h"
 #include "platform/gpu/Screenshot.h"
@@ -107,9 +106,9 @@ cGraphics::cGraphics()
     g_viewProjection = IdentityMatrix;
     g_worldViewProjection = IdentityMatrix;
 
-    // The graphics kinds exist as soon as the device singleton does, before
-    // any resource root is mounted.
-    RegisterGraphicsResourceKinds(*cResourceManager::GetInstance());
+    // The resource manager exists as soon as the device does (the device's
+    // objects are resources); its creator registers the graphics kinds in it.
+    cResourceManager::GetInstance();
 
     BindSettings();
 
@@ -264,7 +263,7 @@ bool cGraphics::Create(const VideoSettings& settings)
     if (m_device)
         return Reset(settings);
     if (!m_adapter)
-        m_adapter = CreateGlAdapter();
+        m_adapter = CreateAdapter();
     if (!m_adapter) {
         cLog::GetInstance()->Print(cLog::Fatal, kDeviceSource, kLineNoDirect3D, "%s", "Direct3D creation failed");
         return false;

@@ -10,6 +10,7 @@
 #include "engine/core/cXmlDocument.h"
 #include "engine/resources/cDataResource.h"
 #include "engine/resources/cResourcePack.h"
+#include "platform/system/File.h"
 #include "engine/resources/cXmlResource.h"
 
 namespace {
@@ -224,19 +225,16 @@ bool cResourceManager::WritePackFile(const std::string& rootName, const std::str
         LOG_ERROR("No resource root \"%s\" is mounted; %s not written", rootName.c_str(), path.c_str());
         return false;
     }
-    const std::string temp = path + ".tmp";
-    bool ok = false;
-    {
-        cFileStream file(temp, FILE_CREATE_ALWAYS, FILE_ACCESS_READ | FILE_ACCESS_WRITE, FILE_SHARE_READ_BIT);
-        if (file.IsOpen())
-            ok = root->Write(&file, mode) && file.Flush();
-    }
-    if (ok && RenameFile(temp, path) != 0)
-        ok = false;
-    if (!ok) {
-        DeleteFile(temp);
+    int error = 0;
+    const bool ok = platform::ReplaceFile(
+        path,
+        [&](const std::string& temp) {
+            cFileStream file(temp, FILE_CREATE_ALWAYS, FILE_ACCESS_READ | FILE_ACCESS_WRITE, FILE_SHARE_READ_BIT);
+            return file.IsOpen() && root->Write(&file, mode);
+        },
+        error);
+    if (!ok)
         LOG_ERROR("Could not write the pack file %s", path.c_str());
-    }
     return ok;
 }
 

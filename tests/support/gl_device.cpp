@@ -19,7 +19,7 @@ void GlFixture::SetUp()
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     m_window = SDL_CreateWindow("gpu test", 0, 0, int(kWidth), int(kHeight), SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
     ASSERT_NE(m_window, nullptr) << SDL_GetError();
-    m_adapter = CreateGlAdapter();
+    m_adapter = CreateAdapter("gl");
     ASSERT_NE(m_adapter, nullptr);
     PresentParameters p;
     p.backBufferWidth = kWidth;

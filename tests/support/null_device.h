@@ -14,9 +14,9 @@ namespace kit {
 using namespace platform::gpu;
 
 inline std::unique_ptr<Device> MakeNullDevice(uint32_t width = 640, uint32_t height = 480, bool autoDepth = true,
-                                              NullAdapterConfig config = {})
+                                              AdapterConfig config = {})
 {
-    auto adapter = CreateNullAdapter(config);
+    auto adapter = CreateAdapter("null", config);
     PresentParameters p;
     p.backBufferWidth = width;
     p.backBufferHeight = height;

@@ -303,8 +303,8 @@ protected:
     void SetUp() override
     {
         cGraphics* graphics = cGraphics::GetInstance();
-        platform::gpu::NullAdapterConfig config;
-        graphics->SetAdapter(platform::gpu::CreateNullAdapter(config));
+        platform::gpu::AdapterConfig config;
+        graphics->SetAdapter(platform::gpu::CreateAdapter("null", config));
         VideoSettings settings;
         settings.window = true;
         ASSERT_TRUE(graphics->Create(settings));

@@ -340,13 +340,14 @@ TEST_F(GraphicsKinds, ShaderThatDoesNotCompileLogsOnceAndHasNoEffect)
 
 namespace {
 
-TEST(GraphicsKindsRegistration, TheGraphicsDeviceRegistersTheKinds)
+TEST(GraphicsKindsRegistration, RegisteringGivesEachExtensionItsKind)
 {
-    // Before the device singleton: a picture is only data.
+    // Before the kinds are registered (the device alone registers none): a picture is only data.
+    cGraphics::GetInstance();
     std::unique_ptr<cResource> before(
         cResourceManager::GetInstance()->CreateResourceForExtension("png", "p", cResourceSource()));
     EXPECT_STREQ(before->GetTypeName(), "data");
-    cGraphics::GetInstance();
+    RegisterGraphicsResourceKinds(*cResourceManager::GetInstance());
     for (const auto& [extension, type] : std::vector<std::pair<const char*, const char*>>{
              {"png", "texture"}, {"aimg", "alpha_texture"}, {"fx", "shader"}}) {
         std::unique_ptr<cResource> r(

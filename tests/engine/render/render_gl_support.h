@@ -65,7 +65,7 @@ protected:
     // The OpenGL device; the screen size is scripted so the window rule is known.
     cGraphics* CreateGl(const VideoSettings& settings, DisplayMode desktop = Mode(1920, 1200))
     {
-        std::unique_ptr<Adapter> gl = CreateGlAdapter();
+        std::unique_ptr<Adapter> gl = CreateAdapter("gl");
         EXPECT_NE(gl, nullptr);
         return CreateDevice(settings, std::make_unique<ScriptedAdapter>(std::move(gl), desktop,
                                                                         std::vector<DisplayMode>{}));

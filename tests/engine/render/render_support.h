@@ -59,10 +59,10 @@ inline DisplayMode Mode(uint32_t w, uint32_t h, Format f = Format::X8R8G8B8, uin
 
 inline std::unique_ptr<Adapter> NullLayer(DisplayMode desktop = Mode(1920, 1200), std::vector<DisplayMode> modes = {})
 {
-    NullAdapterConfig config;
+    AdapterConfig config;
     config.desktop = desktop;
     config.modes = modes;
-    return std::make_unique<ScriptedAdapter>(CreateNullAdapter(config), desktop, modes);
+    return std::make_unique<ScriptedAdapter>(CreateAdapter("null", config), desktop, modes);
 }
 
 inline VideoSettings Windowed(int width, int height)

@@ -17,7 +17,7 @@
 #include "engine/graphics/cFontResource.h"
 #include "engine/render/cCamera.h"
 #include "engine/render/cGraphics.h"
-#include "engine/render/cGraphicsText.h"
+#include "engine/graphics/cGraphicsText.h"
 #include "engine/render/render_gl_support.h"
 #include "engine/render/text_gl_support.h"
 #include "engine/resources/cResourceHandle.h"

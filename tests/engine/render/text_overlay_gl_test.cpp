@@ -12,10 +12,11 @@
 #include <vector>
 
 #include "engine/core/StringFunctions.h"
+#include "engine/graphics/GraphicsResourceKinds.h"
 #include "engine/graphics/cDebugManager.h"
 #include "engine/graphics/cFontResource.h"
 #include "engine/render/cGraphics.h"
-#include "engine/render/cGraphicsText.h"
+#include "engine/graphics/cGraphicsText.h"
 #include "engine/render/render_gl_support.h"
 #include "engine/render/text_gl_support.h"
 #include "engine/resources/cResourceManager.h"
@@ -40,6 +41,7 @@ protected:
 
         const std::string data = textgl::GenerateSampleFonts(m_folder.Path());
         ASSERT_FALSE(data.empty());
+        RegisterGraphicsResourceKinds(*cResourceManager::GetInstance());
         cResourceManager::GetInstance()->Mount(data);
     }
 

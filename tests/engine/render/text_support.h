@@ -11,7 +11,7 @@
 #include "engine/core/cStream.h"
 #include "engine/graphics/cFontResource.h"
 #include "engine/graphics/cTextureResource.h"
-#include "engine/render/cGraphicsText.h"
+#include "engine/graphics/cGraphicsText.h"
 #include "engine/render/cTexture.h"
 #include "engine/resources/cResourceHandle.h"
 #include "engine/resources/cResourceManager.h"

@@ -2,7 +2,9 @@
 // resources made and dropped on other threads while the device resets.
 
 #include <atomic>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "support/null_device.h"
 
@@ -12,13 +14,13 @@ namespace {
 
 TEST(GpuAdapter, ModesAreListedPerFormatInOrder)
 {
-    NullAdapterConfig cfg;
+    AdapterConfig cfg;
     cfg.desktop = DisplayMode{1280, 720, 60, Format::X8R8G8B8};
     cfg.modes = {{640, 480, 60, Format::X8R8G8B8},
                  {800, 600, 75, Format::R5G6B5},
                  {1024, 768, 60, Format::X8R8G8B8},
                  {1024, 768, 85, Format::X8R8G8B8}};
-    auto adapter = CreateNullAdapter(cfg);
+    auto adapter = CreateAdapter("null", cfg);
     EXPECT_EQ(adapter->GetDesktopMode().width, 1280u);
     EXPECT_EQ(adapter->GetDesktopMode().height, 720u);
     EXPECT_EQ(adapter->GetModeCount(Format::X8R8G8B8), 3u);
@@ -36,17 +38,29 @@ TEST(GpuAdapter, ModesAreListedPerFormatInOrder)
 
 TEST(GpuAdapter, ANoModeAdapterListsNothing)
 {
-    auto adapter = CreateNullAdapter(NullAdapterConfig{});
+    auto adapter = CreateAdapter("null", AdapterConfig{});
     for (Format f : {Format::X1R5G5B5, Format::R5G6B5, Format::R8G8B8, Format::X8R8G8B8})
         EXPECT_EQ(adapter->GetModeCount(f), 0u);
 }
 
+TEST(GpuAdapter, AdaptersComeByNameFromOneTable)
+{
+    EXPECT_EQ(GetAdapterNames(), (std::vector<std::string>{"gl", "null"}));
+    EXPECT_STREQ(kDefaultAdapter, "gl");
+    EXPECT_NE(CreateAdapter("null"), nullptr);
+    // Unknown names make nothing; names are matched exactly.
+    for (const char* name : {"", "NULL", "gl ", "vulkan"})
+        EXPECT_EQ(CreateAdapter(name), nullptr) << name;
+    // The OpenGL adapter needs the window system, which this test never starts.
+    EXPECT_EQ(CreateAdapter("gl"), nullptr);
+}
+
 TEST(GpuDevice, AWindowedZeroSizeTakesTheWindowSize)
 {
-    NullAdapterConfig cfg;
+    AdapterConfig cfg;
     cfg.windowWidth = 924;
     cfg.windowHeight = 693;
-    auto adapter = CreateNullAdapter(cfg);
+    auto adapter = CreateAdapter("null", cfg);
     PresentParameters p;  // windowed, 0 x 0, format unknown
     std::unique_ptr<Device> d;
     ASSERT_EQ(adapter->CreateDevice(p, d), Result::Ok);

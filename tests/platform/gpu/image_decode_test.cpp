@@ -608,7 +608,7 @@ TEST(ImageDecode, FormatIsRecognisedByItsFirstBytes)
 
 TEST(ImageTexture, PictureSitsTopLeftInAPowerOfTwoTextureWithClearPadding)
 {
-    auto adapter = CreateNullAdapter({});
+    auto adapter = CreateAdapter("null", {});
     std::unique_ptr<Device> device;
     PresentParameters pp;
     pp.backBufferWidth = 64;
@@ -654,7 +654,7 @@ TEST(ImageTexture, PictureSitsTopLeftInAPowerOfTwoTextureWithClearPadding)
 
 TEST(ImageTexture, OtherFormatsAndFailures)
 {
-    auto adapter = CreateNullAdapter({});
+    auto adapter = CreateAdapter("null", {});
     std::unique_ptr<Device> device;
     PresentParameters pp;
     pp.backBufferWidth = 64;

@@ -25,7 +25,7 @@ protected:
         ASSERT_EQ(CreateAppWindow("input test", 640, 480, &error), WindowResult::Ok) << error;
         ShowAppWindow(true);
         Pump(); // whatever the window system says first
-        mouse.SetWindow(static_cast<SDL_Window*>(GetSdlWindow()));
+        mouse.SetWindow(GetSdlWindow());
         script.FocusGained();
         script.ClientSize(640, 480);
         script.PointerEnter();

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/input/InputDevices.h"
+#include "platform/common/Utf.h"
 
 using platform::Utf8ToUtf16Units;
 
@@ -47,4 +47,25 @@ TEST(Utf8ToUtf16, StopsAtCapacityWithoutSplittingAPair)
     EXPECT_EQ(Utf8ToUtf16Units(nullptr, buf, 2), 0);
     EXPECT_EQ(Utf8ToUtf16Units("a", nullptr, 2), 0);
     EXPECT_EQ(Utf8ToUtf16Units("a", buf, 0), 0);
+}
+
+TEST(Utf16ToUtf8, PairsBecomeOneSequenceAndLoneSurrogatesTheReplacement)
+{
+    const struct {
+        std::u16string in;
+        const char* out;
+    } cases[] = {
+        {u"", ""},
+        {u"Az", "Az"},
+        {u"\u00E9\u20AC", "\xC3\xA9\xE2\x82\xAC"},
+        {u"\U0001F600", "\xF0\x9F\x98\x80"},
+        {std::u16string(1, char16_t(0xD83D)) + u"x", "\xEF\xBF\xBDx"}, // high surrogate without its low one
+        {std::u16string(1, char16_t(0xDE00)), "\xEF\xBF\xBD"},         // low surrogate alone
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(platform::Utf16ToUtf8(c.in), c.out);
+        // What goes out comes back as it was, unless it was malformed.
+        if (std::string(c.out).find("\xEF\xBF\xBD") == std::string::npos)
+            EXPECT_EQ(Convert(c.out), c.in);
+    }
 }

@@ -6,10 +6,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <string>
 
 #include "platform/system/Clock.h"
+#include "platform/system/File.h"
 #include "platform/system/InstanceLock.h"
 #include "platform/system/Process.h"
 #include "platform/system/SystemFolders.h"
@@ -211,6 +213,67 @@ TEST(Process, PinToFirstProcessorAndBack)
     platform::UnpinCurrentThread();
     EXPECT_EQ(CountAllowed(), before);
     EXPECT_TRUE(platform::BeginTimerPeriod(1));
+}
+
+}
+
+namespace {
+
+std::string ReadAll(const std::string& path)
+{
+    std::string s;
+    if (FILE* f = std::fopen(path.c_str(), "rb")) {
+        char buf[256];
+        for (size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;)
+            s.append(buf, n);
+        std::fclose(f);
+    }
+    return s;
+}
+
+bool WriteAll(const std::string& path, const std::string& text)
+{
+    FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f)
+        return false;
+    const bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
+    return std::fclose(f) == 0 && ok;
+}
+
+TEST(ReplaceFile, TheNewFileAppearsWholeOrTheOldOneStays)
+{
+    kit::TempDir dir("rqx-replace");
+    const std::string temp = dir.Path();
+    const std::string path = temp + "/settings.xml";
+    ASSERT_TRUE(WriteAll(path, "old contents"));
+    int error = -1;
+
+    // The writer gets the temporary path beside the file; success replaces it.
+    std::string given;
+    EXPECT_TRUE(platform::ReplaceFile(path, [&](const std::string& t) { given = t; return WriteAll(t, "new"); }, error));
+    EXPECT_EQ(given, path + ".tmp");
+    EXPECT_EQ(ReadAll(path), "new");
+    EXPECT_FALSE(fs::exists(path + ".tmp"));
+    EXPECT_EQ(error, 0);
+
+    // A writer that fails half-way: the half-written temporary file goes, the old file stays.
+    EXPECT_FALSE(platform::ReplaceFile(path, [&](const std::string& t) { WriteAll(t, "ha"); return false; }, error));
+    EXPECT_EQ(ReadAll(path), "new");
+    EXPECT_FALSE(fs::exists(path + ".tmp"));
+    EXPECT_EQ(error, 0);
+
+    // A writer that claims success but wrote nothing: nothing to push to the disk.
+    EXPECT_FALSE(platform::ReplaceFile(path, [](const std::string&) { return true; }, error));
+    EXPECT_EQ(ReadAll(path), "new");
+    EXPECT_NE(error, 0);
+
+    // The rename fails (a folder is in the way): the temporary file goes, the folder stays.
+    const std::string blocked = temp + "/blocked";
+    fs::create_directories(blocked + "/inside");
+    EXPECT_FALSE(platform::ReplaceFile(blocked, [](const std::string& t) { return WriteAll(t, "x"); }, error));
+    EXPECT_NE(error, 0);
+    EXPECT_TRUE(fs::is_directory(blocked + "/inside"));
+    EXPECT_FALSE(fs::exists(blocked + ".tmp"));
 }
 
 }

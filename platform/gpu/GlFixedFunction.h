@@ -1,7 +1,7 @@
 #pragma once
-// The built-in texture stages as generated GLSL: the active states are
-// reduced to a key, and each distinct key gets its own vertex and fragment
-// program (built once, then reused).
+// The OpenGL backend's built-in texture stages as generated GLSL: the
+// active states are reduced to a key, and each distinct key gets its own
+// vertex and fragment program (built once, then reused).
 
 #include <cstdint>
 #include <string>

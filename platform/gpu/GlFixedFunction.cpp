@@ -1,4 +1,4 @@
-#include "platform/gpu/FixedFunction.h"
+#include "platform/gpu/GlFixedFunction.h"
 
 #include <string>
 

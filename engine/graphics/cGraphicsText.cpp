@@ -1,4 +1,4 @@
-#include "engine/render/cGraphicsText.h"
+#include "engine/graphics/cGraphicsText.h"
 
 #include <algorithm>
 #include <cstdarg>
