@@ -60,7 +60,6 @@ long CrashTopLevelFilter(const CrashInfo* info)
     CrashFilter filter = s_crashFilter.load();
     if (!filter || !platform::IsCallableCode(reinterpret_cast<const void*>(filter)))
         return 0;
-    // The symbol tables were read at installation.
     struct Call {
         CrashFilter filter;
         const CrashInfo* info;

@@ -400,7 +400,7 @@ void Install()
 {
     ReadExecutablePath();
     RefreshCrashTimeZone();
-    PrepareCrashSymbols();
+    // Symbols are read when a report needs them, against the modules loaded then.
     PrepareThreadCrashStack();
     for (int i = 0; i < kSignalCount; ++i) {
         struct sigaction action = {};

@@ -72,7 +72,7 @@ using UnhandledCrashFilter = long (*)(const CrashInfo* info);
 
 // Sets the filter called for an unhandled crash and returns the previous one.
 // The first non-null filter installs the handlers (signals, alternate stack of
-// the calling thread, terminate handler, symbol tables); null puts the
+// the calling thread, terminate handler); null puts the
 // previous signal handlers and terminate handler back and frees the calling
 // thread's alternate stack.
 UnhandledCrashFilter SetUnhandledCrashFilter(UnhandledCrashFilter filter);

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <backtrace.h>
+#include <link.h>
 #include <unwind.h>
 
 #include "platform/crash/SafeText.h"
@@ -16,7 +17,10 @@ namespace platform {
 
 namespace {
 
+// The symbol state, and the count of module loads and unloads it was read
+// after (the loader's counters).
 std::atomic<backtrace_state*> g_state{nullptr};
+std::atomic<unsigned long long> g_stateModules{0};
 
 void IgnoreError(void*, const char*, int) {}
 
@@ -50,26 +54,38 @@ int OnLine(void* data, uintptr_t, const char* file, int line, const char*)
     return 1;
 }
 
-__attribute__((noinline)) void WarmUpTarget() { asm volatile(""); }
+// The loader's count of module loads plus unloads: it changes whenever a
+// library comes or goes.
+unsigned long long ModuleChanges()
+{
+    unsigned long long changes = 0;
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t size, void* data) -> int {
+            if (size >= offsetof(dl_phdr_info, dlpi_subs) + sizeof info->dlpi_subs)
+                *static_cast<unsigned long long*>(data) = info->dlpi_adds + info->dlpi_subs;
+            return 1; // the counters are the same in every entry
+        },
+        &changes);
+    return changes;
+}
 
 } // namespace
 
 bool PrepareCrashSymbols()
 {
-    if (g_state.load())
+    // The tables are read on the first lookup after the state is made, and a
+    // state sees the modules loaded when it reads them: make a new one when
+    // modules have come or gone since. (libbacktrace cannot free a state: a
+    // replaced one is left as it is.)
+    const unsigned long long modules = ModuleChanges();
+    backtrace_state* current = g_state.load();
+    if (current && g_stateModules.load() == modules)
         return true;
     backtrace_state* state = backtrace_create_state(nullptr, 1, IgnoreError, nullptr);
     if (!state)
-        return false;
-    // The first lookups read the symbol tables and line tables of every loaded
-    // file; do that now, not in the signal handler.
-    uint64_t pc = reinterpret_cast<uintptr_t>(&WarmUpTarget);
-    SymbolResult s;
-    backtrace_syminfo(state, pc, OnSymbol, IgnoreError, &s);
-    LineResult l;
-    backtrace_pcinfo(state, pc, OnLine, IgnoreError, &l);
-    backtrace_state* expected = nullptr;
-    g_state.compare_exchange_strong(expected, state);
+        return current != nullptr;
+    if (g_state.compare_exchange_strong(current, state))
+        g_stateModules.store(modules);
     return true;
 }
 
@@ -183,6 +199,7 @@ bool ShortFunctionName(const char* demangled, char* out, size_t size)
 
 bool FindSymbol(uint64_t pc, char* name, size_t size, uint64_t* start)
 {
+    PrepareCrashSymbols();
     backtrace_state* state = g_state.load();
     if (!state)
         return false;
@@ -198,6 +215,7 @@ bool FindSymbol(uint64_t pc, char* name, size_t size, uint64_t* start)
 
 bool FindSourceLine(uint64_t pc, char* file, size_t size, int* line)
 {
+    PrepareCrashSymbols();
     backtrace_state* state = g_state.load();
     if (!state)
         return false;

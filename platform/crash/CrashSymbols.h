@@ -1,18 +1,21 @@
 #pragma once
 // Symbols, source lines and stack walks for crash reports, through GCC's
 // libbacktrace (DWARF line tables and ELF symbol tables) and the compiler's
-// unwinder. Everything is read ahead by PrepareCrashSymbols, so that the
-// lookups in a signal handler only read memory already mapped and write to
-// the caller's buffers.
+// unwinder. Nothing is read before a lookup needs it (so start-up pays
+// nothing), and then against the modules loaded at that moment (so libraries
+// loaded late, the GL driver among them, have names too). The reading only
+// maps files and memory with system calls (libbacktrace's own allocator), so
+// it may run in a signal handler.
 
 #include <cstddef>
 #include <cstdint>
 
 namespace platform {
 
-// Creates the symbol state and reads the debug information of the program and
-// of the libraries loaded so far. Called once at installation; later calls do
-// nothing. False when no symbol state could be made.
+// Makes sure the symbol state covers the modules loaded now: a new state when
+// there is none or modules have come or gone since it was made (its tables are
+// read on its first lookup). The lookups call it themselves. False when no
+// symbol state could be made.
 bool PrepareCrashSymbols();
 
 // The function symbol that holds pc: its readable name (demangled, without the

@@ -75,9 +75,9 @@ ChildResult RunHelper(const std::string& helper, const std::vector<std::string>&
 }
 
 // The line that carries a "crash-line:" marker in the helper's triggers.
-int MarkerLine(const std::string& marker)
+int MarkerLine(const std::string& marker, const char* source = CRASH_TRIGGERS_SOURCE)
 {
-    std::ifstream in(CRASH_TRIGGERS_SOURCE);
+    std::ifstream in(source);
     std::string line;
     for (int n = 1; std::getline(in, line); ++n)
         if (line.find("// crash-line: " + marker) != std::string::npos)
@@ -259,6 +259,22 @@ TEST(CrashReports, UnboundedRecursionIsAStackOverflow)
         EXPECT_TRUE(Contains(r.dump, "\nstack overflow: yes\n"));
         EXPECT_TRUE(Contains(r.dump, "\nexception code: 0xC00000FD\n"));
     }
+}
+
+TEST(CrashReports, LibraryLoadedAfterStartUpHasNamesAndLines)
+{
+    crashtest::TempDir dir;
+    ChildResult child = RunHelper(CRASH_HELPER, Args("late-module", dir), dir.path());
+    EXPECT_TRUE(child.signaled);
+    EXPECT_EQ(child.signal, SIGSEGV);
+    Report r = ReadReport(dir);
+    ExpectSectionLayout(r);
+    std::string where = "crash_late_module.cpp, line " + FourDigits(MarkerLine("late-module", CRASH_LATE_MODULE_SOURCE));
+    EXPECT_TRUE(Contains(FaultLine(r), " in module libcrash_late_module.so at ")) << FaultLine(r);
+    EXPECT_TRUE(Contains(FaultLine(r), ", LateModuleNullWrite")) << FaultLine(r);
+    EXPECT_TRUE(Contains(FaultLine(r), where)) << FaultLine(r);
+    EXPECT_EQ(StackLineWith(r, {"libcrash_late_module.so, LateModuleNullWrite", where}), r.stackStart);
+    EXPECT_GT(StackLineWith(r, {"crash_helper, main()+"}), r.stackStart);
 }
 
 TEST(CrashReports, UncaughtFatalLogMessage)
