@@ -30,6 +30,9 @@ platform::CrashModule s_modules[kCrashModuleCapacity];
 platform::StackFrame s_frames[kMaxStackLines];
 int s_frameCount = 0;
 int s_frameIndex = 0;
+int s_headCount = 0;     // frames before the gap
+uint64_t s_leftOut = 0;  // frames in the gap
+bool s_gapShown = false;
 
 // The log file, open for the duration of one report (it lives on the
 // reporting stack, so nothing of it is destroyed at exit).
@@ -167,6 +170,14 @@ const char* StackLine(unsigned options, const CrashInfo* info)
 {
     if (s_frameIndex >= s_frameCount)
         return nullptr;
+    if (s_frameIndex == s_headCount && s_leftOut && !s_gapShown) {
+        s_gapShown = true;
+        SafeText gap(s_text, sizeof s_text);
+        gap.Append("... ");
+        gap.AppendDec(static_cast<int64_t>(s_leftOut), 1);
+        gap.Append(" frames left out ...");
+        return s_text;
+    }
     const platform::StackFrame& frame = s_frames[s_frameIndex++];
     char module[platform::kModulePathSize];
     if (frame.address == 0 || !platform::FindModuleOfAddress(frame.address, module, sizeof module)) {
@@ -360,13 +371,26 @@ const char* FirstStackLine(unsigned options, const CrashInfo* info)
 {
     if (!info)
         return nullptr;
-    uint64_t from = info->walkAddress ? info->walkAddress : info->instructionAddress;
-    s_frameCount = platform::CaptureStack(from, s_frames, kMaxStackLines);
+    // A signal's trace starts at the context it interrupted, never inside the
+    // handler; an uncaught exception's at the function that threw.
+    platform::StackStart start;
+    start.fromSignal = !info->uncaughtException;
+    start.from = info->walkAddress ? info->walkAddress : info->instructionAddress;
+    s_frameCount = platform::CaptureCrashStack(start, s_frames, kStackHeadLines, kStackTailLines, &s_leftOut);
+    s_headCount = s_frameCount < kStackHeadLines ? s_frameCount : kStackHeadLines;
+    s_gapShown = false;
     s_frameIndex = 0;
-    // The faulting frame is shown at the crash's own instruction (a breakpoint's
-    // address lies one before where the walk found it).
-    if (s_frameCount > 0 && s_frames[0].address == from && !info->uncaughtException && info->instructionAddress)
-        s_frames[0].address = s_frames[0].lookup = info->instructionAddress;
+    if (s_frameCount > 0 && s_frames[0].address == start.from && !info->uncaughtException) {
+        if (info->walkFromReturnAddress) {
+            // A call to an address that is not code: the trace starts at the
+            // caller, inside its call instruction.
+            s_frames[0].lookup = s_frames[0].address - 1;
+        } else if (info->instructionAddress) {
+            // The faulting frame is shown at the crash's own instruction (a
+            // breakpoint's address lies one before where the walk found it).
+            s_frames[0].address = s_frames[0].lookup = info->instructionAddress;
+        }
+    }
     return StackLine(options, info);
 }
 

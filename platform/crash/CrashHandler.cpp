@@ -300,7 +300,33 @@ void OnCrashSignal(int signal, siginfo_t* si, void* context)
     if (info.exceptionCode == kCrashBreakpoint && info.instructionAddress)
         info.instructionAddress -= 1;
 #endif
+#if defined(__x86_64__)
+    // A call through a null or wild function pointer faults at an address
+    // that is not code, before the callee has a frame: the caller's return
+    // address is on top of the stack. The context is made to look as if that
+    // call had returned, so the unwinder (which reads the interrupted context
+    // through the kernel's signal frame) starts at the caller; it is put back
+    // after the report.
+    auto* mc = uc ? &const_cast<ucontext_t*>(uc)->uc_mcontext : nullptr;
+    greg_t savedIp = 0, savedSp = 0;
+    uint64_t returnAddress = 0;
+    if (mc && fromKernel && (signal == SIGSEGV || signal == SIGBUS) && !IsExecutableAddress(info.instructionAddress) &&
+        SafeReadMemory(StackPointer(uc), &returnAddress, sizeof returnAddress) && IsExecutableAddress(returnAddress)) {
+        savedIp = mc->gregs[REG_RIP];
+        savedSp = mc->gregs[REG_RSP];
+        mc->gregs[REG_RIP] = static_cast<greg_t>(returnAddress);
+        mc->gregs[REG_RSP] = savedSp + static_cast<greg_t>(sizeof returnAddress);
+        info.walkAddress = returnAddress;
+        info.walkFromReturnAddress = true;
+    }
+#endif
     CallFilter();
+#if defined(__x86_64__)
+    if (info.walkFromReturnAddress) {
+        mc->gregs[REG_RIP] = savedIp;
+        mc->gregs[REG_RSP] = savedSp;
+    }
+#endif
     DieBySignal(signal);
     errno = savedErrno;
 }

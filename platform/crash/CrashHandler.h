@@ -60,6 +60,8 @@ struct CrashInfo {
     uint64_t instructionAddress = 0; // where it happened (for an uncaught exception: the throwing function)
     uint64_t walkAddress = 0;        // the frame address the stack walk starts from (the
                                      // instruction pointer; after a breakpoint it lies one past it)
+    bool walkFromReturnAddress = false; // a call to an address that is not code (a null function
+                                        // pointer): the walk starts at the return address the call pushed
     uint64_t dataAddress = 0;        // the address a memory fault touched
     CrashRegisters registers;
     bool hasRegisters = false;

@@ -230,45 +230,97 @@ bool FindSourceLine(uint64_t pc, char* file, size_t size, int* line)
 
 namespace {
 
-constexpr int kRawFrames = 512;
-
+// A walk that keeps the first `head` frames from its start and the last
+// `tail` ones (in a ring), counting those in between.
 struct Walk {
-    StackFrame raw[kRawFrames];
-    int count = 0;
+    uint64_t from = 0;
+    bool fromSignal = false;
+    bool started = false;
+    StackFrame* head = nullptr;
+    int headCapacity = 0;
+    int headCount = 0;
+    StackFrame* tail = nullptr; // ring
+    int tailCapacity = 0;
+    uint64_t total = 0;          // frames since the start
 };
+
+// An unwinder going round a broken chain of frames stops here.
+constexpr uint64_t kMaxWalkFrames = 4u * 1024 * 1024;
+
+void Restart(Walk* walk)
+{
+    walk->headCount = 0;
+    walk->total = 0;
+}
 
 _Unwind_Reason_Code OnFrame(struct _Unwind_Context* context, void* data)
 {
     auto* walk = static_cast<Walk*>(data);
-    int beforeInstruction = 0;
-    uintptr_t ip = _Unwind_GetIPInfo(context, &beforeInstruction);
+    int signalFrame = 0;
+    uintptr_t ip = _Unwind_GetIPInfo(context, &signalFrame);
     if (ip == 0)
         return _URC_END_OF_STACK;
-    StackFrame& f = walk->raw[walk->count++];
+    StackFrame f;
     f.address = ip;
-    // A caller's ip is the return address: look it up inside the call.
-    f.lookup = beforeInstruction ? ip : ip - 1;
-    return walk->count < kRawFrames ? _URC_NO_REASON : _URC_NORMAL_STOP;
+    // A caller's ip is the return address: look it up inside the call. The
+    // frame a signal interrupted stands at the instruction itself.
+    f.lookup = signalFrame ? ip : ip - 1;
+    // The frames before the start are the walker's own (and, after a signal,
+    // the handler's): the first frame that matches begins the trace anew.
+    if (!walk->started && ((walk->fromSignal && signalFrame) || (walk->from && ip == walk->from))) {
+        walk->started = true;
+        Restart(walk);
+    }
+    if (walk->headCount < walk->headCapacity)
+        walk->head[walk->headCount++] = f;
+    else if (walk->tailCapacity > 0)
+        walk->tail[(walk->total - static_cast<uint64_t>(walk->headCount)) % static_cast<uint64_t>(walk->tailCapacity)] = f;
+    ++walk->total;
+    if (walk->total >= kMaxWalkFrames)
+        return _URC_NORMAL_STOP;
+    if (walk->tailCapacity == 0 && walk->headCount == walk->headCapacity && walk->started)
+        return _URC_NORMAL_STOP; // nothing more would be kept
+    return _URC_NO_REASON;
 }
 
-Walk g_walk; // one walk at a time: only the reporting thread walks
+// The outermost frames of a walk.
+constexpr int kMaxTail = 1024;
+StackFrame g_tail[kMaxTail]; // one walk at a time: only the reporting thread walks
+
+int RunWalk(Walk& walk, StackFrame* frames, uint64_t* leftOut)
+{
+    _Unwind_Backtrace(OnFrame, &walk);
+    int kept = walk.headCount;
+    uint64_t inTail = walk.total - static_cast<uint64_t>(walk.headCount);
+    uint64_t tailKept = inTail < static_cast<uint64_t>(walk.tailCapacity) ? inTail : static_cast<uint64_t>(walk.tailCapacity);
+    // The ring's oldest kept frame first.
+    for (uint64_t i = inTail - tailKept; i < inTail; ++i)
+        frames[kept++] = walk.tail[i % static_cast<uint64_t>(walk.tailCapacity)];
+    if (leftOut)
+        *leftOut = inTail - tailKept;
+    return kept;
+}
 
 } // namespace
 
 int CaptureStack(uint64_t from, StackFrame* frames, int capacity)
 {
-    g_walk.count = 0;
-    _Unwind_Backtrace(OnFrame, &g_walk);
-    int first = 0;
-    for (int i = 0; i < g_walk.count; ++i)
-        if (g_walk.raw[i].address == from) {
-            first = i;
-            break;
-        }
-    int kept = 0;
-    for (int i = first; i < g_walk.count && kept < capacity; ++i)
-        frames[kept++] = g_walk.raw[i];
-    return kept;
+    StackStart start;
+    start.from = from;
+    return CaptureCrashStack(start, frames, capacity, 0, nullptr);
+}
+
+int CaptureCrashStack(const StackStart& start, StackFrame* frames, int head, int tail, uint64_t* leftOut)
+{
+    Walk walk;
+    walk.from = start.from;
+    walk.fromSignal = start.fromSignal;
+    walk.head = frames;
+    walk.headCapacity = head > 0 ? head : 0;
+    walk.tail = g_tail;
+    walk.tailCapacity = tail < 0 ? 0 : tail > kMaxTail ? kMaxTail : tail;
+    walk.started = !walk.from && !walk.fromSignal; // no start asked: from the first frame
+    return RunWalk(walk, frames, leftOut);
 }
 
 } // namespace platform

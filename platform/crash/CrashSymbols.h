@@ -44,4 +44,19 @@ struct StackFrame {
 // does). Returns the number of frames kept, at most capacity.
 int CaptureStack(uint64_t from, StackFrame* frames, int capacity);
 
+// Where a crash's trace begins: at the first frame a signal interrupted (the
+// faulting context, past the handler's own frames and the kernel's signal
+// frame), or at the first frame whose instruction address is `from`. The
+// walk keeps every frame when neither is found.
+struct StackStart {
+    bool fromSignal = false;
+    uint64_t from = 0;
+};
+
+// Walks the whole stack from the start and keeps the innermost `head` frames
+// and the outermost `tail` (at most 1024) in frames (room for head + tail),
+// innermost first; *leftOut gets the count of frames between the two groups.
+// Returns the number of frames kept. Only the reporting thread may call it.
+int CaptureCrashStack(const StackStart& start, StackFrame* frames, int head, int tail, uint64_t* leftOut);
+
 } // namespace platform

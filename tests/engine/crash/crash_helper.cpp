@@ -43,6 +43,8 @@ int RunMode(const std::string& mode, const std::string& folder)
 {
     if (mode == "null-write")
         return CrashByNullWrite();
+    if (mode == "null-call")
+        return CrashByNullCall();
     if (mode == "divide")
         return CrashByDivision();
     if (mode == "illegal")

@@ -9,6 +9,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <string>
 #include <sys/prctl.h>
 #include <sys/stat.h>
@@ -203,6 +204,28 @@ TEST(CrashReports, NullWrite)
     EXPECT_TRUE(Contains(child.debugOutput, "==========CRASH==========\n" + std::string(kDateLine) + "\n"));
 }
 
+TEST(CrashReports, CallThroughANullFunctionPointerStartsAtTheCaller)
+{
+    crashtest::TempDir dir;
+    ChildResult child = RunHelper(CRASH_HELPER, Args("null-call", dir), dir.path());
+    EXPECT_TRUE(child.signaled);
+    EXPECT_EQ(child.signal, SIGSEGV);
+    Report r = ReadReport(dir);
+    ExpectSectionLayout(r);
+    EXPECT_TRUE(Contains(FaultLine(r), " caused an EXCEPTION_ACCESS_VIOLATION in module <UNKNOWN> at 0033:0000000000000000"))
+        << FaultLine(r);
+    // The first frame is the caller, at the line of the call; none is the handler's.
+    ASSERT_GT(r.stackStart, 0);
+    std::string where = "crash_triggers.cpp, line " + FourDigits(MarkerLine("null-call"));
+    EXPECT_TRUE(Contains(r.log[r.stackStart], "crash_helper, CrashByNullCall()+")) << r.log[r.stackStart];
+    EXPECT_TRUE(Contains(r.log[r.stackStart], where)) << r.log[r.stackStart];
+    EXPECT_GT(StackLineWith(r, {"crash_helper, main()+", "crash_helper.cpp, line "}), r.stackStart);
+    for (size_t i = static_cast<size_t>(r.stackStart); i < r.log.size(); ++i) {
+        EXPECT_FALSE(Contains(r.log[i], "OnCrashSignal")) << r.log[i];
+        EXPECT_FALSE(Contains(r.log[i], "WriteCrashReport")) << r.log[i];
+    }
+}
+
 struct CrashCase {
     const char* mode;
     int signal;
@@ -253,9 +276,18 @@ TEST(CrashReports, UnboundedRecursionIsAStackOverflow)
         EXPECT_TRUE(Contains(FaultLine(r), " caused an EXCEPTION_STACK_OVERFLOW in module crash_helper at ")) << FaultLine(r);
         EXPECT_TRUE(Contains(FaultLine(r), "CrashByRecursion")) << FaultLine(r);
         EXPECT_EQ(StackLineWith(r, {"CrashByRecursion"}), r.stackStart);
-        // The trace stops after its maximum length instead of walking every frame.
-        int frames = static_cast<int>(r.log.size()) - r.stackStart;
-        EXPECT_EQ(frames, 256);
+        // The innermost and the outermost frames, with the count of those
+        // left out between them: the trace shows where the recursion began.
+        int lines = static_cast<int>(r.log.size()) - r.stackStart;
+        ASSERT_EQ(lines, 128 + 1 + 128);
+        const std::string& gap = r.log[r.stackStart + 128];
+        std::smatch m;
+        ASSERT_TRUE(std::regex_match(gap, m, std::regex("\\.\\.\\. ([0-9]+) frames left out \\.\\.\\."))) << gap;
+        EXPECT_GT(std::stoll(m[1]), 1000);
+        EXPECT_TRUE(Contains(r.log[r.stackStart + 127], "CrashByRecursion")) << r.log[r.stackStart + 127];
+        EXPECT_TRUE(Contains(r.log[r.stackStart + 129], "CrashByRecursion")) << r.log[r.stackStart + 129];
+        int outer = StackLineWith(r, {std::string(mode) == "recursion" ? "crash_helper, main()+" : "pthread_create.c"});
+        EXPECT_GT(outer, r.stackStart + 129);
         EXPECT_TRUE(Contains(r.dump, "\nstack overflow: yes\n"));
         EXPECT_TRUE(Contains(r.dump, "\nexception code: 0xC00000FD\n"));
     }

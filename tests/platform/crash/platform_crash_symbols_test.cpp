@@ -78,7 +78,8 @@ __attribute__((noinline, used)) int KnownFunction(int x)
 
 int LineOfMarker(const char* marker)
 {
-    std::ifstream in(__FILE__);
+    // The source by its full path (the compiler may be given a relative one).
+    std::ifstream in(RQX_SOURCE_DIR "/tests/platform/crash/platform_crash_symbols_test.cpp");
     std::string line;
     for (int n = 1; std::getline(in, line); ++n)
         if (line.find(marker) != std::string::npos && line.find("LineOfMarker") == std::string::npos)
