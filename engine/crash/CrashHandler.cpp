@@ -7,6 +7,7 @@
 #include "platform/crash/CrashReporter.h"
 #include "platform/crash/CrashSymbols.h"
 #include "platform/crash/SafeText.h"
+#include "platform/system/SystemFolders.h"
 
 using platform::CrashInfo;
 using platform::SafeText;
@@ -101,6 +102,8 @@ void WriteDumpStep(void* p)
     const auto* info = static_cast<const CrashInfo*>(p);
     if (!s_logDirectory[0])
         return;
+    // A crash early in a first run may come before anything made the folder.
+    platform::MakeCrashFolders(s_logDirectory);
     platform::CrashTime time = platform::CrashLocalTime();
     char name[64];
     FormatCrashDumpName(time, name, sizeof name);
@@ -217,8 +220,24 @@ const char* StackLine(unsigned options, const CrashInfo* info)
 // Installed before main (ahead of the program's other static objects, so
 // that it is also the last to go at exit): the crash filter is in force for
 // the whole run, and the previous filter is put back by the last exit action.
+// Until game main hands over its own values, a crash writes its dump into the
+// default log folder (the configuration's default "log_directory": the user's
+// data folder) and starts the default reporter beside the executable.
+void SetDefaultCrashReportPaths()
+{
+    platform::SafeCopy(s_logDirectory, sizeof s_logDirectory, platform::GetUserDataFolder().c_str());
+    std::string path;
+    platform::ResolveCrashReporter(kDefaultCrashReporter, platform::CrashExecutableDirectory(), &path);
+    // Whether it is there is checked again when a crash starts it.
+    platform::SetCrashReporterPath(path);
+}
+
 struct CrashReportingInstaller {
-    CrashReportingInstaller() { SetUpCrashReporting(); }
+    CrashReportingInstaller()
+    {
+        SetDefaultCrashReportPaths();
+        SetUpCrashReporting();
+    }
     ~CrashReportingInstaller() { SetCrashFilter(nullptr); }
 };
 CrashReportingInstaller s_installer __attribute__((init_priority(200)));

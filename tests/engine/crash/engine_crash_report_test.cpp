@@ -53,6 +53,8 @@ ChildResult RunHelper(const std::string& helper, const std::vector<std::string>&
         dup2(err, 2);
         close(err);
         setenv("TZ", "UTC0", 1);
+        // The default log folder (the user's data folder) lies in the test's own.
+        setenv("XDG_DATA_HOME", (workDir + "/share").c_str(), 1);
         std::vector<char*> argv;
         argv.push_back(const_cast<char*>(helper.c_str()));
         for (const std::string& a : args)
@@ -336,19 +338,6 @@ TEST(CrashReports, UncaughtFatalLogMessage)
     EXPECT_EQ(log.find("==========CRASH=========="), log.rfind("==========CRASH=========="));
 }
 
-TEST(CrashReports, BeforeStartUpValuesTheReportGoesToTheDebuggerOnly)
-{
-    crashtest::TempDir dir;
-    std::vector<std::string> args = Args("null-write", dir);
-    args.push_back("--no-paths");
-    ChildResult child = RunHelper(CRASH_HELPER, args, dir.path());
-    EXPECT_TRUE(child.signaled);
-    EXPECT_EQ(child.signal, SIGSEGV);
-    EXPECT_TRUE(Contains(child.debugOutput, "==========CRASH==========\n"));
-    EXPECT_TRUE(Contains(child.debugOutput, " caused an EXCEPTION_ACCESS_VIOLATION in module crash_helper"));
-    EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
-}
-
 TEST(CrashReports, AFaultOrThrowInsideTheFilterStillEndsTheProcessBySignal)
 {
     for (const char* mode : {"filter-faults", "filter-throws"}) {
@@ -404,6 +393,26 @@ TEST(CrashReports, ReporterBesideTheProgramIsStarted)
     ChildResult child = RunHelper(app.program, app.Args(), app.work, true);
     EXPECT_EQ(child.signal, SIGSEGV);
     // Started in the program's current folder, without arguments.
+    EXPECT_EQ(crashtest::ReadFile(app.work + "/reporter_marker.txt"), "reporter args=0\n");
+}
+
+TEST(CrashReports, BeforeStartUpValuesTheDumpGoesToTheDefaultLogFolderAndTheReporterStarts)
+{
+    // A crash before game main has handed over the log folder and the
+    // reporter setting (as in static initialisation or the configuration's load).
+    Installation app;
+    Installation::WriteStub(app.root / "app/bin/mb.dll");
+    std::vector<std::string> args = app.Args();
+    args.push_back("--no-paths");
+    ChildResult child = RunHelper(app.program, args, app.work, true);
+    EXPECT_TRUE(child.signaled);
+    EXPECT_EQ(child.signal, SIGSEGV);
+    // The section still goes to the debugger output; the dump to the user's data folder.
+    EXPECT_TRUE(Contains(child.debugOutput, "==========CRASH==========\n"));
+    EXPECT_TRUE(Contains(child.debugOutput, " caused an EXCEPTION_ACCESS_VIOLATION in module crash_helper"));
+    std::string dump = crashtest::ReadFile(app.work + "/share/" + kDumpName);
+    EXPECT_EQ(dump.rfind("RQX CRASH DUMP 1\n", 0), 0u);
+    EXPECT_FALSE(std::filesystem::exists(app.work + "/rqx.txt"));
     EXPECT_EQ(crashtest::ReadFile(app.work + "/reporter_marker.txt"), "reporter args=0\n");
 }
 
