@@ -53,6 +53,7 @@ ucontext_t g_terminateContext;
 // alternate stack. Plain values, so reading them in a handler allocates nothing.
 thread_local uint64_t t_stackLow = 0;
 thread_local void* t_altStack = nullptr;
+std::atomic<int> g_altStacks{0};
 
 // Frees the thread's alternate stack when the thread ends.
 struct AltStackOwner {
@@ -74,6 +75,7 @@ void ReleaseAltStack()
     }
     ::munmap(t_altStack, kAltStackSize + getpagesize());
     t_altStack = nullptr;
+    g_altStacks.fetch_sub(1);
 }
 
 AltStackOwner::~AltStackOwner() { ReleaseAltStack(); }
@@ -487,12 +489,15 @@ bool PrepareThreadCrashStack()
         return false;
     }
     t_altStack = mapping;
+    g_altStacks.fetch_add(1);
     // Other threads free theirs as they end; the main thread's lasts until the
     // handlers are removed, so crashes during exit are still reported.
     if (::getpid() != CurrentThreadId())
         (void)&t_altStackOwner;
     return true;
 }
+
+int ThreadCrashStackCount() { return g_altStacks.load(); }
 
 bool RunCrashStep(void (*step)(void*), void* argument)
 {

@@ -82,10 +82,14 @@ UnhandledCrashFilter GetUnhandledCrashFilter();
 bool CrashHandlersInstalled();
 
 // Gives the calling thread its own alternate signal stack, so that a stack
-// overflow on it is reported too (freed when the thread ends). Threads that
-// never call it still get reports of every other crash. Returns false when
-// no stack could be made.
+// overflow on it is reported too (freed when the thread ends). Every thread
+// that runs our code calls it: cThread's threads as they start, SDL's audio
+// thread in the mixer's callback (a thread we did not create). Threads that
+// never call it still get reports of every other crash. Cheap once the
+// thread has its stack. Returns false when no stack could be made.
 bool PrepareThreadCrashStack();
+// The number of threads holding such a stack now.
+int ThreadCrashStackCount();
 
 // Runs one step of a crash report. A fault inside the step ends the step
 // (false) instead of the report. Only meaningful inside the filter.

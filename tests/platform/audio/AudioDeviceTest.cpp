@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "platform/audio/AudioDevice.h"
+#include "platform/crash/CrashHandler.h"
 
 using namespace platform;
 namespace fs = std::filesystem;
@@ -188,6 +189,25 @@ TEST(AudioDevice, FallsBackToTheSilentDriverAndItsBuffersAdvance)
     ASSERT_TRUE(buffer);
     buffer->Play(0);
     EXPECT_TRUE(WaitFor([&] { return !buffer->IsPlaying(); }));
+}
+
+TEST(AudioDevice, TheMixingThreadHasAnAlternateSignalStack)
+{
+    // SDL's audio thread runs the mixer: a stack overflow there must reach the
+    // crash handler, which needs a stack of its own on that thread.
+    const int before = ThreadCrashStackCount();
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    std::string report;
+    auto device = AudioDevice::Open(&report);
+    ASSERT_TRUE(device) << report;
+    auto buffer = device->CreateBuffer(Desc(2, 16, 44100, 2 * 441 * 4));
+    ASSERT_TRUE(buffer);
+    buffer->Play(0);
+    ASSERT_TRUE(WaitFor([&] { return !buffer->IsPlaying(); })); // mixed on the audio thread
+    EXPECT_EQ(ThreadCrashStackCount(), before + 1);
+    buffer.reset();
+    device.reset(); // the audio thread ends, and its stack goes with it
+    EXPECT_EQ(ThreadCrashStackCount(), before);
 }
 
 TEST(AudioDevice, NoDeviceAtAllGivesNoDevice)
