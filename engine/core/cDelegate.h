@@ -76,10 +76,13 @@ public:
         this->SetIdentity(object, method);
     }
 
-    // The vptr check of GCC's UBSan misreads a call through a base-class member
-    // function converted to C (it checks the adjusted object against C); the
-    // call itself is well defined.
-    __attribute__((no_sanitize("vptr"))) R Invoke(A argument) override { return (m_object->*m_method)(argument); }
+    // The vptr and alignment checks of GCC's UBSan misread a call through a
+    // base-class member function converted to C (they check the adjusted
+    // object, the base, against C); the call itself is well defined.
+    __attribute__((no_sanitize("vptr", "alignment"))) R Invoke(A argument) override
+    {
+        return (m_object->*m_method)(argument);
+    }
 
 private:
     C* m_object;
