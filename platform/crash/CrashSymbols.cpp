@@ -89,6 +89,8 @@ bool PrepareCrashSymbols()
     return true;
 }
 
+bool CrashSymbolsPrepared() { return g_state.load() != nullptr; }
+
 void ReadableSymbolName(const char* symbol, char* out, size_t size)
 {
     SafeCopy(out, size, symbol);

@@ -17,6 +17,8 @@ namespace platform {
 // read on its first lookup). The lookups call it themselves. False when no
 // symbol state could be made.
 bool PrepareCrashSymbols();
+// Whether a symbol state exists (nothing is read before the first lookup).
+bool CrashSymbolsPrepared();
 
 // The function symbol that holds pc: its readable name (demangled, without the
 // parameter list) and its start address.
