@@ -9,6 +9,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <string>
 #include <sys/prctl.h>
 #include <sys/stat.h>
@@ -52,6 +53,8 @@ ChildResult RunHelper(const std::string& helper, const std::vector<std::string>&
         dup2(err, 2);
         close(err);
         setenv("TZ", "UTC0", 1);
+        // The default log folder (the user's data folder) lies in the test's own.
+        setenv("XDG_DATA_HOME", (workDir + "/share").c_str(), 1);
         std::vector<char*> argv;
         argv.push_back(const_cast<char*>(helper.c_str()));
         for (const std::string& a : args)
@@ -75,9 +78,9 @@ ChildResult RunHelper(const std::string& helper, const std::vector<std::string>&
 }
 
 // The line that carries a "crash-line:" marker in the helper's triggers.
-int MarkerLine(const std::string& marker)
+int MarkerLine(const std::string& marker, const char* source = CRASH_TRIGGERS_SOURCE)
 {
-    std::ifstream in(CRASH_TRIGGERS_SOURCE);
+    std::ifstream in(source);
     std::string line;
     for (int n = 1; std::getline(in, line); ++n)
         if (line.find("// crash-line: " + marker) != std::string::npos)
@@ -203,6 +206,28 @@ TEST(CrashReports, NullWrite)
     EXPECT_TRUE(Contains(child.debugOutput, "==========CRASH==========\n" + std::string(kDateLine) + "\n"));
 }
 
+TEST(CrashReports, CallThroughANullFunctionPointerStartsAtTheCaller)
+{
+    kit::TempDir dir("rqx-crash");
+    ChildResult child = RunHelper(CRASH_HELPER, Args("null-call", dir), dir.Path());
+    EXPECT_TRUE(child.signaled);
+    EXPECT_EQ(child.signal, SIGSEGV);
+    Report r = ReadReport(dir);
+    ExpectSectionLayout(r);
+    EXPECT_TRUE(Contains(FaultLine(r), " caused an EXCEPTION_ACCESS_VIOLATION in module <UNKNOWN> at 0033:0000000000000000"))
+        << FaultLine(r);
+    // The first frame is the caller, at the line of the call; none is the handler's.
+    ASSERT_GT(r.stackStart, 0);
+    std::string where = "crash_triggers.cpp, line " + FourDigits(MarkerLine("null-call"));
+    EXPECT_TRUE(Contains(r.log[r.stackStart], "crash_helper, CrashByNullCall()+")) << r.log[r.stackStart];
+    EXPECT_TRUE(Contains(r.log[r.stackStart], where)) << r.log[r.stackStart];
+    EXPECT_GT(StackLineWith(r, {"crash_helper, main()+", "crash_helper.cpp, line "}), r.stackStart);
+    for (size_t i = static_cast<size_t>(r.stackStart); i < r.log.size(); ++i) {
+        EXPECT_FALSE(Contains(r.log[i], "OnCrashSignal")) << r.log[i];
+        EXPECT_FALSE(Contains(r.log[i], "WriteCrashReport")) << r.log[i];
+    }
+}
+
 struct CrashCase {
     const char* mode;
     int signal;
@@ -253,12 +278,37 @@ TEST(CrashReports, UnboundedRecursionIsAStackOverflow)
         EXPECT_TRUE(Contains(FaultLine(r), " caused an EXCEPTION_STACK_OVERFLOW in module crash_helper at ")) << FaultLine(r);
         EXPECT_TRUE(Contains(FaultLine(r), "CrashByRecursion")) << FaultLine(r);
         EXPECT_EQ(StackLineWith(r, {"CrashByRecursion"}), r.stackStart);
-        // The trace stops after its maximum length instead of walking every frame.
-        int frames = static_cast<int>(r.log.size()) - r.stackStart;
-        EXPECT_EQ(frames, 256);
+        // The innermost and the outermost frames, with the count of those
+        // left out between them: the trace shows where the recursion began.
+        int lines = static_cast<int>(r.log.size()) - r.stackStart;
+        ASSERT_EQ(lines, 128 + 1 + 128);
+        const std::string& gap = r.log[r.stackStart + 128];
+        std::smatch m;
+        ASSERT_TRUE(std::regex_match(gap, m, std::regex("\\.\\.\\. ([0-9]+) frames left out \\.\\.\\."))) << gap;
+        EXPECT_GT(std::stoll(m[1]), 1000);
+        EXPECT_TRUE(Contains(r.log[r.stackStart + 127], "CrashByRecursion")) << r.log[r.stackStart + 127];
+        EXPECT_TRUE(Contains(r.log[r.stackStart + 129], "CrashByRecursion")) << r.log[r.stackStart + 129];
+        int outer = StackLineWith(r, {std::string(mode) == "recursion" ? "crash_helper, main()+" : "pthread_create.c"});
+        EXPECT_GT(outer, r.stackStart + 129);
         EXPECT_TRUE(Contains(r.dump, "\nstack overflow: yes\n"));
         EXPECT_TRUE(Contains(r.dump, "\nexception code: 0xC00000FD\n"));
     }
+}
+
+TEST(CrashReports, LibraryLoadedAfterStartUpHasNamesAndLines)
+{
+    kit::TempDir dir("rqx-crash");
+    ChildResult child = RunHelper(CRASH_HELPER, Args("late-module", dir), dir.Path());
+    EXPECT_TRUE(child.signaled);
+    EXPECT_EQ(child.signal, SIGSEGV);
+    Report r = ReadReport(dir);
+    ExpectSectionLayout(r);
+    std::string where = "crash_late_module.cpp, line " + FourDigits(MarkerLine("late-module", CRASH_LATE_MODULE_SOURCE));
+    EXPECT_TRUE(Contains(FaultLine(r), " in module libcrash_late_module.so at ")) << FaultLine(r);
+    EXPECT_TRUE(Contains(FaultLine(r), ", LateModuleNullWrite")) << FaultLine(r);
+    EXPECT_TRUE(Contains(FaultLine(r), where)) << FaultLine(r);
+    EXPECT_EQ(StackLineWith(r, {"libcrash_late_module.so, LateModuleNullWrite", where}), r.stackStart);
+    EXPECT_GT(StackLineWith(r, {"crash_helper, main()+"}), r.stackStart);
 }
 
 TEST(CrashReports, UncaughtFatalLogMessage)
@@ -286,19 +336,6 @@ TEST(CrashReports, UncaughtFatalLogMessage)
     // One report only: the abort that follows does not report again.
     std::string log = kit::ReadText(dir / "rqx.txt");
     EXPECT_EQ(log.find("==========CRASH=========="), log.rfind("==========CRASH=========="));
-}
-
-TEST(CrashReports, BeforeStartUpValuesTheReportGoesToTheDebuggerOnly)
-{
-    kit::TempDir dir("rqx-crash");
-    std::vector<std::string> args = Args("null-write", dir);
-    args.push_back("--no-paths");
-    ChildResult child = RunHelper(CRASH_HELPER, args, dir.Path());
-    EXPECT_TRUE(child.signaled);
-    EXPECT_EQ(child.signal, SIGSEGV);
-    EXPECT_TRUE(Contains(child.debugOutput, "==========CRASH==========\n"));
-    EXPECT_TRUE(Contains(child.debugOutput, " caused an EXCEPTION_ACCESS_VIOLATION in module crash_helper"));
-    EXPECT_TRUE(std::filesystem::is_empty(dir.Path()));
 }
 
 TEST(CrashReports, AFaultOrThrowInsideTheFilterStillEndsTheProcessBySignal)
@@ -356,6 +393,26 @@ TEST(CrashReports, ReporterBesideTheProgramIsStarted)
     ChildResult child = RunHelper(app.program, app.Args(), app.work, true);
     EXPECT_EQ(child.signal, SIGSEGV);
     // Started in the program's current folder, without arguments.
+    EXPECT_EQ(kit::ReadText(app.work + "/reporter_marker.txt"), "reporter args=0\n");
+}
+
+TEST(CrashReports, BeforeStartUpValuesTheDumpGoesToTheDefaultLogFolderAndTheReporterStarts)
+{
+    // A crash before game main has handed over the log folder and the
+    // reporter setting (as in static initialisation or the configuration's load).
+    Installation app;
+    Installation::WriteStub(app.root / "app/bin/mb.dll");
+    std::vector<std::string> args = app.Args();
+    args.push_back("--no-paths");
+    ChildResult child = RunHelper(app.program, args, app.work, true);
+    EXPECT_TRUE(child.signaled);
+    EXPECT_EQ(child.signal, SIGSEGV);
+    // The section still goes to the debugger output; the dump to the user's data folder.
+    EXPECT_TRUE(Contains(child.debugOutput, "==========CRASH==========\n"));
+    EXPECT_TRUE(Contains(child.debugOutput, " caused an EXCEPTION_ACCESS_VIOLATION in module crash_helper"));
+    std::string dump = kit::ReadText(app.work + "/share/" + kDumpName);
+    EXPECT_EQ(dump.rfind("RQX CRASH DUMP 1\n", 0), 0u);
+    EXPECT_FALSE(std::filesystem::exists(app.work + "/rqx.txt"));
     EXPECT_EQ(kit::ReadText(app.work + "/reporter_marker.txt"), "reporter args=0\n");
 }
 

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/audio/AudioDevice.h"
+#include "platform/crash/CrashHandler.h"
 #include "support/bounded_wait.h"
 #include "support/temp_dir.h"
 
@@ -158,6 +159,25 @@ TEST(AudioDevice, FallsBackToTheSilentDriverAndItsBuffersAdvance)
     ASSERT_TRUE(buffer);
     buffer->Play(0);
     EXPECT_TRUE(kit::WaitUntil([&] { return !buffer->IsPlaying(); }, std::chrono::seconds(60)));
+}
+
+TEST(AudioDevice, TheMixingThreadHasAnAlternateSignalStack)
+{
+    // SDL's audio thread runs the mixer: a stack overflow there must reach the
+    // crash handler, which needs a stack of its own on that thread.
+    const int before = ThreadCrashStackCount();
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    std::string report;
+    auto device = AudioDevice::Open(&report);
+    ASSERT_TRUE(device) << report;
+    auto buffer = device->CreateBuffer(Desc(2, 16, 44100, 2 * 441 * 4));
+    ASSERT_TRUE(buffer);
+    buffer->Play(0);
+    ASSERT_TRUE(kit::WaitUntil([&] { return !buffer->IsPlaying(); }, std::chrono::seconds(60))); // mixed on the audio thread
+    EXPECT_EQ(ThreadCrashStackCount(), before + 1);
+    buffer.reset();
+    device.reset(); // the audio thread ends, and its stack goes with it
+    EXPECT_EQ(ThreadCrashStackCount(), before);
 }
 
 TEST(AudioDevice, NoDeviceAtAllGivesNoDevice)

@@ -11,6 +11,7 @@
 #include "platform/crash/CrashDump.h"
 #include "platform/crash/CrashHandler.h"
 #include "platform/crash/CrashReporter.h"
+#include "platform/crash/CrashSymbols.h"
 #include "platform/crash/ProcessMaps.h"
 #include "support/temp_dir.h"
 
@@ -92,6 +93,8 @@ TEST(CrashHandler, InstallsAndPutsPreviousHandlersBack)
 
     EXPECT_EQ(platform::SetUnhandledCrashFilter(CountingFilter), nullptr);
     EXPECT_TRUE(platform::CrashHandlersInstalled());
+    // Installing reads no symbols: that waits for a report (start-up pays nothing).
+    EXPECT_FALSE(platform::CrashSymbolsPrepared());
     EXPECT_EQ(platform::GetUnhandledCrashFilter(), CountingFilter);
     for (int s : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGTRAP, SIGABRT}) {
         struct sigaction current = {};
