@@ -31,10 +31,13 @@ bool cXmlDocument::Load(cStream& stream)
 bool cXmlDocument::Parse(cMemoryStream& stream)
 {
     root.Clear();
+    m_parseError.clear();
     cXmlReader reader(&stream);
     cXmlNode* parsed = reader.ParseDocument();
-    if (!parsed)
+    if (!parsed) {
+        m_parseError = reader.GetError().empty() ? std::string("syntax error") : reader.GetError();
         return false;
+    }
     root.Swap(*parsed);
     delete parsed;
     return true;
@@ -44,6 +47,7 @@ bool cXmlDocument::ParseText(const std::string& text)
 {
     if (text.size() > UINT32_MAX) {
         root.Clear();
+        m_parseError = "text too long";
         return false;
     }
     cMemoryStream memory(text.data(), static_cast<uint32_t>(text.size()));

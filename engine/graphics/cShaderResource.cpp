@@ -17,7 +17,7 @@ cShaderResource::~cShaderResource()
 bool cShaderResource::Load()
 {
     cMemoryStream data;
-    if (m_source.ReadAll(data)) {
+    if (ReadSource(data)) {
         delete m_effect;
         m_effect = new cShaderEffect(data);
     }

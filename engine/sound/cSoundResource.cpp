@@ -81,19 +81,20 @@ cSoundDecoder* cSoundResource::CreateDecoder(cStream* stream)
 bool cSoundResource::Load()
 {
     cSoundDecoder* decoder = nullptr;
+    bool readFailed = false;
     if (!m_source.GetMethod().empty()) {
         // A compressed pack entry: held whole, uncompressed, in memory.
         cMemoryStream* memory = new cMemoryStream;
-        if (m_source.ReadAll(*memory))
+        if (ReadSource(*memory))
             decoder = CreateDecoder(memory);
         else
-            delete memory;
+            delete memory, readFailed = true; // the reason is logged
     } else if (cStream* stream = m_source.GetStream()) {
         // Streamed from the file through a window of its own.
         decoder = CreateDecoder(new cMemoryViewStream(stream, 0, stream->GetSize()));
     }
-    if (!decoder)
-        LOG_WARNING("Sound %s is not a playable WAV or Ogg Vorbis file", m_name.c_str());
+    if (!decoder && !readFailed)
+        LogLoadError("not a playable WAV or Ogg Vorbis file");
     if (decoder != m_decoder)
         delete m_decoder;
     m_decoder = decoder;
