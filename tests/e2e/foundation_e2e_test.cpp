@@ -82,13 +82,21 @@ TEST_F(Program, SecondInstanceLeavesAtOnceWithoutAWindow)
 {
     pid_t first = Start("first");
     ASSERT_TRUE(WaitUntilLooping(first, "first")) << Output("first");
+    const fs::path logFile = DataFolder() / "Vostek's games" / "rqx" / "rqx.txt";
+    const std::string firstLog = ReadFile(logFile);
+    ASSERT_NE(firstLog.find("Main loop started"), std::string::npos) << firstLog;
 
     pid_t second = Start("second");
     int status = 0;
     ASSERT_TRUE(Wait(second, status)) << "the second instance did not leave";
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);
-    EXPECT_EQ(Output("second"), "") << "it neither opened a window nor ran a loop";
+    // It neither opened a window nor ran a loop, and the running instance's
+    // log still holds every line it wrote; the second speaks on its own
+    // standard error only.
+    EXPECT_EQ(Output("second").find("Main loop started"), std::string::npos) << Output("second");
+    EXPECT_NE(Output("second").find("belongs to a running instance"), std::string::npos) << Output("second");
+    EXPECT_EQ(ReadFile(logFile).rfind(firstLog, 0), 0u) << ReadFile(logFile);
 
     EXPECT_EQ(waitpid(first, nullptr, WNOHANG), 0) << "the first instance still runs";
     ASSERT_EQ(kill(first, SIGTERM), 0);
