@@ -13,9 +13,11 @@ bool StartVideo(std::string* error)
 {
     if (g_videoStarted)
         return true;
-    // Closing the window is a close request of its own (SDL_WINDOWEVENT_CLOSE);
-    // SDL_QUIT then only means SIGINT or SIGTERM.
+    // Closing the window is a close request of its own (SDL_WINDOWEVENT_CLOSE).
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+    // SIGTERM and SIGINT have our own handlers from the first instant
+    // (platform/system/TerminationSignals); SDL keeps its hands off them.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {

@@ -33,6 +33,24 @@ long CpuTicks(pid_t pid)
     return utime + stime;
 }
 
+// Whether the process runs the program (it has passed its exec) and has a
+// handler of its own for the signal (the SigCgt mask of /proc).
+// (sig 0: only whether it has passed its exec.)
+bool CatchesAsTheProgram(pid_t pid, int sig)
+{
+    std::error_code error;
+    const fs::path exe = fs::read_symlink("/proc/" + std::to_string(pid) + "/exe", error);
+    if (error || exe != fs::canonical(kProgram, error))
+        return false;
+    if (sig == 0)
+        return true;
+    std::smatch m;
+    const std::string status = ReadFile("/proc/" + std::to_string(pid) + "/status");
+    if (!std::regex_search(status, m, std::regex("SigCgt:\\s*([0-9a-fA-F]+)")))
+        return false;
+    return (std::stoull(m[1], nullptr, 16) >> (sig - 1)) & 1;
+}
+
 class Program : public ProgramRun {
 protected:
     Program() : ProgramRun("rqx-e2e") {}
@@ -75,6 +93,49 @@ TEST_F(Program, RunsFramesUntilATerminationSignalThenExitsWithZero)
         EXPECT_EQ(WEXITSTATUS(status), 0);
         EXPECT_GT(FramesRun(name), 0) << Output(name);
         EXPECT_EQ(Output(name).find("Error"), std::string::npos) << Output(name);
+    }
+}
+
+TEST_F(Program, ATerminationSignalAtAnyPointOfStartUpEndsInOrderWithZero)
+{
+    // From the moment the program catches the signal (before its static
+    // objects, so before the crash handler, the configuration, the log and
+    // the window) to the main loop: every point ends with code 0. Points are
+    // counted from that moment, and two from the exec itself (the loader
+    // needs well under a millisecond; the old program died there with 143).
+    struct Point {
+        bool fromExec;
+        long delayMs;
+    };
+    const Point points[] = {{true, 20}, {true, 50}, {false, 0}, {false, 3}, {false, 10}, {false, 30}, {false, 80},
+                            {false, 200}};
+    for (int sig : {SIGTERM, SIGINT}) {
+        for (const Point& point : points) {
+            const long delayMs = point.delayMs;
+            const std::string name = "start" + std::to_string(sig) + (point.fromExec ? "-exec-" : "-") +
+                                     std::to_string(delayMs);
+            pid_t pid = Start(name);
+            bool caught = false;
+            for (int i = 0; i < 60 * 1000 && !caught; ++i) {
+                caught = CatchesAsTheProgram(pid, point.fromExec ? 0 : sig);
+                if (!caught && waitpid(pid, nullptr, WNOHANG) != 0)
+                    break;
+                if (!caught) {
+                    timespec ts{0, 1000 * 1000};
+                    nanosleep(&ts, nullptr);
+                }
+            }
+            ASSERT_TRUE(caught) << name << Output(name);
+            timespec delay{0, delayMs * 1000 * 1000};
+            nanosleep(&delay, nullptr);
+            ASSERT_EQ(kill(pid, sig), 0);
+            int status = 0;
+            ASSERT_TRUE(Wait(pid, status)) << name << ": no exit after the signal";
+            ASSERT_TRUE(WIFEXITED(status)) << name << ": ended by signal "
+                                           << (WIFSIGNALED(status) ? WTERMSIG(status) : 0) << Output(name);
+            EXPECT_EQ(WEXITSTATUS(status), 0) << name;
+            EXPECT_EQ(Output(name).find("Error"), std::string::npos) << name << Output(name);
+        }
     }
 }
 

@@ -1,0 +1,50 @@
+#include "platform/system/TerminationSignals.h"
+
+#include <signal.h>
+
+#include <atomic>
+
+namespace platform {
+
+namespace {
+
+std::atomic<int> g_requests{0};
+static_assert(std::atomic<int>::is_always_lock_free, "counted from a signal handler");
+
+void OnTerminationSignal(int)
+{
+    g_requests.fetch_add(1, std::memory_order_relaxed);
+}
+
+// First of all static objects: before the crash handler reads anything and
+// long before the configuration, the log or the window.
+struct TerminationHandlersInstaller {
+    TerminationHandlersInstaller() { InstallTerminationHandlers(); }
+};
+TerminationHandlersInstaller s_installer __attribute__((init_priority(101)));
+
+} // namespace
+
+void InstallTerminationHandlers()
+{
+    static std::atomic<bool> installed{false};
+    if (installed.exchange(true))
+        return;
+    for (int sig : {SIGTERM, SIGINT}) {
+        struct sigaction previous = {};
+        if (sigaction(sig, nullptr, &previous) == 0 && previous.sa_handler == SIG_IGN)
+            continue;
+        struct sigaction action = {};
+        action.sa_handler = OnTerminationSignal;
+        sigemptyset(&action.sa_mask);
+        action.sa_flags = SA_RESTART;
+        sigaction(sig, &action, nullptr);
+    }
+}
+
+int TerminationRequests()
+{
+    return g_requests.load(std::memory_order_relaxed);
+}
+
+}
