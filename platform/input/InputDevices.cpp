@@ -3,11 +3,13 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "platform/input/SdlKeyTable.h"
 #include "platform/input/WaitableEvent.h"
 #include "platform/window/EventObservers.h"
+#include "platform/window/Letterbox.h"
 
 namespace platform {
 
@@ -297,6 +299,7 @@ void MouseDevice::SetWindow(SDL_Window* window)
     SDL_GetWindowSize(window, &w, &h);
     const bool over = SDL_GetMouseFocus() == window;
     std::lock_guard<std::mutex> g(m_mutex);
+    m_window = window;
     m_width = std::max(w, 0);
     m_height = std::max(h, 0);
     if (over) {
@@ -307,9 +310,50 @@ void MouseDevice::SetWindow(SDL_Window* window)
 
 void MouseDevice::GetCursorPos(int& x, int& y) const
 {
+    PointerQuery query;
+    int wx = 0, wy = 0, width = 0, height = 0;
+    bool away = false;
+    {
+        std::lock_guard<std::mutex> g(m_mutex);
+        wx = m_x;
+        wy = m_y;
+        width = m_width;
+        height = m_height;
+        // No motion arrives while the pointer is away without a held button.
+        away = !m_pointerInWindow && !std::any_of(std::begin(m_held), std::end(m_held), [](bool b) { return b; });
+        query = m_pointerQuery;
+        if (!query && m_window) {
+            SDL_Window* window = m_window;
+            query = [window](int& px, int& py) {
+                int gx = 0, gy = 0, left = 0, top = 0;
+                SDL_GetGlobalMouseState(&gx, &gy);
+                SDL_GetWindowPosition(window, &left, &top);
+                px = gx - left;
+                py = gy - top;
+                return true;
+            };
+        }
+    }
+    if (away && query) {
+        int px = 0, py = 0;
+        if (query(px, py)) {
+            wx = px;
+            wy = py;
+        }
+    }
+    int bufferWidth = 0, bufferHeight = 0;
+    GetPresentedBufferSize(bufferWidth, bufferHeight);
+    double bx = wx, by = wy;
+    if (width > 0 && height > 0)
+        WindowToBackBuffer(bufferWidth, bufferHeight, width, height, wx, wy, bx, by);
+    x = int(std::floor(bx));
+    y = int(std::floor(by));
+}
+
+void MouseDevice::SetPointerQuery(PointerQuery query)
+{
     std::lock_guard<std::mutex> g(m_mutex);
-    x = m_x;
-    y = m_y;
+    m_pointerQuery = std::move(query);
 }
 
 bool MouseDevice::IsCursorInClient() const

@@ -107,7 +107,18 @@ void SetAppWindowMode(int x, int y, int width, int height, bool fullScreen)
     if (!g_window)
         return;
     if (fullScreen) {
-        // The device takes the screen; the window keeps its place and size.
+        // The window covers its screen (the present keeps the back buffer's
+        // shape inside it). It is also placed over the screen's bounds first,
+        // so it covers the screen where no window manager acts on the
+        // full-screen request (a bare X server).
+        SDL_Rect bounds;
+        const int display = SDL_GetWindowDisplayIndex(g_window);
+        if (!(SDL_GetWindowFlags(g_window) & SDL_WINDOW_FULLSCREEN) && display >= 0 &&
+            SDL_GetDisplayBounds(display, &bounds) == 0) {
+            SDL_SetWindowBordered(g_window, SDL_FALSE);
+            SDL_SetWindowPosition(g_window, bounds.x, bounds.y);
+            SDL_SetWindowSize(g_window, bounds.w, bounds.h);
+        }
         SDL_SetWindowFullscreen(g_window, SDL_WINDOW_FULLSCREEN_DESKTOP);
         SDL_ShowWindow(g_window);
         return;
