@@ -313,6 +313,12 @@ Result GlDevice::Create(const PresentParameters& params)
     if (epoxy_gl_version() < 45 && !epoxy_has_gl_extension("GL_ARB_clip_control"))
         return Fail(Result::NotAvailable, "OpenGL clip control is needed (4.5 or ARB_clip_control)");
     glClipControl(GL_UPPER_LEFT, GL_ZERO_TO_ONE);
+    {
+        const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+        const auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+        m_description = std::string("OpenGL renderer ") + (renderer ? renderer : "unknown") + ", version " +
+                        (version ? version : "unknown");
+    }
     glGenVertexArrays(1, &m_vao);
     glBindVertexArray(m_vao);
     glGenFramebuffers(1, &m_drawFbo);

@@ -75,6 +75,12 @@ bool HasAppWindow()
     return g_window != nullptr;
 }
 
+std::string GetVideoDriverName()
+{
+    const char* name = g_videoStarted ? SDL_GetCurrentVideoDriver() : nullptr;
+    return name ? name : "none";
+}
+
 void ShowAppWindow(bool show)
 {
     if (!g_window)
