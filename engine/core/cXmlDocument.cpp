@@ -35,7 +35,11 @@ bool cXmlDocument::Parse(cMemoryStream& stream)
     cXmlReader reader(&stream);
     cXmlNode* parsed = reader.ParseDocument();
     if (!parsed) {
-        m_parseError = reader.GetError().empty() ? std::string("syntax error") : reader.GetError();
+        m_parseError = reader.GetError();
+        while (!m_parseError.empty() && (m_parseError.back() == '\n' || m_parseError.back() == ' '))
+            m_parseError.pop_back();
+        if (m_parseError.empty())
+            m_parseError = "syntax error";
         return false;
     }
     root.Swap(*parsed);

@@ -1,6 +1,7 @@
 #include "engine/graphics/cShaderResource.h"
 
 #include "engine/core/cStream.h"
+#include "engine/render/cGraphics.h"
 #include "engine/render/shader/cShaderEffect.h"
 #include "engine/resources/ResourceRegistry.h"
 
@@ -20,6 +21,8 @@ bool cShaderResource::Load()
     if (ReadSource(data)) {
         delete m_effect;
         m_effect = new cShaderEffect(data);
+        if (cGraphics::GetDevice() && !m_effect->GetEffect())
+            LogLoadError("not a readable effect file (see the errors above)");
     }
     return false;
 }

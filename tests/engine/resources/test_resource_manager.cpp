@@ -305,3 +305,20 @@ TEST_F(ResourceManager, FolderScanListReaderPackWriterAndReaderShareOneNameRule)
     log = CaptureLog([&] { EXPECT_FALSE(root.Write(&out, 0)); });
     EXPECT_NE(log.find("\"a/../../b\" is not allowed"), std::string::npos) << log;
 }
+
+TEST_F(ResourceManager, EveryResourceThatFailsToParseSaysWhichAndWhy)
+{
+    folder.Write("data/game_config.xml", "oops <config><texts/></config>");
+    folder.Write("data/garbage.resource", std::string("\x01\x02 not a list <<", 20));
+    std::string log = CaptureLog([&] { M()->Mount(folder / "data"); });
+    EXPECT_NE(log.find("Resource list " + (folder / "data") + "/garbage.resource cannot be read (not well-formed XML"),
+              std::string::npos)
+        << log;
+    EXPECT_EQ(Names(folder / "data"), (std::vector<std::string>{"xml:game_config", "data:garbage"}));
+
+    cXmlResource* config = nullptr;
+    log = CaptureLog([&] { config = Get<cXmlResource>("game_config"); });
+    ASSERT_NE(config, nullptr);
+    EXPECT_NE(log.find("Error: xml game_config cannot be loaded: not well-formed XML: "), std::string::npos) << log;
+    M()->ReleaseResource(config);
+}
