@@ -355,9 +355,11 @@ TEST_F(GraphicsKinds, ShaderThatDoesNotCompileLogsOnceAndHasNoEffect)
     ASSERT_NE(r->GetEffect(), nullptr);
     EXPECT_FALSE(r->GetEffect()->HasEffect());
     EXPECT_FALSE(r->GetEffect()->NextPass());
-    EXPECT_EQ(log.Lines().size(), 1u);
+    // The compiler's errors once, then one error that names the resource.
+    EXPECT_EQ(log.Lines().size(), 2u);
     EXPECT_EQ(log.Count("cDirectXShaderEffect(21)"), 1);
     EXPECT_EQ(log.Count("effect(1): unexpected character '%'"), 1);  // the text as it stands
+    EXPECT_EQ(log.Count("cannot be loaded: not a readable effect file"), 1);
 
     auto* missing = Make<cShaderResource>(m_folder.Path() + "/none.fx", "fx");
     EXPECT_FALSE(missing->Load());
