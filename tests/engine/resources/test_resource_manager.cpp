@@ -309,7 +309,7 @@ TEST_F(ResourceManager, FolderScanListReaderPackWriterAndReaderShareOneNameRule)
 TEST_F(ResourceManager, EveryResourceThatFailsToParseSaysWhichAndWhy)
 {
     folder.Write("data/game_config.xml", "oops <config><texts/></config>");
-    folder.Write("data/garbage.resource", std::string("\x01\x02 not a list <<", 20));
+    folder.Write("data/garbage.resource", std::string("\x01\x02 not a list <<"));
     std::string log = CaptureLog([&] { M()->Mount(folder / "data"); });
     EXPECT_NE(log.find("Resource list " + (folder / "data") + "/garbage.resource cannot be read (not well-formed XML"),
               std::string::npos)
