@@ -16,8 +16,17 @@ void OnTerminationSignal(int)
     g_requests.fetch_add(1, std::memory_order_relaxed);
 }
 
-// First of all static objects: before the crash handler reads anything and
-// long before the configuration, the log or the window.
+// Before anything else of the process runs: the executable's pre-init array
+// runs right after the loader has relocated the program, ahead of every
+// shared library's initialisers and every static object of ours (the crash
+// handler, the configuration, the log and the window come long after).
+void InstallAtProcessStart()
+{
+    InstallTerminationHandlers();
+}
+__attribute__((section(".preinit_array"), used)) void (*const s_installAtStart)() = InstallAtProcessStart;
+
+// Where the pre-init array is not run (a shared object), the first static object.
 struct TerminationHandlersInstaller {
     TerminationHandlersInstaller() { InstallTerminationHandlers(); }
 };
