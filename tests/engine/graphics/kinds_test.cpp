@@ -173,12 +173,17 @@ TEST_F(GraphicsKinds, UndecodablePictureStillLoadsAsAnEmptyTexture)
     ASSERT_NE(r->GetTexture(), nullptr);
     EXPECT_TRUE(r->GetTexture()->IsEmpty());
     EXPECT_EQ(log.Count("Loading image failed"), 1);
+    // And one error that says which resource and why.
+    EXPECT_EQ(log.Count("texture " + r->GetName() + " cannot be loaded: the picture cannot be decoded"), 1);
 }
 
 TEST_F(GraphicsKinds, UnreadableSourceLoadsNothing)
 {
+    LogCapture log;
     auto* r = Make<cResourceTexture>(m_folder.Path() + "/missing.png", "png");
     EXPECT_FALSE(r->Load());
+    EXPECT_EQ(log.Count(r->GetName() + " cannot be loaded: the file " + m_folder.Path() + "/missing.png cannot be read"),
+              1);
     EXPECT_EQ(r->GetTexture(), nullptr);
     auto* a = Make<cResourceAlphaTexture>(m_folder.Path() + "/missing.aimg", "aimg");
     EXPECT_FALSE(a->Load());
