@@ -12,6 +12,7 @@
 #include "engine/render/cTexture.h"
 #include "engine/resources/cResourceManager.h"
 #include "platform/gpu/Screenshot.h"
+#include "platform/window/Window.h"
 
 using namespace platform::gpu;
 
@@ -285,6 +286,10 @@ bool cGraphics::Create(const VideoSettings& settings)
     }
     m_device = std::move(device);
     g_device.store(m_device.get(), std::memory_order_release);
+    // Which driver and renderer draw: the first thing support asks.
+    LOG_INFO("Video driver %s, %s", platform::GetVideoDriverName().c_str(),
+             m_device->GetDescription().empty() ? "no renderer (drawing on the CPU only)"
+                                                : m_device->GetDescription().c_str());
     {
         std::lock_guard<std::mutex> guard(g_surfaceLock);
         m_device->GetDepthStencilSurface(g_defaultDepthStencil);

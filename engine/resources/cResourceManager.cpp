@@ -70,11 +70,9 @@ bool IsSafeResourceName(const std::string& name)
 {
     if (name.empty() || name[0] == '/' || name[0] == '\\')
         return false;
-    if (name.size() >= 2 && name[1] == ':')
-        return false;
     size_t start = 0;
     for (size_t i = 0; i <= name.size(); ++i) {
-        if (i < name.size() && static_cast<unsigned char>(name[i]) < 0x20)
+        if (i < name.size() && (static_cast<unsigned char>(name[i]) < 0x20 || name[i] == 0x7F))
             return false;
         if (i == name.size() || name[i] == '/' || name[i] == '\\') {
             if (name.compare(start, i - start, "..") == 0)
@@ -142,7 +140,23 @@ void cResourceManager::Mount(const std::string& path)
     std::lock_guard<std::recursive_mutex> guard(m_lock);
     if (m_roots.count(path))
         return;
-    m_roots[path] = new cResourcePack(path);
+    cResourcePack* root = new cResourcePack(path);
+    m_roots[path] = root;
+    // Which roots were found, and where: without them the game shows nothing.
+    switch (root->GetOrigin()) {
+    case cResourcePack::Origin::Folder:
+        LOG_INFO("Resource root \"%s\": folder %s, %zu resources", path.c_str(), root->GetLocation().c_str(),
+                 root->GetResources().size());
+        break;
+    case cResourcePack::Origin::PackFile:
+        LOG_INFO("Resource root \"%s\": pack file %s, %zu resources", path.c_str(), root->GetLocation().c_str(),
+                 root->GetResources().size());
+        break;
+    case cResourcePack::Origin::None:
+        LOG_WARNING("Resource root \"%s\" not found: %s is neither a folder nor a pack file", path.c_str(),
+                    root->GetLocation().c_str());
+        break;
+    }
 }
 
 cResource* cResourceManager::CreateResource(const std::string& kind, const std::string& name,
@@ -179,7 +193,10 @@ void cResourceManager::LoadResourceList(const std::string& path, std::vector<cRe
     cFileStream file(path, FILE_OPEN_EXISTING, FILE_ACCESS_READ, FILE_SHARE_READ_BIT);
     if (file.IsOpen()) {
         cXmlDocument document(file);
-        if (m_listDispatcher)
+        if (!document.GetParseError().empty())
+            LOG_ERROR("Resource list %s cannot be read (not well-formed XML: %s); it becomes a \"data\" resource",
+                      path.c_str(), document.GetParseError().c_str());
+        else if (m_listDispatcher)
             m_listDispatcher->DispatchDocument(document);
     }
     m_listOutput = saved;

@@ -117,13 +117,13 @@ bool cWavDecoder::ParseWavHeader(cStream& window, Layout& layout, std::string& w
         why = "no \"data\" chunk";
         return false;
     }
+    // A size that is unknown (0 or 0xFFFFFFFF, as streaming recorders leave
+    // it) or runs past the file plays to the end of the file; a size inside
+    // the file ends the sound there, so trailing chunks are never played.
     const uint64_t windowSize = window.GetSize();
-    const uint64_t dataEnd = uint64_t(data.dataPosition) + data.size;
-    if (dataEnd > windowSize) {
-        why = "a \"data\" chunk of " + std::to_string(data.size) + " bytes cut short at " +
-              std::to_string(windowSize - data.dataPosition);
-        return false;
-    }
+    uint64_t dataEnd = uint64_t(data.dataPosition) + data.size;
+    if (data.size == 0 || data.size == 0xFFFFFFFFu || dataEnd > windowSize)
+        dataEnd = windowSize;
     // The first four bytes of the data were read with the chunk header and are not played.
     const uint32_t start = window.Seek(0, 1);
     uint32_t end = static_cast<uint32_t>(dataEnd);

@@ -20,6 +20,7 @@
 #include "platform/gpu/GpuDevice.h"
 #include "platform/gpu/GpuInternal.h"
 #include "platform/gpu/VertexFormat.h"
+#include "platform/window/Letterbox.h"
 
 namespace platform::gpu {
 
@@ -219,6 +220,12 @@ Result GlDevice::Start(const PresentParameters& params)
     if (epoxy_gl_version() < 45 && !epoxy_has_gl_extension("GL_ARB_clip_control"))
         return Fail(Result::NotAvailable, "OpenGL clip control is needed (4.5 or ARB_clip_control)");
     glClipControl(GL_UPPER_LEFT, GL_ZERO_TO_ONE);
+    {
+        const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+        const auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+        m_description = std::string("OpenGL renderer ") + (renderer ? renderer : "unknown") + ", version " +
+                        (version ? version : "unknown");
+    }
     glGenVertexArrays(1, &m_vao);
     glBindVertexArray(m_vao);
     glGenFramebuffers(1, &m_drawFbo);
@@ -355,6 +362,7 @@ Result GlDevice::DoReset(const PresentParameters& p)
         static_cast<GlSurface&>(*m_autoDepth)
             .Store(GlDepthFormat(p.autoDepthStencilFormat), p.backBufferWidth, p.backBufferHeight);
     glBindRenderbuffer(GL_RENDERBUFFER, 0);
+    SetPresentedBufferSize(int(p.backBufferWidth), int(p.backBufferHeight)); // mouse positions follow it
     SDL_GL_SetSwapInterval(p.interval == PresentInterval::One ? 1 : 0);
     bool outOfMemory = false;
     for (GLenum e = glGetError(); e != GL_NO_ERROR; e = glGetError())
@@ -828,10 +836,12 @@ Result GlDevice::DoPresent()
     if (ww > 0 && wh > 0) {
         glClearColor(0, 0, 0, 1);
         glClear(GL_COLOR_BUFFER_BIT);
-        // Our row 0 is the top; the window's is the bottom.
-        const bool same = uint32_t(ww) == bb.width && uint32_t(wh) == bb.height;
-        glBlitFramebuffer(0, 0, GLint(bb.width), GLint(bb.height), 0, wh, ww, 0, GL_COLOR_BUFFER_BIT,
-                          same ? GL_NEAREST : GL_LINEAR);
+        // The back buffer keeps its shape: bars where it does not fill the
+        // window. Our row 0 is the top; the window's is the bottom.
+        const PresentRect r = LetterboxRect(int(bb.width), int(bb.height), ww, wh);
+        const bool same = uint32_t(r.width) == bb.width && uint32_t(r.height) == bb.height;
+        glBlitFramebuffer(0, 0, GLint(bb.width), GLint(bb.height), r.x, wh - r.y, r.x + r.width,
+                          wh - r.y - r.height, GL_COLOR_BUFFER_BIT, same ? GL_NEAREST : GL_LINEAR);
         if (m_capturePresented) {
             glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);  // its read buffer is the one drawn to
             Image img{uint32_t(ww), uint32_t(wh)};

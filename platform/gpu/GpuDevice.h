@@ -137,6 +137,8 @@ public:
     const PresentParameters& GetPresentParameters() const { return m_params; }
     // Text of the last failure (empty after a success that clears it).
     const std::string& GetLastError() const { return m_lastError; }
+    // What draws, for the start-up log (the OpenGL renderer and version).
+    const std::string& GetDescription() const { return m_description; }
 
     // Ok, DeviceLost (cannot reset yet) or DeviceNotReset (call Reset).
     Result TestCooperativeLevel();
@@ -276,6 +278,7 @@ protected:
     std::shared_ptr<detail::DeviceLink> m_link;
     PresentParameters m_params;
     std::string m_lastError;
+    std::string m_description;
     DeviceState m_state;
     DeviceStats m_stats;
     bool m_inScene = false;

@@ -1,11 +1,13 @@
 #include "platform/input/InputDevices.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "platform/common/Utf.h"
 #include "platform/input/SdlInput.h"
 #include "platform/input/WaitableEvent.h"
+#include "platform/window/Letterbox.h"
 
 namespace platform {
 
@@ -227,9 +229,39 @@ void MouseDevice::OnWindowState(int width, int height, bool pointerOver, int x, 
 
 void MouseDevice::GetCursorPos(int& x, int& y) const
 {
+    PointerQuery query;
+    int wx = 0, wy = 0, width = 0, height = 0;
+    bool away = false;
+    {
+        std::lock_guard<std::mutex> g(m_mutex);
+        wx = m_x;
+        wy = m_y;
+        width = m_width;
+        height = m_height;
+        // No motion arrives while the pointer is away without a held button.
+        away = !m_pointerInWindow && !std::any_of(std::begin(m_held), std::end(m_held), [](bool b) { return b; });
+        query = m_pointerQuery ? m_pointerQuery : m_windowQuery;
+    }
+    if (away && query) {
+        int px = 0, py = 0;
+        if (query(px, py)) {
+            wx = px;
+            wy = py;
+        }
+    }
+    int bufferWidth = 0, bufferHeight = 0;
+    GetPresentedBufferSize(bufferWidth, bufferHeight);
+    double bx = wx, by = wy;
+    if (width > 0 && height > 0)
+        WindowToBackBuffer(bufferWidth, bufferHeight, width, height, wx, wy, bx, by);
+    x = int(std::floor(bx));
+    y = int(std::floor(by));
+}
+
+void MouseDevice::SetPointerQuery(PointerQuery query)
+{
     std::lock_guard<std::mutex> g(m_mutex);
-    x = m_x;
-    y = m_y;
+    m_pointerQuery = std::move(query);
 }
 
 bool MouseDevice::IsCursorInClient() const

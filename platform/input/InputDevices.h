@@ -11,6 +11,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <mutex>
 
 #include "platform/input/KeyCodes.h"
@@ -107,10 +108,20 @@ public:
     void SetEventNotification(WaitableEvent* event);
 
     // Takes the client size and whether the pointer is over it from the
-    // window (the application window as platform/window hands it out).
+    // window (the application window as platform/window hands it out), and
+    // asks the window for the pointer while it is away.
     void SetWindow(void* window);
-    // Cursor in client pixels; outside the client area while the mouse is captured.
+    // Cursor in back-buffer pixels (see platform/window/Letterbox.h), also
+    // when the pointer is outside the window: then negative or beyond the
+    // size. While the pointer is away from the window and no button captures
+    // it, the position comes from the pointer query (below).
     void GetCursorPos(int& x, int& y) const;
+    // Where the pointer is relative to the window's client area, wherever it
+    // is on the screen; false when that cannot be told. By default the window
+    // given to SetWindow answers: the global pointer position minus its own; tests
+    // give their own.
+    using PointerQuery = std::function<bool(int& x, int& y)>;
+    void SetPointerQuery(PointerQuery query);
     // The window has the focus and the cursor is over its client area.
     bool IsCursorInClient() const;
 
@@ -134,6 +145,8 @@ private:
     int m_x = 0, m_y = 0;
     int m_width = 0, m_height = 0; // 0: not known, no bounds check
     bool m_pointerInWindow = false;
+    PointerQuery m_pointerQuery;
+    PointerQuery m_windowQuery; // the window's own answer (SetWindow)
     WaitableEvent* m_notify = nullptr;
 };
 

@@ -117,6 +117,17 @@ void MouseDevice::SetWindow(void* window)
     if (over)
         SDL_GetMouseState(&x, &y);
     OnWindowState(width, height, over, x, y);
+    // Away from the window with no button held, no motion arrives: the
+    // pointer is then the global position minus the window's.
+    std::lock_guard<std::mutex> g(m_mutex);
+    m_windowQuery = [w](int& px, int& py) {
+        int gx = 0, gy = 0, left = 0, top = 0;
+        SDL_GetGlobalMouseState(&gx, &gy);
+        SDL_GetWindowPosition(w, &left, &top);
+        px = gx - left;
+        py = gy - top;
+        return true;
+    };
 }
 
 }

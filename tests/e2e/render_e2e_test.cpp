@@ -67,6 +67,26 @@ TEST_F(ProgramDisplay, AWindowAsTheSettingsAskShrunkBelowTheScreenAt4To3)
     EXPECT_NE(saved.find("<item id=\"video.height\" value=\"768\"/>"), std::string::npos) << saved;
 }
 
+TEST_F(ProgramDisplay, StartUpLinesNameTheDriverTheRendererAndTheRootsFound)
+{
+    // Started in a folder with "data" but without "localization".
+    WriteText(WorkFolder() / "data" / "a.txt", "a");
+    Start();
+    RunUntilLooping();
+    const std::string out = Output();
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(out, m, std::regex("Video driver offscreen, OpenGL renderer ([^\n]+), version "
+                                                     "([0-9]+\\.[0-9]+)[^\n]*\n(Display mode [^\n]+)")))
+        << out;
+    EXPECT_FALSE(m[1].str().empty());
+    const std::string work = fs::canonical(WorkFolder()).string();
+    EXPECT_NE(out.find("Resource root \"data\": folder " + work + "/data, 1 resources"), std::string::npos) << out;
+    EXPECT_NE(out.find("Warning: Resource root \"localization\" not found: " + work +
+                       "/localization is neither a folder nor a pack file"),
+              std::string::npos)
+        << out;
+}
+
 TEST_F(ProgramDisplay, FullScreenByDefault)
 {
     Start();

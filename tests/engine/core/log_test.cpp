@@ -14,6 +14,7 @@
 #include "engine/core/cLog.h"
 #include "support/log_catcher.h"
 #include "support/temp_dir.h"
+#include "platform/system/InstanceLock.h"
 
 namespace {
 
@@ -305,6 +306,29 @@ TEST_F(Log, AnUnwritableFolderFallsBackToStandardError)
     LOG_ERROR("%s", "still heard");
     EXPECT_NE(debug->Text().find("): Error: still heard\n"), std::string::npos);
     EXPECT_EQ(ReadText(folder.Path() + "/logs"), "not a folder");
+}
+
+TEST_F(Log, ASecondInstanceLeavesTheRunningInstancesLogUntouched)
+{
+    // The running instance holds its log file; this one opens the log after it.
+    const std::string running = "======== rqx Log: earlier ========\n\nMain loop started\n";
+    std::filesystem::create_directories(folder.Path() + "/logs");
+    WriteText(FilePath(), running);
+    platform::InstanceLock other;
+    ASSERT_EQ(other.AcquireFile(FilePath()), platform::InstanceLock::Acquired);
+
+    Open();
+    EXPECT_FALSE(log->IsFileLogOn());
+    LOG_INFO("%s", "the second instance speaks");
+    EXPECT_EQ(FileText(), running);
+    EXPECT_NE(debug->Text().find("belongs to a running instance"), std::string::npos) << debug->Text();
+    EXPECT_NE(debug->Text().find("the second instance speaks"), std::string::npos) << debug->Text();
+
+    // Once the other instance has gone, the next start empties the file as usual.
+    other.Release();
+    Open();
+    EXPECT_TRUE(log->IsFileLogOn());
+    EXPECT_EQ(FileText(), kOpenBanner);
 }
 
 TEST_F(Log, AnEmptyLogFolderWritesNoFile)

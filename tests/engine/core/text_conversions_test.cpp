@@ -1,13 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <cmath>
 #include <cstring>
 #include <memory>
-#include <cmath>
 #include <list>
 #include <string>
 #include <vector>
 
+#include "engine/core/PropertyValue.h"
 #include "engine/core/StringFunctions.h"
 
 namespace {
@@ -280,6 +281,34 @@ TEST(ParseMatrix, TooFewNumbersKeepTheRest)
     EXPECT_EQ(0, ParseMatrix4x3("", m));
     EXPECT_EQ(1.5f, m[0][0]);
     EXPECT_EQ(1.0f, m[3][3]);
+}
+
+TEST(NumberText, ReadAsTheCLibraryReadsInTheCLocale)
+{
+    // Two signs are no number at all; hexadecimal and special forms are numbers.
+    struct Case {
+        const char* text;
+        float value;
+    } cases[] = {
+        {"--5", 0.0f}, {"+-5", 0.0f}, {"-+5", 0.0f}, {"- 5", 0.0f},   {"0x10", 16.0f}, {" -0x1p3", -8.0f},
+        {"1e3x", 1000.0f}, {"1e", 1.0f}, {".5.5", 0.5f}, {"\v\f7", 7.0f},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(StringToFloat(c.text), c.value) << c.text;
+        EXPECT_EQ(PropertyTextToFloat(c.text), c.value) << c.text;
+    }
+    EXPECT_TRUE(std::isinf(StringToFloat("-infinity")));
+    EXPECT_TRUE(std::isnan(StringToFloat("nan(1)")));
+    for (const char* text : {"--5", "+-5", "-+5"})
+        EXPECT_EQ(PropertyTextToInt(text), 0) << text;
+
+    // "%f %f ..." reads "0x10" as one number, then 2.
+    float m[4][4] = {};
+    EXPECT_EQ(2, ParseMatrix4x3("0x10 2", m));
+    EXPECT_EQ(16.0f, m[0][0]);
+    EXPECT_EQ(2.0f, m[0][1]);
+    EXPECT_EQ(1, ParseMatrix4x3("3 --4 5", m));
+    EXPECT_EQ(3.0f, m[0][0]);
 }
 
 TEST(ParseMatrix, HugeExponentsAndMatrixType)

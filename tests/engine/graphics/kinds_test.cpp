@@ -145,12 +145,17 @@ TEST_F(GraphicsKinds, UndecodablePictureStillLoadsAsAnEmptyTexture)
     ASSERT_NE(r->GetTexture(), nullptr);
     EXPECT_TRUE(r->GetTexture()->IsEmpty());
     EXPECT_EQ(log.Count("Loading image failed"), 1);
+    // And one error that says which resource and why.
+    EXPECT_EQ(log.Count("texture " + r->GetName() + " cannot be loaded: the picture cannot be decoded"), 1);
 }
 
 TEST_F(GraphicsKinds, UnreadableSourceLoadsNothing)
 {
+    LogCatcher log;
     auto* r = Make<cResourceTexture>(m_folder.Path() + "/missing.png", "png");
     EXPECT_FALSE(r->Load());
+    EXPECT_EQ(log.Count(r->GetName() + " cannot be loaded: the file " + m_folder.Path() + "/missing.png cannot be read"),
+              1);
     EXPECT_EQ(r->GetTexture(), nullptr);
     auto* a = Make<cResourceAlphaTexture>(m_folder.Path() + "/missing.aimg", "aimg");
     EXPECT_FALSE(a->Load());
@@ -327,9 +332,11 @@ TEST_F(GraphicsKinds, ShaderThatDoesNotCompileLogsOnceAndHasNoEffect)
     ASSERT_NE(r->GetEffect(), nullptr);
     EXPECT_FALSE(r->GetEffect()->HasEffect());
     EXPECT_FALSE(r->GetEffect()->NextPass());
-    EXPECT_EQ(log.Lines().size(), 1u);
+    // The compiler's errors once, then one error that names the resource.
+    EXPECT_EQ(log.Lines().size(), 2u);
     EXPECT_EQ(log.Count("cDirectXShaderEffect(21)"), 1);
     EXPECT_EQ(log.Count("effect(1): unexpected character '%'"), 1);  // the text as it stands
+    EXPECT_EQ(log.Count("cannot be loaded: not a readable effect file"), 1);
 
     auto* missing = Make<cShaderResource>(m_folder.Path() + "/none.fx", "fx");
     EXPECT_FALSE(missing->Load());

@@ -120,7 +120,16 @@ TEST_F(DamagedPacks, EveryPrefixMountsOnlyCompleteEntries)
         for (cResource* r : resources) {
             auto expected = SmallContents().find(r->GetName());
             ASSERT_NE(expected, SmallContents().end()) << "prefix " << n;
-            EXPECT_EQ(ReadBytes(r), ToBytes(expected->second)) << "prefix " << n << " " << r->GetName();
+            // A block the cut reaches cannot be read; a whole one reads exactly.
+            const bool whole = r->GetSource().GetDamage().empty();
+            EXPECT_LE(r->GetSource().GetSize(), n) << "prefix " << n;
+            cMemoryStream out;
+            bool read = false;
+            CaptureLog([&] { read = r->GetSource().ReadAll(out); });
+            if (whole)
+                EXPECT_EQ(StreamBytes(out), ToBytes(expected->second)) << "prefix " << n << " " << r->GetName();
+            else
+                EXPECT_FALSE(read) << "prefix " << n << " " << r->GetName();
         }
     }
     EXPECT_EQ(previous, SmallContents().size());
@@ -172,18 +181,54 @@ TEST_F(DamagedPacks, EntriesWithBadFieldsAreSkipped)
     pack.U32(data).U32(4).U32(1).U32(0).U32(0);        // kind index out of range
     pack.U32(data).U32(4).U32(0).U32(2).U32(0);        // name index out of range
     pack.U32(data).U32(4).U32(0).U32(0).U32(2);        // method index out of range
-    pack.U32(data).U32(5).U32(0).U32(0).U32(0);        // runs past the end
-    pack.U32(0xFFFFFFF0u).U32(0x20).U32(0).U32(0).U32(0); // offset + size wraps 32 bits
+    pack.U32(data).U32(5).U32(0).U32(0).U32(0);        // runs past the end: mounted, cannot load
+    pack.U32(0xFFFFFFF0u).U32(0x20).U32(0).U32(0).U32(0); // offset + size wraps 32 bits: the same
     pack.U32(data).U32(4).U32(0).U32(1).U32(0);        // a name that climbs out of the root
     pack.Raw("good");
     ASSERT_EQ(pack.Size(), fileSize);
     std::string log;
     auto root = MountBytes(pack.bytes, &log);
-    ASSERT_EQ(root->GetResources().size(), 1u);
+    ASSERT_EQ(root->GetResources().size(), 3u);
     EXPECT_EQ(root->GetResources()[0]->GetName(), "good");
     EXPECT_EQ(ReadBytes(root->GetResources()[0]), ToBytes("good"));
-    EXPECT_NE(log.find("5 of 7 entries skipped"), std::string::npos) << log;
+    for (int i : {1, 2}) {
+        EXPECT_FALSE(root->GetResources()[i]->GetSource().GetDamage().empty());
+        EXPECT_LE(root->GetResources()[i]->GetSource().GetSize(), fileSize);
+    }
+    EXPECT_NE(log.find("3 of 7 entries skipped"), std::string::npos) << log;
+    EXPECT_NE(log.find("the blocks of 2 entries run past the end"), std::string::npos) << log;
     EXPECT_NE(log.find("not allowed"), std::string::npos) << log;
+}
+
+TEST_F(DamagedPacks, CutInsideItsEntryTableMountsTheWholeRecordsBeforeTheCut)
+{
+    // Three entries; the file ends in the middle of the third record, so no
+    // block is there at all.
+    ByteWriter index;
+    index.U32(1).Str("").U32(2).Str("data").Str("xml").U32(3).Str("first").Str("second").Str("third");
+    ByteWriter pack;
+    pack.Raw("RDFZ").Str("").U32(index.Size()).Raw(index.bytes).U32(3);
+    const uint32_t data = pack.Size() + 3 * 20;
+    pack.U32(data).U32(4).U32(0).U32(0).U32(0);
+    pack.U32(data + 4).U32(7).U32(1).U32(1).U32(0);
+    pack.U32(data + 11).U32(2).U32(0).U32(2).U32(0);
+    pack.bytes.resize(pack.Size() - 9);
+    std::string log;
+    auto root = MountBytes(pack.bytes, &log);
+    ASSERT_EQ(root->GetResources().size(), 2u) << log;
+    EXPECT_EQ(root->GetResources()[0]->GetName(), "first");
+    EXPECT_EQ(root->GetResources()[1]->GetName(), "second");
+    EXPECT_STREQ(root->GetResources()[1]->GetTypeName(), "xml");
+    EXPECT_NE(log.find("2 of 3 entries are complete"), std::string::npos) << log;
+
+    // Looking one up names it and says why it cannot be loaded.
+    cResource* first = root->GetResources()[0];
+    std::string loadLog = CaptureLog([&] { first->AddRef(); });
+    EXPECT_NE(loadLog.find("data first cannot be loaded: its block (4 bytes at " + std::to_string(data) +
+                           ") runs past the end of the pack"),
+              std::string::npos)
+        << loadLog;
+    first->DecRef();
 }
 
 TEST_F(DamagedPacks, CountsBeyondTheFileAreRefusedBeforeAllocating)

@@ -211,12 +211,16 @@ TEST_F(PackFiles, MountingReadsOnlyTheIndex)
     WriteBytes(folder / "p", file);
 
     const std::string mountLog = CaptureLog([&] { M()->Mount(folder / "p"); });
-    EXPECT_EQ(mountLog, ""); // the damaged blocks are not looked at
+    // The damaged blocks are not looked at: only the root's own line.
+    EXPECT_EQ(mountLog, "Resource root \"" + (folder / "p") + "\": pack file " + (folder / "p") +
+                            ", 2 resources\n");
     EXPECT_EQ(M()->GetRoot(folder / "p")->GetResources().size(), 2u);
     cDataResource* a = nullptr;
     const std::string loadLog = CaptureLog([&] { a = Get<cDataResource>("a"); });
     ASSERT_NE(a, nullptr);
     EXPECT_NE(loadLog.find("zlib uncompression failed"), std::string::npos);
+    EXPECT_NE(loadLog.find("data a cannot be loaded: its bytes cannot be uncompressed (Zlib)"), std::string::npos)
+        << loadLog;
     EXPECT_EQ(a->GetData().GetSize(), 0u);
     M()->ReleaseResource(a);
 }

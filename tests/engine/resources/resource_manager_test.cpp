@@ -230,7 +230,20 @@ TEST_F(ResourceManager, MountingNothingLeavesAnEmptyRoot)
     const std::string log = CaptureLog([&] { M()->Mount(folder / "nowhere"); });
     ASSERT_NE(M()->GetRoot(folder / "nowhere"), nullptr);
     EXPECT_TRUE(M()->GetRoot(folder / "nowhere")->GetResources().empty());
-    EXPECT_EQ(log, "");
+    // One warning that names the folder searched, so a start in the wrong
+    // folder says why nothing shows.
+    const std::string where = (folder / "nowhere");
+    EXPECT_EQ(log, "Warning: Resource root \"" + where + "\" not found: " + where +
+                       " is neither a folder nor a pack file\n");
+}
+
+TEST_F(ResourceManager, MountingSaysWhichRootWasFoundAndWhere)
+{
+    folder.Write("data/a.txt", "a");
+    folder.Write("data/sub/b.txt", "b");
+    const std::string where = (folder / "data");
+    const std::string log = CaptureLog([&] { M()->Mount(folder / "data"); });
+    EXPECT_EQ(log, "Resource root \"" + where + "\": folder " + where + ", 2 resources\n");
 }
 
 TEST_F(ResourceManager, UnknownKindAndCreatorFallBackToData)
@@ -258,8 +271,54 @@ TEST(ResourceNames, OnlyRelativeNamesWithoutParentStepsAreSafe)
         {"a..b", true},          {"..a", true},         {"", false},
         {"..", false},           {"../x", false},       {"a/../b", false},
         {"a\\..\\b", false},     {"x/..", false},       {"/etc/passwd", false},
-        {"\\server\\x", false},  {"c:\\x", false},      {"line\nbreak", false},
+        {"\\server\\x", false},  {"line\nbreak", false}, {"del\x7f", false},
+        // Nothing else: a colon or a blank escapes no root and breaks no index.
+        {"q:x", true},           {"c:\\x", true},       {"two words", true},
     };
     for (const NameCase& c : cases)
         EXPECT_EQ(IsSafeResourceName(c.name), c.safe) << c.name;
+}
+
+TEST_F(ResourceManager, FolderScanListReaderPackWriterAndReaderShareOneNameRule)
+{
+    folder.Write("data/q:x.txt", "colon");
+    folder.Write("data/...txt", "gives the name ..");
+    folder.Write("data/.txt", "gives the empty name");
+    folder.Write("data/list.resource", "<list><resource name=\"w:y\" type=\"data\"/>"
+                                       "<resource name=\"../up\" type=\"data\"/></list>");
+    std::string log = CaptureLog([&] { M()->Mount(folder / "data"); });
+    const std::vector<std::string> fromFolder = Names(folder / "data");
+    EXPECT_EQ(fromFolder, (std::vector<std::string>{"data:w:y", "data:q:x"})) << log;
+    EXPECT_NE(log.find("\"..\", which is not allowed"), std::string::npos) << log;
+    EXPECT_NE(log.find("\"\", which is not allowed"), std::string::npos) << log;
+    EXPECT_NE(log.find("\"../up\" is not allowed"), std::string::npos) << log;
+
+    // The pack written from the folder gives the names the folder gave.
+    ASSERT_TRUE(M()->WritePackFile(folder / "data", folder / "pack", 0));
+    CaptureLog([&] { M()->Mount(folder / "pack"); });
+    EXPECT_EQ(Names(folder / "pack"), fromFolder);
+
+    // The writer refuses a name the reader would skip.
+    cResourcePack root(folder / "nothing");
+    root.AddResource(new cDataResource("a/../../b", cResourceSource()));
+    cMemoryStream out;
+    log = CaptureLog([&] { EXPECT_FALSE(root.Write(&out, 0)); });
+    EXPECT_NE(log.find("\"a/../../b\" is not allowed"), std::string::npos) << log;
+}
+
+TEST_F(ResourceManager, EveryResourceThatFailsToParseSaysWhichAndWhy)
+{
+    folder.Write("data/game_config.xml", "oops <config><texts/></config>");
+    folder.Write("data/garbage.resource", std::string("\x01\x02 not a list <<"));
+    std::string log = CaptureLog([&] { M()->Mount(folder / "data"); });
+    EXPECT_NE(log.find("Resource list " + (folder / "data") + "/garbage.resource cannot be read (not well-formed XML"),
+              std::string::npos)
+        << log;
+    EXPECT_EQ(Names(folder / "data"), (std::vector<std::string>{"xml:game_config", "data:garbage"}));
+
+    cXmlResource* config = nullptr;
+    log = CaptureLog([&] { config = Get<cXmlResource>("game_config"); });
+    ASSERT_NE(config, nullptr);
+    EXPECT_NE(log.find("Error: xml game_config cannot be loaded: not well-formed XML: "), std::string::npos) << log;
+    M()->ReleaseResource(config);
 }

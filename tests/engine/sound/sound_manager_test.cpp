@@ -298,6 +298,22 @@ TEST_F(SoundManagerTest, UndecodableOrMissingMusicPlaysNothing)
     EXPECT_TRUE(log.Contains("broken")) << log.Text();
 }
 
+TEST_F(SoundManagerTest, AnOggFileCutShortSaysSoAndPlaysWhatIsThere)
+{
+    const Bytes whole = EncodeOgg(2, 44100, Tone(44100, 2, 4));
+    folder.Write("data3/whole.ogg", whole);
+    folder.Write("data3/cut.ogg", Bytes(whole.begin(), whole.begin() + std::ptrdiff_t(whole.size() * 2 / 3)));
+    LogCatcher log;
+    cResourceManager::GetInstance()->Mount(folder / "data3");
+    cSoundHandle whole_("whole"), cut("cut");
+    ASSERT_TRUE(whole_);
+    ASSERT_TRUE(cut);
+    EXPECT_FALSE(log.Contains("whole")) << log.Text();
+    EXPECT_TRUE(log.Contains("sound cut is damaged: the Ogg stream is cut short")) << log.Text();
+    ASSERT_NE(cut->GetDecoder(), nullptr);
+    EXPECT_GT(cut->GetDecoder()->PcmBytes(), 0u);
+}
+
 TEST(SoundManagerSetup, ConfigurationValuesReadBeforeStart)
 {
     cConfigManager::GetInstance()->SetValue("music_volume", "0.25");

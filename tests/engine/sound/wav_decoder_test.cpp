@@ -249,7 +249,6 @@ TEST(WavDecoder, RefusesWhatItCannotPlay)
     cases.push_back({"rate 0", MakeWav(f, Counting(104)), "unplayable"});
     cases.push_back({"zero-length data", MakeWav(WavFormat{}, {}), "no sound data"});
     cases.push_back({"data of only the skipped word", MakeWav(WavFormat{}, Counting(4)), "no sound data"});
-    cases.push_back({"data size past the end", MakeWav(WavFormat{}, Counting(104), {}, 100000), "cut short"});
     {
         // An odd-sized chunk before "data" leaves it off the word grid: the
         // word-by-word search never finds it.
@@ -276,14 +275,48 @@ TEST(WavDecoder, RefusesWhatItCannotPlay)
     }
 }
 
-TEST(WavDecoder, EveryCutShortFileIsRefusedSafely)
+TEST(WavDecoder, EveryCutShortFileIsRefusedOrPlaysItsWholeFrames)
 {
+    // Cut inside the header (or before one whole frame): refused. Cut inside
+    // the data: the whole frames that are there play, as a recorder's file
+    // that was never finished.
     const Bytes file = MakeWav(WavFormat{}, Counting(204));
     for (size_t n = 0; n < file.size(); ++n) {
         LogCatcher quiet;
-        EXPECT_FALSE(Probe(Bytes(file.begin(), file.begin() + static_cast<std::ptrdiff_t>(n)))) << n;
+        auto decoder = Probe(Bytes(file.begin(), file.begin() + static_cast<std::ptrdiff_t>(n)));
+        if (n < 48 + 4) {
+            EXPECT_FALSE(decoder) << n;
+            continue;
+        }
+        ASSERT_TRUE(decoder) << n;
+        EXPECT_EQ(decoder->PcmBytes(), (n - 48) / 4 * 4) << n;
     }
     EXPECT_TRUE(Probe(file));
+}
+
+TEST(WavDecoder, UnknownOrOverlongDataSizePlaysToTheEndOfTheFileInWholeFrames)
+{
+    // 0 and 0xFFFFFFFF are what streaming recorders leave; a size past the
+    // file is a file cut short. Each plays from four bytes after the size
+    // field to the last whole frame of the file (402 bytes of data: 398
+    // played, 396 of them whole frames).
+    const Bytes data = Counting(402);
+    for (uint32_t declared : {0u, 0xFFFFFFFFu, 100000u}) {
+        SCOPED_TRACE(declared);
+        ByteWriter w;
+        w.Tag("RIFF").U32(declared).Tag("WAVE").Tag("fmt ").U32(16).U16(1).U16(2).U32(44100).U32(176400).U16(4).U16(16);
+        w.Tag("data").U32(declared).Raw(data);
+        LogCatcher log;
+        auto decoder = Probe(w.bytes);
+        ASSERT_TRUE(decoder) << log.Text();
+        EXPECT_EQ(decoder->PcmBytes(), 396u);
+        cSoundCursor cursor;
+        decoder->Rewind(cursor);
+        Bytes out(1000, 0xEE);
+        EXPECT_EQ(decoder->Read(cursor, out.data(), 1000), 396u);
+        EXPECT_EQ(0, std::memcmp(out.data(), data.data() + 4, 396));
+        EXPECT_TRUE(cursor.atEnd);
+    }
 }
 
 TEST(WavDecoder, RandomDamageNeverReadsOutOfBounds)

@@ -4,6 +4,7 @@
 #include "platform/input/InputDevices.h"
 #include "platform/input/InputEventScript.h"
 #include "platform/input/WaitableEvent.h"
+#include "platform/window/Letterbox.h"
 
 using namespace platform;
 
@@ -124,6 +125,91 @@ TEST_F(MouseDeviceTest, PositionOutsideTheClientMayBeNegativeOrBeyondItsSize)
     mouse.GetCursorPos(x, y);
     EXPECT_EQ(x, -20);
     EXPECT_EQ(y, 900);
+}
+
+TEST_F(MouseDeviceTest, AwayFromTheWindowWithoutAButtonThePointerQueryGivesThePosition)
+{
+    // No motion arrives once the pointer has left: the position comes from
+    // the global pointer minus the window's place, even far outside.
+    int qx = -250, qy = 1400;
+    mouse.SetPointerQuery([&](int& x, int& y) {
+        x = qx;
+        y = qy;
+        return true;
+    });
+    int x = 0, y = 0;
+    mouse.GetCursorPos(x, y);
+    EXPECT_EQ(x, 100) << "over the window the events decide";
+    script.MouseMove(799, 10);
+    script.PointerLeave();
+    mouse.GetCursorPos(x, y);
+    EXPECT_EQ(x, -250);
+    EXPECT_EQ(y, 1400);
+    qx = 1000;
+    qy = -5;
+    mouse.GetCursorPos(x, y);
+    EXPECT_EQ(x, 1000);
+    EXPECT_EQ(y, -5);
+
+    // A held button captures the mouse: its motion events are the truth.
+    script.PointerEnter();
+    script.MouseButton(0, true);
+    script.MouseMove(-30, 700);
+    mouse.GetCursorPos(x, y);
+    EXPECT_EQ(x, -30);
+    EXPECT_EQ(y, 700);
+    script.MouseButton(0, false);
+}
+
+TEST_F(MouseDeviceTest, PositionsReachTheEngineInBackBufferPixels)
+{
+    // A 1024 x 768 back buffer shown in a 1920 x 1080 window: 1440 x 1080
+    // with bars of 240 at the sides.
+    script.ClientSize(1920, 1080);
+    SetPresentedBufferSize(1024, 768);
+    const struct {
+        int wx, wy, x, y;
+    } cases[] = {{240, 0, 0, 0}, {960, 540, 512, 384}, {1679, 1079, 1023, 767}, {100, 540, -100, 384},
+                 {1900, 1080, 1180, 768}};
+    for (const auto& c : cases) {
+        script.MouseButton(0, true); // captured, so positions outside count too
+        script.MouseMove(c.wx, c.wy);
+        int x = 0, y = 0;
+        mouse.GetCursorPos(x, y);
+        EXPECT_EQ(x, c.x) << c.wx;
+        EXPECT_EQ(y, c.y) << c.wy;
+    }
+    SetPresentedBufferSize(0, 0);
+}
+
+TEST(Letterbox, TheBackBufferKeepsItsShapeCentredInTheWindow)
+{
+    const struct {
+        int bw, bh, ww, wh;
+        PresentRect r;
+    } cases[] = {
+        {1024, 768, 1920, 1080, {240, 0, 1440, 1080}}, // 16:9 screen: bars at the sides
+        {1024, 768, 1024, 768, {0, 0, 1024, 768}},     // the same size: the whole window
+        {1024, 768, 1280, 1024, {0, 32, 1280, 960}},   // 5:4: bars above and below
+        {1024, 768, 2048, 1536, {0, 0, 2048, 1536}},   // twice the size
+        {1280, 800, 1024, 768, {0, 64, 1024, 640}},
+        {1024, 768, 1921, 1080, {240, 0, 1440, 1080}}, // odd bar pixel on the right
+        {0, 768, 800, 600, {0, 0, 800, 600}},          // no back buffer: the window
+        {1024, 768, 0, 0, {0, 0, 0, 0}},
+    };
+    for (const auto& c : cases) {
+        const PresentRect r = LetterboxRect(c.bw, c.bh, c.ww, c.wh);
+        EXPECT_EQ(r.x, c.r.x) << c.ww << "x" << c.wh;
+        EXPECT_EQ(r.y, c.r.y) << c.ww << "x" << c.wh;
+        EXPECT_EQ(r.width, c.r.width) << c.ww << "x" << c.wh;
+        EXPECT_EQ(r.height, c.r.height) << c.ww << "x" << c.wh;
+    }
+    double x = 0, y = 0;
+    WindowToBackBuffer(1024, 768, 1280, 1024, 640, 32, x, y);
+    EXPECT_DOUBLE_EQ(x, 512);
+    EXPECT_DOUBLE_EQ(y, 0);
+    WindowToBackBuffer(1024, 768, 1280, 1024, 640, 0, x, y);
+    EXPECT_DOUBLE_EQ(y, -25.6);
 }
 
 TEST_F(MouseDeviceTest, FocusLossForgetsButtonsAndIgnoresClicksUntilFocusReturns)

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <SDL.h>
+#include <signal.h>
 
 #include <string>
 #include <vector>
 
 #include "platform/window/EventObservers.h"
+#include "platform/system/TerminationSignals.h"
 #include "platform/window/SdlEvents.h"
 #include "support/bounded_wait.h"
 
@@ -99,6 +101,32 @@ TEST(SdlMessageSource, WithoutTheEventSystemOnlyPostedQuitsArrive)
     EXPECT_EQ(m.type, M::Quit);
     EXPECT_EQ(m.param, 3);
     EXPECT_FALSE(source.Peek());
+}
+
+TEST(SdlMessageSource, TerminationSignalsAreCaughtFromBeforeMainAndArriveAsInterrupts)
+{
+    // Installed by static initialisation, so already in place when any test
+    // (or the program's start-up) runs.
+    for (int sig : {SIGTERM, SIGINT}) {
+        struct sigaction now = {};
+        ASSERT_EQ(sigaction(sig, nullptr, &now), 0);
+        EXPECT_NE(now.sa_handler, SIG_DFL) << sig;
+        EXPECT_NE(now.sa_handler, SIG_IGN) << sig;
+    }
+    // Before any window or event system: each signal is one interrupt message.
+    platform::SdlMessageSource source;
+    const int before = platform::TerminationRequests();
+    ASSERT_EQ(raise(SIGTERM), 0);
+    ASSERT_EQ(raise(SIGINT), 0);
+    EXPECT_EQ(platform::TerminationRequests(), before + 2);
+    WindowMessage m;
+    for (int i = 0; i < before + 2; ++i) {
+        EXPECT_TRUE(source.Peek());
+        ASSERT_TRUE(source.Take(m));
+        EXPECT_EQ(m.type, M::Interrupt);
+    }
+    EXPECT_FALSE(source.Peek());
+    source.Wait(); // must not block
 }
 
 class EventSystem : public ::testing::Test {
