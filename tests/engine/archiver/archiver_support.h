@@ -1,13 +1,12 @@
 #pragma once
 // Shared pieces of the compression and pack tests: a hand-assembled block of
-// the "Zlib" method, and a probe of the largest single allocation made
-// through operator new, so a test can show that a corrupt size field never
-// turns into a huge allocation. Sanitizer builds bring their own allocator:
-// the probe is then inactive.
+// the "Zlib" method, and the kit's allocation probe.
 
 #include <cstddef>
 #include <cstdint>
 #include <vector>
+
+#include "support/alloc_probe.h"
 
 // "hello" as a block of the "Zlib" method: a zlib stream with one stored
 // deflate block, assembled by hand (so the reader is checked against the
@@ -20,8 +19,3 @@ inline const std::vector<uint8_t> kHelloBlock = {
     0x06, 0x2C, 0x02, 0x15,             // Adler-32, big-endian
 };
 
-namespace alloc_probe {
-bool Active();
-void Reset();
-size_t Largest();
-}

@@ -1,4 +1,6 @@
-#include "archiver_support.h"
+// Replaces the global operator new of the test program that links it (the
+// library test_alloc_probe) to record the largest single allocation.
+#include "support/alloc_probe.h"
 
 #include <atomic>
 #include <cstdlib>
