@@ -1,53 +1,66 @@
-# Build helpers shared by every folder.
+# Build helpers shared by every folder. Every list is explicit: a missing
+# folder or file is a configure error, and so is a source file in a module's
+# folder that its list does not name.
 #
-# rqx_module(<target> [DEPS <libs...>] [SOURCES <extra...>] [EXCLUDE <files...>])
-#   A static library of every .cpp/.c file in the calling folder. A folder
-#   without sources yet becomes an interface library, so dependants still link.
+# rqx_module(<target> SOURCES <files...> [DEPS <libs...>] [OTHERS <files...>])
+#   A static library of the listed .cpp/.c files of the calling folder.
+#   OTHERS: sources of the folder that belong to something else (a program).
 function(rqx_module name)
-  cmake_parse_arguments(M "" "" "DEPS;SOURCES;EXCLUDE" ${ARGN})
-  file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.c)
-  foreach(x ${M_EXCLUDE})
-    list(REMOVE_ITEM srcs ${CMAKE_CURRENT_SOURCE_DIR}/${x})
-  endforeach()
-  list(APPEND srcs ${M_SOURCES})
-  if(srcs)
-    add_library(${name} STATIC ${srcs})
-    target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
-    target_link_libraries(${name} PUBLIC ${M_DEPS} Threads::Threads)
-  else()
-    add_library(${name} INTERFACE)
-    target_include_directories(${name} INTERFACE ${PROJECT_SOURCE_DIR})
-    target_link_libraries(${name} INTERFACE ${M_DEPS} Threads::Threads)
+  cmake_parse_arguments(M "" "" "DEPS;SOURCES;OTHERS" ${ARGN})
+  if(NOT M_SOURCES)
+    message(FATAL_ERROR "rqx_module(${name}): no SOURCES listed")
   endif()
+  set(listed "")
+  foreach(s ${M_SOURCES} ${M_OTHERS})
+    get_filename_component(abs ${s} ABSOLUTE BASE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
+    if(NOT EXISTS ${abs})
+      message(FATAL_ERROR "rqx_module(${name}): listed source ${s} does not exist")
+    endif()
+    list(APPEND listed ${abs})
+  endforeach()
+  file(GLOB present ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.c)
+  foreach(p ${present})
+    if(NOT p IN_LIST listed)
+      message(FATAL_ERROR "rqx_module(${name}): ${p} is in the folder but not in the SOURCES list")
+    endif()
+  endforeach()
+  add_library(${name} STATIC ${M_SOURCES})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+  target_link_libraries(${name} PUBLIC ${M_DEPS} Threads::Threads)
 endfunction()
 
-# Adds the subfolders that exist (each owns its CMakeLists.txt).
+# Adds the listed subfolders; each must exist and own a CMakeLists.txt.
 function(rqx_subdirs)
   foreach(d ${ARGN})
-    if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${d}/CMakeLists.txt)
-      add_subdirectory(${d})
+    if(NOT EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${d}/CMakeLists.txt)
+      message(FATAL_ERROR "${CMAKE_CURRENT_SOURCE_DIR}/${d}/CMakeLists.txt is listed but does not exist")
     endif()
+    add_subdirectory(${d})
   endforeach()
 endfunction()
 
 # rqx_test(<name> LABEL unit|gl|e2e SOURCES <files...> [LIBS <libs...>] [ENV <k=v...>] [TIMEOUT s])
-#   One GoogleTest executable; every test case runs as its own ctest test (its
-#   own process, so process-wide singletons start fresh). HOME and
-#   XDG_DATA_HOME point into the build tree, never at the user's real home.
+#   One GoogleTest executable linked with the test kit (tests/support); every
+#   test case runs as its own ctest test (its own process, so process-wide
+#   singletons start fresh). HOME and XDG_DATA_HOME point into the build tree,
+#   never at the user's real home.
 function(rqx_test name)
   cmake_parse_arguments(T "" "LABEL;TIMEOUT" "SOURCES;LIBS;ENV" ${ARGN})
   if(NOT T_LABEL)
-    set(T_LABEL unit)
+    message(FATAL_ERROR "rqx_test(${name}): LABEL unit, gl or e2e missing")
   endif()
   if(NOT T_TIMEOUT)
     set(T_TIMEOUT 120)
   endif()
   add_executable(${name} ${T_SOURCES})
+  foreach(s ${T_SOURCES})
+    get_filename_component(abs ${s} ABSOLUTE BASE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
+    set_property(GLOBAL APPEND PROPERTY RQX_TEST_SOURCES ${abs})
+  endforeach()
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/tests)
-  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main Threads::Threads)
+  target_link_libraries(${name} PRIVATE ${T_LIBS} test_kit GTest::gtest GTest::gtest_main Threads::Threads)
   target_compile_definitions(${name} PRIVATE
-    RQX_SOURCE_DIR="${PROJECT_SOURCE_DIR}" RQX_BINARY_DIR="${PROJECT_BINARY_DIR}"
-    RQX_FIXTURES_DIR="${PROJECT_SOURCE_DIR}/tests/fixtures")
+    RQX_SOURCE_DIR="${PROJECT_SOURCE_DIR}" RQX_BINARY_DIR="${PROJECT_BINARY_DIR}" RQX_TEST_PROGRAM="${name}")
   set(home ${PROJECT_BINARY_DIR}/testhome)
   file(MAKE_DIRECTORY ${home})
   gtest_discover_tests(${name}

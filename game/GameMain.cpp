@@ -6,8 +6,9 @@
 #include "engine/crash/CrashHandler.h"
 #include "engine/input/cInputManager.h"
 #include "engine/math/Random.h"
+#include "engine/graphics/GraphicsResourceKinds.h"
+#include "engine/graphics/cGraphicsText.h"
 #include "engine/render/cGraphics.h"
-#include "engine/render/cGraphicsText.h"
 #include "engine/resources/cResourceManager.h"
 #include "engine/scene/cSceneManager.h"
 #include "engine/sound/cSoundManager.h"
@@ -53,10 +54,12 @@ int GameMain(const cAppParams* params)
     }
 
     // 5. The graphics device on the logical screen, with its own video
-    //    settings (it creates the resource manager). The result is not
+    //    settings (it creates the resource manager), and the graphics
+    //    resource kinds before any root is mounted. The result is not
     //    examined: without a device the program cannot go on, and says so.
     {
         cGraphics* graphics = cGraphics::GetInstance();
+        RegisterGraphicsResourceKinds(*cResourceManager::GetInstance());
         const int screen[4] = {0, 0, 1024, 768};
         graphics->SetScreenRect(screen);
         graphics->Create(graphics->GetVideoSettings());

@@ -8,7 +8,7 @@
 #include "engine/graphics/cFontResource.h"
 #include "engine/input/cInputManager.h"
 #include "engine/render/cGraphics.h"
-#include "engine/render/cGraphicsText.h"
+#include "engine/graphics/cGraphicsText.h"
 #include "engine/resources/cResourceHandle.h"
 #include "engine/resources/cXmlResource.h"
 #include "engine/scene/cSceneManager.h"

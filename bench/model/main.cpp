@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_common.h"
 #include "engine/core/Singletone.h"
 #include "engine/graphics/GraphicsResourceKinds.h"
 #include "engine/graphics/ModelPicking.h"
@@ -85,10 +86,10 @@ int main(int argc, char** argv)
 {
     const int passes = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
 
-    platform::gpu::NullAdapterConfig config;
+    platform::gpu::AdapterConfig config;
     config.desktop = platform::gpu::DisplayMode{1920, 1200, 60, platform::gpu::Format::X8R8G8B8};
     cGraphics* graphics = cGraphics::GetInstance();
-    graphics->SetAdapter(platform::gpu::CreateNullAdapter(config));
+    graphics->SetAdapter(platform::gpu::CreateAdapter("null", config));
     VideoSettings settings;
     settings.width = 1024;
     settings.height = 768;
@@ -145,8 +146,7 @@ int main(int argc, char** argv)
     }
     std::printf("load:  %d models of %zu bytes (8,000 triangles), %d passes (best of each)\n", kModels, bytes.size(),
                 passes);
-    std::printf("       resource manager %.4f s, one read per file %.4f s\n", managerBest, rawBest);
-    std::printf("       ratio manager/raw read = %.2f (lower is better; should stay under 2)\n", managerBest / rawBest);
+    bench::ReportCost("load: resource manager vs one read per file", managerBest, rawBest, 2.0);
 
     // ---- 2. Picking
     const fs::path pickFolder = folder / "pick";
@@ -208,9 +208,7 @@ int main(int argc, char** argv)
         loopBest = std::min(loopBest, Seconds(start));
     }
     std::printf("pick:  %zu triangles, %zu rays, %d passes (best of each)\n", triangles, rays.size(), passes);
-    std::printf("       instance %.4f s, plain loop %.4f s\n", oursBest, loopBest);
-    std::printf("       ratio instance/plain loop = %.2f (lower is better; should stay under 1.5)\n",
-                oursBest / loopBest);
+    bench::ReportCost("pick: instance vs plain ray-triangle loop", oursBest, loopBest, 1.5);
     std::printf("(checksum %zu)\n", checksum);
 
     fs::remove_all(folder, ec);

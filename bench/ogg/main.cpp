@@ -2,9 +2,10 @@
 // cursor, the decoder's lock) against libvorbisfile called directly on the
 // same bytes in memory, both in the reads the channels make (0.2 s of
 // stereo, 35280 bytes). Each side is timed several times, alternating, and
-// the best run counts; times are processor time. Prints the throughput ratio (decoder / direct; 1.0
-// means no overhead), and the same for two cursors reading alternately,
-// which makes the decoder seek before every read.
+// // the best run counts; times are processor time. Prints the cost ratio
+// (decoder time / direct time, bench_common.h; 1.0 means no overhead), and the
+// same for two cursors reading alternately, which makes the decoder seek
+// before every read, against decoding the track twice directly.
 //
 //   bench_ogg [seconds of music, default 120]
 
@@ -19,6 +20,7 @@
 #include <memory>
 #include <vector>
 
+#include "bench/bench_common.h"
 #include "tools/oggenc/OggEncoder.h"
 #include "engine/core/cStream.h"
 #include "engine/sound/cOggDecoder.h"
@@ -165,11 +167,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "runs failed or decoded different bytes\n");
         return 1;
     }
-    std::printf("direct libvorbisfile: %.3f s (%.0fx real time)\n", direct, seconds / direct);
-    std::printf("cOggDecoder:          %.3f s (%.0fx real time)\n", engine, seconds / engine);
-    std::printf("ratio (decoder throughput / direct): %.3f %s\n", direct / engine,
-                direct / engine >= 0.9 ? "(>= 0.9: ok)" : "(below 0.9)");
-    std::printf("two cursors alternating: %.3f s against %.3f s twice direct, ratio %.3f\n", engineTwo, directTwo,
-                directTwo / engineTwo);
+    bench::ReportCost("cOggDecoder vs libvorbisfile", engine, direct, 1.11);
+    bench::ReportCost("two cursors alternating vs decoding twice", engineTwo, directTwo, 1.5);
     return 0;
 }

@@ -3,7 +3,7 @@
 //     load, decompression, release) against reading the same blocks from the
 //     file and inflating them with zlib directly, on the sample game's packs
 //     and on a pack of 64 KB text blocks; a cost ratio (our time over zlib's,
-//     lower is better) that should stay under 0.7;
+//     lower is better, printed through bench_common.h) that should stay under 0.7;
 //  2. mounting a pack of 10000 entries with large blocks against one of 10000
 //     entries with tiny blocks: mounting reads only the index and the entry
 //     table, so the ratio should stay near 1 whatever the blocks hold; and the
@@ -17,6 +17,7 @@
 #include <zlib.h>
 
 #include <chrono>
+#include <utility>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -25,6 +26,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_common.h"
 #include "engine/core/cFileStream.h"
 #include "engine/core/cStream.h"
 #include "engine/resources/cDataResource.h"
@@ -119,11 +121,6 @@ std::vector<Entry> ReadTable(cFileStream& file)
 
 constexpr double kReadBound = 0.7;
 
-void PrintRatio(const char* name, double ratio, double bound)
-{
-    std::printf("%s: %.3f (bound %.2f)\n", name, ratio, bound);
-}
-
 std::string SampleFolderBesideBench(const char* argv0)
 {
     // build/bench/pack/bench_pack -> build/sample
@@ -186,7 +183,8 @@ std::vector<Block> MountForReading(const std::vector<std::string>& packs, size_t
 
 // Best times of reading every block through the manager and through zlib,
 // each timed sample reading them all `repeats` times; their ratio.
-double ReadingCostRatio(const std::vector<Block>& blocks, int passes, int repeats, size_t& checksum)
+// Best times of both sides: first the manager's, then zlib's.
+std::pair<double, double> ReadingTimes(const std::vector<Block>& blocks, int passes, int repeats, size_t& checksum)
 {
     cResourceManager* manager = cResourceManager::GetInstance();
     double managerBest = 1e30, zlibBest = 1e30;
@@ -219,7 +217,7 @@ double ReadingCostRatio(const std::vector<Block>& blocks, int passes, int repeat
             }
         zlibBest = std::min(zlibBest, Seconds(start));
     }
-    return managerBest / zlibBest;
+    return {managerBest, zlibBest};
 }
 
 } // namespace
@@ -249,9 +247,9 @@ int main(int argc, char** argv)
         size_t plain = 0;
         const std::vector<Block> blocks = MountForReading(samplePacks, plain);
         // The packs are small: each timed sample reads them many times over.
-        const double ratio = ReadingCostRatio(blocks, passes, 40, checksum);
+        const auto [ours, zlib] = ReadingTimes(blocks, passes, 40, checksum);
         std::printf("read sample game packs: %zu entries, %.2f MB plain\n", blocks.size(), plain / 1e6);
-        PrintRatio("read sample game packs, manager/zlib", ratio, kReadBound);
+        bench::ReportCost("read sample game packs: manager vs zlib", ours, zlib, kReadBound);
     }
 
     {
@@ -264,9 +262,9 @@ int main(int argc, char** argv)
         contents.clear();
         size_t plain = 0;
         const std::vector<Block> blocks = MountForReading({textPack}, plain);
-        const double ratio = ReadingCostRatio(blocks, passes, 1, checksum);
+        const auto [ours, zlib] = ReadingTimes(blocks, passes, 1, checksum);
         std::printf("read 64 KB text blocks: %zu entries, %.1f MB plain\n", blocks.size(), plain / 1e6);
-        PrintRatio("read 64 KB text blocks, manager/zlib", ratio, kReadBound);
+        bench::ReportCost("read 64 KB text blocks: manager vs zlib", ours, zlib, kReadBound);
     }
 
     // ---- 2. mounting ---------------------------------------------------------
@@ -300,11 +298,8 @@ int main(int argc, char** argv)
     }
     std::printf("mount: %d entries; pack sizes %.1f MB and %.1f MB\n", kMountEntries,
                 fs::file_size(tinyPack) / 1e6, fs::file_size(largePack) / 1e6);
-    std::printf("       tiny blocks %.4f s, large blocks %.4f s, index and table alone %.4f s\n", tinyBest,
-                largeBest, indexBest);
-    std::printf("       ratio large/tiny = %.3f (about 1: only the index is read)\n", largeBest / tinyBest);
-    std::printf("       ratio index-alone/mount = %.3f (the rest is making and registering the resources)\n",
-                indexBest / largeBest);
+    bench::ReportCost("mount: large blocks vs tiny blocks", largeBest, tinyBest, 1.5);
+    bench::ReportCost("mount: whole mount vs index and table alone", largeBest, indexBest, 60.0);
     std::printf("(checksum %zu)\n", checksum);
 
     std::error_code ec;

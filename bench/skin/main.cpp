@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_common.h"
 #include "engine/core/Singletone.h"
 #include "engine/core/cLog.h"
 #include "engine/graphics/GraphicsResourceKinds.h"
@@ -98,10 +99,10 @@ int main(int argc, char** argv)
 {
     const int frames = argc > 1 ? std::max(1, std::atoi(argv[1])) : 200;
 
-    platform::gpu::NullAdapterConfig config;
+    platform::gpu::AdapterConfig config;
     config.desktop = platform::gpu::DisplayMode{1920, 1200, 60, platform::gpu::Format::X8R8G8B8};
     cGraphics* graphics = cGraphics::GetInstance();
-    graphics->SetAdapter(platform::gpu::CreateNullAdapter(config));
+    graphics->SetAdapter(platform::gpu::CreateAdapter("null", config));
     VideoSettings settings;
     settings.width = 1024;
     settings.height = 768;
@@ -177,10 +178,7 @@ int main(int argc, char** argv)
     }
     std::printf("skin:  %u vertices, %u bones, two weights each, %d frames per round (best round)\n", count, kBones,
                 frames);
-    std::printf("       instance update %.3f ms per frame, plain loop %.3f ms per frame\n", oursBest * 1e3,
-                plainBest * 1e3);
-    std::printf("       ratio instance/plain loop = %.2f (lower is better; should stay under 1.5)\n",
-                oursBest / plainBest);
+    bench::ReportCost("skin: instance update vs plain loop", oursBest, plainBest, 1.5);
     std::printf("(checksum %.3f)\n", checksum);
 
     fs::remove_all(folder, ec);

@@ -1,41 +1,8 @@
 #include "engine/app/cWin32Application.h"
 
 #include "engine/core/cLog.h"
+#include "platform/common/Utf.h"
 #include "platform/system/Process.h"
-
-namespace {
-// UTF-16 to UTF-8; an unpaired surrogate becomes U+FFFD.
-std::string Utf16ToUtf8(const std::u16string& text)
-{
-    std::string out;
-    out.reserve(text.size());
-    for (size_t i = 0; i < text.size(); ++i) {
-        uint32_t c = text[i];
-        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
-            c = 0x10000 + ((c - 0xD800) << 10) + (text[i + 1] - 0xDC00);
-            ++i;
-        } else if (c >= 0xD800 && c <= 0xDFFF) {
-            c = 0xFFFD;
-        }
-        if (c < 0x80) {
-            out += static_cast<char>(c);
-        } else if (c < 0x800) {
-            out += static_cast<char>(0xC0 | (c >> 6));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else if (c < 0x10000) {
-            out += static_cast<char>(0xE0 | (c >> 12));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else {
-            out += static_cast<char>(0xF0 | (c >> 18));
-            out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        }
-    }
-    return out;
-}
-}
 
 cWin32Application::cWin32Application() : m_clock(&platform::SystemClock()), m_source(&platform::AppWindowMessages())
 {
@@ -268,7 +235,7 @@ void cWin32Application::SetTitle(const std::string& title)
 
 void cWin32Application::SetTitleW(const std::u16string& title)
 {
-    platform::SetAppWindowTitle(Utf16ToUtf8(title));
+    platform::SetAppWindowTitle(platform::Utf16ToUtf8(title));
 }
 
 void cWin32Application::SetCloseHandler(const Handler& handler)

@@ -56,7 +56,7 @@ public:
     // Handles one message (the window procedure); returns its result.
     int64_t WindowProc(const platform::WindowMessage& message);
 
-    // The SDL_Window* (null before Create), for the graphics device and input.
+    // The application window (null before Create), for the graphics device and input.
     void* GetWindow() const { return platform::GetSdlWindow(); }
     const cAppParams& GetParams() const { return m_params; }
     bool IsFocused() const { return m_focused.load(std::memory_order_acquire); }

@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "engine/core/cLog.h"
+#include "platform/system/CNumbers.h"
 
 // ---- UTF-8 and UTF-16 ----
 
@@ -160,63 +161,24 @@ std::string FloatToString(float value)
     return std::string(buffer, result.ptr);
 }
 
-namespace {
-
-bool IsCSpace(char c)
-{
-    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
-
-// One number as "%f" reads it in the C locale: blanks, an optional sign, then
-// a decimal or special ("inf", "nan") number. Advances p past it.
-bool ReadCFloat(const char*& p, const char* end, float& value)
-{
-    const char* q = p;
-    while (q < end && IsCSpace(*q))
-        ++q;
-    bool negative = false;
-    if (q < end && (*q == '+' || *q == '-')) {
-        negative = *q == '-';
-        ++q;
-    }
-    if (q == end || *q == '+' || *q == '-')
-        return false;
-    float v = 0;
-    const auto result = std::from_chars(q, end, v, std::chars_format::general);
-    if (result.ec == std::errc::invalid_argument)
-        return false;
-    if (result.ec == std::errc::result_out_of_range) {
-        // Too large becomes infinity, too small zero (as strtof gives them).
-        bool tiny = false;
-        for (const char* c = q; c < result.ptr; ++c)
-            if ((*c == 'e' || *c == 'E') && c + 1 < result.ptr && c[1] == '-')
-                tiny = true;
-        v = tiny ? 0.0f : std::numeric_limits<float>::infinity();
-    }
-    value = negative ? -v : v;
-    p = result.ptr;
-    return true;
-}
-
-} // namespace
-
 float StringToFloat(const std::string& text)
 {
-    const char* p = text.c_str();
-    float value = 0;
-    return ReadCFloat(p, p + text.size(), value) ? value : 0.0f;
+    return platform::CStrtof(text.c_str(), nullptr);
 }
 
 int ParseMatrix4x3(const std::string& text, float (&out)[4][4])
 {
+    // "%f" reads each number as strtof does; a number that cannot be read
+    // ends the list.
     const char* p = text.c_str();
-    const char* end = p + text.size();
     int read = 0;
     for (; read < 12; ++read) {
-        float value;
-        if (!ReadCFloat(p, end, value))
+        char* next = nullptr;
+        const float value = platform::CStrtof(p, &next);
+        if (next == p)
             break;
         out[read / 3][read % 3] = value;
+        p = next;
     }
     out[0][3] = 0;
     out[1][3] = 0;

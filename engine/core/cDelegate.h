@@ -13,44 +13,75 @@
 template <class A, class R = void>
 class cDelegate {
 public:
-    // Identity of the target: the object of a member delegate, the function of a function delegate.
+    // Identity of the target: the object of a member delegate (as the member
+    // function's own class sees it), the function of a function delegate.
     virtual uintptr_t GetTarget() const = 0;
-    // Identity of the function: the first word of the member function pointer
-    // of a member delegate, 0 for a function delegate. A member function
-    // pointer is two words here, so equality uses IsSameAs, not this value alone.
+    // Identity of the function: the member function of a member delegate,
+    // 0 for a function delegate.
     virtual uintptr_t GetFunction() const = 0;
     virtual ~cDelegate() = default;
     virtual R Invoke(A argument) = 0;
 
-    // Same kind of delegate, same target, same function (the whole member
-    // function pointer, including its this-adjustment).
+    // Same kind of delegate, same target, same function.
     virtual bool IsSameAs(const cDelegate& other) const = 0;
 };
 
+// What member delegates of every class share: the call they make, reduced to
+// the object address the member function receives and the function word. A
+// member function pointer is two words in the Itanium C++ ABI (GCC, Clang):
+// the function (or 1 + its vtable offset) and the this-adjustment that a
+// conversion between base and derived classes adds; applying the adjustment
+// once here makes delegates built from different pointer types to the same
+// object, for the same member function, compare equal.
+template <class A, class R = void>
+class cMemberDelegateBase : public cDelegate<A, R> {
+public:
+    uintptr_t GetTarget() const override { return m_target; }
+    uintptr_t GetFunction() const override { return m_function; }
+    bool IsSameAs(const cDelegate<A, R>& other) const override
+    {
+        auto* o = dynamic_cast<const cMemberDelegateBase*>(&other);
+        return o && o->m_target == m_target && o->m_function == m_function;
+    }
+
+protected:
+    template <class C, class Method>
+    void SetIdentity(C* object, const Method& method)
+    {
+        static_assert(sizeof(Method) == 2 * sizeof(uintptr_t), "member function pointers of two words expected");
+        uintptr_t words[2];
+        std::memcpy(words, &method, sizeof words);
+#if defined(__arm__) || defined(__aarch64__)
+        // ARM's variant keeps the virtual flag in the adjustment's low bit.
+        const intptr_t adjustment = static_cast<intptr_t>(words[1]) >> 1;
+#else
+        const intptr_t adjustment = static_cast<intptr_t>(words[1]);
+#endif
+        m_function = words[0];
+        m_target = object ? reinterpret_cast<uintptr_t>(object) + static_cast<uintptr_t>(adjustment) : 0;
+    }
+
+private:
+    uintptr_t m_target = 0;
+    uintptr_t m_function = 0;
+};
+
 template <class C, class A, class R = void>
-class cMemberDelegate : public cDelegate<A, R> {
+class cMemberDelegate : public cMemberDelegateBase<A, R> {
 public:
     using Method = R (C::*)(A);
 
-    cMemberDelegate(C* object, Method method) : m_object(object), m_method(method) {}
-
-    uintptr_t GetTarget() const override { return reinterpret_cast<uintptr_t>(m_object); }
-    uintptr_t GetFunction() const override
+    cMemberDelegate(C* object, Method method) : m_object(object), m_method(method)
     {
-        uintptr_t word = 0;
-        std::memcpy(&word, &m_method, sizeof word < sizeof m_method ? sizeof word : sizeof m_method);
-        return word;
+        this->SetIdentity(object, method);
     }
-    // The vptr check of GCC's UBSan misreads a call through a base-class member
-    // function converted to C (it checks the adjusted object against C); the
-    // call itself is well defined.
-    __attribute__((no_sanitize("vptr"))) R Invoke(A argument) override { return (m_object->*m_method)(argument); }
-    bool IsSameAs(const cDelegate<A, R>& other) const override
+
+    // The vptr and alignment checks of GCC's UBSan misread a call through a
+    // base-class member function converted to C (they check the adjusted
+    // object, the base, against C); the call itself is well defined.
+    __attribute__((no_sanitize("vptr", "alignment"))) R Invoke(A argument) override
     {
-        if (typeid(other) != typeid(*this))
-            return false;
-        auto& o = static_cast<const cMemberDelegate&>(other);
-        return o.m_object == m_object && o.m_method == m_method;
+        return (m_object->*m_method)(argument);
     }
 
 private:

@@ -81,26 +81,28 @@ bool cFileStream::Flush()
 
 bool SaveFileAtomically(const std::string& path, const void* data, uint32_t size)
 {
-    const std::string temp = path + ".tmp";
+    bool written = false;
     int error = 0;
-    {
-        std::unique_ptr<platform::File> file = platform::File::Open(temp, FILE_CREATE_ALWAYS, FILE_ACCESS_WRITE, error);
-        if (!file) {
-            LOG_ERROR("Could not open file: %s error: %x", temp.c_str(), unsigned(error));
-            return false;
-        }
-        const int64_t put = size > 0 ? file->Write(data, size) : 0;
-        if (put != int64_t(size) || !file->Sync()) {
-            LOG_ERROR("Could not write file: %s", temp.c_str());
-            file.reset();
-            platform::RemoveFile(temp, error);
-            return false;
-        }
-    }
-    if (platform::RenamePath(temp, path, error) != 0) {
+    const bool ok = platform::ReplaceFile(
+        path,
+        [&](const std::string& temp) {
+            int openError = 0;
+            std::unique_ptr<platform::File> file =
+                platform::File::Open(temp, FILE_CREATE_ALWAYS, FILE_ACCESS_WRITE, openError);
+            if (!file) {
+                LOG_ERROR("Could not open file: %s error: %x", temp.c_str(), unsigned(openError));
+                return false;
+            }
+            const int64_t put = size > 0 ? file->Write(data, size) : 0;
+            if (put != int64_t(size)) {
+                LOG_ERROR("Could not write file: %s", temp.c_str());
+                return false;
+            }
+            written = true;
+            return true;
+        },
+        error);
+    if (!ok && written)
         LOG_ERROR("Could not replace file: %s error: %x", path.c_str(), unsigned(error));
-        platform::RemoveFile(temp, error);
-        return false;
-    }
-    return true;
+    return ok;
 }

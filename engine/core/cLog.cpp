@@ -72,6 +72,15 @@ void cLog::Open()
         return;
     }
     m_filePath = folder + (folder.back() == '/' ? "" : "/") + m_shortName + ".txt";
+    // Another running instance writes this file: leave it untouched and
+    // speak on standard error only. (Any other lock failure does not stop
+    // the log.)
+    if (m_fileLock.AcquireFile(m_filePath) == platform::InstanceLock::AlreadyRunning) {
+        m_logOn = false;
+        DebugLocked("Warning: the log file " + m_filePath +
+                    " belongs to a running instance: messages go to standard error only\n");
+        return;
+    }
 
     m_writingFile = true;
     m_stream = new cFileStream(m_filePath, FILE_OPEN_ALWAYS, FILE_ACCESS_READ | FILE_ACCESS_WRITE, FILE_SHARE_READ_BIT);

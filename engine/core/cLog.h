@@ -18,6 +18,7 @@
 #include <string>
 
 #include "engine/core/Singletone.h"
+#include "platform/system/InstanceLock.h"
 
 class cFileStream;
 
@@ -87,6 +88,9 @@ private:
     bool m_hardLog = false;
     std::string m_filePath;
     cFileStream* m_stream = nullptr;
+    // Held on the log file from Open to the end: a second instance finds the
+    // file taken and leaves it as the running one wrote it.
+    platform::InstanceLock m_fileLock;
     // Set while a line goes to the file, so a message raised by the file
     // layer itself (a failed open) reaches the debugger output only.
     bool m_writingFile = false;

@@ -394,7 +394,7 @@ bool ReadUInt16(cStream& stream, uint16_t& value)
 {
     uint8_t b[2];
     const bool ok = ReadBytes(stream, b, 2);
-    value = ok ? uint16_t(b[0] | b[1] << 8) : 0;
+    value = ok ? LoadLe16(b) : 0;
     return ok;
 }
 
@@ -437,7 +437,8 @@ bool WriteUInt8(cStream& stream, uint8_t value)
 
 bool WriteUInt16(cStream& stream, uint16_t value)
 {
-    const uint8_t b[2] = {uint8_t(value), uint8_t(value >> 8)};
+    uint8_t b[2];
+    StoreLe16(b, value);
     return stream.Write(b, 2) == 2;
 }
 

@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/common/ByteOrder.h"
+
 class cStream {
 public:
     cStream() = default;
@@ -174,15 +176,9 @@ bool WriteInt32(cStream& stream, int32_t value);
 bool WriteFloat(cStream& stream, float value);
 bool WriteBool(cStream& stream, bool value);
 
-// Little-endian 32-bit values in byte buffers (headers and indexes built in memory).
-inline uint32_t LoadLe32(const uint8_t* b)
-{
-    return uint32_t(b[0]) | uint32_t(b[1]) << 8 | uint32_t(b[2]) << 16 | uint32_t(b[3]) << 24;
-}
-inline void StoreLe32(uint8_t* b, uint32_t v)
-{
-    b[0] = uint8_t(v);
-    b[1] = uint8_t(v >> 8);
-    b[2] = uint8_t(v >> 16);
-    b[3] = uint8_t(v >> 24);
-}
+// Little-endian values in byte buffers (headers and indexes built in
+// memory): the one copy in platform/common, for every reader and writer.
+using platform::LoadLe16;
+using platform::LoadLe32;
+using platform::StoreLe16;
+using platform::StoreLe32;

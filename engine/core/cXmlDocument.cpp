@@ -31,10 +31,17 @@ bool cXmlDocument::Load(cStream& stream)
 bool cXmlDocument::Parse(cMemoryStream& stream)
 {
     root.Clear();
+    m_parseError.clear();
     cXmlReader reader(&stream);
     cXmlNode* parsed = reader.ParseDocument();
-    if (!parsed)
+    if (!parsed) {
+        m_parseError = reader.GetError();
+        while (!m_parseError.empty() && (m_parseError.back() == '\n' || m_parseError.back() == ' '))
+            m_parseError.pop_back();
+        if (m_parseError.empty())
+            m_parseError = "syntax error";
         return false;
+    }
     root.Swap(*parsed);
     delete parsed;
     return true;
@@ -44,6 +51,7 @@ bool cXmlDocument::ParseText(const std::string& text)
 {
     if (text.size() > UINT32_MAX) {
         root.Clear();
+        m_parseError = "text too long";
         return false;
     }
     cMemoryStream memory(text.data(), static_cast<uint32_t>(text.size()));

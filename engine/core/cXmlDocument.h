@@ -42,5 +42,12 @@ public:
     // The bytes Save writes.
     std::string SaveToText() const;
 
+    // Why the last Parse failed (the reader's syntax error); empty after a
+    // successful one.
+    const std::string& GetParseError() const { return m_parseError; }
+
     cXmlNode root;
+
+private:
+    std::string m_parseError;
 };

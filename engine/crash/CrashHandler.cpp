@@ -7,6 +7,7 @@
 #include "platform/crash/CrashReporter.h"
 #include "platform/crash/CrashSymbols.h"
 #include "platform/crash/SafeText.h"
+#include "platform/system/SystemFolders.h"
 
 using platform::CrashInfo;
 using platform::SafeText;
@@ -30,6 +31,9 @@ platform::CrashModule s_modules[kCrashModuleCapacity];
 platform::StackFrame s_frames[kMaxStackLines];
 int s_frameCount = 0;
 int s_frameIndex = 0;
+int s_headCount = 0;     // frames before the gap
+uint64_t s_leftOut = 0;  // frames in the gap
+bool s_gapShown = false;
 
 // The log file, open for the duration of one report (it lives on the
 // reporting stack, so nothing of it is destroyed at exit).
@@ -60,7 +64,6 @@ long CrashTopLevelFilter(const CrashInfo* info)
     CrashFilter filter = s_crashFilter.load();
     if (!filter || !platform::IsCallableCode(reinterpret_cast<const void*>(filter)))
         return 0;
-    // The symbol tables were read at installation.
     struct Call {
         CrashFilter filter;
         const CrashInfo* info;
@@ -99,6 +102,8 @@ void WriteDumpStep(void* p)
     const auto* info = static_cast<const CrashInfo*>(p);
     if (!s_logDirectory[0])
         return;
+    // A crash early in a first run may come before anything made the folder.
+    platform::MakeCrashFolders(s_logDirectory);
     platform::CrashTime time = platform::CrashLocalTime();
     char name[64];
     FormatCrashDumpName(time, name, sizeof name);
@@ -168,6 +173,14 @@ const char* StackLine(unsigned options, const CrashInfo* info)
 {
     if (s_frameIndex >= s_frameCount)
         return nullptr;
+    if (s_frameIndex == s_headCount && s_leftOut && !s_gapShown) {
+        s_gapShown = true;
+        SafeText gap(s_text, sizeof s_text);
+        gap.Append("... ");
+        gap.AppendDec(static_cast<int64_t>(s_leftOut), 1);
+        gap.Append(" frames left out ...");
+        return s_text;
+    }
     const platform::StackFrame& frame = s_frames[s_frameIndex++];
     char module[platform::kModulePathSize];
     if (frame.address == 0 || !platform::FindModuleOfAddress(frame.address, module, sizeof module)) {
@@ -207,8 +220,24 @@ const char* StackLine(unsigned options, const CrashInfo* info)
 // Installed before main (ahead of the program's other static objects, so
 // that it is also the last to go at exit): the crash filter is in force for
 // the whole run, and the previous filter is put back by the last exit action.
+// Until game main hands over its own values, a crash writes its dump into the
+// default log folder (the configuration's default "log_directory": the user's
+// data folder) and starts the default reporter beside the executable.
+void SetDefaultCrashReportPaths()
+{
+    platform::SafeCopy(s_logDirectory, sizeof s_logDirectory, platform::GetUserDataFolder().c_str());
+    std::string path;
+    platform::ResolveCrashReporter(kDefaultCrashReporter, platform::CrashExecutableDirectory(), &path);
+    // Whether it is there is checked again when a crash starts it.
+    platform::SetCrashReporterPath(path);
+}
+
 struct CrashReportingInstaller {
-    CrashReportingInstaller() { SetUpCrashReporting(); }
+    CrashReportingInstaller()
+    {
+        SetDefaultCrashReportPaths();
+        SetUpCrashReporting();
+    }
     ~CrashReportingInstaller() { SetCrashFilter(nullptr); }
 };
 CrashReportingInstaller s_installer __attribute__((init_priority(200)));
@@ -361,13 +390,26 @@ const char* FirstStackLine(unsigned options, const CrashInfo* info)
 {
     if (!info)
         return nullptr;
-    uint64_t from = info->walkAddress ? info->walkAddress : info->instructionAddress;
-    s_frameCount = platform::CaptureStack(from, s_frames, kMaxStackLines);
+    // A signal's trace starts at the context it interrupted, never inside the
+    // handler; an uncaught exception's at the function that threw.
+    platform::StackStart start;
+    start.fromSignal = !info->uncaughtException;
+    start.from = info->walkAddress ? info->walkAddress : info->instructionAddress;
+    s_frameCount = platform::CaptureCrashStack(start, s_frames, kStackHeadLines, kStackTailLines, &s_leftOut);
+    s_headCount = s_frameCount < kStackHeadLines ? s_frameCount : kStackHeadLines;
+    s_gapShown = false;
     s_frameIndex = 0;
-    // The faulting frame is shown at the crash's own instruction (a breakpoint's
-    // address lies one before where the walk found it).
-    if (s_frameCount > 0 && s_frames[0].address == from && !info->uncaughtException && info->instructionAddress)
-        s_frames[0].address = s_frames[0].lookup = info->instructionAddress;
+    if (s_frameCount > 0 && s_frames[0].address == start.from && !info->uncaughtException) {
+        if (info->walkFromReturnAddress) {
+            // A call to an address that is not code: the trace starts at the
+            // caller, inside its call instruction.
+            s_frames[0].lookup = s_frames[0].address - 1;
+        } else if (info->instructionAddress) {
+            // The faulting frame is shown at the crash's own instruction (a
+            // breakpoint's address lies one before where the walk found it).
+            s_frames[0].address = s_frames[0].lookup = info->instructionAddress;
+        }
+    }
     return StackLine(options, info);
 }
 

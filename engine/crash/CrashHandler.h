@@ -27,8 +27,12 @@ using CrashFilter = long (*)(const platform::CrashInfo* exceptionPointers);
 inline constexpr const char* kDefaultCrashReporter = "bin\\mb.dll";
 // Room for the module list of a report.
 inline constexpr int kCrashModuleCapacity = 250;
-// Frames of a stack trace at most (an unbounded recursion has many more).
-inline constexpr int kMaxStackLines = 256;
+// Frames of a stack trace at most (an unbounded recursion has many more):
+// the innermost and the outermost, with a line counting those left out
+// between them.
+inline constexpr int kStackHeadLines = 128;
+inline constexpr int kStackTailLines = 128;
+inline constexpr int kMaxStackLines = kStackHeadLines + kStackTailLines;
 
 // Options of the stack lines.
 enum StackLineOption : unsigned {
@@ -54,7 +58,9 @@ long WriteCrashReport(const platform::CrashInfo* exceptionPointers);
 const char* DescribeFault(const platform::CrashInfo* exceptionPointers);
 const char* DescribeRegisters(const platform::CrashInfo* exceptionPointers);
 // The stack trace from the crash's instruction outwards, one frame a call;
-// null at its end, at a frame outside every module, or after kMaxStackLines frames.
+// null at its end or at a frame outside every module. A deeper stack shows
+// its kStackHeadLines innermost and kStackTailLines outermost frames with
+// "... N frames left out ..." between them.
 const char* FirstStackLine(unsigned options, const platform::CrashInfo* exceptionPointers);
 const char* NextStackLine(unsigned options, const platform::CrashInfo* exceptionPointers);
 // Modules of this process (other processes are not supported: false). The

@@ -3,7 +3,7 @@
 #include "engine/math/Math.h"
 #include "engine/render/cCamera.h"
 #include "engine/render/cGraphics.h"
-#include "engine/render/cGraphicsText.h"
+#include "engine/graphics/cGraphicsText.h"
 
 namespace {
 // Top of the layout rectangle, left.

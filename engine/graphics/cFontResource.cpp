@@ -16,7 +16,7 @@ cFontResource::~cFontResource() = default;
 bool cFontResource::Load()
 {
     cMemoryStream bytes;
-    if (m_source.ReadAll(bytes))
+    if (m_source.HasData() && ReadSource(bytes))
         ReadBinary(bytes);
     if (m_textureName.empty())
         return false;

@@ -1,6 +1,7 @@
 #include "engine/graphics/cShaderResource.h"
 
 #include "engine/core/cStream.h"
+#include "engine/render/cGraphics.h"
 #include "engine/render/shader/cShaderEffect.h"
 #include "engine/resources/ResourceRegistry.h"
 
@@ -17,9 +18,11 @@ cShaderResource::~cShaderResource()
 bool cShaderResource::Load()
 {
     cMemoryStream data;
-    if (m_source.ReadAll(data)) {
+    if (ReadSource(data)) {
         delete m_effect;
         m_effect = new cShaderEffect(data);
+        if (cGraphics::GetDevice() && !m_effect->GetEffect())
+            LogLoadError("not a readable effect file (see the errors above)");
     }
     return false;
 }

@@ -56,9 +56,12 @@ cResourceTexture::cResourceTexture(const std::string& name, const cResourceSourc
 bool cResourceTexture::Load()
 {
     cMemoryStream data;
-    if (!m_source.ReadAll(data))
+    if (!ReadSource(data))
         return false;
-    SetTexture(new cTexture(data, 0, true));
+    cTexture* texture = new cTexture(data, 0, true);
+    SetTexture(texture);
+    if (texture->IsEmpty())
+        LogLoadError("the picture cannot be decoded");
     return true;
 }
 
@@ -93,7 +96,7 @@ bool ReadPart(cMemoryStream& file, cMemoryStream& part)
 bool cResourceAlphaTexture::Load()
 {
     cMemoryStream file;
-    if (!m_source.ReadAll(file))
+    if (!ReadSource(file))
         return false;
     file.Seek(0, 0);
     cMemoryStream part;
@@ -103,6 +106,8 @@ bool cResourceAlphaTexture::Load()
         return true;
     cTexture* colour = new cTexture(part, 2, true);
     SetTexture(colour);
+    if (colour->IsEmpty())
+        LogLoadError("the colour picture cannot be decoded");
     if (!ReadPart(file, part))
         LOG_WARNING("Alpha texture %s: the alpha part is cut short", m_name.c_str());
     if (part.GetSize() > 0) {

@@ -21,7 +21,7 @@
 #include <vector>
 
 #include "engine/math/Math.h"
-#include "engine/render/cGraphicsText.h"
+#include "engine/graphics/cGraphicsText.h"
 #include "engine/scene/cVisual.h"
 
 class cTextVisual : public cVisual {

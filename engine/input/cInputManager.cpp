@@ -63,7 +63,7 @@ bool cInputManager::Init(bool useJoysticks)
     m_devices[kKeyboardSlot] = m_keyboard;
     m_devices[kCombinedSlot] = m_keyboard;
     m_mouse = std::make_shared<platform::MouseDevice>();
-    m_mouse->SetWindow(static_cast<SDL_Window*>(m_app->GetWindow()));
+    m_mouse->SetWindow(m_app->GetWindow());
     m_devices[kMouseSlot] = m_mouse;
 
     m_mouseThread = new cMouseEventThread(m_mouse, m_app);

@@ -9,10 +9,10 @@
 #include "engine/app/cWin32Application.h"
 #include "engine/core/cConfigManager.h"
 #include "engine/core/cLog.h"
-#include "engine/graphics/GraphicsResourceKinds.h"
 #include "engine/render/cTexture.h"
 #include "engine/resources/cResourceManager.h"
 #include "platform/gpu/Screenshot.h"
+#include "platform/window/Window.h"
 
 using namespace platform::gpu;
 
@@ -107,9 +107,9 @@ cGraphics::cGraphics()
     g_viewProjection = IdentityMatrix;
     g_worldViewProjection = IdentityMatrix;
 
-    // The graphics kinds exist as soon as the device singleton does, before
-    // any resource root is mounted.
-    RegisterGraphicsResourceKinds(*cResourceManager::GetInstance());
+    // The resource manager exists as soon as the device does (the device's
+    // objects are resources); its creator registers the graphics kinds in it.
+    cResourceManager::GetInstance();
 
     BindSettings();
 
@@ -264,7 +264,7 @@ bool cGraphics::Create(const VideoSettings& settings)
     if (m_device)
         return Reset(settings);
     if (!m_adapter)
-        m_adapter = CreateGlAdapter();
+        m_adapter = CreateAdapter();
     if (!m_adapter) {
         cLog::GetInstance()->Print(cLog::Fatal, kDeviceSource, kLineNoDirect3D, "%s", "Direct3D creation failed");
         return false;
@@ -286,6 +286,10 @@ bool cGraphics::Create(const VideoSettings& settings)
     }
     m_device = std::move(device);
     g_device.store(m_device.get(), std::memory_order_release);
+    // Which driver and renderer draw: the first thing support asks.
+    LOG_INFO("Video driver %s, %s", platform::GetVideoDriverName().c_str(),
+             m_device->GetDescription().empty() ? "no renderer (drawing on the CPU only)"
+                                                : m_device->GetDescription().c_str());
     {
         std::lock_guard<std::mutex> guard(g_surfaceLock);
         m_device->GetDepthStencilSurface(g_defaultDepthStencil);

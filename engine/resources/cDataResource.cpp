@@ -9,7 +9,7 @@ cDataResource::cDataResource(const std::string& name, const cResourceSource& sou
 
 bool cDataResource::Load()
 {
-    return m_source.ReadAll(m_data);
+    return ReadSource(m_data);
 }
 
 bool cDataResource::Unload()

@@ -1,5 +1,6 @@
 #include "engine/resources/cResource.h"
 
+#include "engine/core/cLog.h"
 #include "engine/core/cStream.h"
 #include "engine/resources/ResourceRegistry.h"
 #include "engine/resources/cResourceManager.h"
@@ -34,6 +35,27 @@ bool cResource::WriteData(cStream& out)
 }
 
 void cResource::ImportXml(cXmlNode*) {}
+
+bool cResource::ReadSource(cMemoryStream& out)
+{
+    if (m_source.ReadAll(out))
+        return true;
+    if (!m_source.GetDamage().empty())
+        LogLoadError(m_source.GetDamage());
+    else if (!m_source.HasData())
+        LogLoadError("it has no data");
+    else if (!m_source.GetPath().empty())
+        LogLoadError("the file " + m_source.GetPath() + " cannot be read");
+    else
+        LogLoadError(m_source.GetMethod().empty() ? "its bytes cannot be read"
+                                                   : "its bytes cannot be uncompressed (" + m_source.GetMethod() + ")");
+    return false;
+}
+
+void cResource::LogLoadError(const std::string& reason)
+{
+    LOG_ERROR("%s %s cannot be loaded: %s", GetTypeName(), m_name.c_str(), reason.c_str());
+}
 
 bool cResource::IsCompressible()
 {

@@ -16,6 +16,7 @@
 
 #include "engine/resources/cResourceSource.h"
 
+class cMemoryStream;
 class cStream;
 class cXmlNode;
 
@@ -66,6 +67,12 @@ public:
     int GetRefCount() const { return m_refCount; }
 
 protected:
+    // The source's whole data into out; when it cannot be read, logs the one
+    // error that names this resource and why, and returns false.
+    bool ReadSource(cMemoryStream& out);
+    // Logs the one error for a load that failed: kind, name and the reason.
+    void LogLoadError(const std::string& reason);
+
     std::string m_name;
     cResourceSource m_source;
 

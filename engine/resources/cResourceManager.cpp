@@ -10,6 +10,7 @@
 #include "engine/core/cXmlDocument.h"
 #include "engine/resources/cDataResource.h"
 #include "engine/resources/cResourcePack.h"
+#include "platform/system/File.h"
 #include "engine/resources/cXmlResource.h"
 
 namespace {
@@ -69,11 +70,9 @@ bool IsSafeResourceName(const std::string& name)
 {
     if (name.empty() || name[0] == '/' || name[0] == '\\')
         return false;
-    if (name.size() >= 2 && name[1] == ':')
-        return false;
     size_t start = 0;
     for (size_t i = 0; i <= name.size(); ++i) {
-        if (i < name.size() && static_cast<unsigned char>(name[i]) < 0x20)
+        if (i < name.size() && (static_cast<unsigned char>(name[i]) < 0x20 || name[i] == 0x7F))
             return false;
         if (i == name.size() || name[i] == '/' || name[i] == '\\') {
             if (name.compare(start, i - start, "..") == 0)
@@ -141,7 +140,23 @@ void cResourceManager::Mount(const std::string& path)
     std::lock_guard<std::recursive_mutex> guard(m_lock);
     if (m_roots.count(path))
         return;
-    m_roots[path] = new cResourcePack(path);
+    cResourcePack* root = new cResourcePack(path);
+    m_roots[path] = root;
+    // Which roots were found, and where: without them the game shows nothing.
+    switch (root->GetOrigin()) {
+    case cResourcePack::Origin::Folder:
+        LOG_INFO("Resource root \"%s\": folder %s, %zu resources", path.c_str(), root->GetLocation().c_str(),
+                 root->GetResources().size());
+        break;
+    case cResourcePack::Origin::PackFile:
+        LOG_INFO("Resource root \"%s\": pack file %s, %zu resources", path.c_str(), root->GetLocation().c_str(),
+                 root->GetResources().size());
+        break;
+    case cResourcePack::Origin::None:
+        LOG_WARNING("Resource root \"%s\" not found: %s is neither a folder nor a pack file", path.c_str(),
+                    root->GetLocation().c_str());
+        break;
+    }
 }
 
 cResource* cResourceManager::CreateResource(const std::string& kind, const std::string& name,
@@ -178,7 +193,10 @@ void cResourceManager::LoadResourceList(const std::string& path, std::vector<cRe
     cFileStream file(path, FILE_OPEN_EXISTING, FILE_ACCESS_READ, FILE_SHARE_READ_BIT);
     if (file.IsOpen()) {
         cXmlDocument document(file);
-        if (m_listDispatcher)
+        if (!document.GetParseError().empty())
+            LOG_ERROR("Resource list %s cannot be read (not well-formed XML: %s); it becomes a \"data\" resource",
+                      path.c_str(), document.GetParseError().c_str());
+        else if (m_listDispatcher)
             m_listDispatcher->DispatchDocument(document);
     }
     m_listOutput = saved;
@@ -224,19 +242,16 @@ bool cResourceManager::WritePackFile(const std::string& rootName, const std::str
         LOG_ERROR("No resource root \"%s\" is mounted; %s not written", rootName.c_str(), path.c_str());
         return false;
     }
-    const std::string temp = path + ".tmp";
-    bool ok = false;
-    {
-        cFileStream file(temp, FILE_CREATE_ALWAYS, FILE_ACCESS_READ | FILE_ACCESS_WRITE, FILE_SHARE_READ_BIT);
-        if (file.IsOpen())
-            ok = root->Write(&file, mode) && file.Flush();
-    }
-    if (ok && RenameFile(temp, path) != 0)
-        ok = false;
-    if (!ok) {
-        DeleteFile(temp);
+    int error = 0;
+    const bool ok = platform::ReplaceFile(
+        path,
+        [&](const std::string& temp) {
+            cFileStream file(temp, FILE_CREATE_ALWAYS, FILE_ACCESS_READ | FILE_ACCESS_WRITE, FILE_SHARE_READ_BIT);
+            return file.IsOpen() && root->Write(&file, mode);
+        },
+        error);
+    if (!ok)
         LOG_ERROR("Could not write the pack file %s", path.c_str());
-    }
     return ok;
 }
 

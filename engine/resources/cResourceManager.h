@@ -26,9 +26,11 @@ class cXmlNode;
 
 using ResourceCreator = cResource* (*)(const std::string& name, const cResourceSource& source);
 
-// True for a name that may safely stand for a path below a root: not empty,
-// not absolute ("/x", "\x", "c:x"), no ".." part, no control characters.
-// Names from packs and resource list files that fail it are skipped.
+// True for a name that can neither escape a root nor break the index: not
+// empty, not absolute ("/x" or a backslash first), no ".." part, no control
+// characters. One rule for every way a name comes in or goes out: the folder
+// scan and the resource list reader skip such names, the pack reader skips
+// such entries, and the pack writer refuses to write them.
 bool IsSafeResourceName(const std::string& name);
 
 class cResourceManager : public Singletone<cResourceManager> {

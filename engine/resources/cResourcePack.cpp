@@ -1,5 +1,6 @@
 #include "engine/resources/cResourcePack.h"
 
+#include <algorithm>
 #include <limits>
 #include <memory>
 #include <unordered_map>
@@ -125,10 +126,14 @@ cResourcePack::~cResourcePack()
 void cResourcePack::Load(const std::string& path)
 {
     const std::string absolute = AbsolutePath(path);
+    m_location = absolute;
+    m_origin = Origin::None;
     cDirectoryListing listing(absolute);
     if (!listing.files.empty()) {
+        m_origin = Origin::PackFile;
         LoadPack(absolute);
     } else if (!listing.directories.empty()) {
+        m_origin = Origin::Folder;
         const std::string saved = m_scanFolder;
         m_scanFolder = absolute;
         while (m_scanFolder.size() > 1 && (m_scanFolder.back() == '/' || m_scanFolder.back() == '\\'))
@@ -174,8 +179,15 @@ void cResourcePack::AddFile(const cFilePath& file)
     } else if (cResource* resource = manager->CreateResourceForExtension(file.extension, name, cResourceSource(path))) {
         made.push_back(resource);
     }
-    for (cResource* resource : made)
+    for (cResource* resource : made) {
+        if (!IsSafeResourceName(resource->GetName())) {
+            LOG_WARNING("File %s gives the resource name \"%s\", which is not allowed; skipped", path.c_str(),
+                        resource->GetName().c_str());
+            delete resource;
+            continue;
+        }
         AddResource(resource);
+    }
 }
 
 void cResourcePack::AddResource(cResource* resource)
@@ -248,6 +260,7 @@ void cResourcePack::LoadPack(const std::string& path)
     cResourceManager* manager = cResourceManager::GetInstance();
     uint32_t skipped = 0;
     uint32_t unsafe = 0;
+    uint32_t damaged = 0;
     for (uint32_t i = 0; i < complete; ++i) {
         const uint8_t* record = table.get() + size_t(i) * kRecordSize;
         const uint32_t offset = LoadLe32(record);
@@ -255,8 +268,7 @@ void cResourcePack::LoadPack(const std::string& path)
         const uint32_t kind = LoadLe32(record + 8);
         const uint32_t name = LoadLe32(record + 12);
         const uint32_t method = LoadLe32(record + 16);
-        if (kind >= kinds.size() || name >= names.size() || method >= methods.size() ||
-            uint64_t(offset) + size > fileSize) {
+        if (kind >= kinds.size() || name >= names.size() || method >= methods.size()) {
             ++skipped;
             continue;
         }
@@ -264,13 +276,27 @@ void cResourcePack::LoadPack(const std::string& path)
             ++unsafe;
             continue;
         }
-        cResourceSource source(new cPackEntryStream(m_packStream, offset, size), methods[method]);
+        // A block that the end of the file cuts off (a pack cut inside its
+        // table or its data) is mounted with the bytes that are there and
+        // marked, so its load fails with the reason instead of the name
+        // vanishing; the view never reaches past the file.
+        const bool cut = uint64_t(offset) + size > fileSize;
+        const uint32_t present = offset >= fileSize ? 0 : uint32_t(std::min<uint64_t>(size, fileSize - offset));
+        cResourceSource source(new cPackEntryStream(m_packStream, offset, present), methods[method]);
+        if (cut) {
+            source.SetDamage("its block (" + std::to_string(size) + " bytes at " + std::to_string(offset) +
+                             ") runs past the end of the pack");
+            ++damaged;
+        }
         if (cResource* resource = manager->CreateResource(kinds[kind], names[name], source))
             AddResource(resource);
     }
     if (skipped > 0)
-        LOG_ERROR("Pack %s: %u of %u entries skipped (index, offset or size out of range)", path.c_str(), skipped,
-                  count);
+        LOG_ERROR("Pack %s: %u of %u entries skipped (kind, name or method index out of range)", path.c_str(),
+                  skipped, count);
+    if (damaged > 0)
+        LOG_ERROR("Pack %s: the blocks of %u entries run past the end of the file; they cannot be loaded",
+                  path.c_str(), damaged);
     if (unsafe > 0)
         LOG_WARNING("Pack %s: %u entries with names that are not allowed skipped", path.c_str(), unsafe);
 }
@@ -299,6 +325,11 @@ bool cResourcePack::Write(cStream* out, int mode)
     table.resize(m_resources.size() * kRecordSize);
     for (size_t i = 0; i < m_resources.size(); ++i) {
         cResource* resource = m_resources[i];
+        if (!IsSafeResourceName(resource->GetName())) {
+            LOG_ERROR("The resource name \"%s\" is not allowed in a pack; the pack is not written",
+                      resource->GetName().c_str());
+            return false;
+        }
         uint8_t* record = table.data() + i * kRecordSize;
         StoreLe32(record + 12, IndexIn(nameIndex, names, resource->GetName()));
         StoreLe32(record + 8, IndexIn(kindIndex, kinds, resource->GetTypeName()));

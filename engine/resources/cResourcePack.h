@@ -66,6 +66,11 @@ public:
     const std::vector<cResource*>& GetResources() const { return m_resources; }
     bool IsPackFile() const { return !m_packStream.IsEmpty(); }
 
+    // What the last Load found at its path, and that path made absolute.
+    enum class Origin { None, Folder, PackFile };
+    Origin GetOrigin() const { return m_origin; }
+    const std::string& GetLocation() const { return m_location; }
+
 private:
     void LoadPack(const std::string& path);
 
@@ -74,4 +79,6 @@ private:
     cSharedPtr<cStream> m_packStream;
     std::string m_scanFolder;
     int m_scanDepth = 0;
+    Origin m_origin = Origin::None;
+    std::string m_location;
 };

@@ -36,15 +36,22 @@ bool cResourceSource::ReadAll(cMemoryStream& out) const
     if (m_stream.IsEmpty())
         return false;
     out.SetSize(0);
+    if (!m_damage.empty())
+        return false;
     // Read through a view of our own: positional reads leave the shared
     // stream's position to a reader that streams from it meanwhile.
     cMemoryViewStream whole(m_stream.get(), 0, m_stream->GetSize());
-    if (m_method.empty())
+    bool ok = true;
+    if (m_method.empty()) {
         out.CopyFrom(whole, 0xFFFFFFFFu);
-    else
-        cArchiver::GetInstance()->Uncompress(whole, out, m_method);
+        ok = out.GetSize() == whole.GetSize();
+    } else {
+        ok = cArchiver::GetInstance()->Uncompress(whole, out, m_method);
+    }
+    if (!ok)
+        out.SetSize(0);
     out.Seek(0, 0);
-    return true;
+    return ok;
 }
 
 uint32_t cResourceSource::GetSize() const

@@ -26,9 +26,15 @@ public:
     //  - nothing to read: false, out untouched;
     //  - a file: false when it cannot be opened (logged);
     //  - a stored stream: copied whole;
-    //  - a compressed stream: decompressed; true whatever the method says
-    //    (a failed method leaves out empty; the failure is logged).
+    //  - a compressed stream: decompressed; false when the method fails
+    //    (out is left empty; the failure is logged);
+    //  - a damaged source (see SetDamage): false, out emptied.
     bool ReadAll(cMemoryStream& out) const;
+
+    // Marks the bytes as unusable (a pack block cut off by the end of the
+    // file): every ReadAll fails and the resource's load names the reason.
+    void SetDamage(const std::string& reason) { m_damage = reason; }
+    const std::string& GetDamage() const { return m_damage; }
 
     // Bytes as stored (compressed or not): the stream's size, else the file's,
     // else 0.
@@ -47,4 +53,5 @@ private:
     cSharedPtr<cStream> m_stream;
     std::string m_path;
     std::string m_method;
+    std::string m_damage;
 };

@@ -11,9 +11,10 @@ cXmlResource::cXmlResource(const std::string& name, const cResourceSource& sourc
 bool cXmlResource::Load()
 {
     cMemoryStream bytes;
-    if (!m_source.ReadAll(bytes))
+    if (!ReadSource(bytes))
         return false;
-    m_document.Parse(bytes);
+    if (!m_document.Parse(bytes))
+        LogLoadError("not well-formed XML: " + m_document.GetParseError());
     return true;
 }
 

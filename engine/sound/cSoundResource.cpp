@@ -1,6 +1,8 @@
 #include "engine/sound/cSoundResource.h"
 
 #include <algorithm>
+#include <cstring>
+#include <string>
 #include <mutex>
 #include <vector>
 
@@ -17,6 +19,39 @@ struct ProbeList {
     std::mutex lock;
     std::vector<SoundProbe> probes;
 };
+
+// For a stream in the Ogg container: why it is not whole (the last page cut
+// short, or no page closing the stream); empty when it ends cleanly or is not
+// Ogg. Only the last page is looked at (a page is at most 65307 bytes), with
+// positional reads that leave the stream's position alone.
+std::string OggCutReason(cStream& stream)
+{
+    const uint32_t size = stream.GetSize();
+    uint8_t magic[4] = {};
+    if (size < 27 || stream.ReadAt(0, magic, 4) != 4 || std::memcmp(magic, "OggS", 4) != 0)
+        return std::string();
+    const uint32_t tailSize = std::min<uint32_t>(size, 65307 + 27);
+    std::vector<uint8_t> tail(tailSize);
+    if (stream.ReadAt(size - tailSize, tail.data(), tailSize) != tailSize)
+        return "its end cannot be read";
+    for (int64_t i = int64_t(tailSize) - 27; i >= 0; --i) {
+        const uint8_t* page = tail.data() + i;
+        if (std::memcmp(page, "OggS", 4) != 0 || page[4] != 0)
+            continue;
+        const uint32_t segments = page[26];
+        if (uint64_t(i) + 27 + segments > tailSize)
+            return "the Ogg stream is cut short inside its last page";
+        uint64_t end = uint64_t(i) + 27 + segments;
+        for (uint32_t k = 0; k < segments; ++k)
+            end += page[27 + k];
+        if (end > tailSize)
+            return "the Ogg stream is cut short inside its last page";
+        if (!(page[5] & 0x04))
+            return "the Ogg stream is cut short (its last page does not end the stream)";
+        return std::string();
+    }
+    return "the Ogg stream is cut short (no whole page at its end)";
+}
 
 // Never destroyed: sounds may load on other threads until the very end.
 ProbeList& Probes()
@@ -81,19 +116,27 @@ cSoundDecoder* cSoundResource::CreateDecoder(cStream* stream)
 bool cSoundResource::Load()
 {
     cSoundDecoder* decoder = nullptr;
+    bool readFailed = false;
+    std::string cut;
     if (!m_source.GetMethod().empty()) {
         // A compressed pack entry: held whole, uncompressed, in memory.
         cMemoryStream* memory = new cMemoryStream;
-        if (m_source.ReadAll(*memory))
+        if (ReadSource(*memory)) {
+            cut = OggCutReason(*memory);
             decoder = CreateDecoder(memory);
-        else
-            delete memory;
+        } else {
+            delete memory, readFailed = true; // the reason is logged
+        }
     } else if (cStream* stream = m_source.GetStream()) {
         // Streamed from the file through a window of its own.
-        decoder = CreateDecoder(new cMemoryViewStream(stream, 0, stream->GetSize()));
+        cMemoryViewStream* window = new cMemoryViewStream(stream, 0, stream->GetSize());
+        cut = OggCutReason(*window);
+        decoder = CreateDecoder(window);
     }
-    if (!decoder)
-        LOG_WARNING("Sound %s is not a playable WAV or Ogg Vorbis file", m_name.c_str());
+    if (decoder && !cut.empty())
+        LOG_ERROR("sound %s is damaged: %s; it plays up to the damage", m_name.c_str(), cut.c_str());
+    if (!decoder && !readFailed)
+        LogLoadError("not a playable WAV or Ogg Vorbis file");
     if (decoder != m_decoder)
         delete m_decoder;
     m_decoder = decoder;

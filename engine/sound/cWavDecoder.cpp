@@ -5,6 +5,10 @@
 #include <string>
 
 #include "engine/core/cLog.h"
+#include "platform/common/ByteOrder.h"
+
+using platform::LoadLe16;
+using platform::LoadLe32;
 
 namespace {
 
@@ -20,15 +24,6 @@ struct Chunk {
     uint32_t dataPosition = 0; // right after the size field
 };
 
-uint32_t Le32(const uint8_t* p)
-{
-    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
-}
-
-uint16_t Le16(const uint8_t* p)
-{
-    return uint16_t(p[0] | p[1] << 8);
-}
 
 // Id and size, then the four bytes after them (as many as there are). False
 // when id and size cannot both be read.
@@ -37,12 +32,12 @@ bool ReadChunkHeader(cStream& stream, Chunk& chunk)
     uint8_t head[8];
     if (stream.Read(head, 8) != 8)
         return false;
-    chunk.id = Le32(head);
-    chunk.size = Le32(head + 4);
+    chunk.id = LoadLe32(head);
+    chunk.size = LoadLe32(head + 4);
     chunk.dataPosition = stream.Seek(0, 1);
     uint8_t form[4] = {};
     stream.Read(form, 4);
-    chunk.form = Le32(form);
+    chunk.form = LoadLe32(form);
     return true;
 }
 
@@ -62,7 +57,7 @@ bool FindChunk(cStream& stream, Chunk& out, const Chunk* parent, uint32_t id)
         if (got == 0)
             return false;
         for (uint32_t i = 0; i < got; i += 4) {
-            if (Le32(block + i) == id) {
+            if (LoadLe32(block + i) == id) {
                 stream.Seek(static_cast<int32_t>(position + i), 0);
                 return ReadChunkHeader(stream, out);
             }
@@ -99,12 +94,12 @@ bool cWavDecoder::ParseWavHeader(cStream& window, Layout& layout, std::string& w
     }
     WAVEFORMATEX& f = layout.format;
     f = WAVEFORMATEX{};
-    f.formatTag = Le16(raw);
-    f.channels = Le16(raw + 2);
-    f.samplesPerSec = Le32(raw + 4);
-    f.avgBytesPerSec = Le32(raw + 8);
-    f.blockAlign = Le16(raw + 12);
-    f.bitsPerSample = Le16(raw + 14);
+    f.formatTag = LoadLe16(raw);
+    f.channels = LoadLe16(raw + 2);
+    f.samplesPerSec = LoadLe32(raw + 4);
+    f.avgBytesPerSec = LoadLe32(raw + 8);
+    f.blockAlign = LoadLe16(raw + 12);
+    f.bitsPerSample = LoadLe16(raw + 14);
     f.size = 0;
     if (f.formatTag != platform::kWaveFormatPcm) {
         why = "format tag " + std::to_string(f.formatTag) + ", not PCM";
@@ -122,13 +117,13 @@ bool cWavDecoder::ParseWavHeader(cStream& window, Layout& layout, std::string& w
         why = "no \"data\" chunk";
         return false;
     }
+    // A size that is unknown (0 or 0xFFFFFFFF, as streaming recorders leave
+    // it) or runs past the file plays to the end of the file; a size inside
+    // the file ends the sound there, so trailing chunks are never played.
     const uint64_t windowSize = window.GetSize();
-    const uint64_t dataEnd = uint64_t(data.dataPosition) + data.size;
-    if (dataEnd > windowSize) {
-        why = "a \"data\" chunk of " + std::to_string(data.size) + " bytes cut short at " +
-              std::to_string(windowSize - data.dataPosition);
-        return false;
-    }
+    uint64_t dataEnd = uint64_t(data.dataPosition) + data.size;
+    if (data.size == 0 || data.size == 0xFFFFFFFFu || dataEnd > windowSize)
+        dataEnd = windowSize;
     // The first four bytes of the data were read with the chunk header and are not played.
     const uint32_t start = window.Seek(0, 1);
     uint32_t end = static_cast<uint32_t>(dataEnd);

@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include "platform/crash/CrashHandler.h"
+
 namespace platform {
 
 namespace {
@@ -11,6 +13,9 @@ constexpr uint16_t kDeviceFrames = 1024; // about 23 ms per callback
 // Runs on SDL's audio thread. Only the mixer's own lock is taken.
 void FillOutput(void* user, Uint8* stream, int len)
 {
+    // A thread SDL made runs our mixer: it needs its own stack for crash
+    // reports too (a stack overflow here is reported, not silent).
+    PrepareThreadCrashStack();
     static_cast<Mixer*>(user)->Mix(reinterpret_cast<int16_t*>(stream), static_cast<uint32_t>(len) / kOutputFrameBytes);
 }
 

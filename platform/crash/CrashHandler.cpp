@@ -53,6 +53,7 @@ ucontext_t g_terminateContext;
 // alternate stack. Plain values, so reading them in a handler allocates nothing.
 thread_local uint64_t t_stackLow = 0;
 thread_local void* t_altStack = nullptr;
+std::atomic<int> g_altStacks{0};
 
 // Frees the thread's alternate stack when the thread ends.
 struct AltStackOwner {
@@ -74,6 +75,7 @@ void ReleaseAltStack()
     }
     ::munmap(t_altStack, kAltStackSize + getpagesize());
     t_altStack = nullptr;
+    g_altStacks.fetch_sub(1);
 }
 
 AltStackOwner::~AltStackOwner() { ReleaseAltStack(); }
@@ -300,7 +302,33 @@ void OnCrashSignal(int signal, siginfo_t* si, void* context)
     if (info.exceptionCode == kCrashBreakpoint && info.instructionAddress)
         info.instructionAddress -= 1;
 #endif
+#if defined(__x86_64__)
+    // A call through a null or wild function pointer faults at an address
+    // that is not code, before the callee has a frame: the caller's return
+    // address is on top of the stack. The context is made to look as if that
+    // call had returned, so the unwinder (which reads the interrupted context
+    // through the kernel's signal frame) starts at the caller; it is put back
+    // after the report.
+    auto* mc = uc ? &const_cast<ucontext_t*>(uc)->uc_mcontext : nullptr;
+    greg_t savedIp = 0, savedSp = 0;
+    uint64_t returnAddress = 0;
+    if (mc && fromKernel && (signal == SIGSEGV || signal == SIGBUS) && !IsExecutableAddress(info.instructionAddress) &&
+        SafeReadMemory(StackPointer(uc), &returnAddress, sizeof returnAddress) && IsExecutableAddress(returnAddress)) {
+        savedIp = mc->gregs[REG_RIP];
+        savedSp = mc->gregs[REG_RSP];
+        mc->gregs[REG_RIP] = static_cast<greg_t>(returnAddress);
+        mc->gregs[REG_RSP] = savedSp + static_cast<greg_t>(sizeof returnAddress);
+        info.walkAddress = returnAddress;
+        info.walkFromReturnAddress = true;
+    }
+#endif
     CallFilter();
+#if defined(__x86_64__)
+    if (info.walkFromReturnAddress) {
+        mc->gregs[REG_RIP] = savedIp;
+        mc->gregs[REG_RSP] = savedSp;
+    }
+#endif
     DieBySignal(signal);
     errno = savedErrno;
 }
@@ -400,7 +428,7 @@ void Install()
 {
     ReadExecutablePath();
     RefreshCrashTimeZone();
-    PrepareCrashSymbols();
+    // Symbols are read when a report needs them, against the modules loaded then.
     PrepareThreadCrashStack();
     for (int i = 0; i < kSignalCount; ++i) {
         struct sigaction action = {};
@@ -461,12 +489,15 @@ bool PrepareThreadCrashStack()
         return false;
     }
     t_altStack = mapping;
+    g_altStacks.fetch_add(1);
     // Other threads free theirs as they end; the main thread's lasts until the
     // handlers are removed, so crashes during exit are still reported.
     if (::getpid() != CurrentThreadId())
         (void)&t_altStackOwner;
     return true;
 }
+
+int ThreadCrashStackCount() { return g_altStacks.load(); }
 
 bool RunCrashStep(void (*step)(void*), void* argument)
 {

@@ -60,6 +60,8 @@ struct CrashInfo {
     uint64_t instructionAddress = 0; // where it happened (for an uncaught exception: the throwing function)
     uint64_t walkAddress = 0;        // the frame address the stack walk starts from (the
                                      // instruction pointer; after a breakpoint it lies one past it)
+    bool walkFromReturnAddress = false; // a call to an address that is not code (a null function
+                                        // pointer): the walk starts at the return address the call pushed
     uint64_t dataAddress = 0;        // the address a memory fault touched
     CrashRegisters registers;
     bool hasRegisters = false;
@@ -72,7 +74,7 @@ using UnhandledCrashFilter = long (*)(const CrashInfo* info);
 
 // Sets the filter called for an unhandled crash and returns the previous one.
 // The first non-null filter installs the handlers (signals, alternate stack of
-// the calling thread, terminate handler, symbol tables); null puts the
+// the calling thread, terminate handler); null puts the
 // previous signal handlers and terminate handler back and frees the calling
 // thread's alternate stack.
 UnhandledCrashFilter SetUnhandledCrashFilter(UnhandledCrashFilter filter);
@@ -80,10 +82,14 @@ UnhandledCrashFilter GetUnhandledCrashFilter();
 bool CrashHandlersInstalled();
 
 // Gives the calling thread its own alternate signal stack, so that a stack
-// overflow on it is reported too (freed when the thread ends). Threads that
-// never call it still get reports of every other crash. Returns false when
-// no stack could be made.
+// overflow on it is reported too (freed when the thread ends). Every thread
+// that runs our code calls it: cThread's threads as they start, SDL's audio
+// thread in the mixer's callback (a thread we did not create). Threads that
+// never call it still get reports of every other crash. Cheap once the
+// thread has its stack. Returns false when no stack could be made.
 bool PrepareThreadCrashStack();
+// The number of threads holding such a stack now.
+int ThreadCrashStackCount();
 
 // Runs one step of a crash report. A fault inside the step ends the step
 // (false) instead of the report. Only meaningful inside the filter.

@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <ctime>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "platform/crash/SafeText.h"
@@ -133,6 +134,21 @@ CrashTime CrashLocalTime()
     int64_t (*clock)() = g_clock.load();
     int64_t now = clock ? clock() : SystemClock();
     return CalendarTime(now + g_utcOffset.load());
+}
+
+void MakeCrashFolders(const char* path)
+{
+    char buffer[4096];
+    SafeCopy(buffer, sizeof buffer, path);
+    for (char* p = buffer + 1; *p; ++p) {
+        if (*p != '/')
+            continue;
+        *p = 0;
+        ::mkdir(buffer, 0755);
+        *p = '/';
+    }
+    if (buffer[0])
+        ::mkdir(buffer, 0755);
 }
 
 } // namespace platform

@@ -32,6 +32,9 @@ private:
     int m_fd = -1;
 };
 
+// Makes the folder and the folders above it that are missing (errors ignored).
+void MakeCrashFolders(const char* path);
+
 struct CrashTime {
     int year = 1970;
     int month = 1; // 1..12

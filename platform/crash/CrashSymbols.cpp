@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <backtrace.h>
+#include <link.h>
 #include <unwind.h>
 
 #include "platform/crash/SafeText.h"
@@ -16,7 +17,10 @@ namespace platform {
 
 namespace {
 
+// The symbol state, and the count of module loads and unloads it was read
+// after (the loader's counters).
 std::atomic<backtrace_state*> g_state{nullptr};
+std::atomic<unsigned long long> g_stateModules{0};
 
 void IgnoreError(void*, const char*, int) {}
 
@@ -50,28 +54,42 @@ int OnLine(void* data, uintptr_t, const char* file, int line, const char*)
     return 1;
 }
 
-__attribute__((noinline)) void WarmUpTarget() { asm volatile(""); }
+// The loader's count of module loads plus unloads: it changes whenever a
+// library comes or goes.
+unsigned long long ModuleChanges()
+{
+    unsigned long long changes = 0;
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t size, void* data) -> int {
+            if (size >= offsetof(dl_phdr_info, dlpi_subs) + sizeof info->dlpi_subs)
+                *static_cast<unsigned long long*>(data) = info->dlpi_adds + info->dlpi_subs;
+            return 1; // the counters are the same in every entry
+        },
+        &changes);
+    return changes;
+}
 
 } // namespace
 
 bool PrepareCrashSymbols()
 {
-    if (g_state.load())
+    // The tables are read on the first lookup after the state is made, and a
+    // state sees the modules loaded when it reads them: make a new one when
+    // modules have come or gone since. (libbacktrace cannot free a state: a
+    // replaced one is left as it is.)
+    const unsigned long long modules = ModuleChanges();
+    backtrace_state* current = g_state.load();
+    if (current && g_stateModules.load() == modules)
         return true;
     backtrace_state* state = backtrace_create_state(nullptr, 1, IgnoreError, nullptr);
     if (!state)
-        return false;
-    // The first lookups read the symbol tables and line tables of every loaded
-    // file; do that now, not in the signal handler.
-    uint64_t pc = reinterpret_cast<uintptr_t>(&WarmUpTarget);
-    SymbolResult s;
-    backtrace_syminfo(state, pc, OnSymbol, IgnoreError, &s);
-    LineResult l;
-    backtrace_pcinfo(state, pc, OnLine, IgnoreError, &l);
-    backtrace_state* expected = nullptr;
-    g_state.compare_exchange_strong(expected, state);
+        return current != nullptr;
+    if (g_state.compare_exchange_strong(current, state))
+        g_stateModules.store(modules);
     return true;
 }
+
+bool CrashSymbolsPrepared() { return g_state.load() != nullptr; }
 
 void ReadableSymbolName(const char* symbol, char* out, size_t size)
 {
@@ -183,6 +201,7 @@ bool ShortFunctionName(const char* demangled, char* out, size_t size)
 
 bool FindSymbol(uint64_t pc, char* name, size_t size, uint64_t* start)
 {
+    PrepareCrashSymbols();
     backtrace_state* state = g_state.load();
     if (!state)
         return false;
@@ -198,6 +217,7 @@ bool FindSymbol(uint64_t pc, char* name, size_t size, uint64_t* start)
 
 bool FindSourceLine(uint64_t pc, char* file, size_t size, int* line)
 {
+    PrepareCrashSymbols();
     backtrace_state* state = g_state.load();
     if (!state)
         return false;
@@ -212,45 +232,97 @@ bool FindSourceLine(uint64_t pc, char* file, size_t size, int* line)
 
 namespace {
 
-constexpr int kRawFrames = 512;
-
+// A walk that keeps the first `head` frames from its start and the last
+// `tail` ones (in a ring), counting those in between.
 struct Walk {
-    StackFrame raw[kRawFrames];
-    int count = 0;
+    uint64_t from = 0;
+    bool fromSignal = false;
+    bool started = false;
+    StackFrame* head = nullptr;
+    int headCapacity = 0;
+    int headCount = 0;
+    StackFrame* tail = nullptr; // ring
+    int tailCapacity = 0;
+    uint64_t total = 0;          // frames since the start
 };
+
+// An unwinder going round a broken chain of frames stops here.
+constexpr uint64_t kMaxWalkFrames = 4u * 1024 * 1024;
+
+void Restart(Walk* walk)
+{
+    walk->headCount = 0;
+    walk->total = 0;
+}
 
 _Unwind_Reason_Code OnFrame(struct _Unwind_Context* context, void* data)
 {
     auto* walk = static_cast<Walk*>(data);
-    int beforeInstruction = 0;
-    uintptr_t ip = _Unwind_GetIPInfo(context, &beforeInstruction);
+    int signalFrame = 0;
+    uintptr_t ip = _Unwind_GetIPInfo(context, &signalFrame);
     if (ip == 0)
         return _URC_END_OF_STACK;
-    StackFrame& f = walk->raw[walk->count++];
+    StackFrame f;
     f.address = ip;
-    // A caller's ip is the return address: look it up inside the call.
-    f.lookup = beforeInstruction ? ip : ip - 1;
-    return walk->count < kRawFrames ? _URC_NO_REASON : _URC_NORMAL_STOP;
+    // A caller's ip is the return address: look it up inside the call. The
+    // frame a signal interrupted stands at the instruction itself.
+    f.lookup = signalFrame ? ip : ip - 1;
+    // The frames before the start are the walker's own (and, after a signal,
+    // the handler's): the first frame that matches begins the trace anew.
+    if (!walk->started && ((walk->fromSignal && signalFrame) || (walk->from && ip == walk->from))) {
+        walk->started = true;
+        Restart(walk);
+    }
+    if (walk->headCount < walk->headCapacity)
+        walk->head[walk->headCount++] = f;
+    else if (walk->tailCapacity > 0)
+        walk->tail[(walk->total - static_cast<uint64_t>(walk->headCount)) % static_cast<uint64_t>(walk->tailCapacity)] = f;
+    ++walk->total;
+    if (walk->total >= kMaxWalkFrames)
+        return _URC_NORMAL_STOP;
+    if (walk->tailCapacity == 0 && walk->headCount == walk->headCapacity && walk->started)
+        return _URC_NORMAL_STOP; // nothing more would be kept
+    return _URC_NO_REASON;
 }
 
-Walk g_walk; // one walk at a time: only the reporting thread walks
+// The outermost frames of a walk.
+constexpr int kMaxTail = 1024;
+StackFrame g_tail[kMaxTail]; // one walk at a time: only the reporting thread walks
+
+int RunWalk(Walk& walk, StackFrame* frames, uint64_t* leftOut)
+{
+    _Unwind_Backtrace(OnFrame, &walk);
+    int kept = walk.headCount;
+    uint64_t inTail = walk.total - static_cast<uint64_t>(walk.headCount);
+    uint64_t tailKept = inTail < static_cast<uint64_t>(walk.tailCapacity) ? inTail : static_cast<uint64_t>(walk.tailCapacity);
+    // The ring's oldest kept frame first.
+    for (uint64_t i = inTail - tailKept; i < inTail; ++i)
+        frames[kept++] = walk.tail[i % static_cast<uint64_t>(walk.tailCapacity)];
+    if (leftOut)
+        *leftOut = inTail - tailKept;
+    return kept;
+}
 
 } // namespace
 
 int CaptureStack(uint64_t from, StackFrame* frames, int capacity)
 {
-    g_walk.count = 0;
-    _Unwind_Backtrace(OnFrame, &g_walk);
-    int first = 0;
-    for (int i = 0; i < g_walk.count; ++i)
-        if (g_walk.raw[i].address == from) {
-            first = i;
-            break;
-        }
-    int kept = 0;
-    for (int i = first; i < g_walk.count && kept < capacity; ++i)
-        frames[kept++] = g_walk.raw[i];
-    return kept;
+    StackStart start;
+    start.from = from;
+    return CaptureCrashStack(start, frames, capacity, 0, nullptr);
+}
+
+int CaptureCrashStack(const StackStart& start, StackFrame* frames, int head, int tail, uint64_t* leftOut)
+{
+    Walk walk;
+    walk.from = start.from;
+    walk.fromSignal = start.fromSignal;
+    walk.head = frames;
+    walk.headCapacity = head > 0 ? head : 0;
+    walk.tail = g_tail;
+    walk.tailCapacity = tail < 0 ? 0 : tail > kMaxTail ? kMaxTail : tail;
+    walk.started = !walk.from && !walk.fromSignal; // no start asked: from the first frame
+    return RunWalk(walk, frames, leftOut);
 }
 
 } // namespace platform

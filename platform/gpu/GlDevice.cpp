@@ -11,40 +11,20 @@
 
 #include <algorithm>
 #include <cstring>
+#include <map>
+#include <mutex>
 #include <unordered_map>
 
-#include "platform/gpu/FixedFunction.h"
+#include "platform/gpu/GlFixedFunction.h"
+#include "platform/gpu/GlResources.h"
 #include "platform/gpu/GpuDevice.h"
 #include "platform/gpu/GpuInternal.h"
 #include "platform/gpu/VertexFormat.h"
+#include "platform/window/Letterbox.h"
 
 namespace platform::gpu {
 
 namespace {
-
-struct GlFormat {
-    GLenum internal = 0, format = 0, type = 0;
-    bool alphaOne = false;
-};
-
-GlFormat TextureFormat(Format f, bool renderTarget)
-{
-    if (renderTarget)  // every colour target is stored as RGBA8
-        return {GL_RGBA8, GL_BGRA, GL_UNSIGNED_BYTE, !FormatHasAlpha(f)};
-    switch (f) {
-    case Format::A8R8G8B8: return {GL_RGBA8, GL_BGRA, GL_UNSIGNED_BYTE, false};
-    case Format::X8R8G8B8: return {GL_RGBA8, GL_BGRA, GL_UNSIGNED_BYTE, true};
-    case Format::R8G8B8: return {GL_RGB8, GL_BGR, GL_UNSIGNED_BYTE, false};
-    case Format::R5G6B5: return {GL_RGB8, GL_RGB, GL_UNSIGNED_SHORT_5_6_5, false};
-    case Format::A1R5G5B5: return {GL_RGB5_A1, GL_BGRA, GL_UNSIGNED_SHORT_1_5_5_5_REV, false};
-    case Format::X1R5G5B5: return {GL_RGB5_A1, GL_BGRA, GL_UNSIGNED_SHORT_1_5_5_5_REV, true};
-    case Format::A4R4G4B4: return {GL_RGBA4, GL_BGRA, GL_UNSIGNED_SHORT_4_4_4_4_REV, false};
-    case Format::X4R4G4B4: return {GL_RGBA4, GL_BGRA, GL_UNSIGNED_SHORT_4_4_4_4_REV, true};
-    default: return {};
-    }
-}
-
-GLenum DepthInternal(Format f) { return f == Format::D16 ? GL_DEPTH_COMPONENT16 : GL_DEPTH24_STENCIL8; }
 
 GLenum GlCmp(uint32_t c)
 {
@@ -129,96 +109,6 @@ void ArgbToFloats(uint32_t argb, float out[4])
     out[3] = float(argb >> 24) / 255.0f;
 }
 
-std::string ShaderLog(GLuint shader)
-{
-    GLint n = 0;
-    glGetShaderiv(shader, GL_INFO_LOG_LENGTH, &n);
-    std::string s(size_t(std::max(n, 1)), '\0');
-    glGetShaderInfoLog(shader, n, nullptr, s.data());
-    s.resize(std::strlen(s.c_str()));
-    return s;
-}
-
-std::string ProgramLog(GLuint program)
-{
-    GLint n = 0;
-    glGetProgramiv(program, GL_INFO_LOG_LENGTH, &n);
-    std::string s(size_t(std::max(n, 1)), '\0');
-    glGetProgramInfoLog(program, n, nullptr, s.data());
-    s.resize(std::strlen(s.c_str()));
-    return s;
-}
-
-// Compiles and links; on failure returns 0 and the messages.
-GLuint BuildGlProgram(const std::string& vs, const std::string& fs, std::string& errors)
-{
-    GLuint shaders[2] = {glCreateShader(GL_VERTEX_SHADER), glCreateShader(GL_FRAGMENT_SHADER)};
-    const std::string* sources[2] = {&vs, &fs};
-    const char* names[2] = {"vertex shader", "fragment shader"};
-    bool ok = true;
-    for (int i = 0; i < 2; ++i) {
-        const char* text = sources[i]->c_str();
-        const GLint len = GLint(sources[i]->size());
-        glShaderSource(shaders[i], 1, &text, &len);
-        glCompileShader(shaders[i]);
-        GLint status = 0;
-        glGetShaderiv(shaders[i], GL_COMPILE_STATUS, &status);
-        if (!status) {
-            ok = false;
-            errors += std::string(names[i]) + ":\n" + ShaderLog(shaders[i]);
-            if (!errors.empty() && errors.back() != '\n')
-                errors += '\n';
-        }
-    }
-    GLuint program = 0;
-    if (ok) {
-        program = glCreateProgram();
-        glAttachShader(program, shaders[0]);
-        glAttachShader(program, shaders[1]);
-        for (uint32_t a = 0; a < kAttributeCount; ++a)
-            glBindAttribLocation(program, a, kAttributeNames[a]);
-        glBindFragDataLocation(program, 0, "o_Color");
-        glLinkProgram(program);
-        GLint status = 0;
-        glGetProgramiv(program, GL_LINK_STATUS, &status);
-        if (!status) {
-            errors += "link:\n" + ProgramLog(program);
-            glDeleteProgram(program);
-            program = 0;
-        } else {
-            glDetachShader(program, shaders[0]);
-            glDetachShader(program, shaders[1]);
-        }
-    }
-    glDeleteShader(shaders[0]);
-    glDeleteShader(shaders[1]);
-    return program;
-}
-
-void UniformShape(GLenum type, uint32_t& floats, bool& isInt)
-{
-    isInt = false;
-    switch (type) {
-    case GL_FLOAT: floats = 1; break;
-    case GL_FLOAT_VEC2: floats = 2; break;
-    case GL_FLOAT_VEC3: floats = 3; break;
-    case GL_FLOAT_VEC4: floats = 4; break;
-    case GL_FLOAT_MAT2: floats = 4; break;
-    case GL_FLOAT_MAT3: floats = 9; break;
-    case GL_FLOAT_MAT4: floats = 16; break;
-    case GL_INT:
-    case GL_BOOL:
-    case GL_SAMPLER_2D: floats = 1; isInt = true; break;
-    case GL_INT_VEC2:
-    case GL_BOOL_VEC2: floats = 2; isInt = true; break;
-    case GL_INT_VEC3:
-    case GL_BOOL_VEC3: floats = 3; isInt = true; break;
-    case GL_INT_VEC4:
-    case GL_BOOL_VEC4: floats = 4; isInt = true; break;
-    default: floats = 0; break;
-    }
-}
-
 struct FixedProgram {
     GLuint program = 0;
     GLint worldViewProj = -1, world = -1, texMatrix = -1, clipPlane = -1;
@@ -226,19 +116,36 @@ struct FixedProgram {
 };
 
 constexpr uint32_t kUnknown = 0xDEADBEEFu;
-// Textures are created and updated on a unit of their own, never on a stage's.
-constexpr uint32_t kUploadUnit = kMaxTextureStages;
-
 }  // namespace
 
 class GlDevice final : public Device {
 public:
-    GlDevice() : Device(false, std::make_shared<detail::DeviceLink>()) {}
+    GlDevice() = default;
     ~GlDevice() override;
 
-    Result Create(const PresentParameters& params);
-
 protected:
+    Result Start(const PresentParameters& params) override;
+    std::shared_ptr<VertexBuffer> NewVertexBuffer(uint32_t length, uint32_t usage, uint32_t fvf, Pool pool) override
+    {
+        return std::make_shared<GlVertexBuffer>(m_garbage, m_link, length, usage, fvf, pool);
+    }
+    std::shared_ptr<IndexBuffer> NewIndexBuffer(uint32_t length, uint32_t usage, Pool pool) override
+    {
+        return std::make_shared<GlIndexBuffer>(m_garbage, m_link, length, usage, pool);
+    }
+    std::shared_ptr<Texture> NewTexture(const SurfaceDesc& desc) override
+    {
+        return std::make_shared<GlTexture>(m_garbage, m_link, desc);
+    }
+    std::shared_ptr<Surface> NewSurface(Surface::Kind kind, const SurfaceDesc& desc) override
+    {
+        return std::make_shared<GlSurface>(m_garbage, m_link, kind, desc);
+    }
+    std::shared_ptr<Program> NewProgram(std::string vs, std::string fs, ProgramErrorHandler onError) override
+    {
+        return std::make_shared<GlProgram>(m_garbage, m_link, std::move(vs), std::move(fs), std::move(onError));
+    }
+
     Result ResolveParameters(PresentParameters& p) override;
     Result DoReset(const PresentParameters& p) override;
     void DoClear(uint32_t flags, uint32_t argb, float z, uint32_t stencil, const Rect& area) override;
@@ -252,7 +159,8 @@ private:
     void MakeCurrent();
     void FreeRetired();
     void InvalidateCache();
-    void EnsureBuffer(BufferResource& b, GLenum target);
+    template <class Buffer>
+    void EnsureBuffer(Buffer& b, GLenum target);
     GLuint EnsureTexture(Texture& t);
     GLuint EnsureDepthSurface(Surface& s);
     void BindTargets();
@@ -262,9 +170,9 @@ private:
     void BindTextures(uint32_t stages);
     void SetupVertexInput(const VertexLayout& layout);
     FixedProgram* FixedProgramFor(const VertexLayout& layout);
-    void UploadProgramUniforms(Program& p);
     void SetEnable(GLenum cap, bool on, uint32_t& cache);
 
+    std::shared_ptr<GlGarbage> m_garbage = std::make_shared<GlGarbage>();
     SDL_Window* m_window = nullptr;
     Uint32 m_windowId = 0;
     SDL_GLContext m_context = nullptr;
@@ -295,7 +203,7 @@ private:
 
 // ---- Creation and teardown
 
-Result GlDevice::Create(const PresentParameters& params)
+Result GlDevice::Start(const PresentParameters& params)
 {
     m_window = static_cast<SDL_Window*>(params.window);
     if (!m_window)
@@ -312,6 +220,12 @@ Result GlDevice::Create(const PresentParameters& params)
     if (epoxy_gl_version() < 45 && !epoxy_has_gl_extension("GL_ARB_clip_control"))
         return Fail(Result::NotAvailable, "OpenGL clip control is needed (4.5 or ARB_clip_control)");
     glClipControl(GL_UPPER_LEFT, GL_ZERO_TO_ONE);
+    {
+        const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+        const auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+        m_description = std::string("OpenGL renderer ") + (renderer ? renderer : "unknown") + ", version " +
+                        (version ? version : "unknown");
+    }
     glGenVertexArrays(1, &m_vao);
     glBindVertexArray(m_vao);
     glGenFramebuffers(1, &m_drawFbo);
@@ -330,8 +244,10 @@ Result GlDevice::Create(const PresentParameters& params)
 
 GlDevice::~GlDevice()
 {
-    if (!m_context)
+    if (!m_context) {
+        m_garbage->Close();
         return;
+    }
     // The window should outlive the device; if it went first, only the
     // context is dropped (everything in it goes with it).
     const bool windowAlive = SDL_WasInit(SDL_INIT_VIDEO) && SDL_GetWindowFromID(m_windowId) == m_window;
@@ -347,6 +263,7 @@ GlDevice::~GlDevice()
         // Names still held by live resources go with the context; those
         // resources never reach a device again.
     }
+    m_garbage->Close();
     if (SDL_WasInit(SDL_INIT_VIDEO))
         SDL_GL_DeleteContext(m_context);
 }
@@ -359,8 +276,8 @@ void GlDevice::MakeCurrent()
 
 void GlDevice::FreeRetired()
 {
-    for (const auto& r : m_link->TakeRetired()) {
-        GLuint name = r.names.object;
+    for (const auto& r : m_garbage->TakeAll()) {
+        GLuint name = r.name;
         switch (r.type) {
         case Resource::Type::VertexBuffer:
         case Resource::Type::IndexBuffer: glDeleteBuffers(1, &name); break;
@@ -440,26 +357,12 @@ Result GlDevice::DoReset(const PresentParameters& p)
     while (glGetError() != GL_NO_ERROR) {
     }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    GLuint& color = m_backBuffer->m_names.object;
-    if (!color)
-        glGenRenderbuffers(1, &color);
-    glBindRenderbuffer(GL_RENDERBUFFER, color);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, GLsizei(p.backBufferWidth), GLsizei(p.backBufferHeight));
-    {
-        std::lock_guard<std::mutex> lock(m_backBuffer->m_mutex);
-        m_backBuffer->m_realized = true;
-    }
-    if (m_autoDepth) {
-        GLuint& depth = m_autoDepth->m_names.object;
-        if (!depth)
-            glGenRenderbuffers(1, &depth);
-        glBindRenderbuffer(GL_RENDERBUFFER, depth);
-        glRenderbufferStorage(GL_RENDERBUFFER, DepthInternal(p.autoDepthStencilFormat), GLsizei(p.backBufferWidth),
-                              GLsizei(p.backBufferHeight));
-        std::lock_guard<std::mutex> lock(m_autoDepth->m_mutex);
-        m_autoDepth->m_realized = true;
-    }
+    static_cast<GlSurface&>(*m_backBuffer).Store(GL_RGBA8, p.backBufferWidth, p.backBufferHeight);
+    if (m_autoDepth)
+        static_cast<GlSurface&>(*m_autoDepth)
+            .Store(GlDepthFormat(p.autoDepthStencilFormat), p.backBufferWidth, p.backBufferHeight);
     glBindRenderbuffer(GL_RENDERBUFFER, 0);
+    SetPresentedBufferSize(int(p.backBufferWidth), int(p.backBufferHeight)); // mouse positions follow it
     SDL_GL_SetSwapInterval(p.interval == PresentInterval::One ? 1 : 0);
     bool outOfMemory = false;
     for (GLenum e = glGetError(); e != GL_NO_ERROR; e = glGetError())
@@ -488,78 +391,26 @@ Result GlDevice::DoCheckLoss()
 
 // ---- Resources on the GPU
 
-void GlDevice::EnsureBuffer(BufferResource& b, GLenum target)
+// Every object bound here was made by this device (the device checks), so it
+// is this backend's own.
+template <class Buffer>
+void GlDevice::EnsureBuffer(Buffer& b, GLenum target)
 {
-    std::lock_guard<std::mutex> lock(b.m_mutex);
-    GLuint& name = b.m_names.object;
-    const GLenum usage = (b.m_usage & UsageDynamic) ? GL_DYNAMIC_DRAW : GL_STATIC_DRAW;
-    if (!name) {
-        glGenBuffers(1, &name);
-        glBindBuffer(target, name);
-        glBufferData(target, GLsizeiptr(b.m_length), b.m_data.data(), usage);
-    } else if (b.m_dirtyBegin < b.m_dirtyEnd) {
-        glBindBuffer(target, name);
-        if (b.m_orphan || (b.m_dirtyEnd - b.m_dirtyBegin) == b.m_length)
-            glBufferData(target, GLsizeiptr(b.m_length), b.m_data.data(), usage);
-        else
-            glBufferSubData(target, GLintptr(b.m_dirtyBegin), GLsizeiptr(b.m_dirtyEnd - b.m_dirtyBegin),
-                            b.m_data.data() + b.m_dirtyBegin);
-    } else {
-        glBindBuffer(target, name);
+    if (!static_cast<GlBuffer<Buffer>&>(b).Upload(target))
         return;
-    }
     if (target == GL_ARRAY_BUFFER)
         m_inputBuffer = ~0u;  // the binding changed
-    b.m_dirtyBegin = b.m_dirtyEnd = 0;
-    b.m_orphan = false;
-    b.m_realized = true;
     ++m_stats.uploads;
 }
 
 GLuint GlDevice::EnsureTexture(Texture& t)
 {
-    std::lock_guard<std::mutex> lock(t.m_mutex);
-    GLuint& name = t.m_names.object;
-    const bool rt = t.IsRenderTarget();
-    const GlFormat f = TextureFormat(t.m_desc.format, rt);
-    if (!name) {
-        glGenTextures(1, &name);
-        glActiveTexture(GL_TEXTURE0 + kUploadUnit);
-        glBindTexture(GL_TEXTURE_2D, name);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_BASE_LEVEL, 0);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
-        if (f.alphaOne)
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, GL_ONE);
-        glTexImage2D(GL_TEXTURE_2D, 0, GLint(f.internal), GLsizei(t.m_desc.width), GLsizei(t.m_desc.height), 0,
-                     f.format, f.type, rt ? nullptr : t.m_data.data());
-        t.m_dirty = false;
-        t.m_realized = true;
-        ++m_stats.uploads;
-    } else if (!rt && t.m_dirty) {
-        glActiveTexture(GL_TEXTURE0 + kUploadUnit);
-        glBindTexture(GL_TEXTURE_2D, name);
-        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, GLsizei(t.m_desc.width), GLsizei(t.m_desc.height), f.format, f.type,
-                        t.m_data.data());
-        t.m_dirty = false;
-        ++m_stats.uploads;
-    }
-    return name;
+    return static_cast<GlTexture&>(t).Ensure(m_stats.uploads);
 }
 
 GLuint GlDevice::EnsureDepthSurface(Surface& s)
 {
-    std::lock_guard<std::mutex> lock(s.m_mutex);
-    GLuint& name = s.m_names.object;
-    if (!name) {
-        glGenRenderbuffers(1, &name);
-        glBindRenderbuffer(GL_RENDERBUFFER, name);
-        glRenderbufferStorage(GL_RENDERBUFFER, DepthInternal(s.m_desc.format), GLsizei(s.m_desc.width),
-                              GLsizei(s.m_desc.height));
-        glBindRenderbuffer(GL_RENDERBUFFER, 0);
-        s.m_realized = true;
-        ++m_stats.uploads;
-    }
-    return name;
+    return static_cast<GlSurface&>(s).EnsureDepth(m_stats.uploads);
 }
 
 // ---- State
@@ -573,7 +424,7 @@ void GlDevice::BindTargets()
     Surface* color = m_renderTarget.get();
     GLuint colorName = 0;
     if (color->GetKind() == Surface::Kind::BackBuffer)
-        colorName = color->m_names.object;
+        colorName = static_cast<GlSurface*>(color)->Name();
     else
         colorName = EnsureTexture(*color->GetContainer());
     if (color != m_attachedColor || colorName != m_attachedColorName) {
@@ -758,7 +609,7 @@ void GlDevice::SetupVertexInput(const VertexLayout& layout)
 {
     VertexBuffer& vb = *m_stream;
     EnsureBuffer(vb, GL_ARRAY_BUFFER);
-    const GLuint name = vb.m_names.object;
+    const GLuint name = static_cast<GlVertexBuffer&>(vb).Name();
     if (name == m_inputBuffer && m_state.streamOffset == m_inputOffset && m_state.streamStride == m_inputStride &&
         m_state.fvf == m_inputFvf)
         return;
@@ -837,90 +688,10 @@ FixedProgram* GlDevice::FixedProgramFor(const VertexLayout& layout)
     return fp.program ? &slot : nullptr;
 }
 
-void GlDevice::UploadProgramUniforms(Program& p)
-{
-    std::lock_guard<std::mutex> lock(p.m_mutex);
-    for (auto& [name, value] : p.m_values) {
-        if (!value.dirty)
-            continue;
-        value.dirty = false;
-        auto it = p.m_uniforms.find(name);
-        if (it == p.m_uniforms.end())
-            continue;
-        const Program::UniformInfo& u = it->second;
-        if (u.isInt != value.isInt || u.floats == 0)
-            continue;
-        const size_t n = value.isInt ? value.ints.size() : value.floats.size();
-        const GLsizei count = GLsizei(std::min<size_t>(n / u.floats, u.elements));
-        if (count == 0)
-            continue;
-        if (value.isInt) {
-            const GLint* v = value.ints.data();
-            switch (u.floats) {
-            case 1: glUniform1iv(u.location, count, v); break;
-            case 2: glUniform2iv(u.location, count, v); break;
-            case 3: glUniform3iv(u.location, count, v); break;
-            default: glUniform4iv(u.location, count, v); break;
-            }
-            continue;
-        }
-        const GLfloat* v = value.floats.data();
-        switch (u.glType) {
-        case GL_FLOAT: glUniform1fv(u.location, count, v); break;
-        case GL_FLOAT_VEC2: glUniform2fv(u.location, count, v); break;
-        case GL_FLOAT_VEC3: glUniform3fv(u.location, count, v); break;
-        case GL_FLOAT_VEC4: glUniform4fv(u.location, count, v); break;
-        case GL_FLOAT_MAT2: glUniformMatrix2fv(u.location, count, GL_FALSE, v); break;
-        case GL_FLOAT_MAT3: glUniformMatrix3fv(u.location, count, GL_FALSE, v); break;
-        case GL_FLOAT_MAT4: glUniformMatrix4fv(u.location, count, GL_FALSE, v); break;
-        default: break;
-        }
-    }
-}
-
 void GlDevice::DoBuildProgram(Program& p)
 {
     MakeCurrent();
-    std::string errors;
-    const GLuint name = BuildGlProgram(p.m_vertexSource, p.m_fragmentSource, errors);
-    std::lock_guard<std::mutex> lock(p.m_mutex);
-    if (!name) {
-        p.m_status = Program::Status::Failed;
-        p.m_errors = errors.empty() ? std::string("the program did not build") : errors;
-        return;
-    }
-    p.m_names.object = name;
-    GLint count = 0, maxLen = 0;
-    glGetProgramiv(name, GL_ACTIVE_UNIFORMS, &count);
-    glGetProgramiv(name, GL_ACTIVE_UNIFORM_MAX_LENGTH, &maxLen);
-    std::string buf(size_t(std::max(maxLen, 1)) + 1, '\0');
-    for (GLint i = 0; i < count; ++i) {
-        GLsizei len = 0;
-        GLint size = 0;
-        GLenum type = 0;
-        glGetActiveUniform(name, GLuint(i), GLsizei(buf.size()), &len, &size, &type, buf.data());
-        std::string uname(buf.data(), size_t(len));
-        if (uname.size() > 3 && uname.compare(uname.size() - 3, 3, "[0]") == 0)
-            uname.resize(uname.size() - 3);
-        Program::UniformInfo info;
-        info.location = glGetUniformLocation(name, uname.c_str());
-        info.glType = type;
-        info.elements = uint32_t(std::max(size, 1));
-        UniformShape(type, info.floats, info.isInt);
-        if (info.location >= 0 && info.floats > 0)
-            p.m_uniforms[uname] = info;
-    }
-    // Values set before the build: drop those the program does not have.
-    for (auto it = p.m_values.begin(); it != p.m_values.end();) {
-        if (!p.m_uniforms.count(it->first))
-            it = p.m_values.erase(it);
-        else
-            (it++)->second.dirty = true;
-    }
-    p.m_wantsClipPlanes = p.m_uniforms.count("rqx_ClipPlane") != 0;
-    p.m_wantsAlphaTest = p.m_uniforms.count("rqx_AlphaFunc") != 0;
-    p.m_status = Program::Status::Ready;
-    p.m_realized = true;
+    static_cast<GlProgram&>(p).Build();
 }
 
 // ---- Work
@@ -985,7 +756,7 @@ Result GlDevice::DoDraw(const DrawCall& call)
     BindTextures(kMaxTextureStages);
     SetupVertexInput(layout);
 
-    const GLuint programName = user ? user->m_names.object : fixed->program;
+    const GLuint programName = user ? static_cast<GlProgram*>(user)->Name() : fixed->program;
     if (programName != m_currentProgram) {
         glUseProgram(programName);
         m_currentProgram = programName;
@@ -1021,26 +792,9 @@ Result GlDevice::DoDraw(const DrawCall& call)
             glUniform4fv(fixed->materialDiffuse, 1, md);
         }
     } else {
-        UploadProgramUniforms(*user);
-        std::lock_guard<std::mutex> lock(user->m_mutex);
-        if (user->m_wantsClipPlanes) {
-            // Disabled planes keep everything, should a driver clip on them anyway.
-            float planes[kMaxClipPlanes][4];
-            for (uint32_t i = 0; i < kMaxClipPlanes; ++i)
-                for (int k = 0; k < 4; ++k)
-                    planes[i][k] = (clipMask & (1u << i)) ? m_state.clipPlane[i][k] : (k == 3 ? 1.0f : 0.0f);
-            glUniform4fv(user->m_uniforms["rqx_ClipPlane"].location, 6, &planes[0][0]);
-        } else {
-            clipMask = 0;  // the program writes no clip distances
-        }
-        if (user->m_wantsAlphaTest) {
-            const bool on = m_state.Get(RenderState::AlphaTestEnable) != 0;
-            glUniform1i(user->m_uniforms["rqx_AlphaFunc"].location,
-                        GLint(on ? m_state.Get(RenderState::AlphaFunc) : Cmp::Always));
-            auto ref = user->m_uniforms.find("rqx_AlphaRef");
-            if (ref != user->m_uniforms.end())
-                glUniform1f(ref->second.location, float(alphaRef));
-        }
+        auto& program = static_cast<GlProgram&>(*user);
+        program.UploadUniforms();
+        clipMask = program.ApplyHelpers(m_state, clipMask);
     }
     if (clipMask != m_clipEnabled) {
         for (uint32_t i = 0; i < kMaxClipPlanes; ++i) {
@@ -1071,7 +825,7 @@ Result GlDevice::DoPresent()
     SDL_GL_GetDrawableSize(m_window, &ww, &wh);
     const SurfaceDesc bb = m_backBuffer->GetDesc();
     glBindFramebuffer(GL_READ_FRAMEBUFFER, m_readFbo);
-    glFramebufferRenderbuffer(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, m_backBuffer->m_names.object);
+    glFramebufferRenderbuffer(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, static_cast<GlSurface&>(*m_backBuffer).Name());
     glReadBuffer(GL_COLOR_ATTACHMENT0);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     m_fboBound = false;
@@ -1082,10 +836,12 @@ Result GlDevice::DoPresent()
     if (ww > 0 && wh > 0) {
         glClearColor(0, 0, 0, 1);
         glClear(GL_COLOR_BUFFER_BIT);
-        // Our row 0 is the top; the window's is the bottom.
-        const bool same = uint32_t(ww) == bb.width && uint32_t(wh) == bb.height;
-        glBlitFramebuffer(0, 0, GLint(bb.width), GLint(bb.height), 0, wh, ww, 0, GL_COLOR_BUFFER_BIT,
-                          same ? GL_NEAREST : GL_LINEAR);
+        // The back buffer keeps its shape: bars where it does not fill the
+        // window. Our row 0 is the top; the window's is the bottom.
+        const PresentRect r = LetterboxRect(int(bb.width), int(bb.height), ww, wh);
+        const bool same = uint32_t(r.width) == bb.width && uint32_t(r.height) == bb.height;
+        glBlitFramebuffer(0, 0, GLint(bb.width), GLint(bb.height), r.x, wh - r.y, r.x + r.width,
+                          wh - r.y - r.height, GL_COLOR_BUFFER_BIT, same ? GL_NEAREST : GL_LINEAR);
         if (m_capturePresented) {
             glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);  // its read buffer is the one drawn to
             Image img{uint32_t(ww), uint32_t(wh)};
@@ -1108,7 +864,7 @@ Result GlDevice::DoReadSurface(const Surface& surface, Image& out)
     glBindFramebuffer(GL_READ_FRAMEBUFFER, m_readFbo);
     if (surface.GetKind() == Surface::Kind::BackBuffer) {
         glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, 0, 0);
-        glFramebufferRenderbuffer(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, surface.m_names.object);
+        glFramebufferRenderbuffer(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, static_cast<const GlSurface&>(surface).Name());
     } else {
         const GLuint tex = EnsureTexture(*surface.GetContainer());
         glFramebufferRenderbuffer(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, 0);
@@ -1191,19 +947,8 @@ public:
         return FindMode(m_modes, format, index, out);
     }
 
-    Result CreateDevice(const PresentParameters& params, std::unique_ptr<Device>& out) override
-    {
-        out.reset();
-        auto device = std::make_unique<GlDevice>();
-        Result r = device->Create(params);
-        if (r != Result::Ok) {
-            m_lastError = device->GetLastError();
-            return r;
-        }
-        m_lastError.clear();
-        out = std::move(device);
-        return Result::Ok;
-    }
+protected:
+    std::unique_ptr<Device> NewDevice() override { return std::make_unique<GlDevice>(); }
 
 private:
     std::vector<DisplayMode> m_modes;
@@ -1211,7 +956,7 @@ private:
 
 }  // namespace
 
-std::unique_ptr<Adapter> CreateGlAdapter()
+std::unique_ptr<Adapter> MakeGlAdapter(const AdapterConfig&)
 {
     if (!SDL_WasInit(SDL_INIT_VIDEO))
         return nullptr;

@@ -107,17 +107,30 @@ uint32_t PrimitiveElementCount(PrimitiveType type, uint32_t n)
     return c > 0xFFFFFFFFull ? 0xFFFFFFFFu : uint32_t(c);
 }
 
-Device::Device(bool isNull, std::shared_ptr<detail::DeviceLink> link) : m_isNull(isNull), m_link(std::move(link))
+Result Adapter::CreateDevice(const PresentParameters& params, std::unique_ptr<Device>& out)
+{
+    out.reset();
+    std::unique_ptr<Device> device = NewDevice();
+    if (!device) {
+        m_lastError = "the adapter makes no device";
+        return Result::NotAvailable;
+    }
+    const Result r = device->Start(params);
+    if (r != Result::Ok) {
+        m_lastError = device->GetLastError();
+        return r;
+    }
+    m_lastError.clear();
+    out = std::move(device);
+    return Result::Ok;
+}
+
+Device::Device() : m_link(std::make_shared<detail::DeviceLink>())
 {
     m_link->deviceThread = std::this_thread::get_id();
 }
 
-Device::~Device()
-{
-    std::lock_guard<std::mutex> lock(m_link->mutex);
-    m_link->alive = false;
-    m_link->retired.clear();
-}
+Device::~Device() = default;
 
 bool Device::IsDeviceThread() const
 {
@@ -155,12 +168,12 @@ Result Device::Initialize(const PresentParameters& params)
     bb.pool = Pool::Default;
     bb.width = p.backBufferWidth;
     bb.height = p.backBufferHeight;
-    m_backBuffer.reset(new Surface(m_link, Surface::Kind::BackBuffer, bb, nullptr));
+    m_backBuffer = NewSurface(Surface::Kind::BackBuffer, bb);
     if (p.enableAutoDepthStencil) {
         SurfaceDesc ds = bb;
         ds.format = p.autoDepthStencilFormat;
         ds.usage = UsageDepthStencil;
-        m_autoDepth.reset(new Surface(m_link, Surface::Kind::DepthStencil, ds, nullptr));
+        m_autoDepth = NewSurface(Surface::Kind::DepthStencil, ds);
     }
     r = DoReset(p);
     if (r != Result::Ok)
@@ -298,7 +311,8 @@ Result Device::Reset(const PresentParameters& params)
         SurfaceDesc ds;
         ds.format = p.autoDepthStencilFormat;
         ds.usage = UsageDepthStencil;
-        m_autoDepth.reset(new Surface(m_link, Surface::Kind::DepthStencil, ds, nullptr));
+        ds.pool = Pool::Default;
+        m_autoDepth = NewSurface(Surface::Kind::DepthStencil, ds);
     } else if (!p.enableAutoDepthStencil) {
         m_autoDepth.reset();
     }
@@ -538,7 +552,7 @@ Result Device::CreateVertexBuffer(uint32_t length, uint32_t usage, uint32_t fvf,
     if (length > kMaxBufferBytes)
         return Result::OutOfMemory;
     try {
-        out.reset(new VertexBuffer(m_link, length, usage, fvf, pool));
+        out = NewVertexBuffer(length, usage, fvf, pool);
     } catch (const std::bad_alloc&) {
         return Result::OutOfMemory;
     }
@@ -554,7 +568,7 @@ Result Device::CreateIndexBuffer(uint32_t length, uint32_t usage, Format format,
     if (length > kMaxBufferBytes)
         return Result::OutOfMemory;
     try {
-        out.reset(new IndexBuffer(m_link, length, usage, pool));
+        out = NewIndexBuffer(length, usage, pool);
     } catch (const std::bad_alloc&) {
         return Result::OutOfMemory;
     }
@@ -579,7 +593,7 @@ Result Device::CreateTexture(uint32_t width, uint32_t height, uint32_t levels, u
     d.width = width;
     d.height = height;
     try {
-        out.reset(new Texture(m_link, d));
+        out = NewTexture(d);
     } catch (const std::bad_alloc&) {
         return Result::OutOfMemory;
     }
@@ -602,7 +616,11 @@ Result Device::CreateDepthStencilSurface(uint32_t width, uint32_t height, Format
     d.height = height;
     d.multiSampleType = multiSampleType;
     d.multiSampleQuality = multiSampleQuality;
-    out.reset(new Surface(m_link, Surface::Kind::DepthStencil, d, nullptr));
+    try {
+        out = NewSurface(Surface::Kind::DepthStencil, d);
+    } catch (const std::bad_alloc&) {
+        return Result::OutOfMemory;
+    }
     return Result::Ok;
 }
 
@@ -618,7 +636,7 @@ Result Device::CreateProgram(const std::string& vertexSource, const std::string&
     out.reset();
     if (vertexSource.empty() || fragmentSource.empty())
         return Fail(Result::InvalidCall, "empty shader source");
-    std::shared_ptr<Program> p(new Program(m_link, vertexSource, fragmentSource, std::move(onError)));
+    std::shared_ptr<Program> p = NewProgram(vertexSource, fragmentSource, std::move(onError));
     if (IsDeviceThread()) {
         DoBuildProgram(*p);
         if (p->GetStatus() == Program::Status::Failed) {

@@ -40,9 +40,15 @@ public:
     // Full-screen modes of one format, in the order the system lists them.
     virtual uint32_t GetModeCount(Format format) const = 0;
     virtual Result EnumMode(Format format, uint32_t index, DisplayMode& out) const = 0;
-    virtual Result CreateDevice(const PresentParameters& params, std::unique_ptr<Device>& out) = 0;
+    // Makes the backend's device and starts it; on failure out stays empty and
+    // GetLastError says why.
+    virtual Result CreateDevice(const PresentParameters& params, std::unique_ptr<Device>& out);
 
 protected:
+    // A new, not yet started device of this adapter's backend (adapters that
+    // wrap another override CreateDevice instead).
+    virtual std::unique_ptr<Device> NewDevice() { return nullptr; }
+
     std::string m_lastError;
 };
 
@@ -50,19 +56,24 @@ protected:
 uint32_t CountModes(const std::vector<DisplayMode>& modes, Format format);
 Result FindMode(const std::vector<DisplayMode>& modes, Format format, uint32_t index, DisplayMode& out);
 
-// The adapter of the OpenGL device; null unless the window system (SDL video)
-// is up. Its devices need a window made for OpenGL (3.3 core) in
-// PresentParameters::window, and must be destroyed before that window.
-std::unique_ptr<Adapter> CreateGlAdapter();
-
-// The adapter of the CPU-only device: modes and sizes come from here.
-struct NullAdapterConfig {
+// The screen an adapter without one of its own (the CPU-only adapter)
+// simulates; adapters on a real screen ask the window system instead.
+struct AdapterConfig {
     DisplayMode desktop{1024, 768, 60, Format::X8R8G8B8};
     std::vector<DisplayMode> modes;  // any formats, in listing order
     uint32_t windowWidth = 1024;     // drawable size used for a 0 x 0 windowed back buffer
     uint32_t windowHeight = 768;
 };
-std::unique_ptr<Adapter> CreateNullAdapter(const NullAdapterConfig& config);
+
+// Adapters by name, from one table: "gl" draws with OpenGL 3.3 core on an SDL
+// window (null unless SDL video is up; its devices need a window made for
+// OpenGL in PresentParameters::window and must go before that window);
+// "null" keeps everything on the CPU and draws nothing (logic tests,
+// benchmarks). Null for a name the table does not hold.
+inline constexpr const char* kDefaultAdapter = "gl";
+std::unique_ptr<Adapter> CreateAdapter(const std::string& name = kDefaultAdapter, const AdapterConfig& config = {});
+// The names the table holds, in its order.
+std::vector<std::string> GetAdapterNames();
 
 // Every state the device holds; bindings as plain pointers.
 struct DeviceState {
@@ -123,10 +134,11 @@ public:
     Device& operator=(const Device&) = delete;
     virtual ~Device();
 
-    bool IsNull() const { return m_isNull; }
     const PresentParameters& GetPresentParameters() const { return m_params; }
     // Text of the last failure (empty after a success that clears it).
     const std::string& GetLastError() const { return m_lastError; }
+    // What draws, for the start-up log (the OpenGL renderer and version).
+    const std::string& GetDescription() const { return m_description; }
 
     // Ok, DeviceLost (cannot reset yet) or DeviceNotReset (call Reset).
     Result TestCooperativeLevel();
@@ -215,7 +227,7 @@ public:
     void SimulateDeviceLoss();
     void FailNextResets(uint32_t count) { m_failResets = count; }
     bool IsLost() const { return m_lost != LostState::None; }
-    // Keeps a copy of what each Present puts in the window (OpenGL device only).
+    // Keeps a copy of what each Present puts in the window (devices that draw).
     void SetPresentCapture(bool on) { m_capturePresented = on; }
     const Image& GetPresentedFrame() const { return m_presented; }
 
@@ -223,10 +235,23 @@ public:
     bool IsDeviceThread() const;
 
 protected:
-    Device(bool isNull, std::shared_ptr<detail::DeviceLink> link);
+    Device();
 
+    friend class Adapter;
+    // Starts the device on its window (the backend's own setup, then Initialize).
+    virtual Result Start(const PresentParameters& params) { return Initialize(params); }
     // Finishes construction: resolves the parameters and applies the defaults.
     Result Initialize(const PresentParameters& params);
+
+    // The backend's own objects; the arguments are checked already.
+    virtual std::shared_ptr<VertexBuffer> NewVertexBuffer(uint32_t length, uint32_t usage, uint32_t fvf,
+                                                          Pool pool) = 0;
+    virtual std::shared_ptr<IndexBuffer> NewIndexBuffer(uint32_t length, uint32_t usage, Pool pool) = 0;
+    virtual std::shared_ptr<Texture> NewTexture(const SurfaceDesc& desc) = 0;
+    // The back buffer or a depth-stencil surface.
+    virtual std::shared_ptr<Surface> NewSurface(Surface::Kind kind, const SurfaceDesc& desc) = 0;
+    virtual std::shared_ptr<Program> NewProgram(std::string vertexSource, std::string fragmentSource,
+                                                ProgramErrorHandler onError) = 0;
 
     // Backend work. Parameters passed in are resolved (sizes and formats known).
     virtual Result ResolveParameters(PresentParameters& params) = 0;
@@ -250,10 +275,10 @@ protected:
 
     enum class LostState { None, LostOnce, NotReset };
 
-    bool m_isNull;
     std::shared_ptr<detail::DeviceLink> m_link;
     PresentParameters m_params;
     std::string m_lastError;
+    std::string m_description;
     DeviceState m_state;
     DeviceStats m_stats;
     bool m_inScene = false;

@@ -40,10 +40,14 @@ Resource::Resource(std::shared_ptr<detail::DeviceLink> link, Type type, Pool poo
 {
 }
 
-Resource::~Resource()
+Resource::~Resource() = default;
+
+bool Resource::MarkRealizedLocked()
 {
-    if (m_link)
-        m_link->Retire(m_type, m_names);
+    if (m_realized)
+        return false;
+    m_realized = true;
+    return true;
 }
 
 bool Resource::IsRealized() const
@@ -300,6 +304,28 @@ bool Program::CheckShape(const std::string& name, uint32_t count, bool isInt) co
     if (u.isInt != isInt || u.floats == 0 || count == 0 || count % u.floats != 0)
         return false;
     return count / u.floats <= u.elements;
+}
+
+void Program::SetBuiltLocked(std::map<std::string, UniformInfo> uniforms)
+{
+    m_uniforms = std::move(uniforms);
+    // Values set before the build: drop those the program does not have.
+    for (auto it = m_values.begin(); it != m_values.end();) {
+        if (!m_uniforms.count(it->first))
+            it = m_values.erase(it);
+        else
+            (it++)->second.dirty = true;
+    }
+    m_wantsClipPlanes = m_uniforms.count("rqx_ClipPlane") != 0;
+    m_wantsAlphaTest = m_uniforms.count("rqx_AlphaFunc") != 0;
+    m_status = Status::Ready;
+    m_realized = true;
+}
+
+void Program::SetFailedLocked(std::string errors)
+{
+    m_status = Status::Failed;
+    m_errors = errors.empty() ? std::string("the program did not build") : std::move(errors);
 }
 
 bool Program::SetFloats(const std::string& name, const float* values, uint32_t count)

@@ -6,8 +6,12 @@
 // first use, so loader threads may create, fill and destroy resources while
 // the main thread draws. Locks and Unlocks work on the CPU copy from any
 // thread; a changed range is uploaded when the device next uses the resource.
-// A resource destroyed on any thread hands its GPU names back to the device,
+// A resource destroyed on any thread hands its GPU objects back to the device,
 // which frees them on its own thread; after the device is gone nothing is freed.
+//
+// The classes here hold what every backend shares (the CPU copy, the lock
+// bookkeeping, the checks). Each backend derives its own object from each of
+// them and keeps its GPU objects there; the device's Create calls make them.
 
 #include <cstdint>
 #include <functional>
@@ -22,19 +26,11 @@
 namespace platform::gpu {
 
 class Device;
-class GlDevice;
-class NullDevice;
 class Texture;
 
 namespace detail {
 struct DeviceLink;
 }
-
-// GPU object names of a resource; touched only on the device's thread.
-struct GpuNames {
-    uint32_t object = 0;
-    uint32_t extra = 0;
-};
 
 class Resource {
 public:
@@ -52,16 +48,15 @@ public:
 
 protected:
     Resource(std::shared_ptr<detail::DeviceLink> link, Type type, Pool pool);
+    // For backends, under m_mutex: marks the GPU object made; true the first time.
+    bool MarkRealizedLocked();
 
     friend class Device;
-    friend class GlDevice;
-    friend class NullDevice;
 
     std::shared_ptr<detail::DeviceLink> m_link;
     Type m_type;
     Pool m_pool;
     mutable std::mutex m_mutex;  // guards the CPU copy's bookkeeping
-    GpuNames m_names;            // device thread only
     bool m_realized = false;     // under m_mutex
 };
 
@@ -84,8 +79,6 @@ protected:
                    uint32_t usage);
 
     friend class Device;
-    friend class GlDevice;
-    friend class NullDevice;
 
     uint32_t m_length;
     uint32_t m_usage;
@@ -101,9 +94,10 @@ public:
     VertexBufferDesc GetDesc() const;
     uint32_t GetFvf() const { return m_fvf; }
 
-private:
-    friend class Device;
+protected:
     VertexBuffer(std::shared_ptr<detail::DeviceLink> link, uint32_t length, uint32_t usage, uint32_t fvf, Pool pool);
+
+private:
     uint32_t m_fvf;
 };
 
@@ -115,10 +109,10 @@ public:
     // or out-of-range span. Remembers the last span it scanned.
     bool GetIndexRange(uint32_t start, uint32_t count, uint16_t& minIndex, uint16_t& maxIndex) const;
 
-private:
-    friend class Device;
+protected:
     IndexBuffer(std::shared_ptr<detail::DeviceLink> link, uint32_t length, uint32_t usage, Pool pool);
 
+private:
     mutable uint64_t m_rangeVersion = ~0ull;
     mutable uint32_t m_rangeStart = 0, m_rangeCount = 0;
     mutable uint16_t m_rangeMin = 0, m_rangeMax = 0;
@@ -135,10 +129,10 @@ public:
     // The texture of a texture level; null for the other kinds.
     std::shared_ptr<Texture> GetContainer() const { return m_container; }
 
-private:
+protected:
+    // Backends make the back buffer and depth-stencil surfaces; a texture
+    // makes its own level's (a shared object: its pixels are the texture's).
     friend class Device;
-    friend class GlDevice;
-    friend class NullDevice;
     friend class Texture;
     Surface(std::shared_ptr<detail::DeviceLink> link, Kind kind, const SurfaceDesc& desc,
             std::shared_ptr<Texture> container);
@@ -163,10 +157,8 @@ public:
     // The surface of level 0 (the same object on every call while it lives).
     Result GetSurfaceLevel(uint32_t level, std::shared_ptr<Surface>& out);
 
-private:
+protected:
     friend class Device;
-    friend class GlDevice;
-    friend class NullDevice;
     Texture(std::shared_ptr<detail::DeviceLink> link, const SurfaceDesc& desc);
 
     SurfaceDesc m_desc;
@@ -220,7 +212,7 @@ public:
 
     struct UniformInfo {
         int32_t location = -1;
-        uint32_t glType = 0;
+        uint32_t backendType = 0;  // the backend's own code for the uniform's type
         uint32_t floats = 0;  // floats (or ints) per element
         uint32_t elements = 0;
         bool isInt = false;
@@ -232,12 +224,14 @@ public:
         bool dirty = true;
     };
 
-private:
+protected:
     friend class Device;
-    friend class GlDevice;
-    friend class NullDevice;
     Program(std::shared_ptr<detail::DeviceLink> link, std::string vs, std::string fs, ProgramErrorHandler onError);
     bool CheckShape(const std::string& name, uint32_t count, bool isInt) const;
+    // For backends, under m_mutex: the build's outcome. A successful one keeps
+    // the values set before it only for uniforms the program has.
+    void SetBuiltLocked(std::map<std::string, UniformInfo> uniforms);
+    void SetFailedLocked(std::string errors);
 
     std::string m_vertexSource, m_fragmentSource;
     ProgramErrorHandler m_onError;

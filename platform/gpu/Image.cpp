@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "platform/common/ByteOrder.h"
 #include "platform/gpu/GpuDevice.h"
 
 namespace platform::gpu {
@@ -24,13 +25,9 @@ uint32_t Scale(uint32_t v8, uint32_t maxOut) { return (v8 * maxOut + 127) / 255;
 uint32_t Expand5(uint32_t v) { return (v << 3) | (v >> 2); }
 uint32_t Expand6(uint32_t v) { return (v << 2) | (v >> 4); }
 
-void Put16(uint8_t* dst, uint32_t v)
-{
-    dst[0] = uint8_t(v & 0xFF);
-    dst[1] = uint8_t(v >> 8);
-}
+void Put16(uint8_t* dst, uint32_t v) { StoreLe16(dst, uint16_t(v)); }
 
-uint32_t Get16(const uint8_t* src) { return uint32_t(src[0]) | (uint32_t(src[1]) << 8); }
+uint32_t Get16(const uint8_t* src) { return LoadLe16(src); }
 
 }  // namespace
 
@@ -41,10 +38,7 @@ bool PackPixel(uint32_t argb, Format format, uint8_t* dst)
     case Format::A8R8G8B8:
     case Format::X8R8G8B8: {
         const uint32_t v = format == Format::X8R8G8B8 ? (argb | 0xFF000000u) : argb;
-        dst[0] = uint8_t(v);
-        dst[1] = uint8_t(v >> 8);
-        dst[2] = uint8_t(v >> 16);
-        dst[3] = uint8_t(v >> 24);
+        StoreLe32(dst, v);
         return true;
     }
     case Format::R8G8B8:
@@ -76,7 +70,7 @@ bool UnpackPixel(const uint8_t* src, Format format, uint32_t& argb)
     switch (format) {
     case Format::A8R8G8B8:
     case Format::X8R8G8B8:
-        argb = uint32_t(src[0]) | (uint32_t(src[1]) << 8) | (uint32_t(src[2]) << 16) | (uint32_t(src[3]) << 24);
+        argb = LoadLe32(src);
         if (format == Format::X8R8G8B8)
             argb |= 0xFF000000u;
         return true;

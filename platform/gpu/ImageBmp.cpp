@@ -186,13 +186,13 @@ ImageError DecodeBmp(const uint8_t* data, size_t size, Image& out, uint32_t maxS
             case 8: argb = palette[row[x]]; break;
             case 24: argb = Argb(255, row[x * 3 + 2], row[x * 3 + 1], row[x * 3]); break;
             case 16: {
-                const uint32_t v = Le16(row + x * 2);
+                const uint32_t v = LoadLe16(row + x * 2);
                 argb = Argb(MaskedChannel(v, masks[3], 255), MaskedChannel(v, masks[0], 0),
                             MaskedChannel(v, masks[1], 0), MaskedChannel(v, masks[2], 0));
                 break;
             }
             default: {
-                const uint32_t v = Le32(row + x * 4);
+                const uint32_t v = LoadLe32(row + x * 4);
                 argb = fields ? Argb(MaskedChannel(v, masks[3], 255), MaskedChannel(v, masks[0], 0),
                                      MaskedChannel(v, masks[1], 0), MaskedChannel(v, masks[2], 0))
                               : (v | 0xFF000000u);

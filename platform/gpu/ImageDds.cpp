@@ -36,7 +36,7 @@ void Expand565(uint32_t v, uint32_t rgb[3])
 // transparent fourth entry.
 void ColorBlock(const uint8_t* b, bool allowThreeColor, uint32_t out[16])
 {
-    const uint32_t c0 = Le16(b), c1 = Le16(b + 2), bits = Le32(b + 4);
+    const uint32_t c0 = LoadLe16(b), c1 = LoadLe16(b + 2), bits = LoadLe32(b + 4);
     uint32_t p[4][3];
     Expand565(c0, p[0]);
     Expand565(c1, p[1]);

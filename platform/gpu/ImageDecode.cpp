@@ -46,7 +46,7 @@ bool LooksLikeTga(const uint8_t* d, size_t size)
     if (size < 18)
         return false;
     const uint32_t mapType = d[1], type = d[2], mapEntry = d[7], depth = d[16], desc = d[17];
-    const uint32_t width = Le16(d + 12), height = Le16(d + 14);
+    const uint32_t width = LoadLe16(d + 12), height = LoadLe16(d + 14);
     if (mapType > 1 || width == 0 || height == 0 || (desc & 0xC0))
         return false;
     switch (type) {

@@ -6,6 +6,7 @@
 #include <new>
 #include <string>
 
+#include "platform/common/ByteOrder.h"
 #include "platform/gpu/ImageDecode.h"
 
 namespace platform::gpu::imagedetail {
@@ -46,7 +47,7 @@ public:
     {
         if (!Has(2))
             return false;
-        v = uint32_t(m_data[m_pos]) | (uint32_t(m_data[m_pos + 1]) << 8);
+        v = LoadLe16(m_data + m_pos);
         m_pos += 2;
         return true;
     }
@@ -54,8 +55,7 @@ public:
     {
         if (!Has(4))
             return false;
-        v = uint32_t(m_data[m_pos]) | (uint32_t(m_data[m_pos + 1]) << 8) | (uint32_t(m_data[m_pos + 2]) << 16) |
-            (uint32_t(m_data[m_pos + 3]) << 24);
+        v = LoadLe32(m_data + m_pos);
         m_pos += 4;
         return true;
     }
@@ -73,12 +73,6 @@ private:
     size_t m_size;
     size_t m_pos = 0;
 };
-
-inline uint32_t Le16(const uint8_t* p) { return uint32_t(p[0]) | (uint32_t(p[1]) << 8); }
-inline uint32_t Le32(const uint8_t* p)
-{
-    return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24);
-}
 
 inline uint32_t Argb(uint32_t a, uint32_t r, uint32_t g, uint32_t b) { return (a << 24) | (r << 16) | (g << 8) | b; }
 

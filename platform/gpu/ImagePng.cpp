@@ -63,7 +63,7 @@ ImageError DecodePng(const uint8_t* data, size_t size, Image& out, uint32_t maxS
     }
     png_image_free(&png);
     for (size_t i = 0, n = out.pixels.size(); i < n; ++i)
-        out.pixels[i] = Le32(&bgra[i * 4]);
+        out.pixels[i] = LoadLe32(&bgra[i * 4]);
     return ImageError::None;
 }
 
@@ -74,13 +74,8 @@ bool EncodePng(const Image& image, bool alpha, std::string& out)
         image.width > 0x7FFFFFFFu / 4)
         return false;
     std::vector<uint8_t> bgra(image.pixels.size() * 4);
-    for (size_t i = 0; i < image.pixels.size(); ++i) {
-        const uint32_t p = image.pixels[i];
-        bgra[i * 4 + 0] = uint8_t(p);
-        bgra[i * 4 + 1] = uint8_t(p >> 8);
-        bgra[i * 4 + 2] = uint8_t(p >> 16);
-        bgra[i * 4 + 3] = uint8_t(p >> 24);
-    }
+    for (size_t i = 0; i < image.pixels.size(); ++i)
+        StoreLe32(&bgra[i * 4], image.pixels[i]);
     png_image png;
     std::memset(&png, 0, sizeof(png));
     png.version = PNG_IMAGE_VERSION;

@@ -19,7 +19,7 @@ uint32_t TgaColor(const uint8_t* p, uint32_t bits, bool useAlpha)
     case 8: return Argb(255, p[0], p[0], p[0]);
     case 15:
     case 16: {
-        const uint32_t v = Le16(p);
+        const uint32_t v = LoadLe16(p);
         const uint32_t r = (v >> 10) & 31, g = (v >> 5) & 31, b = v & 31;
         const uint32_t a = (bits == 16 && useAlpha) ? ((v & 0x8000) ? 255 : 0) : 255;
         return Argb(a, (r << 3) | (r >> 2), (g << 3) | (g >> 2), (b << 3) | (b >> 2));
@@ -90,7 +90,7 @@ ImageError DecodeTga(const uint8_t* data, size_t size, Image& out, uint32_t maxS
     const bool useAlpha = kind == 2 && (depth == 32 || depth == 16) && alphaBits > 0;
     auto decodePixel = [&](const uint8_t* p, uint32_t& argb) -> bool {
         if (mapped) {
-            const uint32_t index = depth == 8 ? p[0] : Le16(p);
+            const uint32_t index = depth == 8 ? p[0] : LoadLe16(p);
             if (index < mapFirst || index - mapFirst >= palette.size())
                 return false;
             argb = palette[index - mapFirst];

@@ -4,7 +4,9 @@
 
 #include <cctype>
 #include <cstdlib>
+#include <map>
 #include <memory>
+#include <mutex>
 
 #include "platform/gpu/GpuDevice.h"
 #include "platform/gpu/GpuInternal.h"
@@ -112,16 +114,77 @@ bool HasMain(const std::string& source)
 
 }  // namespace
 
-class NullDevice final : public Device {
+// The null backend's objects: the shared CPU copy, realized at first use.
+template <class Base>
+class NullObject final : public Base {
 public:
-    NullDevice(const NullAdapterConfig& config)
-        : Device(true, std::make_shared<detail::DeviceLink>()), m_config(config)
+    template <class... Args>
+    explicit NullObject(Args&&... args) : Base(std::forward<Args>(args)...)
     {
     }
 
-    Result Create(const PresentParameters& params) { return Initialize(params); }
+    // True the first time.
+    bool Realize()
+    {
+        std::lock_guard<std::mutex> lock(this->m_mutex);
+        return this->MarkRealizedLocked();
+    }
+};
+
+class NullProgram final : public Program {
+public:
+    NullProgram(std::shared_ptr<detail::DeviceLink> link, std::string vs, std::string fs, ProgramErrorHandler onError)
+        : Program(std::move(link), std::move(vs), std::move(fs), std::move(onError))
+    {
+    }
+
+    // Knows the declared uniforms as a real build would; fails without main.
+    void Build()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (!HasMain(m_vertexSource) || !HasMain(m_fragmentSource)) {
+            SetFailedLocked("a shader has no main function");
+            return;
+        }
+        std::map<std::string, UniformInfo> uniforms;
+        for (const std::string* src : {&m_vertexSource, &m_fragmentSource})
+            for (const UniformDecl& d : ParseUniforms(*src)) {
+                UniformInfo info;
+                info.floats = d.floats;
+                info.elements = d.elements;
+                info.isInt = d.isInt;
+                uniforms[d.name] = info;
+            }
+        SetBuiltLocked(std::move(uniforms));
+    }
+};
+
+class NullDevice final : public Device {
+public:
+    explicit NullDevice(const AdapterConfig& config) : m_config(config) {}
 
 protected:
+    std::shared_ptr<VertexBuffer> NewVertexBuffer(uint32_t length, uint32_t usage, uint32_t fvf, Pool pool) override
+    {
+        return std::make_shared<NullObject<VertexBuffer>>(m_link, length, usage, fvf, pool);
+    }
+    std::shared_ptr<IndexBuffer> NewIndexBuffer(uint32_t length, uint32_t usage, Pool pool) override
+    {
+        return std::make_shared<NullObject<IndexBuffer>>(m_link, length, usage, pool);
+    }
+    std::shared_ptr<Texture> NewTexture(const SurfaceDesc& desc) override
+    {
+        return std::make_shared<NullObject<Texture>>(m_link, desc);
+    }
+    std::shared_ptr<Surface> NewSurface(Surface::Kind kind, const SurfaceDesc& desc) override
+    {
+        return std::make_shared<NullObject<Surface>>(m_link, kind, desc, nullptr);
+    }
+    std::shared_ptr<Program> NewProgram(std::string vs, std::string fs, ProgramErrorHandler onError) override
+    {
+        return std::make_shared<NullProgram>(m_link, std::move(vs), std::move(fs), std::move(onError));
+    }
+
     Result ResolveParameters(PresentParameters& p) override
     {
         if (p.windowed) {
@@ -143,19 +206,10 @@ protected:
 
     Result DoDraw(const DrawCall&) override
     {
-        auto realize = [this](const Resource* r) {
-            if (!r)
-                return;
-            std::lock_guard<std::mutex> lock(r->m_mutex);
-            if (!r->m_realized) {
-                const_cast<Resource*>(r)->m_realized = true;
-                ++m_stats.uploads;
-            }
-        };
-        realize(m_stream.get());
-        realize(m_indices.get());
+        Realize(m_stream.get());
+        Realize(m_indices.get());
         for (const auto& t : m_textures)
-            realize(t.get());
+            Realize(t.get());
         if (m_program && m_program->GetStatus() == Program::Status::Pending) {
             DoBuildProgram(*m_program);
             if (m_program->GetStatus() == Program::Status::Failed) {
@@ -173,37 +227,25 @@ protected:
         return Fail(Result::NotAvailable, "the null device keeps no pixels");
     }
 
-    void DoBuildProgram(Program& p) override
-    {
-        std::lock_guard<std::mutex> lock(p.m_mutex);
-        if (!HasMain(p.m_vertexSource) || !HasMain(p.m_fragmentSource)) {
-            p.m_status = Program::Status::Failed;
-            p.m_errors = "a shader has no main function";
-            return;
-        }
-        for (const std::string* src : {&p.m_vertexSource, &p.m_fragmentSource})
-            for (const UniformDecl& d : ParseUniforms(*src)) {
-                Program::UniformInfo info;
-                info.floats = d.floats;
-                info.elements = d.elements;
-                info.isInt = d.isInt;
-                p.m_uniforms[d.name] = info;
-            }
-        p.m_wantsClipPlanes = p.m_uniforms.count("rqx_ClipPlane") != 0;
-        p.m_wantsAlphaTest = p.m_uniforms.count("rqx_AlphaFunc") != 0;
-        p.m_status = Program::Status::Ready;
-        p.m_realized = true;
-    }
+    void DoBuildProgram(Program& p) override { static_cast<NullProgram&>(p).Build(); }
 
 private:
-    NullAdapterConfig m_config;
+    // Every object bound here was made by this device (the device checks).
+    template <class T>
+    void Realize(T* object)
+    {
+        if (object && static_cast<NullObject<T>*>(object)->Realize())
+            ++m_stats.uploads;
+    }
+
+    AdapterConfig m_config;
 };
 
 namespace {
 
 class NullAdapter final : public Adapter {
 public:
-    explicit NullAdapter(const NullAdapterConfig& config) : m_config(config) {}
+    explicit NullAdapter(const AdapterConfig& config) : m_config(config) {}
 
     DisplayMode GetDesktopMode() const override { return m_config.desktop; }
 
@@ -214,27 +256,16 @@ public:
         return FindMode(m_config.modes, format, index, out);
     }
 
-    Result CreateDevice(const PresentParameters& params, std::unique_ptr<Device>& out) override
-    {
-        out.reset();
-        auto device = std::make_unique<NullDevice>(m_config);
-        Result r = device->Create(params);
-        if (r != Result::Ok) {
-            m_lastError = device->GetLastError();
-            return r;
-        }
-        m_lastError.clear();
-        out = std::move(device);
-        return Result::Ok;
-    }
+protected:
+    std::unique_ptr<Device> NewDevice() override { return std::make_unique<NullDevice>(m_config); }
 
 private:
-    NullAdapterConfig m_config;
+    AdapterConfig m_config;
 };
 
 }  // namespace
 
-std::unique_ptr<Adapter> CreateNullAdapter(const NullAdapterConfig& config)
+std::unique_ptr<Adapter> MakeNullAdapter(const AdapterConfig& config)
 {
     return std::make_unique<NullAdapter>(config);
 }

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "platform/gpu/GpuDevice.h"
+#include "platform/system/File.h"
 
 namespace platform::gpu {
 
@@ -32,17 +33,23 @@ bool SavePng(const Image& image, const std::string& path, std::string* error)
     png.width = image.width;
     png.height = image.height;
     png.format = PNG_FORMAT_BGRA;  // A8R8G8B8 words are B, G, R, A bytes in memory
-    const std::string temp = path + ".tmp";
-    if (!png_image_write_to_file(&png, temp.c_str(), 0, image.pixels.data(), png_int_32(image.width * 4), nullptr)) {
-        std::string reason = png.message;
-        png_image_free(&png);
-        std::remove(temp.c_str());
+    std::string reason;
+    int failure = 0;
+    const bool ok = ReplaceFile(
+        path,
+        [&](const std::string& temp) {
+            if (png_image_write_to_file(&png, temp.c_str(), 0, image.pixels.data(), png_int_32(image.width * 4),
+                                        nullptr))
+                return true;
+            reason = png.message;
+            png_image_free(&png);
+            return false;
+        },
+        failure);
+    if (!ok && !reason.empty())
         return SetError(error, "cannot write " + path + ": " + reason);
-    }
-    if (std::rename(temp.c_str(), path.c_str()) != 0) {
-        std::remove(temp.c_str());
-        return SetError(error, "cannot rename onto " + path);
-    }
+    if (!ok)
+        return SetError(error, "cannot replace " + path + ": " + std::strerror(failure));
     return true;
 }
 

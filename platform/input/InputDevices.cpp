@@ -1,76 +1,30 @@
 #include "platform/input/InputDevices.h"
 
-#include <SDL.h>
-
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
-#include "platform/input/SdlKeyTable.h"
+#include "platform/common/Utf.h"
+#include "platform/input/SdlInput.h"
 #include "platform/input/WaitableEvent.h"
-#include "platform/window/EventObservers.h"
+#include "platform/window/Letterbox.h"
 
 namespace platform {
 
-int Utf8ToUtf16Units(const char* utf8, char16_t* out, int capacity)
-{
-    if (!utf8 || !out || capacity <= 0)
-        return 0;
-    const auto* p = reinterpret_cast<const unsigned char*>(utf8);
-    int n = 0;
-    while (*p) {
-        char32_t cp = 0xFFFD;
-        int len = 1;
-        const unsigned char b0 = p[0];
-        if (b0 < 0x80) {
-            cp = b0;
-        } else {
-            int extra = 0;
-            char32_t min = 0;
-            if ((b0 & 0xE0) == 0xC0) { extra = 1; cp = b0 & 0x1F; min = 0x80; }
-            else if ((b0 & 0xF0) == 0xE0) { extra = 2; cp = b0 & 0x0F; min = 0x800; }
-            else if ((b0 & 0xF8) == 0xF0) { extra = 3; cp = b0 & 0x07; min = 0x10000; }
-            bool ok = extra > 0;
-            for (int i = 1; ok && i <= extra; ++i) {
-                if ((p[i] & 0xC0) != 0x80)
-                    ok = false; // also stops at the terminating zero
-                else
-                    cp = (cp << 6) | (p[i] & 0x3F);
-            }
-            if (ok && cp >= min && cp <= 0x10FFFF && !(cp >= 0xD800 && cp <= 0xDFFF)) {
-                len = extra + 1;
-            } else {
-                cp = 0xFFFD;
-                len = 1;
-            }
-        }
-        if (cp >= 0x10000) {
-            if (n + 2 > capacity)
-                break;
-            cp -= 0x10000;
-            out[n++] = static_cast<char16_t>(0xD800 + (cp >> 10));
-            out[n++] = static_cast<char16_t>(0xDC00 + (cp & 0x3FF));
-        } else {
-            if (n + 1 > capacity)
-                break;
-            out[n++] = static_cast<char16_t>(cp);
-        }
-        p += len;
-    }
-    return n;
-}
-
 // ---------------------------------------------------------------- InputDevice
 
-InputDevice::InputDevice(bool attachToPump)
-{
-    if (attachToPump)
-        m_observerId = AddSdlEventObserver([this](const SDL_Event& e) { HandleSdlEvent(e); });
-}
+InputDevice::InputDevice() = default;
 
 InputDevice::~InputDevice()
 {
-    if (m_observerId >= 0)
-        RemoveSdlEventObserver(m_observerId);
+    DetachFromPump();
+}
+
+void InputDevice::DetachFromPump()
+{
+    if (m_observerId > 0)
+        StopSdlInput(m_observerId);
+    m_observerId = -1;
 }
 
 bool InputDevice::Acquire()
@@ -112,21 +66,6 @@ bool InputDevice::HasFocus() const
     return m_focused;
 }
 
-bool InputDevice::HandleWindowFocusEvent(const SDL_Event& event)
-{
-    if (event.type != SDL_WINDOWEVENT)
-        return false;
-    if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
-        OnFocusChanged(true);
-        return true;
-    }
-    if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
-        OnFocusChanged(false);
-        return true;
-    }
-    return false;
-}
-
 // ------------------------------------------------------------- KeyboardDevice
 
 namespace {
@@ -144,11 +83,16 @@ char16_t ControlCharacter(std::uint8_t k)
 }
 }
 
-KeyboardDevice::KeyboardDevice(bool attachToPump) : InputDevice(attachToPump)
+KeyboardDevice::KeyboardDevice(bool attachToPump)
 {
+    if (attachToPump)
+        m_observerId = StartSdlInput(*this);
 }
 
-KeyboardDevice::~KeyboardDevice() = default;
+KeyboardDevice::~KeyboardDevice()
+{
+    DetachFromPump();
+}
 
 bool KeyboardDevice::GetDeviceState(void* out, std::size_t size)
 {
@@ -176,27 +120,6 @@ int KeyboardDevice::GetKeyText(std::uint8_t key, char16_t* out, int capacity) co
     const int n = std::min(t.count, capacity);
     std::copy(t.units, t.units + n, out);
     return n;
-}
-
-void KeyboardDevice::HandleSdlEvent(const SDL_Event& event)
-{
-    if (HandleWindowFocusEvent(event))
-        return;
-    switch (event.type) {
-    case SDL_KEYDOWN:
-        if (std::uint8_t k = KeyFromSdlScancode(event.key.keysym.scancode))
-            OnKeyDown(k);
-        break;
-    case SDL_KEYUP:
-        if (std::uint8_t k = KeyFromSdlScancode(event.key.keysym.scancode))
-            OnKeyUp(k);
-        break;
-    case SDL_TEXTINPUT:
-        OnText(event.text.text);
-        break;
-    default:
-        break;
-    }
 }
 
 void KeyboardDevice::OnKeyDown(std::uint8_t k)
@@ -256,12 +179,15 @@ void KeyboardDevice::ClearLocked()
 
 // ---------------------------------------------------------------- MouseDevice
 
-MouseDevice::MouseDevice(bool attachToPump) : InputDevice(attachToPump)
+MouseDevice::MouseDevice(bool attachToPump)
 {
+    if (attachToPump)
+        m_observerId = StartSdlInput(*this);
 }
 
 MouseDevice::~MouseDevice()
 {
+    DetachFromPump();
     SetEventNotification(nullptr);
 }
 
@@ -289,27 +215,53 @@ void MouseDevice::SetEventNotification(WaitableEvent* event)
     m_notify = event;
 }
 
-void MouseDevice::SetWindow(SDL_Window* window)
+void MouseDevice::OnWindowState(int width, int height, bool pointerOver, int x, int y)
 {
-    if (!window)
-        return;
-    int w = 0, h = 0;
-    SDL_GetWindowSize(window, &w, &h);
-    const bool over = SDL_GetMouseFocus() == window;
     std::lock_guard<std::mutex> g(m_mutex);
-    m_width = std::max(w, 0);
-    m_height = std::max(h, 0);
-    if (over) {
+    m_width = std::max(width, 0);
+    m_height = std::max(height, 0);
+    if (pointerOver) {
         m_pointerInWindow = true;
-        SDL_GetMouseState(&m_x, &m_y);
+        m_x = x;
+        m_y = y;
     }
 }
 
 void MouseDevice::GetCursorPos(int& x, int& y) const
 {
+    PointerQuery query;
+    int wx = 0, wy = 0, width = 0, height = 0;
+    bool away = false;
+    {
+        std::lock_guard<std::mutex> g(m_mutex);
+        wx = m_x;
+        wy = m_y;
+        width = m_width;
+        height = m_height;
+        // No motion arrives while the pointer is away without a held button.
+        away = !m_pointerInWindow && !std::any_of(std::begin(m_held), std::end(m_held), [](bool b) { return b; });
+        query = m_pointerQuery ? m_pointerQuery : m_windowQuery;
+    }
+    if (away && query) {
+        int px = 0, py = 0;
+        if (query(px, py)) {
+            wx = px;
+            wy = py;
+        }
+    }
+    int bufferWidth = 0, bufferHeight = 0;
+    GetPresentedBufferSize(bufferWidth, bufferHeight);
+    double bx = wx, by = wy;
+    if (width > 0 && height > 0)
+        WindowToBackBuffer(bufferWidth, bufferHeight, width, height, wx, wy, bx, by);
+    x = int(std::floor(bx));
+    y = int(std::floor(by));
+}
+
+void MouseDevice::SetPointerQuery(PointerQuery query)
+{
     std::lock_guard<std::mutex> g(m_mutex);
-    x = m_x;
-    y = m_y;
+    m_pointerQuery = std::move(query);
 }
 
 bool MouseDevice::IsCursorInClient() const
@@ -323,44 +275,6 @@ bool MouseDevice::InClientLocked() const
     if (m_width <= 0 || m_height <= 0)
         return true; // size unknown: trust the pointer's enter and leave
     return m_x >= 0 && m_y >= 0 && m_x < m_width && m_y < m_height;
-}
-
-void MouseDevice::HandleSdlEvent(const SDL_Event& event)
-{
-    if (HandleWindowFocusEvent(event))
-        return;
-    switch (event.type) {
-    case SDL_WINDOWEVENT:
-        switch (event.window.event) {
-        case SDL_WINDOWEVENT_ENTER: OnPointerInWindow(true); break;
-        case SDL_WINDOWEVENT_LEAVE: OnPointerInWindow(false); break;
-        case SDL_WINDOWEVENT_SIZE_CHANGED:
-        case SDL_WINDOWEVENT_RESIZED: OnClientSize(event.window.data1, event.window.data2); break;
-        default: break;
-        }
-        break;
-    case SDL_MOUSEMOTION:
-        if (event.motion.which != SDL_TOUCH_MOUSEID)
-            OnMotion(event.motion.x, event.motion.y, event.motion.xrel, event.motion.yrel);
-        break;
-    case SDL_MOUSEBUTTONDOWN:
-    case SDL_MOUSEBUTTONUP:
-        if (event.button.which != SDL_TOUCH_MOUSEID) {
-            const int b = MouseButtonFromSdl(event.button.button);
-            if (b >= 0) {
-                // A button event also says where the pointer is.
-                OnMotion(event.button.x, event.button.y, 0, 0);
-                OnButton(b, event.type == SDL_MOUSEBUTTONDOWN);
-            }
-        }
-        break;
-    case SDL_MOUSEWHEEL:
-        if (event.wheel.which != SDL_TOUCH_MOUSEID)
-            OnWheel(event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -event.wheel.y : event.wheel.y);
-        break;
-    default:
-        break;
-    }
 }
 
 void MouseDevice::OnButton(int button, bool down)

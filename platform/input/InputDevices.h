@@ -1,9 +1,9 @@
 #pragma once
 // The system keyboard and mouse as the input manager reads them: a device is
 // acquired while the window has the focus, and a read gives the whole state at
-// once. Both are fed from the window's event pump (every SDL event the pump
-// takes reaches HandleSdlEvent through an event observer) or, in tests and
-// scripted runs, through the SDL-free On... calls.
+// once. Both are fed through their On... calls: from the window's event pump
+// (SdlInput.cpp turns each SDL event the pump takes into those calls) or, in
+// tests and scripted runs, directly. Nothing here knows SDL.
 //
 // A key or button that went down since the previous read reads as down once
 // even if it is already up again, so a press shorter than a frame is never lost.
@@ -11,12 +11,10 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <mutex>
 
 #include "platform/input/KeyCodes.h"
-
-union SDL_Event;
-struct SDL_Window;
 
 namespace platform {
 
@@ -34,8 +32,7 @@ static_assert(sizeof(MouseState) == 16, "the mouse state is 16 bytes");
 
 class InputDevice {
 public:
-    // attachToPump: observe the window's event pump from construction to destruction.
-    explicit InputDevice(bool attachToPump);
+    InputDevice();
     virtual ~InputDevice();
     InputDevice(const InputDevice&) = delete;
     InputDevice& operator=(const InputDevice&) = delete;
@@ -47,21 +44,20 @@ public:
     // Fails (target untouched) when not acquired or when size is not the device's state size.
     virtual bool GetDeviceState(void* out, std::size_t size) = 0;
 
-    virtual void HandleSdlEvent(const SDL_Event& event) = 0;
     // Window focus: losing it drops the acquisition and forgets what was held.
     void OnFocusChanged(bool focused);
     bool HasFocus() const;
 
 protected:
     virtual void ClearLocked() = 0;
-    bool HandleWindowFocusEvent(const SDL_Event& event);
+    // Ends the pump's calls (derived destructors call it first thing).
+    void DetachFromPump();
 
     mutable std::mutex m_mutex;
     bool m_focused = true; // the game starts focused; focus events correct it
     bool m_acquired = false;
 
-private:
-    int m_observerId = -1;
+    int m_observerId = -1; // the pump's observer, while attached
 };
 
 class KeyboardDevice : public InputDevice {
@@ -69,6 +65,7 @@ public:
     static constexpr std::size_t kStateSize = 256;
     static constexpr int kMaxKeyText = 10; // UTF-16 units per key
 
+    // attachToPump: fed by the window's event pump from construction to destruction.
     explicit KeyboardDevice(bool attachToPump = true);
     ~KeyboardDevice() override;
 
@@ -79,7 +76,6 @@ public:
     // that type nothing or were up at that read.
     int GetKeyText(std::uint8_t key, char16_t* out, int capacity) const;
 
-    void HandleSdlEvent(const SDL_Event& event) override;
     void OnKeyDown(std::uint8_t key);
     void OnKeyUp(std::uint8_t key);
     // Text the last key that went down produced (UTF-8, as the window's text input gives it).
@@ -102,6 +98,7 @@ private:
 
 class MouseDevice : public InputDevice {
 public:
+    // attachToPump: fed by the window's event pump from construction to destruction.
     explicit MouseDevice(bool attachToPump = true);
     ~MouseDevice() override;
 
@@ -110,19 +107,32 @@ public:
     // Set on every motion, button and wheel change while the window has the focus.
     void SetEventNotification(WaitableEvent* event);
 
-    // Takes the client size and whether the pointer is over it from the window.
-    void SetWindow(SDL_Window* window);
-    // Cursor in client pixels; outside the client area while the mouse is captured.
+    // Takes the client size and whether the pointer is over it from the
+    // window (the application window as platform/window hands it out), and
+    // asks the window for the pointer while it is away.
+    void SetWindow(void* window);
+    // Cursor in back-buffer pixels (see platform/window/Letterbox.h), also
+    // when the pointer is outside the window: then negative or beyond the
+    // size. While the pointer is away from the window and no button captures
+    // it, the position comes from the pointer query (below).
     void GetCursorPos(int& x, int& y) const;
+    // Where the pointer is relative to the window's client area, wherever it
+    // is on the screen; false when that cannot be told. By default the window
+    // given to SetWindow answers: the global pointer position minus its own; tests
+    // give their own.
+    using PointerQuery = std::function<bool(int& x, int& y)>;
+    void SetPointerQuery(PointerQuery query);
     // The window has the focus and the cursor is over its client area.
     bool IsCursorInClient() const;
 
-    void HandleSdlEvent(const SDL_Event& event) override;
     void OnButton(int button, bool down);
     void OnMotion(int x, int y, int dx, int dy);
     void OnWheel(int notches);
     void OnPointerInWindow(bool inside);
     void OnClientSize(int width, int height);
+    // What the window says when the device is given it: its client size, and
+    // where the pointer is when it is over the window.
+    void OnWindowState(int width, int height, bool pointerOver, int x, int y);
 
 private:
     void ClearLocked() override;
@@ -135,11 +145,9 @@ private:
     int m_x = 0, m_y = 0;
     int m_width = 0, m_height = 0; // 0: not known, no bounds check
     bool m_pointerInWindow = false;
+    PointerQuery m_pointerQuery;
+    PointerQuery m_windowQuery; // the window's own answer (SetWindow)
     WaitableEvent* m_notify = nullptr;
 };
-
-// Decodes UTF-8 into UTF-16 units, at most capacity of them (never splits a
-// surrogate pair); malformed bytes become U+FFFD. Returns the count written.
-int Utf8ToUtf16Units(const char* utf8, char16_t* out, int capacity);
 
 }

@@ -145,6 +145,39 @@ bool RemoveFile(const std::string& path, int& error)
     return false;
 }
 
+bool ReplaceFile(const std::string& path, const std::function<bool(const std::string& temp)>& write, int& error)
+{
+    error = 0;
+    const std::string temp = path + ".tmp";
+    int ignored = 0;
+    if (!write(temp)) {
+        RemoveFile(temp, ignored);
+        return false;
+    }
+    // Whatever wrote it, its bytes reach the disk before the name moves.
+    const int fd = ::open(temp.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0 || ::fsync(fd) != 0) {
+        error = errno;
+        if (fd >= 0)
+            ::close(fd);
+        RemoveFile(temp, ignored);
+        return false;
+    }
+    ::close(fd);
+    if (RenamePath(temp, path, error) != 0) {
+        RemoveFile(temp, ignored);
+        return false;
+    }
+    const size_t slash = path.find_last_of('/');
+    const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+    const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+        ::fsync(dir);  // best effort: the file itself is complete either way
+        ::close(dir);
+    }
+    return true;
+}
+
 int RenamePath(const std::string& from, const std::string& to, int& error)
 {
     if (std::rename(from.c_str(), to.c_str()) == 0) {

@@ -3,6 +3,7 @@
 // truncation. Closed when the object goes.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -61,5 +62,15 @@ bool RemoveFile(const std::string& path, int& error);
 // Renames from to to, replacing an existing to in one step. 0 on success,
 // else -1 with errno in error.
 int RenamePath(const std::string& from, const std::string& to, int& error);
+
+// Replaces the file at path in one step, so that a crash never leaves a
+// half-written one: write fills the temporary file path + ".tmp" (it is given
+// that path, writes it its own way and says whether it succeeded); the
+// temporary file is then pushed to the disk, renamed over path, and the
+// folder synced so the rename lasts. On any failure the temporary file is
+// removed and an old file at path stays as it was; error is the errno of the
+// step that failed (0 when write itself failed). The one way this program
+// writes the files it keeps (configuration, packs, screenshots).
+bool ReplaceFile(const std::string& path, const std::function<bool(const std::string& temp)>& write, int& error);
 
 }

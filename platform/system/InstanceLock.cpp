@@ -40,8 +40,15 @@ InstanceLock::Result InstanceLock::AcquireIn(const std::string& folder, const st
         m_error = errno ? errno : ENOENT;
         return Failed;
     }
-    m_path = folder + "/" + FileNameFor(name);
-    int fd = open(m_path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    return AcquireFile(folder + "/" + FileNameFor(name), 0600);
+}
+
+InstanceLock::Result InstanceLock::AcquireFile(const std::string& path, int createMode)
+{
+    Release();
+    m_error = 0;
+    m_path = path;
+    int fd = open(m_path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, static_cast<mode_t>(createMode));
     if (fd < 0) {
         m_error = errno;
         return Failed;

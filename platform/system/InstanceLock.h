@@ -21,6 +21,10 @@ public:
     Result Acquire(const std::string& name);
     // Same, in an explicit folder.
     Result AcquireIn(const std::string& folder, const std::string& name);
+    // Locks the file at path itself (created when missing, never emptied):
+    // the log holds its own file this way, so that a second process can tell
+    // the file belongs to a running one before it touches it.
+    Result AcquireFile(const std::string& path, int createMode = 0644);
     void Release();
 
     bool IsHeld() const { return m_fd >= 0; }

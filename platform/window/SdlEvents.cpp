@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include "platform/system/TerminationSignals.h"
 #include "platform/window/EventObservers.h"
 
 namespace platform {
@@ -12,8 +13,8 @@ WindowMessage TranslateSdlEvent(const SDL_Event& event)
     m.type = WindowMessage::Other;
     switch (event.type) {
     case SDL_QUIT:
-        // SDL raises it for SIGINT and SIGTERM (closing the last window does
-        // not, see CreateAppWindow).
+        // A quit request from outside (SDL's own signal handlers are off and
+        // closing the last window does not raise it, see CreateAppWindow).
         m.type = WindowMessage::Interrupt;
         break;
     case SDL_WINDOWEVENT:
@@ -33,9 +34,14 @@ WindowMessage TranslateSdlEvent(const SDL_Event& event)
     return m;
 }
 
+bool SdlMessageSource::InterruptPending() const
+{
+    return TerminationRequests() > m_interruptsTaken;
+}
+
 bool SdlMessageSource::Peek()
 {
-    if (m_quitPosted)
+    if (m_quitPosted || InterruptPending())
         return true;
     if (!SDL_WasInit(SDL_INIT_EVENTS))
         return false;
@@ -52,6 +58,13 @@ bool SdlMessageSource::Take(WindowMessage& message)
         message.param = m_quitCode;
         return true;
     }
+    if (InterruptPending()) {
+        // SIGTERM or SIGINT, whenever it came (also before the window existed).
+        ++m_interruptsTaken;
+        message.type = WindowMessage::Interrupt;
+        message.param = 0;
+        return true;
+    }
     if (!SDL_WasInit(SDL_INIT_EVENTS))
         return false;
     SDL_Event e;
@@ -64,9 +77,10 @@ bool SdlMessageSource::Take(WindowMessage& message)
 
 void SdlMessageSource::Wait()
 {
-    if (m_quitPosted || !SDL_WasInit(SDL_INIT_EVENTS))
-        return;
-    SDL_WaitEvent(nullptr);
+    // In short steps, since a termination signal wakes no SDL wait.
+    while (!m_quitPosted && !InterruptPending() && SDL_WasInit(SDL_INIT_EVENTS))
+        if (SDL_WaitEventTimeout(nullptr, 100))
+            return;
 }
 
 void SdlMessageSource::PostQuit(int code)

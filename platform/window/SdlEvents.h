@@ -18,7 +18,11 @@ public:
     void PostQuit(int code) override;
 
 private:
+    // A termination signal not yet handed out as an interrupt message.
+    bool InterruptPending() const;
+
     bool m_quitPosted = false;
+    int m_interruptsTaken = 0;
     int m_quitCode = 0;
 };
 

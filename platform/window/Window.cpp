@@ -13,9 +13,11 @@ bool StartVideo(std::string* error)
 {
     if (g_videoStarted)
         return true;
-    // Closing the window is a close request of its own (SDL_WINDOWEVENT_CLOSE);
-    // SDL_QUIT then only means SIGINT or SIGTERM.
+    // Closing the window is a close request of its own (SDL_WINDOWEVENT_CLOSE).
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+    // SIGTERM and SIGINT have our own handlers from the first instant
+    // (platform/system/TerminationSignals); SDL keeps its hands off them.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
@@ -73,6 +75,12 @@ bool HasAppWindow()
     return g_window != nullptr;
 }
 
+std::string GetVideoDriverName()
+{
+    const char* name = g_videoStarted ? SDL_GetCurrentVideoDriver() : nullptr;
+    return name ? name : "none";
+}
+
 void ShowAppWindow(bool show)
 {
     if (!g_window)
@@ -105,7 +113,18 @@ void SetAppWindowMode(int x, int y, int width, int height, bool fullScreen)
     if (!g_window)
         return;
     if (fullScreen) {
-        // The device takes the screen; the window keeps its place and size.
+        // The window covers its screen (the present keeps the back buffer's
+        // shape inside it). It is also placed over the screen's bounds first,
+        // so it covers the screen where no window manager acts on the
+        // full-screen request (a bare X server).
+        SDL_Rect bounds;
+        const int display = SDL_GetWindowDisplayIndex(g_window);
+        if (!(SDL_GetWindowFlags(g_window) & SDL_WINDOW_FULLSCREEN) && display >= 0 &&
+            SDL_GetDisplayBounds(display, &bounds) == 0) {
+            SDL_SetWindowBordered(g_window, SDL_FALSE);
+            SDL_SetWindowPosition(g_window, bounds.x, bounds.y);
+            SDL_SetWindowSize(g_window, bounds.w, bounds.h);
+        }
         SDL_SetWindowFullscreen(g_window, SDL_WINDOW_FULLSCREEN_DESKTOP);
         SDL_ShowWindow(g_window);
         return;

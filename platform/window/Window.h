@@ -16,6 +16,9 @@ WindowResult CreateAppWindow(const std::string& title, int width, int height, st
 // Destroys the window and stops the video system (nothing when there is none).
 void DestroyAppWindow();
 bool HasAppWindow();
+// The video driver in use ("x11", "wayland", "offscreen" ...), "none" before
+// the video system has started.
+std::string GetVideoDriverName();
 
 void ShowAppWindow(bool show);
 // Brings the window to the front and gives it the input focus.

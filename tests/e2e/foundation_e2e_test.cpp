@@ -8,16 +8,16 @@
 #include <sstream>
 #include <string>
 
-#include "e2e/e2e_support.h"
+#include "support/program_runner.h"
 
 namespace {
 
-using namespace e2e;
+using namespace kit;
 
 // CPU time (clock ticks) the process has used so far.
 long CpuTicks(pid_t pid)
 {
-    std::string stat = ReadFile("/proc/" + std::to_string(pid) + "/stat");
+    std::string stat = ReadText("/proc/" + std::to_string(pid) + "/stat");
     size_t close = stat.rfind(')');
     if (close == std::string::npos)
         return -1;
@@ -31,6 +31,21 @@ long CpuTicks(pid_t pid)
             stime = std::stol(field);
     }
     return utime + stime;
+}
+
+// Whether the process runs the program (it has passed its exec) and has a
+// handler of its own for the signal (the SigCgt mask of /proc).
+bool CatchesAsTheProgram(pid_t pid, int sig)
+{
+    std::error_code error;
+    const fs::path exe = fs::read_symlink("/proc/" + std::to_string(pid) + "/exe", error);
+    if (error || exe != fs::canonical(kProgram, error))
+        return false;
+    std::smatch m;
+    const std::string status = ReadText("/proc/" + std::to_string(pid) + "/status");
+    if (!std::regex_search(status, m, std::regex("SigCgt:\\s*([0-9a-fA-F]+)")))
+        return false;
+    return (std::stoull(m[1], nullptr, 16) >> (sig - 1)) & 1;
 }
 
 class Program : public ProgramRun {
@@ -78,17 +93,60 @@ TEST_F(Program, RunsFramesUntilATerminationSignalThenExitsWithZero)
     }
 }
 
+TEST_F(Program, ATerminationSignalAtAnyPointOfStartUpEndsInOrderWithZero)
+{
+    // From the moment the program catches the signal (before its static
+    // objects, so before the crash handler, the configuration, the log and
+    // the window) to the main loop: every point ends with code 0. (Before
+    // it, only the loader and the libraries' own initialisers run; that the
+    // handler is in place before main is shown by the window unit tests.)
+    for (int sig : {SIGTERM, SIGINT}) {
+        for (long delayMs : {0L, 3L, 10L, 30L, 80L, 200L}) {
+            const std::string name = "start" + std::to_string(sig) + "-" + std::to_string(delayMs);
+            pid_t pid = Start(name);
+            bool caught = false;
+            for (int i = 0; i < 60 * 1000 && !caught; ++i) {
+                caught = CatchesAsTheProgram(pid, sig);
+                if (!caught && waitpid(pid, nullptr, WNOHANG) != 0)
+                    break;
+                if (!caught) {
+                    timespec ts{0, 1000 * 1000};
+                    nanosleep(&ts, nullptr);
+                }
+            }
+            ASSERT_TRUE(caught) << name << Output(name);
+            timespec delay{0, delayMs * 1000 * 1000};
+            nanosleep(&delay, nullptr);
+            ASSERT_EQ(kill(pid, sig), 0);
+            int status = 0;
+            ASSERT_TRUE(Wait(pid, status)) << name << ": no exit after the signal";
+            ASSERT_TRUE(WIFEXITED(status)) << name << ": ended by signal "
+                                           << (WIFSIGNALED(status) ? WTERMSIG(status) : 0) << Output(name);
+            EXPECT_EQ(WEXITSTATUS(status), 0) << name;
+            EXPECT_EQ(Output(name).find("Error"), std::string::npos) << name << Output(name);
+        }
+    }
+}
+
 TEST_F(Program, SecondInstanceLeavesAtOnceWithoutAWindow)
 {
     pid_t first = Start("first");
     ASSERT_TRUE(WaitUntilLooping(first, "first")) << Output("first");
+    const fs::path logFile = DataFolder() / "Vostek's games" / "rqx" / "rqx.txt";
+    const std::string firstLog = ReadText(logFile);
+    ASSERT_NE(firstLog.find("Main loop started"), std::string::npos) << firstLog;
 
     pid_t second = Start("second");
     int status = 0;
     ASSERT_TRUE(Wait(second, status)) << "the second instance did not leave";
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);
-    EXPECT_EQ(Output("second"), "") << "it neither opened a window nor ran a loop";
+    // It neither opened a window nor ran a loop, and the running instance's
+    // log still holds every line it wrote; the second speaks on its own
+    // standard error only.
+    EXPECT_EQ(Output("second").find("Main loop started"), std::string::npos) << Output("second");
+    EXPECT_NE(Output("second").find("belongs to a running instance"), std::string::npos) << Output("second");
+    EXPECT_EQ(ReadText(logFile).rfind(firstLog, 0), 0u) << ReadText(logFile);
 
     EXPECT_EQ(waitpid(first, nullptr, WNOHANG), 0) << "the first instance still runs";
     ASSERT_EQ(kill(first, SIGTERM), 0);

@@ -10,19 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "e2e/e2e_support.h"
+#include "support/program_runner.h"
 
 namespace {
 
-using namespace e2e;
-
-using Bytes = std::vector<char>;
-
-Bytes ReadBytes(const fs::path& p)
-{
-    std::ifstream in(p, std::ios::binary);
-    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+using namespace kit;
 
 class PackMode : public ProgramRun {
 protected:
@@ -30,16 +22,16 @@ protected:
     void SetUp() override
     {
         ProgramRun::SetUp();
-        WriteFile(folder / "data/menu.xml", "<menu title=\"Start\"><item name=\"play\"/></menu>");
-        WriteFile(folder / "data/ui/readme.txt", "A file of no particular kind.\n");
-        WriteFile(folder / "data/ui/Notes.TXT", "Upper-case names are lowered.\n");
+        WriteText(folder / "data/menu.xml", "<menu title=\"Start\"><item name=\"play\"/></menu>");
+        WriteText(folder / "data/ui/readme.txt", "A file of no particular kind.\n");
+        WriteText(folder / "data/ui/Notes.TXT", "Upper-case names are lowered.\n");
         std::string big;
         std::mt19937 rng(7);
         for (int i = 0; i < 300000; ++i)
             big += char('a' + rng() % 26);
-        WriteFile(folder / "data/levels/level1.bin", big);
-        WriteFile(folder / "localization/menu.xml", "<menu title=\"Debut\"/>");
-        WriteFile(folder / "localization/texts.xml", "<group name=\"texts\"/>");
+        WriteText(folder / "data/levels/level1.bin", big);
+        WriteText(folder / "localization/menu.xml", "<menu title=\"Debut\"/>");
+        WriteText(folder / "localization/texts.xml", "<group name=\"texts\"/>");
     }
 
     // Runs the program with one argument to its end; the exit status, or -1

@@ -5,11 +5,11 @@
 #include <regex>
 #include <string>
 
-#include "e2e/e2e_support.h"
+#include "support/program_runner.h"
 
 namespace {
 
-using namespace e2e;
+using namespace kit;
 
 class ProgramDisplay : public ProgramRun {
 protected:
@@ -20,7 +20,7 @@ protected:
 
     void WriteConfig(const std::string& items)
     {
-        WriteFile(ConfigFile(), "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<config>\n\t<config>\n" + items +
+        WriteText(ConfigFile(), "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<config>\n\t<config>\n" + items +
                                     "\t</config>\n</config>\n");
     }
 
@@ -61,10 +61,30 @@ TEST_F(ProgramDisplay, AWindowAsTheSettingsAskShrunkBelowTheScreenAt4To3)
     EXPECT_EQ(Output().find("Error"), std::string::npos) << Output();
 
     // The wanted settings are saved, not the size the screen allowed.
-    const std::string saved = ReadFile(ConfigFile());
+    const std::string saved = ReadText(ConfigFile());
     EXPECT_NE(saved.find("<item id=\"video.window\" value=\"true\"/>"), std::string::npos) << saved;
     EXPECT_NE(saved.find("<item id=\"video.width\" value=\"1024\"/>"), std::string::npos) << saved;
     EXPECT_NE(saved.find("<item id=\"video.height\" value=\"768\"/>"), std::string::npos) << saved;
+}
+
+TEST_F(ProgramDisplay, StartUpLinesNameTheDriverTheRendererAndTheRootsFound)
+{
+    // Started in a folder with "data" but without "localization".
+    WriteText(WorkFolder() / "data" / "a.txt", "a");
+    Start();
+    RunUntilLooping();
+    const std::string out = Output();
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(out, m, std::regex("Video driver offscreen, OpenGL renderer ([^\n]+), version "
+                                                     "([0-9]+\\.[0-9]+)[^\n]*\n(Display mode [^\n]+)")))
+        << out;
+    EXPECT_FALSE(m[1].str().empty());
+    const std::string work = fs::canonical(WorkFolder()).string();
+    EXPECT_NE(out.find("Resource root \"data\": folder " + work + "/data, 1 resources"), std::string::npos) << out;
+    EXPECT_NE(out.find("Warning: Resource root \"localization\" not found: " + work +
+                       "/localization is neither a folder nor a pack file"),
+              std::string::npos)
+        << out;
 }
 
 TEST_F(ProgramDisplay, FullScreenByDefault)
@@ -77,7 +97,7 @@ TEST_F(ProgramDisplay, FullScreenByDefault)
     EXPECT_EQ(kind, "full screen");
     EXPECT_GT(width, 0);
     EXPECT_GT(height, 0);
-    const std::string saved = ReadFile(ConfigFile());
+    const std::string saved = ReadText(ConfigFile());
     EXPECT_NE(saved.find("<item id=\"video.window\" value=\"false\"/>"), std::string::npos) << saved;
 }
 

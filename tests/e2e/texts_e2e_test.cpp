@@ -11,11 +11,11 @@
 #include <string>
 #include <vector>
 
-#include "e2e/e2e_support.h"
+#include "support/program_runner.h"
 
 namespace {
 
-using namespace e2e;
+using namespace kit;
 using Bytes = std::vector<uint8_t>;
 
 uint32_t Le32(const Bytes& b, size_t at)
@@ -103,11 +103,11 @@ protected:
 
 TEST_F(TextPack, PacksStoreDeclaredTextResourcesInTheBinaryForm)
 {
-    WriteFile(folder / "data/texts/credits.resource", R"(<?xml version="1.0" encoding="UTF-8"?>
+    WriteText(folder / "data/texts/credits.resource", R"(<?xml version="1.0" encoding="UTF-8"?>
 <list><resource name="credits" type="text_resource">
   <chapter name="credits"><section name="team"><phrase name="code" text="Us"/><phrase name="art" text="Я\nto"/></section></chapter>
 </resource></list>)");
-    WriteFile(folder / "localization/texts/menu_texts.xml", R"(<group><group name="texts"/></group>)");
+    WriteText(folder / "localization/texts/menu_texts.xml", R"(<group><group name="texts"/></group>)");
     ASSERT_EQ(Run("-pack", "first"), 0) << Output("first");
 
     // Keys ascending: "art" before "code"; "Я" is one unit, "\n" a line feed.

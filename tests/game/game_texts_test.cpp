@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "engine/render/gl_test_support.h"
+#include "engine/render/render_gl_support.h"
 #include "engine/resources/cResourceManager.h"
 #include "engine/text/cTextManager.h"
 #include "game/cGame.h"

@@ -4,6 +4,8 @@
 // main runs them all in name order.
 
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace contentgen {
 
@@ -23,6 +25,15 @@ bool CheckReferencedNames(const Context& ctx);
 
 // Returns true; used only for its side effect at static initialisation.
 bool RegisterGenerator(const char* name, GeneratorFn fn);
+
+// Every registered generator, in name order.
+std::vector<std::pair<std::string, GeneratorFn>> Generators();
+
+// The folders below root; they are made when missing.
+Context MakeContext(const std::string& root);
+
+// Runs the generator of that name; false when it fails or none has the name.
+bool RunGenerator(const std::string& name, const Context& ctx);
 
 }
 

@@ -10,6 +10,7 @@
 
 #include "engine/app/cWin32Application.h"
 #include "platform/system/InstanceLock.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -493,9 +494,9 @@ TEST_F(MainLoop, GetTimeReadsTheClock)
 
 TEST(Application, SecondInstanceIsRefusedWithoutAWindow)
 {
-    char pattern[] = "/tmp/rqx-app-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    std::filesystem::path folder = pattern;
+    const kit::TempDir temp("rqx-app");
+    ASSERT_FALSE(temp.Path().empty());
+    std::filesystem::path folder = temp.Path();
     setenv("XDG_RUNTIME_DIR", folder.c_str(), 1);
 
     platform::InstanceLock other; // the first instance
@@ -508,7 +509,6 @@ TEST(Application, SecondInstanceIsRefusedWithoutAWindow)
     EXPECT_EQ(app->GetWindow(), nullptr);
     DeleteAllSingletons();
     other.Release();
-    std::filesystem::remove_all(folder);
 }
 
 }

@@ -73,6 +73,7 @@ TEST(Delegate, EqualityTable)
 
 TEST(Delegate, MemberFunctionsOfDifferentBasesInTheSameSlotAreNotEqual)
 {
+    g_calls.clear();
     Both both;
     Handle left(new cMemberDelegate<Both, bool>(&both, &Both::Hit));
     Handle right(new cMemberDelegate<Both, bool>(&both, &Both::Hit2));
@@ -98,6 +99,7 @@ TEST(Delegate, TargetAndFunctionIdentity)
 
 TEST(Delegate, InvokeCallsTheTargetAndReturnsItsResult)
 {
+    g_calls.clear();
     Target a;
     Member(&a, &Target::Off)->Invoke(true);
     Function(&FreeB)->Invoke(false);
@@ -109,4 +111,42 @@ TEST(Delegate, InvokeCallsTheTargetAndReturnsItsResult)
     EXPECT_TRUE(MakeDelegate(&FreeA) == Function(&FreeA));
 }
 
+}
+
+// A listener reached through pointers of different types: the object itself,
+// a base that is not at its start, and the member function of that base.
+struct Other {
+    virtual ~Other() = default;
+    int other = 3;
+};
+struct Counting {
+    void On(bool) { ++on; }
+    void Off(bool) { ++off; }
+    int on = 0, off = 0;
+};
+struct Listening : Other, Counting {};
+
+TEST(Delegate, EqualWhateverPointerTypeBuiltThem)
+{
+    Listening object;
+    Counting* asBase = &object;
+    ASSERT_NE(static_cast<void*>(asBase), static_cast<void*>(&object)); // Counting sits after Other
+    Handle fromBase(new cMemberDelegate<Counting, bool>(asBase, &Counting::On));
+    Handle fromDerived(new cMemberDelegate<Listening, bool>(&object, &Listening::On));
+    Handle made = MakeDelegate(&object, &Counting::On);
+    EXPECT_TRUE(fromBase == fromDerived);
+    EXPECT_TRUE(fromDerived == fromBase);
+    EXPECT_TRUE(made == fromBase);
+    EXPECT_TRUE(made == fromDerived);
+    EXPECT_EQ(fromBase->GetTarget(), fromDerived->GetTarget());
+    EXPECT_EQ(fromBase->GetFunction(), fromDerived->GetFunction());
+    // Still told apart by the function and by the object.
+    Listening another;
+    EXPECT_FALSE(fromDerived == Handle(new cMemberDelegate<Listening, bool>(&object, &Listening::Off)));
+    EXPECT_FALSE(fromDerived == Handle(new cMemberDelegate<Listening, bool>(&another, &Listening::On)));
+    EXPECT_FALSE(fromDerived == Function(&FreeA));
+    fromDerived->Invoke(true);
+    fromBase->Invoke(true);
+    EXPECT_EQ(object.on, 2);
+    EXPECT_EQ(object.off, 0);
 }

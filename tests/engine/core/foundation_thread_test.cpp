@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "engine/core/cThread.h"
+#include "support/bounded_wait.h"
 
 namespace {
 
@@ -29,14 +30,15 @@ TEST(Thread, NeverResumedNeverRunsAndItsDestructorReturns)
     EXPECT_TRUE(t->IsSuspended());
     EXPECT_FALSE(t->HasFinished());
     EXPECT_FALSE(t->ran);
-    delete t; // would hang here if the thread were left waiting at its gate
+    // Would hang here if the thread were left waiting at its gate.
+    EXPECT_TRUE(kit::FinishesWithin([t] { delete t; }, "destroying a never-resumed thread"));
 }
 
 TEST(Thread, NeverResumedRunIsNotCalledEvenAfterTheGateCloses)
 {
     Flagging* t = new Flagging();
     std::future<void> done = t->done.get_future();
-    t->StopAndJoin();
+    EXPECT_TRUE(kit::FinishesWithin([t] { t->StopAndJoin(); }, "stopping a never-resumed thread"));
     EXPECT_TRUE(t->HasFinished());
     EXPECT_FALSE(t->ran);
     EXPECT_EQ(done.wait_for(std::chrono::seconds(0)), std::future_status::timeout);
@@ -48,7 +50,7 @@ TEST(Thread, ResumeStartsRunOnce)
     Flagging t;
     std::future<void> done = t.done.get_future();
     EXPECT_EQ(t.Resume(), 1); // created suspended
-    done.wait();
+    ASSERT_TRUE(kit::ReadyWithin(done)) << "Run was not called after Resume";
     EXPECT_TRUE(t.ran);
     t.StopAndJoin();
     EXPECT_TRUE(t.HasFinished());
@@ -60,11 +62,11 @@ TEST(Thread, DestroyingAfterRunReturnedOnlyJoins)
     auto* t = new Flagging();
     std::future<void> done = t->done.get_future();
     t->Resume();
-    done.wait();
-    while (!t->HasFinished())
-        std::this_thread::yield();
+    ASSERT_TRUE(kit::ReadyWithin(done)) << "Run was not called after Resume";
+    ASSERT_TRUE(kit::WaitUntil([t] { return t->HasFinished(); })) << "the thread did not finish after Run returned";
     EXPECT_TRUE(t->ran);
-    delete t; // the thread has ended: only the join is left
+    // The thread has ended: only the join is left.
+    EXPECT_TRUE(kit::FinishesWithin([t] { delete t; }, "destroying a finished thread"));
 }
 
 TEST(Thread, SuspendCountTable)
@@ -92,7 +94,7 @@ TEST(Thread, SuspendCountTable)
         EXPECT_EQ(t.IsSuspended(), s.suspendedAfter) << "step " << i;
         ++i;
     }
-    done.wait();
+    EXPECT_TRUE(kit::ReadyWithin(done)) << "Run was not called after the last Resume";
 }
 
 // A loop that does one pass per tick from the test, honouring suspension.
@@ -116,10 +118,11 @@ public:
         ++ticks;
         changed.notify_all();
     }
-    void WaitPasses(int n)
+    // False when the loop has not made n passes within the bound.
+    bool WaitPasses(int n)
     {
         std::unique_lock<std::mutex> g(lock);
-        changed.wait(g, [&] { return passes >= n; });
+        return changed.wait_for(g, kit::kPatience, [&] { return passes >= n; });
     }
     void Stop()
     {
@@ -137,16 +140,16 @@ TEST(Thread, SuspendedLoopWaitsUntilResumedAsOftenAsSuspended)
 {
     Looping t;
     t.Resume();
-    t.WaitPasses(1);
+    ASSERT_TRUE(t.WaitPasses(1)) << "no first pass after Resume";
     t.Suspend();
     t.Suspend();
     t.Resume();
     t.Tick(); // the loop finishes pass 1 and finds itself suspended
     t.Resume();
     t.Tick();
-    t.WaitPasses(2);
+    ASSERT_TRUE(t.WaitPasses(2)) << "no second pass after resuming as often as suspended";
     t.Stop();
-    t.StopAndJoin();
+    EXPECT_TRUE(kit::FinishesWithin([&] { t.StopAndJoin(); }, "stopping the loop"));
     EXPECT_GE(t.passes, 2);
 }
 
@@ -154,11 +157,12 @@ TEST(Thread, StopRequestEndsASuspendedLoop)
 {
     Looping t;
     t.Resume();
-    t.WaitPasses(1);
+    ASSERT_TRUE(t.WaitPasses(1)) << "no first pass after Resume";
     t.Suspend();
     t.Tick();
     t.Stop();
-    t.StopAndJoin(); // must not wait for a Resume
+    // Must not wait for a Resume.
+    EXPECT_TRUE(kit::FinishesWithin([&] { t.StopAndJoin(); }, "stopping a suspended loop"));
     EXPECT_EQ(t.passes, 1);
     EXPECT_TRUE(t.HasFinished());
 }
@@ -181,8 +185,9 @@ TEST(Thread, StopWakesALongWait)
     auto* t = new Sleeper();
     std::future<void> started = t->started.get_future();
     t->Resume();
-    started.wait();
-    delete t; // returns at once rather than after an hour
+    ASSERT_TRUE(kit::ReadyWithin(started)) << "Run was not called after Resume";
+    // Returns at once rather than after an hour.
+    EXPECT_TRUE(kit::FinishesWithin([t] { delete t; }, "destroying a thread in a long wait"));
 }
 
 class SelfDeleting : public cThread {
@@ -208,7 +213,8 @@ TEST(Thread, RunMayDeleteItsOwnObject)
     std::future<void> f = gone->get_future();
     auto* t = new SelfDeleting(gone);
     t->Resume();
-    f.wait(); // the destructor ran on the thread itself without deadlocking
+    // The destructor ran on the thread itself without deadlocking.
+    EXPECT_TRUE(kit::ReadyWithin(f)) << "the thread did not delete its own object";
 }
 
 }

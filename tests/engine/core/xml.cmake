@@ -1,13 +1,3 @@
-# XML document model, reader, writer and dispatcher; property values; the
-# name-to-creator registry.
-rqx_test(test_xml LABEL unit
-  SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_xml_node.cpp ${CMAKE_CURRENT_LIST_DIR}/test_xml_writer.cpp
-          ${CMAKE_CURRENT_LIST_DIR}/test_xml_reader.cpp ${CMAKE_CURRENT_LIST_DIR}/test_xml_dispatcher.cpp
-          ${CMAKE_CURRENT_LIST_DIR}/test_xml_random.cpp
-  LIBS engine_core)
-rqx_test(test_property LABEL unit SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_property.cpp LIBS engine_core)
-rqx_test(test_factory LABEL unit SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_factory.cpp LIBS engine_core)
-
 # Coverage-guided fuzzing of the reader with libFuzzer, which needs clang: the
 # sanitizer build configures this tree once more with clang in a folder of its
 # own and builds only the fuzzer there; ctest runs it for a fixed number of

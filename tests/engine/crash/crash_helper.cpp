@@ -7,6 +7,7 @@
 // main does. --time fixes the clock of the report (seconds since 1970 UTC).
 
 #include <cstdint>
+#include <dlfcn.h>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -42,6 +43,8 @@ int RunMode(const std::string& mode, const std::string& folder)
 {
     if (mode == "null-write")
         return CrashByNullWrite();
+    if (mode == "null-call")
+        return CrashByNullCall();
     if (mode == "divide")
         return CrashByDivision();
     if (mode == "illegal")
@@ -68,6 +71,16 @@ int RunMode(const std::string& mode, const std::string& folder)
     if (mode == "filter-faults" || mode == "filter-throws") {
         SetCrashFilter(mode == "filter-faults" ? FaultingFilter : ThrowingFilter);
         return CrashByNullWrite();
+    }
+    if (mode == "late-module") {
+        // A library loaded after the handler, crashing in its own code.
+        void* library = dlopen(CRASH_LATE_MODULE, RTLD_NOW | RTLD_LOCAL);
+        auto crash = library ? reinterpret_cast<int (*)(volatile int*)>(dlsym(library, "LateModuleNullWrite")) : nullptr;
+        if (!crash) {
+            std::fprintf(stderr, "no late module: %s\n", dlerror());
+            return 3;
+        }
+        return crash(nullptr);
     }
     if (mode == "exit")
         return 0;

@@ -12,6 +12,7 @@ namespace {
 volatile int* volatile g_null = nullptr;
 volatile int g_zero = 0;
 volatile bool g_stop = false;
+int (*volatile g_nullFunction)() = nullptr;
 }
 
 __attribute__((noinline)) int CrashByNullWrite()
@@ -70,4 +71,10 @@ __attribute__((noinline)) int CrashByFatalLog()
 {
     LOG_FATAL("Resource '%s' is missing", "game_config"); // crash-line: fatal-log
     return 1;
+}
+
+__attribute__((noinline)) int CrashByNullCall()
+{
+    int result = g_nullFunction(); // crash-line: null-call
+    return result + 1;             // not a tail call: the call pushes its return address
 }

@@ -11,3 +11,4 @@ int CrashByBusError(const char* emptyFile);
 int CrashByAbort();
 int CrashByRecursion(int depth);
 int CrashByFatalLog();
+int CrashByNullCall();

@@ -9,6 +9,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <string>
 #include <sys/prctl.h>
 #include <sys/stat.h>
@@ -16,7 +17,7 @@
 #include <unistd.h>
 #include <vector>
 
-#include "tests/platform/crash/crash_test_util.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -52,6 +53,8 @@ ChildResult RunHelper(const std::string& helper, const std::vector<std::string>&
         dup2(err, 2);
         close(err);
         setenv("TZ", "UTC0", 1);
+        // The default log folder (the user's data folder) lies in the test's own.
+        setenv("XDG_DATA_HOME", (workDir + "/share").c_str(), 1);
         std::vector<char*> argv;
         argv.push_back(const_cast<char*>(helper.c_str()));
         for (const std::string& a : args)
@@ -69,15 +72,15 @@ ChildResult RunHelper(const std::string& helper, const std::vector<std::string>&
     if (reapAll)
         while (waitpid(-1, &status, 0) > 0) {
         }
-    result.debugOutput = crashtest::ReadFile(errPath);
+    result.debugOutput = kit::ReadText(errPath);
     unlink(errPath.c_str());
     return result;
 }
 
 // The line that carries a "crash-line:" marker in the helper's triggers.
-int MarkerLine(const std::string& marker)
+int MarkerLine(const std::string& marker, const char* source = CRASH_TRIGGERS_SOURCE)
 {
-    std::ifstream in(CRASH_TRIGGERS_SOURCE);
+    std::ifstream in(source);
     std::string line;
     for (int n = 1; std::getline(in, line); ++n)
         if (line.find("// crash-line: " + marker) != std::string::npos)
@@ -100,11 +103,11 @@ struct Report {
     int stackStart = -1; // index of the first stack line
 };
 
-Report ReadReport(const crashtest::TempDir& dir)
+Report ReadReport(const kit::TempDir& dir)
 {
     Report r;
-    r.log = crashtest::SplitLines(crashtest::ReadFile(dir / "rqx.txt"));
-    r.dump = crashtest::ReadFile(dir / kDumpName);
+    r.log = kit::SplitLines(kit::ReadText(dir / "rqx.txt"));
+    r.dump = kit::ReadText(dir / kDumpName);
     for (size_t i = 0; i < r.log.size(); ++i)
         if (r.log[i] == "Stack trace (DBGHELP.dll):")
             r.stackStart = static_cast<int>(i) + 1;
@@ -134,9 +137,9 @@ int StackLineWith(const Report& r, std::initializer_list<std::string> parts)
     return -1;
 }
 
-std::vector<std::string> Args(const std::string& mode, const crashtest::TempDir& dir)
+std::vector<std::string> Args(const std::string& mode, const kit::TempDir& dir)
 {
-    return {mode, "--log", dir / "rqx.txt", "--dir", dir.path(), "--time", kCrashTime};
+    return {mode, "--log", dir / "rqx.txt", "--dir", dir.Path(), "--time", kCrashTime};
 }
 
 // The parts every crash section has, in order.
@@ -160,14 +163,14 @@ void ExpectSectionLayout(const Report& r)
 
 TEST(CrashReports, NullWrite)
 {
-    crashtest::TempDir dir;
-    ChildResult child = RunHelper(CRASH_HELPER, Args("null-write", dir), dir.path());
+    kit::TempDir dir("rqx-crash");
+    ChildResult child = RunHelper(CRASH_HELPER, Args("null-write", dir), dir.Path());
     EXPECT_TRUE(child.signaled);
     EXPECT_EQ(child.signal, SIGSEGV);
 
     // The dump file's name carries the local time of the crash.
     std::vector<std::string> files;
-    for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+    for (const auto& entry : std::filesystem::directory_iterator(dir.Path()))
         files.push_back(entry.path().filename().string());
     std::sort(files.begin(), files.end());
     EXPECT_EQ(files, (std::vector<std::string>{kDumpName, "rqx.txt"}));
@@ -190,7 +193,7 @@ TEST(CrashReports, NullWrite)
 
     // The instruction address is the same in the fault text, the registers and the dump.
     std::string at = fault.substr(fault.find(" at 0033:") + 9, 16);
-    EXPECT_TRUE(Contains(crashtest::ReadFile(dir / "rqx.txt"), "RIP=" + at));
+    EXPECT_TRUE(Contains(kit::ReadText(dir / "rqx.txt"), "RIP=" + at));
     EXPECT_TRUE(Contains(r.dump, "\ninstruction address: 0x" + at + "\n"));
     EXPECT_EQ(r.dump.rfind("RQX CRASH DUMP 1\ntime: 2024-03-04 13:05:09\n", 0), 0u);
     EXPECT_TRUE(Contains(r.dump, "\nsignal: 11 SIGSEGV\nsignal code: 1\nexception code: 0xC0000005\nstack overflow: no\n"));
@@ -201,6 +204,28 @@ TEST(CrashReports, NullWrite)
 
     // The debugger output carries the same section.
     EXPECT_TRUE(Contains(child.debugOutput, "==========CRASH==========\n" + std::string(kDateLine) + "\n"));
+}
+
+TEST(CrashReports, CallThroughANullFunctionPointerStartsAtTheCaller)
+{
+    kit::TempDir dir("rqx-crash");
+    ChildResult child = RunHelper(CRASH_HELPER, Args("null-call", dir), dir.Path());
+    EXPECT_TRUE(child.signaled);
+    EXPECT_EQ(child.signal, SIGSEGV);
+    Report r = ReadReport(dir);
+    ExpectSectionLayout(r);
+    EXPECT_TRUE(Contains(FaultLine(r), " caused an EXCEPTION_ACCESS_VIOLATION in module <UNKNOWN> at 0033:0000000000000000"))
+        << FaultLine(r);
+    // The first frame is the caller, at the line of the call; none is the handler's.
+    ASSERT_GT(r.stackStart, 0);
+    std::string where = "crash_triggers.cpp, line " + FourDigits(MarkerLine("null-call"));
+    EXPECT_TRUE(Contains(r.log[r.stackStart], "crash_helper, CrashByNullCall()+")) << r.log[r.stackStart];
+    EXPECT_TRUE(Contains(r.log[r.stackStart], where)) << r.log[r.stackStart];
+    EXPECT_GT(StackLineWith(r, {"crash_helper, main()+", "crash_helper.cpp, line "}), r.stackStart);
+    for (size_t i = static_cast<size_t>(r.stackStart); i < r.log.size(); ++i) {
+        EXPECT_FALSE(Contains(r.log[i], "OnCrashSignal")) << r.log[i];
+        EXPECT_FALSE(Contains(r.log[i], "WriteCrashReport")) << r.log[i];
+    }
 }
 
 struct CrashCase {
@@ -225,8 +250,8 @@ TEST(CrashReports, EachKindOfFaultByItsName)
 {
     for (const CrashCase& c : kCrashCases) {
         SCOPED_TRACE(c.mode);
-        crashtest::TempDir dir;
-        ChildResult child = RunHelper(CRASH_HELPER, Args(c.mode, dir), dir.path());
+        kit::TempDir dir("rqx-crash");
+        ChildResult child = RunHelper(CRASH_HELPER, Args(c.mode, dir), dir.Path());
         EXPECT_TRUE(child.signaled);
         EXPECT_EQ(child.signal, c.signal);
         Report r = ReadReport(dir);
@@ -242,8 +267,8 @@ TEST(CrashReports, UnboundedRecursionIsAStackOverflow)
 {
     for (const char* mode : {"recursion", "thread-recursion"}) {
         SCOPED_TRACE(mode);
-        crashtest::TempDir dir;
-        ChildResult child = RunHelper(CRASH_HELPER, Args(mode, dir), dir.path());
+        kit::TempDir dir("rqx-crash");
+        ChildResult child = RunHelper(CRASH_HELPER, Args(mode, dir), dir.Path());
         EXPECT_TRUE(child.signaled);
         EXPECT_EQ(child.signal, SIGSEGV);
         std::string bang(33, '!');
@@ -253,18 +278,43 @@ TEST(CrashReports, UnboundedRecursionIsAStackOverflow)
         EXPECT_TRUE(Contains(FaultLine(r), " caused an EXCEPTION_STACK_OVERFLOW in module crash_helper at ")) << FaultLine(r);
         EXPECT_TRUE(Contains(FaultLine(r), "CrashByRecursion")) << FaultLine(r);
         EXPECT_EQ(StackLineWith(r, {"CrashByRecursion"}), r.stackStart);
-        // The trace stops after its maximum length instead of walking every frame.
-        int frames = static_cast<int>(r.log.size()) - r.stackStart;
-        EXPECT_EQ(frames, 256);
+        // The innermost and the outermost frames, with the count of those
+        // left out between them: the trace shows where the recursion began.
+        int lines = static_cast<int>(r.log.size()) - r.stackStart;
+        ASSERT_EQ(lines, 128 + 1 + 128);
+        const std::string& gap = r.log[r.stackStart + 128];
+        std::smatch m;
+        ASSERT_TRUE(std::regex_match(gap, m, std::regex("\\.\\.\\. ([0-9]+) frames left out \\.\\.\\."))) << gap;
+        EXPECT_GT(std::stoll(m[1]), 1000);
+        EXPECT_TRUE(Contains(r.log[r.stackStart + 127], "CrashByRecursion")) << r.log[r.stackStart + 127];
+        EXPECT_TRUE(Contains(r.log[r.stackStart + 129], "CrashByRecursion")) << r.log[r.stackStart + 129];
+        int outer = StackLineWith(r, {std::string(mode) == "recursion" ? "crash_helper, main()+" : "pthread_create.c"});
+        EXPECT_GT(outer, r.stackStart + 129);
         EXPECT_TRUE(Contains(r.dump, "\nstack overflow: yes\n"));
         EXPECT_TRUE(Contains(r.dump, "\nexception code: 0xC00000FD\n"));
     }
 }
 
+TEST(CrashReports, LibraryLoadedAfterStartUpHasNamesAndLines)
+{
+    kit::TempDir dir("rqx-crash");
+    ChildResult child = RunHelper(CRASH_HELPER, Args("late-module", dir), dir.Path());
+    EXPECT_TRUE(child.signaled);
+    EXPECT_EQ(child.signal, SIGSEGV);
+    Report r = ReadReport(dir);
+    ExpectSectionLayout(r);
+    std::string where = "crash_late_module.cpp, line " + FourDigits(MarkerLine("late-module", CRASH_LATE_MODULE_SOURCE));
+    EXPECT_TRUE(Contains(FaultLine(r), " in module libcrash_late_module.so at ")) << FaultLine(r);
+    EXPECT_TRUE(Contains(FaultLine(r), ", LateModuleNullWrite")) << FaultLine(r);
+    EXPECT_TRUE(Contains(FaultLine(r), where)) << FaultLine(r);
+    EXPECT_EQ(StackLineWith(r, {"libcrash_late_module.so, LateModuleNullWrite", where}), r.stackStart);
+    EXPECT_GT(StackLineWith(r, {"crash_helper, main()+"}), r.stackStart);
+}
+
 TEST(CrashReports, UncaughtFatalLogMessage)
 {
-    crashtest::TempDir dir;
-    ChildResult child = RunHelper(CRASH_HELPER, Args("fatal-log", dir), dir.path());
+    kit::TempDir dir("rqx-crash");
+    ChildResult child = RunHelper(CRASH_HELPER, Args("fatal-log", dir), dir.Path());
     EXPECT_TRUE(child.signaled);
     EXPECT_EQ(child.signal, SIGABRT);
     // The log's own line comes first, then the report.
@@ -284,29 +334,16 @@ TEST(CrashReports, UncaughtFatalLogMessage)
     EXPECT_GT(StackLineWith(r, {", CrashByFatalLog()+", where}), r.stackStart);
     EXPECT_TRUE(Contains(r.dump, "\nuncaught exception: unhandled C++ exception std::string \"Resource 'game_config' is missing\"\n"));
     // One report only: the abort that follows does not report again.
-    std::string log = crashtest::ReadFile(dir / "rqx.txt");
+    std::string log = kit::ReadText(dir / "rqx.txt");
     EXPECT_EQ(log.find("==========CRASH=========="), log.rfind("==========CRASH=========="));
-}
-
-TEST(CrashReports, BeforeStartUpValuesTheReportGoesToTheDebuggerOnly)
-{
-    crashtest::TempDir dir;
-    std::vector<std::string> args = Args("null-write", dir);
-    args.push_back("--no-paths");
-    ChildResult child = RunHelper(CRASH_HELPER, args, dir.path());
-    EXPECT_TRUE(child.signaled);
-    EXPECT_EQ(child.signal, SIGSEGV);
-    EXPECT_TRUE(Contains(child.debugOutput, "==========CRASH==========\n"));
-    EXPECT_TRUE(Contains(child.debugOutput, " caused an EXCEPTION_ACCESS_VIOLATION in module crash_helper"));
-    EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
 }
 
 TEST(CrashReports, AFaultOrThrowInsideTheFilterStillEndsTheProcessBySignal)
 {
     for (const char* mode : {"filter-faults", "filter-throws"}) {
         SCOPED_TRACE(mode);
-        crashtest::TempDir dir;
-        ChildResult child = RunHelper(CRASH_HELPER, Args(mode, dir), dir.path());
+        kit::TempDir dir("rqx-crash");
+        ChildResult child = RunHelper(CRASH_HELPER, Args(mode, dir), dir.Path());
         EXPECT_TRUE(child.signaled);
         EXPECT_EQ(child.signal, SIGSEGV);
         EXPECT_TRUE(Contains(child.debugOutput, "filter entered\n"));
@@ -317,17 +354,17 @@ TEST(CrashReports, AFaultOrThrowInsideTheFilterStillEndsTheProcessBySignal)
 
 TEST(CrashReports, NormalExitLeavesNothing)
 {
-    crashtest::TempDir dir;
-    ChildResult child = RunHelper(CRASH_HELPER, Args("exit", dir), dir.path());
+    kit::TempDir dir("rqx-crash");
+    ChildResult child = RunHelper(CRASH_HELPER, Args("exit", dir), dir.Path());
     EXPECT_FALSE(child.signaled);
     EXPECT_EQ(child.exitCode, 0);
     EXPECT_FALSE(Contains(child.debugOutput, "CRASH"));
-    EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
+    EXPECT_TRUE(std::filesystem::is_empty(dir.Path()));
 }
 
 // A copy of the helper in a folder of its own, so that a reporter can sit beside it.
 struct Installation {
-    crashtest::TempDir root;
+    kit::TempDir root;
     std::string program = root / "app/crash_helper";
     std::string work = root / "work";
 
@@ -340,7 +377,7 @@ struct Installation {
     static void WriteStub(const std::string& path)
     {
         std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-        crashtest::WriteFile(path, "#!/bin/sh\necho \"reporter args=$#\" > reporter_marker.txt\n");
+        kit::WriteText(path, "#!/bin/sh\necho \"reporter args=$#\" > reporter_marker.txt\n");
         chmod(path.c_str(), 0755);
     }
     std::vector<std::string> Args() const
@@ -356,7 +393,27 @@ TEST(CrashReports, ReporterBesideTheProgramIsStarted)
     ChildResult child = RunHelper(app.program, app.Args(), app.work, true);
     EXPECT_EQ(child.signal, SIGSEGV);
     // Started in the program's current folder, without arguments.
-    EXPECT_EQ(crashtest::ReadFile(app.work + "/reporter_marker.txt"), "reporter args=0\n");
+    EXPECT_EQ(kit::ReadText(app.work + "/reporter_marker.txt"), "reporter args=0\n");
+}
+
+TEST(CrashReports, BeforeStartUpValuesTheDumpGoesToTheDefaultLogFolderAndTheReporterStarts)
+{
+    // A crash before game main has handed over the log folder and the
+    // reporter setting (as in static initialisation or the configuration's load).
+    Installation app;
+    Installation::WriteStub(app.root / "app/bin/mb.dll");
+    std::vector<std::string> args = app.Args();
+    args.push_back("--no-paths");
+    ChildResult child = RunHelper(app.program, args, app.work, true);
+    EXPECT_TRUE(child.signaled);
+    EXPECT_EQ(child.signal, SIGSEGV);
+    // The section still goes to the debugger output; the dump to the user's data folder.
+    EXPECT_TRUE(Contains(child.debugOutput, "==========CRASH==========\n"));
+    EXPECT_TRUE(Contains(child.debugOutput, " caused an EXCEPTION_ACCESS_VIOLATION in module crash_helper"));
+    std::string dump = kit::ReadText(app.work + "/share/" + kDumpName);
+    EXPECT_EQ(dump.rfind("RQX CRASH DUMP 1\n", 0), 0u);
+    EXPECT_FALSE(std::filesystem::exists(app.work + "/rqx.txt"));
+    EXPECT_EQ(kit::ReadText(app.work + "/reporter_marker.txt"), "reporter args=0\n");
 }
 
 TEST(CrashReports, ReporterOnlyInTheCurrentFolderIsNotStarted)
@@ -365,7 +422,7 @@ TEST(CrashReports, ReporterOnlyInTheCurrentFolderIsNotStarted)
     Installation::WriteStub(app.work + "/bin/mb.dll");
     ChildResult child = RunHelper(app.program, app.Args(), app.work, true);
     EXPECT_EQ(child.signal, SIGSEGV);
-    EXPECT_TRUE(Contains(crashtest::ReadFile(app.work + "/rqx.txt"), "==========CRASH=========="));
+    EXPECT_TRUE(Contains(kit::ReadText(app.work + "/rqx.txt"), "==========CRASH=========="));
     EXPECT_FALSE(std::filesystem::exists(app.work + "/reporter_marker.txt"));
 }
 

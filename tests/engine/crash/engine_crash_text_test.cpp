@@ -12,7 +12,7 @@
 #include "engine/crash/CrashHandler.h"
 #include "platform/crash/CrashReporter.h"
 #include "platform/crash/SafeText.h"
-#include "tests/platform/crash/crash_test_util.h"
+#include "support/temp_dir.h"
 
 using platform::CrashInfo;
 
@@ -322,14 +322,14 @@ int64_t FixedClock() { return 1709557509; } // 2024-03-04 13:05:09 UTC
 
 TEST(CrashReportSection, LayoutOfTheLogAndTheDump)
 {
-    crashtest::TempDir dir;
+    kit::TempDir dir("rqx-crash");
     setenv("TZ", "UTC0", 1);
     platform::SetCrashClock(FixedClock);
     std::string log = dir / "rqx.txt";
-    crashtest::WriteFile(log, "======== rqx Log: banner ========\n\n");
-    EXPECT_FALSE(SetCrashReportPaths(log, dir.path(), "")); // no reporter
+    kit::WriteText(log, "======== rqx Log: banner ========\n\n");
+    EXPECT_FALSE(SetCrashReportPaths(log, dir.Path(), "")); // no reporter
     EXPECT_STREQ(CrashLogFilePath(), log.c_str());
-    EXPECT_STREQ(CrashLogDirectory(), dir.path().c_str());
+    EXPECT_STREQ(CrashLogDirectory(), dir.Path().c_str());
 
     CrashInfo info = FaultAt(reinterpret_cast<uintptr_t>(&faultsite::FaultingFunction) + 2, platform::kCrashAccessViolation);
     info.registers.rsp = reinterpret_cast<uintptr_t>(&info);
@@ -337,7 +337,7 @@ TEST(CrashReportSection, LayoutOfTheLogAndTheDump)
     EXPECT_EQ(WriteCrashReport(&info), 1);
     testing::internal::GetCapturedStderr();
 
-    auto lines = crashtest::SplitLines(crashtest::ReadFile(log));
+    auto lines = kit::SplitLines(kit::ReadText(log));
     size_t i = 0;
     ASSERT_GT(lines.size(), 16u);
     EXPECT_EQ(lines[i++], "======== rqx Log: banner ========");
@@ -361,14 +361,14 @@ TEST(CrashReportSection, LayoutOfTheLogAndTheDump)
     for (; i < lines.size(); ++i)
         EXPECT_EQ(lines[i].find("0033:"), 0u) << lines[i];
 
-    std::string dump = crashtest::ReadFile(dir / "crash_log_20240304-130509.dmp");
+    std::string dump = kit::ReadText(dir / "crash_log_20240304-130509.dmp");
     EXPECT_EQ(dump.rfind("RQX CRASH DUMP 1\ntime: 2024-03-04 13:05:09\n", 0), 0u) << dump.substr(0, 80);
     platform::SetCrashClock(nullptr);
 }
 
 TEST(CrashReportSection, WithoutLogFileOrFolderNothingIsWritten)
 {
-    crashtest::TempDir dir;
+    kit::TempDir dir("rqx-crash");
     SetCrashReportPaths("", "", "");
     CrashInfo info = FaultAt(reinterpret_cast<uintptr_t>(&faultsite::FaultingFunction), platform::kCrashAccessViolation);
     testing::internal::CaptureStderr();

@@ -9,9 +9,9 @@
 #include "engine/graphics/cDebugManager.h"
 #include "engine/render/cCamera.h"
 #include "engine/render/cGraphics.h"
-#include "engine/render/cGraphicsText.h"
-#include "engine/render/render_test_support.h"
-#include "engine/render/text_test_support.h"
+#include "engine/graphics/cGraphicsText.h"
+#include "engine/render/render_support.h"
+#include "engine/render/text_support.h"
 #include "platform/gpu/GpuDevice.h"
 
 using namespace texttest;
@@ -24,8 +24,8 @@ class Overlay : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        platform::gpu::NullAdapterConfig config;
-        cGraphics::GetInstance()->SetAdapter(platform::gpu::CreateNullAdapter(config));
+        platform::gpu::AdapterConfig config;
+        cGraphics::GetInstance()->SetAdapter(platform::gpu::CreateAdapter("null", config));
         ASSERT_TRUE(cGraphics::GetInstance()->Create(rendertest::Windowed(1024, 768)));
         m_resources.AddTexture("tex", 64, 32);
         m_resources.AddFont("overlay", "tex");

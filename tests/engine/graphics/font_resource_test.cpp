@@ -3,6 +3,8 @@
 // packed through the resource manager.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <string>
 #include <vector>
 
@@ -16,11 +18,13 @@
 #include "engine/resources/ResourceRegistry.h"
 #include "engine/resources/cResourceManager.h"
 #include "engine/resources/cResourcePack.h"
-#include "font_test_support.h"
+#include "support/byte_writer.h"
+#include "support/log_catcher.h"
+#include "support/temp_dir.h"
 #include "platform/gpu/GpuDevice.h"
 #include "platform/gpu/Screenshot.h"
 
-using namespace fonttest;
+using namespace kit;
 
 namespace {
 
@@ -130,7 +134,7 @@ TEST(FontBinary, EveryCutShortFileIsRefusedAndChangesNothing)
         cFontResource font("f", cResourceSource());
         font.SetTextureName("before");
         font.SetLineHeight(7);
-        LogCapture log;
+        LogCatcher log;
         EXPECT_FALSE(ReadFont(font, Bytes(full.begin(), full.begin() + long(size)))) << size << " bytes";
         EXPECT_EQ(font.GetTextureName(), "before") << size;
         EXPECT_EQ(font.GetLineHeight(), 7u) << size;
@@ -158,7 +162,7 @@ TEST(FontBinary, GlyphCountBeyondTheBytesIsRefusedBeforeAllocating)
         for (int i = 0; i < c.recordsPresent; ++i)
             w.I32(1).I32(2).I32(3).I32(4).F32(0).F32(0);
         cFontResource font("f", cResourceSource());
-        LogCapture log;
+        LogCatcher log;
         EXPECT_FALSE(ReadFont(font, w.bytes)) << c.name;
         EXPECT_TRUE(font.GetGlyphs().empty()) << c.name;
         EXPECT_GE(log.Count("Font \"f\""), 1) << c.name;
@@ -170,7 +174,7 @@ TEST(FontBinary, TextureNameLongerThanTheFileIsRefused)
     ByteWriter w;
     w.U32(0x7FFFFFFFu).U8('x');
     cFontResource font("f", cResourceSource());
-    LogCapture log;
+    LogCatcher log;
     EXPECT_FALSE(ReadFont(font, w.bytes));
     EXPECT_TRUE(font.GetTextureName().empty());
 }
@@ -201,7 +205,7 @@ TEST(FontXml, ElementAttributesAndTheirDefaults)
     };
     for (const Case& c : cases) {
         cFontResource font("f", cResourceSource());
-        LogCapture log;
+        LogCatcher log;
         Import(font, std::string("<resource name=\"f\" type=\"font\" ") + c.attributes + "/>");
         EXPECT_EQ(font.GetSpaceWidth(), c.space) << c.attributes;
         EXPECT_EQ(font.GetScale(), c.scale) << c.attributes;
@@ -266,7 +270,7 @@ TEST(FontXml, UnusableElementsAreSkippedWithAWarning)
     };
     for (const Case& c : cases) {
         cFontResource font("f", cResourceSource());
-        LogCapture log;
+        LogCatcher log;
         Import(font, std::string("<resource><texture name=\"kept\"/>") + c.element +
                          "<symbol char=\"66\" rect=\"0 0 6 7\"/></resource>");
         EXPECT_EQ(log.Count("Font \"f\""), 1) << c.why;
@@ -299,8 +303,8 @@ protected:
     void SetUp() override
     {
         cGraphics* graphics = cGraphics::GetInstance();
-        platform::gpu::NullAdapterConfig config;
-        graphics->SetAdapter(platform::gpu::CreateNullAdapter(config));
+        platform::gpu::AdapterConfig config;
+        graphics->SetAdapter(platform::gpu::CreateAdapter("null", config));
         VideoSettings settings;
         settings.window = true;
         ASSERT_TRUE(graphics->Create(settings));
@@ -320,7 +324,7 @@ protected:
         ASSERT_TRUE(platform::gpu::SavePng(image, m_folder / relative));
     }
 
-    TempFolder m_folder;
+    TempDir m_folder{"rqx-font"};
 };
 
 const char* const kFontList = "<list>"
@@ -377,7 +381,7 @@ TEST_F(FontResources, MissingTextureLeavesANullReferenceAfterOneNotFoundLine)
     M()->Mount(m_folder / "data");
     cFontResource* font = ResourceRegistry<cFontResource>::Find("lost");
     ASSERT_NE(font, nullptr);
-    LogCapture log;
+    LogCatcher log;
     EXPECT_TRUE(font->Load());
     EXPECT_EQ(font->GetTextureResource(), nullptr);
     EXPECT_EQ(log.Count("not found"), 1);
@@ -428,7 +432,7 @@ TEST_F(FontResources, CorruptFontInAPackLoadsWithoutTexture)
     Bytes cut = FixtureBytes().bytes;
     cut.resize(cut.size() - 3);
     cFontResource font("broken", cResourceSource(new cMemoryStream(cut.data(), uint32_t(cut.size())), ""));
-    LogCapture log;
+    LogCatcher log;
     EXPECT_FALSE(font.Load());
     EXPECT_EQ(font.GetTextureResource(), nullptr);
     EXPECT_TRUE(font.GetGlyphs().empty());

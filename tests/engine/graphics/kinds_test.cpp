@@ -7,7 +7,6 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -16,7 +15,8 @@
 #include "engine/graphics/cShaderResource.h"
 #include "engine/graphics/cTextureResource.h"
 #include "engine/render/cTexture.h"
-#include "engine/render/render_test_support.h"
+#include "engine/render/render_support.h"
+#include "support/temp_dir.h"
 #include "engine/render/shader/cShaderEffect.h"
 #include "engine/resources/cResourceManager.h"
 #include "engine/resources/cResourcePack.h"
@@ -26,34 +26,6 @@ namespace {
 
 using namespace rendertest;
 namespace fs = std::filesystem;
-
-// A folder of this test's own, removed at the end.
-class Folder {
-public:
-    Folder()
-    {
-        static std::atomic<int> counter{0};
-        m_path = (fs::temp_directory_path() /
-                  ("rqx_kinds_" + std::to_string(std::random_device{}()) + "_" + std::to_string(counter++)))
-                     .string();
-        fs::create_directories(m_path);
-    }
-    ~Folder()
-    {
-        std::error_code ec;
-        fs::remove_all(m_path, ec);
-    }
-    std::string Write(const std::string& name, const std::string& bytes) const
-    {
-        const std::string path = m_path + "/" + name;
-        std::ofstream(path, std::ios::binary).write(bytes.data(), std::streamsize(bytes.size()));
-        return path;
-    }
-    const std::string& Path() const { return m_path; }
-
-private:
-    std::string m_path;
-};
 
 std::string Le32(uint32_t v)
 {
@@ -118,7 +90,7 @@ protected:
         return dynamic_cast<T*>(m_made.back().get());
     }
 
-    Folder m_folder;
+    kit::TempDir m_folder{"rqx-kinds"};
     std::vector<std::unique_ptr<cResource>> m_made;
 };
 
@@ -166,19 +138,24 @@ TEST_F(GraphicsKinds, PlainTextureLoadsItsPictureAndUnloads)
 
 TEST_F(GraphicsKinds, UndecodablePictureStillLoadsAsAnEmptyTexture)
 {
-    LogCapture log;
+    LogCatcher log;
     const std::string path = m_folder.Write("bad.png", "no picture here");
     auto* r = Make<cResourceTexture>(path, "png");
     EXPECT_TRUE(r->Load());
     ASSERT_NE(r->GetTexture(), nullptr);
     EXPECT_TRUE(r->GetTexture()->IsEmpty());
     EXPECT_EQ(log.Count("Loading image failed"), 1);
+    // And one error that says which resource and why.
+    EXPECT_EQ(log.Count("texture " + r->GetName() + " cannot be loaded: the picture cannot be decoded"), 1);
 }
 
 TEST_F(GraphicsKinds, UnreadableSourceLoadsNothing)
 {
+    LogCatcher log;
     auto* r = Make<cResourceTexture>(m_folder.Path() + "/missing.png", "png");
     EXPECT_FALSE(r->Load());
+    EXPECT_EQ(log.Count(r->GetName() + " cannot be loaded: the file " + m_folder.Path() + "/missing.png cannot be read"),
+              1);
     EXPECT_EQ(r->GetTexture(), nullptr);
     auto* a = Make<cResourceAlphaTexture>(m_folder.Path() + "/missing.aimg", "aimg");
     EXPECT_FALSE(a->Load());
@@ -259,7 +236,7 @@ TEST_F(GraphicsKinds, AlphaTextureWithBadLengths)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        LogCapture log;
+        LogCatcher log;
         const std::string path = m_folder.Write("bad.aimg", c.file);
         auto* r = Make<cResourceAlphaTexture>(path, "aimg");
         EXPECT_TRUE(r->Load());
@@ -313,7 +290,7 @@ TEST_F(GraphicsKinds, PictureAndAlphaTextureOfOneNameShareTheItextureEntry)
     EXPECT_EQ(PixelAt(*found->GetTexture(), 0, 0), 0xFFFF0000u);
     found->Release();
 
-    LogCapture log;
+    LogCatcher log;
     EXPECT_EQ(manager->GetResource<cTextureResource>("nothing"), nullptr);
     EXPECT_EQ(log.Count("itexture[nothing] not found"), 1);
 }
@@ -348,16 +325,18 @@ TEST_F(GraphicsKinds, ShaderCompilesItsEffectAndAlwaysAnswersFalse)
 
 TEST_F(GraphicsKinds, ShaderThatDoesNotCompileLogsOnceAndHasNoEffect)
 {
-    LogCapture log;
+    LogCatcher log;
     const std::string path = m_folder.Write("bad.fx", "technique { pass { ZEnable = %s%n; } }");
     auto* r = Make<cShaderResource>(path, "fx");
     EXPECT_FALSE(r->Load());
     ASSERT_NE(r->GetEffect(), nullptr);
     EXPECT_FALSE(r->GetEffect()->HasEffect());
     EXPECT_FALSE(r->GetEffect()->NextPass());
-    EXPECT_EQ(log.Lines().size(), 1u);
+    // The compiler's errors once, then one error that names the resource.
+    EXPECT_EQ(log.Lines().size(), 2u);
     EXPECT_EQ(log.Count("cDirectXShaderEffect(21)"), 1);
     EXPECT_EQ(log.Count("effect(1): unexpected character '%'"), 1);  // the text as it stands
+    EXPECT_EQ(log.Count("cannot be loaded: not a readable effect file"), 1);
 
     auto* missing = Make<cShaderResource>(m_folder.Path() + "/none.fx", "fx");
     EXPECT_FALSE(missing->Load());
@@ -368,13 +347,14 @@ TEST_F(GraphicsKinds, ShaderThatDoesNotCompileLogsOnceAndHasNoEffect)
 
 namespace {
 
-TEST(GraphicsKindsRegistration, TheGraphicsDeviceRegistersTheKinds)
+TEST(GraphicsKindsRegistration, RegisteringGivesEachExtensionItsKind)
 {
-    // Before the device singleton: a picture is only data.
+    // Before the kinds are registered (the device alone registers none): a picture is only data.
+    cGraphics::GetInstance();
     std::unique_ptr<cResource> before(
         cResourceManager::GetInstance()->CreateResourceForExtension("png", "p", cResourceSource()));
     EXPECT_STREQ(before->GetTypeName(), "data");
-    cGraphics::GetInstance();
+    RegisterGraphicsResourceKinds(*cResourceManager::GetInstance());
     for (const auto& [extension, type] : std::vector<std::pair<const char*, const char*>>{
              {"png", "texture"}, {"aimg", "alpha_texture"}, {"fx", "shader"}}) {
         std::unique_ptr<cResource> r(

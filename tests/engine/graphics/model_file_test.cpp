@@ -10,7 +10,7 @@
 #include "engine/core/cStream.h"
 #include "engine/graphics/cModel.h"
 #include "engine/graphics/cModelResource.h"
-#include "engine/graphics/model_test_support.h"
+#include "engine/graphics/model_support.h"
 #include "tools/contentgen/ModelWriter.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include "engine/app/cAppParams.h"
 #include "engine/app/cWin32Application.h"
 #include "engine/graphics/cModelController.h"
-#include "engine/graphics/model_test_support.h"
+#include "engine/graphics/model_support.h"
 #include "engine/render/cCamera.h"
 #include "engine/render/cTexture.h"
 #include "platform/gpu/ImageDecode.h"
@@ -64,7 +64,7 @@ protected:
         params.showCommand = 0;  // hidden
         params.singleInstance = false;
         ASSERT_TRUE(cWin32Application::GetInstance()->Create(params, "ModelGlTest", "model test"));
-        std::unique_ptr<Adapter> gl = CreateGlAdapter();
+        std::unique_ptr<Adapter> gl = CreateAdapter("gl");
         ASSERT_NE(gl, nullptr);
         cGraphics* g = cGraphics::GetInstance();
         g->SetAdapter(std::make_unique<LargeScreenAdapter>(std::move(gl)));

@@ -1,5 +1,4 @@
-// The sample game's models, written by the sample game's generator (compiled
-// in), load through the resource manager with their textures and effect.
+// The sample game's models, written by the sample game's generators, load through the resource manager with their textures and effect.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -11,23 +10,9 @@
 #include "engine/graphics/cAnimator.h"
 #include "engine/graphics/cModelController.h"
 #include "engine/render/cVertexBuffer.h"
-#include "engine/graphics/model_test_support.h"
+#include "engine/graphics/model_support.h"
 #include "engine/render/shader/cShaderEffect.h"
 #include "tools/contentgen/Generator.h"
-
-// The generators compiled into the test register here.
-namespace contentgen {
-static std::vector<std::pair<std::string, GeneratorFn>>& Registered()
-{
-    static std::vector<std::pair<std::string, GeneratorFn>> list;
-    return list;
-}
-bool RegisterGenerator(const char* name, GeneratorFn fn)
-{
-    Registered().emplace_back(name, fn);
-    return true;
-}
-}
 
 namespace {
 
@@ -38,16 +23,9 @@ protected:
     void SetUp() override
     {
         NullGraphicsTest::SetUp();
-        contentgen::Context ctx;
-        ctx.root = m_folder.Path();
-        ctx.data = ctx.root + "/data";
-        ctx.localization = ctx.root + "/localization";
-        int ran = 0;
-        for (auto& [name, fn] : contentgen::Registered()) {
-            ASSERT_TRUE(fn(ctx)) << name;
-            ++ran;
-        }
-        ASSERT_EQ(ran, 2);  // effects and models
+        const contentgen::Context ctx = contentgen::MakeContext(m_folder.Path());
+        for (const char* name : {"effects", "models"})
+            ASSERT_TRUE(contentgen::RunGenerator(name, ctx)) << name;
         cResourceManager::GetInstance()->Mount(ctx.data);
     }
 };

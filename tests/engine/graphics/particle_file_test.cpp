@@ -10,7 +10,7 @@
 
 #include "engine/core/cStream.h"
 #include "engine/graphics/cParticleResource.h"
-#include "engine/graphics/model_test_support.h"
+#include "engine/graphics/model_support.h"
 #include "engine/resources/cResourceHandle.h"
 #include "tools/contentgen/ParticleWriter.h"
 

@@ -11,24 +11,10 @@
 #include "engine/graphics/cModelController.h"
 #include "engine/graphics/cParticleResource.h"
 #include "engine/graphics/cParticleSystem.h"
-#include "engine/graphics/model_test_support.h"
+#include "engine/graphics/model_support.h"
 #include "engine/math/Random.h"
 #include "engine/resources/cResourceHandle.h"
 #include "tools/contentgen/Generator.h"
-
-// The generators compiled into the test register here.
-namespace contentgen {
-static std::vector<std::pair<std::string, GeneratorFn>>& Registered()
-{
-    static std::vector<std::pair<std::string, GeneratorFn>> list;
-    return list;
-}
-bool RegisterGenerator(const char* name, GeneratorFn fn)
-{
-    Registered().emplace_back(name, fn);
-    return true;
-}
-}
 
 namespace {
 
@@ -40,12 +26,8 @@ protected:
     {
         NullGraphicsTest::SetUp();
         SeedRandom(7);
-        contentgen::Context ctx;
-        ctx.root = m_folder.Path();
-        ctx.data = ctx.root + "/data";
-        ctx.localization = ctx.root + "/localization";
-        ASSERT_EQ(contentgen::Registered().size(), 1u);
-        ASSERT_TRUE(contentgen::Registered()[0].second(ctx));
+        const contentgen::Context ctx = contentgen::MakeContext(m_folder.Path());
+        ASSERT_TRUE(contentgen::RunGenerator("particles", ctx));
         cResourceManager::GetInstance()->Mount(ctx.data);
     }
 };

@@ -1,6 +1,6 @@
 #pragma once
 // Helpers of the tests that draw text by OpenGL in the sample game's fonts:
-// the fonts made by the sample game's generator (compiled into the test),
+// the fonts made by the sample game's generator (contentgen_lib),
 // and the test for a lit pixel on the black clear.
 
 #include <cstdint>

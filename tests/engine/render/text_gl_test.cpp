@@ -17,12 +17,12 @@
 #include "engine/graphics/cFontResource.h"
 #include "engine/render/cCamera.h"
 #include "engine/render/cGraphics.h"
-#include "engine/render/cGraphicsText.h"
-#include "engine/render/gl_test_support.h"
+#include "engine/graphics/cGraphicsText.h"
+#include "engine/render/render_gl_support.h"
 #include "engine/render/text_gl_support.h"
 #include "engine/resources/cResourceHandle.h"
 #include "engine/resources/cResourceManager.h"
-#include "engine/graphics/font_test_support.h"
+#include "support/temp_dir.h"
 #include "platform/gpu/GpuDevice.h"
 
 namespace {
@@ -117,7 +117,7 @@ protected:
                                        << " shows nothing";
     }
 
-    fonttest::TempFolder m_folder;
+    kit::TempDir m_folder{"rqx-font"};
     cCamera m_camera;
 };
 

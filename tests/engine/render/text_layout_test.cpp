@@ -8,10 +8,10 @@
 
 #include "engine/math/Math.h"
 #include "engine/render/cGraphics.h"
-#include "engine/render/cGraphicsText.h"
-#include "engine/render/render_test_support.h"
+#include "engine/graphics/cGraphicsText.h"
+#include "engine/render/render_support.h"
 #include "platform/gpu/GpuDevice.h"
-#include "text_test_support.h"
+#include "text_support.h"
 
 using namespace texttest;
 using namespace rendertest;
@@ -164,8 +164,8 @@ TEST_F(TextLayout, ScaleStretchesGlyphsAndLinesButNotSpaces)
 
 TEST_F(TextLayout, OneGlyphsVerticesColourAndTextureCoordinates)
 {
-    platform::gpu::NullAdapterConfig config;
-    cGraphics::GetInstance()->SetAdapter(platform::gpu::CreateNullAdapter(config));
+    platform::gpu::AdapterConfig config;
+    cGraphics::GetInstance()->SetAdapter(platform::gpu::CreateAdapter("null", config));
     ASSERT_TRUE(cGraphics::GetInstance()->Create(Windowed(1024, 768)));
     m_resources.AddTexture("tex64", 64, 32);
     cFontResource& font = m_resources.AddFont("textured", "tex64");
@@ -319,8 +319,8 @@ class TextDrawing : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        platform::gpu::NullAdapterConfig config;
-        cGraphics::GetInstance()->SetAdapter(platform::gpu::CreateNullAdapter(config));
+        platform::gpu::AdapterConfig config;
+        cGraphics::GetInstance()->SetAdapter(platform::gpu::CreateAdapter("null", config));
         ASSERT_TRUE(cGraphics::GetInstance()->Create(Windowed(1024, 768)));
         m_resources.AddTexture("tex", 64, 32);
         m_resources.AddFont("textured", "tex");

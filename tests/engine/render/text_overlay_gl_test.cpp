@@ -12,14 +12,15 @@
 #include <vector>
 
 #include "engine/core/StringFunctions.h"
+#include "engine/graphics/GraphicsResourceKinds.h"
 #include "engine/graphics/cDebugManager.h"
 #include "engine/graphics/cFontResource.h"
 #include "engine/render/cGraphics.h"
-#include "engine/render/cGraphicsText.h"
-#include "engine/render/gl_test_support.h"
+#include "engine/graphics/cGraphicsText.h"
+#include "engine/render/render_gl_support.h"
 #include "engine/render/text_gl_support.h"
 #include "engine/resources/cResourceManager.h"
-#include "engine/graphics/font_test_support.h"
+#include "support/temp_dir.h"
 #include "game/cGame.h"
 #include "platform/gpu/GpuDevice.h"
 #include "platform/gpu/Screenshot.h"
@@ -40,10 +41,11 @@ protected:
 
         const std::string data = textgl::GenerateSampleFonts(m_folder.Path());
         ASSERT_FALSE(data.empty());
+        RegisterGraphicsResourceKinds(*cResourceManager::GetInstance());
         cResourceManager::GetInstance()->Mount(data);
     }
 
-    fonttest::TempFolder m_folder;
+    kit::TempDir m_folder{"rqx-font"};
 };
 
 } // namespace

@@ -10,9 +10,9 @@
 #include "engine/core/cStream.h"
 #include "engine/render/cGraphics.h"
 #include "engine/render/cTexture.h"
-#include "engine/render/render_test_support.h"
+#include "engine/render/render_support.h"
 #include "platform/gpu/ImageDecode.h"
-#include "platform/gpu/image_fixtures.h"
+#include "platform/gpu/image_support.h"
 
 namespace {
 
@@ -164,7 +164,7 @@ TEST_F(Textures, FormatIdAndPoolOfLoadedPictures)
 
 TEST_F(Textures, UndecodableBytesLeaveAnEmptyTextureAndOneErrorLine)
 {
-    LogCapture log;
+    LogCatcher log;
     cMemoryStream s = Stream(std::string("these bytes are no picture"));
     cTexture t(s, 0, true);
     EXPECT_TRUE(t.IsEmpty());
@@ -187,7 +187,7 @@ TEST_F(Textures, UndecodableBytesLeaveAnEmptyTextureAndOneErrorLine)
 
 TEST_F(Textures, OversizedAndTruncatedPicturesFailCleanly)
 {
-    LogCapture log;
+    LogCatcher log;
     imagetest::Bytes huge = imagetest::TgaHeader(2, 60000, 60000, 32, 0x28).fill(100, 0);
     cMemoryStream s1 = Stream(huge);
     cTexture a(s1, 0, true);
@@ -222,7 +222,7 @@ TEST_F(Textures, BlankTexturesAndRenderTargets)
     }
     EXPECT_EQ(cGraphicsObjectList::Count(), 0u);
 
-    LogCapture log;
+    LogCatcher log;
     cTexture bad(16, 16, 0, Pool::Managed, false);  // id 0 has no device format
     EXPECT_TRUE(bad.IsEmpty());
     EXPECT_EQ(bad.GetPool(), 0x7FFFFFFFu);
@@ -399,7 +399,7 @@ TEST_F(Textures, SetAsRenderTargetMakesLevelZeroTheTarget)
 
 TEST(TexturesWithoutDevice, LoadingLogsAndLeavesItEmpty)
 {
-    LogCapture log;
+    LogCatcher log;
     cMemoryStream s = Stream(Png(8, 8));
     cTexture t(s, 0, true);
     EXPECT_TRUE(t.IsEmpty());

@@ -6,7 +6,10 @@
 
 #include <cmath>
 
-#include "engine/graphics/model_test_support.h"
+#include "support/alloc_probe.h"
+#include "support/byte_writer.h"
+#include "support/log_catcher.h"
+#include "support/temp_dir.h"
 #include "engine/scene/cMotionPlayer.h"
 #include "engine/scene/cObject.h"
 #include "engine/scene/cSceneManager.h"
@@ -15,13 +18,18 @@
 namespace {
 
 using namespace motiontest;
-using modeltest::Bytes;
+using kit::ByteWriter;
+
+std::string Text(const kit::Bytes& b)
+{
+    return std::string(b.begin(), b.end());
+}
 
 // positions (1, 2, 3, 99), (4, 5, 6, 98); one rotation, 90 degrees about z;
 // no scales; one colour (red 1, green .5, blue .25, alpha .75); key times .5, 1.5.
-Bytes HandAssembled(std::vector<size_t>* counts = nullptr)
+ByteWriter HandAssembled(std::vector<size_t>* counts = nullptr)
 {
-    Bytes b;
+    ByteWriter b;
     auto count = [&](uint32_t n) {
         if (counts)
             counts->push_back(b.Size());
@@ -50,7 +58,7 @@ void ExpectKey(const MotionKey& k, float a, float b, float c, float d)
 
 TEST(MotionFile, HandAssembledBytesReadFieldForField)
 {
-    const std::string bytes = HandAssembled().Data();
+    const std::string bytes = Text(HandAssembled().bytes);
     ASSERT_EQ(bytes.size(), 4 + 32 + 4 + 16 + 4 + 4 + 16 + 4 + 8u);
     cMemoryStream s(bytes.data(), uint32_t(bytes.size()));
     MotionData d;
@@ -74,7 +82,7 @@ TEST(MotionFile, HandAssembledBytesReadFieldForField)
 TEST(MotionFile, CutShortAndHugeCountsAreRefusedWithoutLargeAllocations)
 {
     std::vector<size_t> counts;
-    const std::string bytes = HandAssembled(&counts).Data();
+    const std::string bytes = Text(HandAssembled(&counts).bytes);
     for (size_t n = 0; n < bytes.size(); ++n) {
         cMemoryStream s(bytes.data(), uint32_t(n));
         MotionData d;
@@ -86,10 +94,10 @@ TEST(MotionFile, CutShortAndHugeCountsAreRefusedWithoutLargeAllocations)
         corrupt.replace(at, 4, std::string(4, '\xFF'));
         cMemoryStream s(corrupt.data(), uint32_t(corrupt.size()));
         MotionData d;
-        modeltest::ResetLargestAllocation();
+        alloc_probe::Reset();
         EXPECT_FALSE(ReadMotionData(s, d)) << "count at " << at;
-        if (modeltest::AllocationProbeActive()) {
-            EXPECT_LT(modeltest::LargestAllocation(), 4096u) << "count at " << at;
+        if (alloc_probe::Active()) {
+            EXPECT_LT(alloc_probe::Largest(), 4096u) << "count at " << at;
         }
     }
 }
@@ -98,12 +106,12 @@ class MotionResourceTest : public MotionTest {};
 
 TEST_F(MotionResourceTest, FilesBecomeMotionsThroughTheSceneManagersKind)
 {
-    modeltest::Folder folder;
-    folder.Write("walk.motion", HandAssembled().Data());
-    folder.Write("cut.motion", HandAssembled().Data().substr(0, 30));
+    kit::TempDir folder;
+    folder.Write("walk.motion", HandAssembled().bytes);
+    folder.Write("cut.motion", Text(HandAssembled().bytes).substr(0, 30));
     cSceneManager::GetInstance();
     cResourceManager::GetInstance()->Mount(folder.Path());
-    modeltest::LogLines log;
+    kit::LogCatcher log;
 
     cMotionHandle walk = GetMotionResource("walk");
     ASSERT_TRUE(walk);
@@ -114,10 +122,10 @@ TEST_F(MotionResourceTest, FilesBecomeMotionsThroughTheSceneManagersKind)
     cMotionHandle cut = GetMotionResource("cut");
     ASSERT_TRUE(cut) << "the resource exists; its data does not";
     EXPECT_EQ(cut->GetData(), nullptr);
-    EXPECT_EQ(log.Count("Motion 'cut' is corrupt"), 1) << log.All();
+    EXPECT_EQ(log.Count("Motion 'cut' is corrupt"), 1) << log.Text();
 
     EXPECT_FALSE(GetMotionResource("missing"));
-    EXPECT_EQ(log.Count("motion_resource[missing] not found"), 1) << log.All();
+    EXPECT_EQ(log.Count("motion_resource[missing] not found"), 1) << log.Text();
     EXPECT_FALSE(GetMotionResource(""));
 
     // Released to 0 the data goes; the next reference reads the file again.
@@ -129,7 +137,7 @@ TEST_F(MotionResourceTest, FilesBecomeMotionsThroughTheSceneManagersKind)
 
 TEST_F(MotionResourceTest, MissingOrUnreadableMotionsGivePlayersThatNeverMove)
 {
-    modeltest::LogLines log;
+    kit::LogCatcher log;
     MotionData noTimes = Slide(3);
     noTimes.keyTimes.clear();
     Add("no_times", noTimes);
@@ -151,7 +159,7 @@ TEST_F(MotionResourceTest, MissingOrUnreadableMotionsGivePlayersThatNeverMove)
         EXPECT_FALSE(p->IsPlaying()) << name;
     }
     EXPECT_EQ(log.Count("motion_resource[missing] not found"), 1);
-    EXPECT_EQ(log.Count("Motion 'garbage' is corrupt"), 1) << log.All();
+    EXPECT_EQ(log.Count("Motion 'garbage' is corrupt"), 1) << log.Text();
 }
 
 // ---- The player ----

@@ -11,7 +11,7 @@
 #include "engine/app/cAppParams.h"
 #include "engine/app/cWin32Application.h"
 #include "engine/graphics/cModelController.h"
-#include "engine/graphics/model_test_support.h"
+#include "engine/graphics/model_support.h"
 #include "engine/gui/cMaskedModelVisual.h"
 #include "engine/render/cCamera.h"
 #include "engine/render/cTexture.h"
@@ -64,7 +64,7 @@ protected:
         params.showCommand = 0;
         params.singleInstance = false;
         ASSERT_TRUE(cWin32Application::GetInstance()->Create(params, "MaskedVisualGlTest", "masked visual test"));
-        std::unique_ptr<Adapter> gl = CreateGlAdapter();
+        std::unique_ptr<Adapter> gl = CreateAdapter("gl");
         ASSERT_NE(gl, nullptr);
         cGraphics* g = cGraphics::GetInstance();
         g->SetAdapter(std::make_unique<LargeScreenAdapter>(std::move(gl)));

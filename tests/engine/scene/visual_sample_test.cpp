@@ -1,7 +1,7 @@
 // The sample game's motions and visual models, written by the sample game's
-// generators (compiled in), load through the resource manager and do what
-// they are for: the form motions fade, the slide moves, the turn turns, the
-// text frame gives a text its area, the mask window gets its render target.
+// generators, load through the resource manager and do what they are for:
+// the form motions fade, the slide moves, the turn turns, the text frame
+// gives a text its area, the mask window gets its render target.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -9,26 +9,12 @@
 #include <utility>
 #include <vector>
 
-#include "engine/graphics/model_test_support.h"
+#include "engine/graphics/model_support.h"
 #include "engine/gui/cMaskedModelVisual.h"
 #include "engine/gui/cTextVisual.h"
 #include "engine/scene/cObject.h"
 #include "engine/scene/cSceneManager.h"
 #include "tools/contentgen/Generator.h"
-
-// The generators compiled into the test register here.
-namespace contentgen {
-static std::vector<std::pair<std::string, GeneratorFn>>& Registered()
-{
-    static std::vector<std::pair<std::string, GeneratorFn>> list;
-    return list;
-}
-bool RegisterGenerator(const char* name, GeneratorFn fn)
-{
-    Registered().emplace_back(name, fn);
-    return true;
-}
-}
 
 namespace {
 
@@ -38,13 +24,9 @@ protected:
     {
         NullGraphicsTest::SetUp();
         cSceneManager::GetInstance();
-        contentgen::Context ctx;
-        ctx.root = m_folder.Path();
-        ctx.data = ctx.root + "/data";
-        ctx.localization = ctx.root + "/localization";
-        ASSERT_EQ(contentgen::Registered().size(), 2u);  // motions and visuals
-        for (auto& [name, fn] : contentgen::Registered())
-            ASSERT_TRUE(fn(ctx)) << name;
+        const contentgen::Context ctx = contentgen::MakeContext(m_folder.Path());
+        for (const char* name : {"motions", "visuals"})
+            ASSERT_TRUE(contentgen::RunGenerator(name, ctx)) << name;
         cResourceManager::GetInstance()->Mount(ctx.data);
     }
 };

@@ -11,8 +11,9 @@
 #include "platform/crash/CrashDump.h"
 #include "platform/crash/CrashHandler.h"
 #include "platform/crash/CrashReporter.h"
+#include "platform/crash/CrashSymbols.h"
 #include "platform/crash/ProcessMaps.h"
-#include "tests/platform/crash/crash_test_util.h"
+#include "support/temp_dir.h"
 
 using platform::CrashInfo;
 using platform::ReporterStatus;
@@ -92,6 +93,8 @@ TEST(CrashHandler, InstallsAndPutsPreviousHandlersBack)
 
     EXPECT_EQ(platform::SetUnhandledCrashFilter(CountingFilter), nullptr);
     EXPECT_TRUE(platform::CrashHandlersInstalled());
+    // Installing reads no symbols: that waits for a report (start-up pays nothing).
+    EXPECT_FALSE(platform::CrashSymbolsPrepared());
     EXPECT_EQ(platform::GetUnhandledCrashFilter(), CountingFilter);
     for (int s : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGTRAP, SIGABRT}) {
         struct sigaction current = {};
@@ -197,7 +200,7 @@ TEST(CrashHandler, ExecutablePathAndFolder)
 
 TEST(CrashDump, HoldsTheRecordStackWordsAndModuleMap)
 {
-    crashtest::TempDir dir;
+    kit::TempDir dir("rqx-crash");
     uint64_t stack[64];
     for (int i = 0; i < 64; ++i)
         stack[i] = 0xA5A5000000000000ull + static_cast<uint64_t>(i);
@@ -222,7 +225,7 @@ TEST(CrashDump, HoldsTheRecordStackWordsAndModuleMap)
     time.second = 9;
     std::string path = dir / "crash.dmp";
     ASSERT_TRUE(platform::WriteCrashDump(path.c_str(), &info, time));
-    auto lines = crashtest::SplitLines(crashtest::ReadFile(path));
+    auto lines = kit::SplitLines(kit::ReadText(path));
     ASSERT_GT(lines.size(), 20u);
     EXPECT_EQ(lines[0], "RQX CRASH DUMP 1");
     EXPECT_EQ(lines[1], "time: 2026-03-04 13:05:09");
@@ -257,7 +260,7 @@ TEST(CrashDump, HoldsTheRecordStackWordsAndModuleMap)
 
 TEST(CrashDump, UncaughtExceptionLineAndMissingFolder)
 {
-    crashtest::TempDir dir;
+    kit::TempDir dir("rqx-crash");
     CrashInfo info;
     info.signal = SIGABRT;
     info.uncaughtException = true;
@@ -265,7 +268,7 @@ TEST(CrashDump, UncaughtExceptionLineAndMissingFolder)
     platform::CrashTime time;
     std::string path = dir / "e.dmp";
     ASSERT_TRUE(platform::WriteCrashDump(path.c_str(), &info, time));
-    std::string text = crashtest::ReadFile(path);
+    std::string text = kit::ReadText(path);
     EXPECT_NE(text.find("\nuncaught exception: unhandled C++ exception std::string \"boom\"\n"), std::string::npos);
     EXPECT_NE(text.find("\nstack: 0x0000000000000000 0 words\n"), std::string::npos);
     EXPECT_FALSE(platform::WriteCrashDump((dir / "missing/e.dmp").c_str(), &info, time));
@@ -274,13 +277,13 @@ TEST(CrashDump, UncaughtExceptionLineAndMissingFolder)
 
 void MakeFile(const std::string& path, const std::string& content, mode_t mode)
 {
-    crashtest::WriteFile(path, content);
+    kit::WriteText(path, content);
     chmod(path.c_str(), mode);
 }
 
 TEST(CrashReporter, ResolvedAgainstTheProgramFolderOnly)
 {
-    crashtest::TempDir dir;
+    kit::TempDir dir("rqx-crash");
     mkdir((dir / "bin").c_str(), 0755);
     MakeFile(dir / "bin/mb.dll", "#!/bin/sh\n", 0755);
     MakeFile(dir / "bin/plain.txt", "text", 0644);
@@ -306,12 +309,12 @@ TEST(CrashReporter, ResolvedAgainstTheProgramFolderOnly)
     };
     for (const Case& c : cases) {
         std::string path = "unchanged";
-        EXPECT_EQ(platform::ResolveCrashReporter(c.setting, dir.path(), &path), c.status) << c.setting;
+        EXPECT_EQ(platform::ResolveCrashReporter(c.setting, dir.Path(), &path), c.status) << c.setting;
         EXPECT_EQ(path, c.path ? dir / c.path : std::string()) << c.setting;
     }
     // A folder given with its final slash.
     std::string path;
-    EXPECT_EQ(platform::ResolveCrashReporter("bin\\mb.dll", dir.path() + "/", &path), ReporterStatus::Ok);
+    EXPECT_EQ(platform::ResolveCrashReporter("bin\\mb.dll", dir.Path() + "/", &path), ReporterStatus::Ok);
     EXPECT_EQ(path, dir / "bin/mb.dll");
 }
 
@@ -325,7 +328,7 @@ void ReapChildren()
 
 TEST(CrashReporter, StartedWithoutShellArgumentsOrOurDescriptors)
 {
-    crashtest::TempDir dir;
+    kit::TempDir dir("rqx-crash");
     std::string marker = dir / "marker";
     // Descriptor 57 is left open (without close-on-exec) on purpose.
     int fd = open("/dev/null", O_RDONLY);
@@ -342,12 +345,12 @@ TEST(CrashReporter, StartedWithoutShellArgumentsOrOurDescriptors)
     ASSERT_TRUE(platform::StartCrashReporter());
     ReapChildren();
     close(57);
-    EXPECT_EQ(crashtest::ReadFile(marker), "args=0\nclean\n");
+    EXPECT_EQ(kit::ReadText(marker), "args=0\nclean\n");
 }
 
 TEST(CrashReporter, CheckedAgainAtCrashTime)
 {
-    crashtest::TempDir dir;
+    kit::TempDir dir("rqx-crash");
     MakeFile(dir / "reporter", "#!/bin/sh\ntouch '" + (dir / "ran") + "'\n", 0755);
     platform::SetCrashReporterPath(dir / "reporter");
     chmod((dir / "reporter").c_str(), 0644); // no longer executable

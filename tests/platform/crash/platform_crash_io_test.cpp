@@ -5,7 +5,7 @@
 #include <string>
 
 #include "platform/crash/CrashIo.h"
-#include "tests/platform/crash/crash_test_util.h"
+#include "support/temp_dir.h"
 
 using platform::CrashTime;
 
@@ -99,27 +99,27 @@ TEST_F(CrashLocalTime, UsesTheZoneOffsetReadAhead)
 
 TEST(CrashFile, CreateEmptiesAndAppendKeeps)
 {
-    crashtest::TempDir dir;
+    kit::TempDir dir("rqx-crash");
     std::string path = dir / "f.txt";
-    crashtest::WriteFile(path, "old content\n");
+    kit::WriteText(path, "old content\n");
     {
         platform::CrashFile f;
         ASSERT_TRUE(f.Create(path.c_str()));
         EXPECT_TRUE(f.Write("new\n"));
     }
-    EXPECT_EQ(crashtest::ReadFile(path), "new\n");
+    EXPECT_EQ(kit::ReadText(path), "new\n");
     {
         platform::CrashFile f;
         ASSERT_TRUE(f.OpenAppend(path.c_str()));
         EXPECT_TRUE(f.Write("more", 2));
     }
-    EXPECT_EQ(crashtest::ReadFile(path), "new\nmo");
+    EXPECT_EQ(kit::ReadText(path), "new\nmo");
     {
         platform::CrashFile f;
         ASSERT_TRUE(f.OpenAppend((dir / "created.txt").c_str()));
         f.Write("x");
     }
-    EXPECT_EQ(crashtest::ReadFile(dir / "created.txt"), "x");
+    EXPECT_EQ(kit::ReadText(dir / "created.txt"), "x");
 }
 
 TEST(CrashFile, FailuresAreReportedNotFatal)
@@ -134,11 +134,11 @@ TEST(CrashFile, FailuresAreReportedNotFatal)
 
 TEST(CrashFile, CopyFromCopiesEveryByte)
 {
-    crashtest::TempDir dir;
+    kit::TempDir dir("rqx-crash");
     std::string source(10000, '\0');
     for (size_t i = 0; i < source.size(); ++i)
         source[i] = static_cast<char>(i * 7);
-    crashtest::WriteFile(dir / "source", source);
+    kit::WriteText(dir / "source", source);
     {
         platform::CrashFile f;
         ASSERT_TRUE(f.Create((dir / "copy").c_str()));
@@ -146,7 +146,7 @@ TEST(CrashFile, CopyFromCopiesEveryByte)
         EXPECT_TRUE(f.CopyFrom((dir / "source").c_str()));
         EXPECT_FALSE(f.CopyFrom((dir / "missing").c_str()));
     }
-    EXPECT_EQ(crashtest::ReadFile(dir / "copy"), "head:" + source);
+    EXPECT_EQ(kit::ReadText(dir / "copy"), "head:" + source);
 }
 
 } // namespace

@@ -5,7 +5,7 @@
 #include <unistd.h>
 
 #include "platform/crash/ProcessMaps.h"
-#include "tests/platform/crash/crash_test_util.h"
+#include "support/temp_dir.h"
 
 using platform::CrashModule;
 using platform::MapsEntry;
@@ -75,8 +75,8 @@ const char kListing[] =
 
 TEST(CrashProcessMaps, ModulesAreExecutableFilesWithTheirLowestAddress)
 {
-    crashtest::TempDir dir;
-    crashtest::WriteFile(dir / "maps", kListing);
+    kit::TempDir dir("rqx-crash");
+    kit::WriteText(dir / "maps", kListing);
     CrashModule modules[8];
     int count = -1;
     ASSERT_TRUE(platform::ListModules(modules, 8, &count, (dir / "maps").c_str()));
@@ -91,8 +91,8 @@ TEST(CrashProcessMaps, ModulesAreExecutableFilesWithTheirLowestAddress)
 
 TEST(CrashProcessMaps, TooManyModulesFailButCountThemAll)
 {
-    crashtest::TempDir dir;
-    crashtest::WriteFile(dir / "maps", kListing);
+    kit::TempDir dir("rqx-crash");
+    kit::WriteText(dir / "maps", kListing);
     CrashModule modules[2];
     int count = -1;
     EXPECT_FALSE(platform::ListModules(modules, 2, &count, (dir / "maps").c_str()));
@@ -110,12 +110,12 @@ TEST(CrashProcessMaps, UnreadableListingFailsWithCountZero)
 
 TEST(CrashProcessMaps, ReaderSurvivesLinesLongerThanItsBuffer)
 {
-    crashtest::TempDir dir;
+    kit::TempDir dir("rqx-crash");
     std::string longPath = "/" + std::string(20000, 'a');
     std::string listing = "1000-2000 r-xp 00000000 fd:01 1 " + longPath + "\n" +
                           "3000-4000 r-xp 00000000 fd:01 2 /after/long\n"
                           "5000-6000 r-xp 00000000 fd:01 3 /last/without/line/feed";
-    crashtest::WriteFile(dir / "maps", listing);
+    kit::WriteText(dir / "maps", listing);
     platform::MapsReader reader((dir / "maps").c_str());
     ASSERT_TRUE(reader.IsOpen());
     MapsEntry e;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <dlfcn.h>
 #include <fstream>
 #include <string>
 
@@ -77,7 +78,8 @@ __attribute__((noinline, used)) int KnownFunction(int x)
 
 int LineOfMarker(const char* marker)
 {
-    std::ifstream in(__FILE__);
+    // The source by its full path (the compiler may be given a relative one).
+    std::ifstream in(RQX_SOURCE_DIR "/tests/platform/crash/platform_crash_symbols_test.cpp");
     std::string line;
     for (int n = 1; std::getline(in, line); ++n)
         if (line.find(marker) != std::string::npos && line.find("LineOfMarker") == std::string::npos)
@@ -166,6 +168,36 @@ TEST(CrashSymbols, StackWalkStartsAtTheRequestedFrame)
 
     platform::StackFrame two[2];
     EXPECT_EQ(CallerOfWalk(two, 2, 0), 2); // never more than the capacity
+}
+
+} // namespace
+
+namespace {
+
+TEST(CrashSymbols, LibraryLoadedAfterTheFirstLookupHasNamesAndLines)
+{
+    // A lookup before the library comes, as a report early in the run would.
+    ASSERT_TRUE(platform::PrepareCrashSymbols());
+    char name[256];
+    uint64_t start = 0;
+    ASSERT_TRUE(platform::FindSymbol(reinterpret_cast<uintptr_t>(&lookup::KnownFunction), name, sizeof name, &start));
+
+    void* library = dlopen(CRASH_LATE_MODULE, RTLD_NOW | RTLD_LOCAL);
+    ASSERT_NE(library, nullptr) << dlerror();
+    void* function = dlsym(library, "LateModuleFunction");
+    ASSERT_NE(function, nullptr);
+    uint64_t address = reinterpret_cast<uintptr_t>(function);
+    ASSERT_TRUE(platform::FindSymbol(address + 1, name, sizeof name, &start));
+    EXPECT_STREQ(name, "LateModuleFunction");
+    EXPECT_EQ(start, address);
+    char file[512];
+    int line = 0;
+    ASSERT_TRUE(platform::FindSourceLine(address, file, sizeof file, &line));
+    EXPECT_NE(std::string(file).find("crash_late_module.cpp"), std::string::npos) << file;
+    EXPECT_GT(line, 0);
+    // And the program's own functions still resolve.
+    EXPECT_TRUE(platform::FindSymbol(reinterpret_cast<uintptr_t>(&lookup::KnownFunction), name, sizeof name, &start));
+    dlclose(library);
 }
 
 } // namespace

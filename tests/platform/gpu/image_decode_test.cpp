@@ -8,7 +8,7 @@
 
 #include "platform/gpu/GpuDevice.h"
 #include "platform/gpu/ImageDecode.h"
-#include "platform/gpu/image_fixtures.h"
+#include "platform/gpu/image_support.h"
 
 using namespace platform::gpu;
 using namespace imagetest;
@@ -608,7 +608,7 @@ TEST(ImageDecode, FormatIsRecognisedByItsFirstBytes)
 
 TEST(ImageTexture, PictureSitsTopLeftInAPowerOfTwoTextureWithClearPadding)
 {
-    auto adapter = CreateNullAdapter({});
+    auto adapter = CreateAdapter("null", {});
     std::unique_ptr<Device> device;
     PresentParameters pp;
     pp.backBufferWidth = 64;
@@ -654,7 +654,7 @@ TEST(ImageTexture, PictureSitsTopLeftInAPowerOfTwoTextureWithClearPadding)
 
 TEST(ImageTexture, OtherFormatsAndFailures)
 {
-    auto adapter = CreateNullAdapter({});
+    auto adapter = CreateAdapter("null", {});
     std::unique_ptr<Device> device;
     PresentParameters pp;
     pp.backBufferWidth = 64;

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/gpu/ImageDecode.h"
-#include "platform/gpu/image_fixtures.h"
+#include "platform/gpu/image_support.h"
 
 using namespace platform::gpu;
 using namespace imagetest;

@@ -6,25 +6,20 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <string>
 
 #include "platform/system/Clock.h"
+#include "platform/system/File.h"
 #include "platform/system/InstanceLock.h"
 #include "platform/system/Process.h"
 #include "platform/system/SystemFolders.h"
+#include "support/temp_dir.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string TempFolder()
-{
-    char pattern[] = "/tmp/rqx-sys-XXXXXX";
-    char* made = mkdtemp(pattern);
-    EXPECT_NE(made, nullptr);
-    return made ? made : "";
-}
 
 void SetOrUnset(const char* name, const char* value)
 {
@@ -84,12 +79,13 @@ TEST(SystemFolders, ExecutableFolderHoldsThisTest)
 {
     std::string folder = platform::GetExecutableFolder();
     ASSERT_FALSE(folder.empty());
-    EXPECT_TRUE(fs::exists(fs::path(folder) / "foundation_system_tests"));
+    EXPECT_TRUE(fs::exists(fs::path(folder) / RQX_TEST_PROGRAM));
 }
 
 TEST(SystemFolders, RuntimeFolderFallsBackToTheUserDataFolder)
 {
-    std::string temp = TempFolder();
+    kit::TempDir scratch("rqx-sys");
+    const std::string temp = scratch.Path();
     setenv("XDG_DATA_HOME", (temp + "/data").c_str(), 1);
     struct Case {
         const char* runtime;
@@ -104,12 +100,12 @@ TEST(SystemFolders, RuntimeFolderFallsBackToTheUserDataFolder)
         SetOrUnset("XDG_RUNTIME_DIR", c.runtime);
         EXPECT_EQ(platform::GetRuntimeFolder(), c.expected) << (c.runtime ? c.runtime : "(unset)");
     }
-    fs::remove_all(temp);
 }
 
 TEST(SystemFolders, MakeFoldersCreatesParentsAndToleratesExisting)
 {
-    std::string temp = TempFolder();
+    kit::TempDir scratch("rqx-sys");
+    const std::string temp = scratch.Path();
     std::string deep = temp + "/a/b/c";
     EXPECT_TRUE(platform::MakeFolders(deep));
     EXPECT_TRUE(fs::is_directory(deep));
@@ -121,7 +117,6 @@ TEST(SystemFolders, MakeFoldersCreatesParentsAndToleratesExisting)
     EXPECT_FALSE(platform::MakeFolders(file));
     EXPECT_FALSE(platform::MakeFolders(file + "/below"));
     EXPECT_FALSE(platform::MakeFolders(""));
-    fs::remove_all(temp);
 }
 
 TEST(InstanceLock, FileNamesStayInsideTheFolder)
@@ -143,7 +138,8 @@ TEST(InstanceLock, FileNamesStayInsideTheFolder)
 
 TEST(InstanceLock, SecondHolderIsRefusedUntilTheFirstReleases)
 {
-    std::string temp = TempFolder();
+    kit::TempDir scratch("rqx-sys");
+    const std::string temp = scratch.Path();
     platform::InstanceLock first, second;
     EXPECT_EQ(first.AcquireIn(temp, "Sample_2my_project"), platform::InstanceLock::Acquired);
     EXPECT_TRUE(first.IsHeld());
@@ -167,12 +163,12 @@ TEST(InstanceLock, SecondHolderIsRefusedUntilTheFirstReleases)
 
     first.Release();
     EXPECT_EQ(second.AcquireIn(temp, "Sample_2my_project"), platform::InstanceLock::Acquired);
-    fs::remove_all(temp);
 }
 
 TEST(InstanceLock, FailuresAreNotMistakenForAnotherInstance)
 {
-    std::string temp = TempFolder();
+    kit::TempDir scratch("rqx-sys");
+    const std::string temp = scratch.Path();
     // A lock path that is a folder cannot be opened: a failure, not "already running".
     fs::create_directories(temp + "/Busy.lock");
     platform::InstanceLock lock;
@@ -182,12 +178,12 @@ TEST(InstanceLock, FailuresAreNotMistakenForAnotherInstance)
     fs::create_symlink(temp + "/target", temp + "/Link.lock");
     EXPECT_EQ(lock.AcquireIn(temp, "Link"), platform::InstanceLock::Failed);
     EXPECT_FALSE(fs::exists(temp + "/target"));
-    fs::remove_all(temp);
 }
 
 TEST(InstanceLock, UsesTheRuntimeFolderAndCreatesTheFallback)
 {
-    std::string temp = TempFolder();
+    kit::TempDir scratch("rqx-sys");
+    const std::string temp = scratch.Path();
     unsetenv("XDG_RUNTIME_DIR");
     setenv("XDG_DATA_HOME", (temp + "/share/deeper").c_str(), 1);
     platform::InstanceLock lock;
@@ -197,7 +193,6 @@ TEST(InstanceLock, UsesTheRuntimeFolderAndCreatesTheFallback)
     ASSERT_EQ(stat(lock.GetPath().c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u);
     lock.Release();
-    fs::remove_all(temp);
 }
 
 int CountAllowed()
@@ -218,6 +213,67 @@ TEST(Process, PinToFirstProcessorAndBack)
     platform::UnpinCurrentThread();
     EXPECT_EQ(CountAllowed(), before);
     EXPECT_TRUE(platform::BeginTimerPeriod(1));
+}
+
+}
+
+namespace {
+
+std::string ReadAll(const std::string& path)
+{
+    std::string s;
+    if (FILE* f = std::fopen(path.c_str(), "rb")) {
+        char buf[256];
+        for (size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;)
+            s.append(buf, n);
+        std::fclose(f);
+    }
+    return s;
+}
+
+bool WriteAll(const std::string& path, const std::string& text)
+{
+    FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f)
+        return false;
+    const bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
+    return std::fclose(f) == 0 && ok;
+}
+
+TEST(ReplaceFile, TheNewFileAppearsWholeOrTheOldOneStays)
+{
+    kit::TempDir dir("rqx-replace");
+    const std::string temp = dir.Path();
+    const std::string path = temp + "/settings.xml";
+    ASSERT_TRUE(WriteAll(path, "old contents"));
+    int error = -1;
+
+    // The writer gets the temporary path beside the file; success replaces it.
+    std::string given;
+    EXPECT_TRUE(platform::ReplaceFile(path, [&](const std::string& t) { given = t; return WriteAll(t, "new"); }, error));
+    EXPECT_EQ(given, path + ".tmp");
+    EXPECT_EQ(ReadAll(path), "new");
+    EXPECT_FALSE(fs::exists(path + ".tmp"));
+    EXPECT_EQ(error, 0);
+
+    // A writer that fails half-way: the half-written temporary file goes, the old file stays.
+    EXPECT_FALSE(platform::ReplaceFile(path, [&](const std::string& t) { WriteAll(t, "ha"); return false; }, error));
+    EXPECT_EQ(ReadAll(path), "new");
+    EXPECT_FALSE(fs::exists(path + ".tmp"));
+    EXPECT_EQ(error, 0);
+
+    // A writer that claims success but wrote nothing: nothing to push to the disk.
+    EXPECT_FALSE(platform::ReplaceFile(path, [](const std::string&) { return true; }, error));
+    EXPECT_EQ(ReadAll(path), "new");
+    EXPECT_NE(error, 0);
+
+    // The rename fails (a folder is in the way): the temporary file goes, the folder stays.
+    const std::string blocked = temp + "/blocked";
+    fs::create_directories(blocked + "/inside");
+    EXPECT_FALSE(platform::ReplaceFile(blocked, [](const std::string& t) { return WriteAll(t, "x"); }, error));
+    EXPECT_NE(error, 0);
+    EXPECT_TRUE(fs::is_directory(blocked + "/inside"));
+    EXPECT_FALSE(fs::exists(blocked + ".tmp"));
 }
 
 }

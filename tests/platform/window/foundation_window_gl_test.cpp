@@ -108,7 +108,7 @@ public:
     bool Update(float) override
     {
         if (++frames == 3)
-            raise(SIGTERM); // arrives through SDL as a quit request
+            raise(SIGTERM); // counted by our handler, taken by the loop as a quit request
         return frames < 1000000;
     }
     void Render() override {}
@@ -121,16 +121,12 @@ TEST_F(RealWindow, TerminateSignalEndsTheLoopCleanly)
     params.singleInstance = false; // tests run side by side
     cWin32Application* app = cWin32Application::GetInstance();
     ASSERT_TRUE(app->Create(params, "Sample_2", "Loading..."));
-    std::vector<Uint32> seen;
-    int id = platform::AddSdlEventObserver([&](const SDL_Event& e) { seen.push_back(e.type); });
     NeverEnding game;
     EXPECT_EQ(app->Run(&game), 0);
     EXPECT_GE(game.frames, 3);
     EXPECT_LT(game.frames, 1000000) << "the signal, not the game, ended the loop";
-    EXPECT_NE(std::find(seen.begin(), seen.end(), static_cast<Uint32>(SDL_QUIT)), seen.end());
     EXPECT_FALSE(SDL_GetWindowFlags(static_cast<SDL_Window*>(app->GetWindow())) & SDL_WINDOW_SHOWN)
         << "closing hides the window";
-    platform::RemoveSdlEventObserver(id);
 }
 
 TEST_F(RealWindow, CursorsApplyAndReportThePreviousOne)

@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <SDL.h>
+#include <signal.h>
 
 #include <string>
 #include <vector>
 
 #include "platform/window/EventObservers.h"
+#include "platform/system/TerminationSignals.h"
 #include "platform/window/SdlEvents.h"
+#include "support/bounded_wait.h"
 
 namespace {
 
@@ -90,13 +93,40 @@ TEST(SdlMessageSource, WithoutTheEventSystemOnlyPostedQuitsArrive)
     WindowMessage m;
     EXPECT_FALSE(source.Peek());
     EXPECT_FALSE(source.Take(m));
-    source.Wait(); // must not block
+    // Must not block.
+    EXPECT_TRUE(kit::FinishesWithin([&] { source.Wait(); }, "waiting without the event system"));
     source.PostQuit(3);
     EXPECT_TRUE(source.Peek());
     ASSERT_TRUE(source.Take(m));
     EXPECT_EQ(m.type, M::Quit);
     EXPECT_EQ(m.param, 3);
     EXPECT_FALSE(source.Peek());
+}
+
+TEST(SdlMessageSource, TerminationSignalsAreCaughtFromBeforeMainAndArriveAsInterrupts)
+{
+    // Installed by static initialisation, so already in place when any test
+    // (or the program's start-up) runs.
+    for (int sig : {SIGTERM, SIGINT}) {
+        struct sigaction now = {};
+        ASSERT_EQ(sigaction(sig, nullptr, &now), 0);
+        EXPECT_NE(now.sa_handler, SIG_DFL) << sig;
+        EXPECT_NE(now.sa_handler, SIG_IGN) << sig;
+    }
+    // Before any window or event system: each signal is one interrupt message.
+    platform::SdlMessageSource source;
+    const int before = platform::TerminationRequests();
+    ASSERT_EQ(raise(SIGTERM), 0);
+    ASSERT_EQ(raise(SIGINT), 0);
+    EXPECT_EQ(platform::TerminationRequests(), before + 2);
+    WindowMessage m;
+    for (int i = 0; i < before + 2; ++i) {
+        EXPECT_TRUE(source.Peek());
+        ASSERT_TRUE(source.Take(m));
+        EXPECT_EQ(m.type, M::Interrupt);
+    }
+    EXPECT_FALSE(source.Peek());
+    source.Wait(); // must not block
 }
 
 class EventSystem : public ::testing::Test {
@@ -145,7 +175,7 @@ TEST_F(EventSystem, WaitReturnsWhenAnEventIsQueued)
     platform::SdlMessageSource source;
     SDL_Event user = Plain(SDL_USEREVENT);
     ASSERT_EQ(SDL_PushEvent(&user), 1);
-    source.Wait();
+    EXPECT_TRUE(kit::FinishesWithin([&] { source.Wait(); }, "waiting with an event queued"));
     EXPECT_TRUE(source.Peek()) << "waiting takes nothing";
 }
 

@@ -10,7 +10,7 @@
 #include "engine/core/cStream.h"
 #include "engine/core/cXmlDocument.h"
 #include "engine/core/cXmlReader.h"
-#include "engine/core/test_xml_util.h"
+#include "engine/core/xml_support.h"
 
 namespace {
 

@@ -7,10 +7,10 @@
 #include <string>
 
 #include "engine/render/shader/cEffect.h"
-#include "platform/gpu/GlDeviceFixture.h"
-#include "quad_vertex_shader.h"
+#include "support/gl_device.h"
+#include "shader_support.h"
 
-using namespace gputest;
+using namespace kit;
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include <thread>
 
 #include "engine/render/shader/cEffect.h"
-#include "platform/gpu/NullDeviceFixture.h"
+#include "support/null_device.h"
 
-using namespace gputest;
+using namespace kit;
 
 namespace {
 

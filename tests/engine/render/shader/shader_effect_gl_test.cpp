@@ -11,7 +11,7 @@
 #include "engine/render/shader/cShaderEffect.h"
 #include "engine/render/texture_gl_support.h"
 #include "tools/contentgen/GenEffects.h"
-#include "quad_vertex_shader.h"
+#include "shader_support.h"
 
 namespace {
 
@@ -147,7 +147,7 @@ TEST_F(ShaderEffectGl, ColourAndTextureMatrixReachTheShader)
 
 TEST_F(ShaderEffectGl, GlslErrorIsLoggedOnceAndNothingIsDrawn)
 {
-    LogCapture log;
+    LogCatcher log;
     auto fx = Compile(R"(
 fragment broken <<<
 out vec4 o_Color;

@@ -10,7 +10,7 @@
 #include "engine/core/cStream.h"
 #include "engine/render/cGraphics.h"
 #include "engine/render/cTexture.h"
-#include "engine/render/render_test_support.h"
+#include "engine/render/render_support.h"
 #include "engine/render/shader/cShaderEffect.h"
 
 namespace {
@@ -210,7 +210,7 @@ TEST_F(ShaderEffect, EffectWithoutColourLeavesItsOwnDefault)
 
 TEST_F(ShaderEffect, SourceThatDoesNotCompileLeavesAWrapperWithoutEffect)
 {
-    LogCapture log;
+    LogCatcher log;
     auto fx = Compile("technique { pass { NoSuchState = 1; } }");
     EXPECT_FALSE(fx->HasEffect());
     EXPECT_EQ(fx->GetEffect(), nullptr);

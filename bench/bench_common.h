@@ -1,0 +1,28 @@
+#pragma once
+// What every benchmark prints: the cost ratio, our time over the baseline's
+// time on the same work in the same run (lower is better), against the bound
+// it should stay under. Times are the best of several runs.
+
+#include <chrono>
+#include <cstdio>
+
+namespace bench {
+
+// Seconds on the steady clock.
+inline double Now()
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+// One line: the figure's name, both times, the cost ratio and its bound.
+// Returns whether the ratio stays under the bound.
+inline bool ReportCost(const char* name, double ours, double baseline, double bound)
+{
+    const double ratio = baseline > 0 ? ours / baseline : 1e9;
+    const bool within = ratio <= bound;
+    std::printf("%-46s ours %9.3f ms  baseline %9.3f ms  cost ratio %6.3f  (bound %.2f: %s)\n", name, ours * 1e3,
+                baseline * 1e3, ratio, bound, within ? "ok" : "OVER");
+    return within;
+}
+
+}

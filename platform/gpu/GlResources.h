@@ -1,0 +1,184 @@
+#pragma once
+// The OpenGL backend's objects: each shared resource class (GpuResources.h)
+// with its GL object. The device (GlDevice.cpp) makes them and realizes them
+// on its own thread at first use; a GL object dropped on any thread hands its
+// name to the device's garbage, freed on the device's thread.
+
+#include <epoxy/gl.h>
+
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/gpu/GpuDevice.h"
+#include "platform/gpu/GpuResources.h"
+
+namespace platform::gpu {
+
+// The renderbuffer format of a depth-stencil format.
+GLenum GlDepthFormat(Format format);
+// Compiles and links with the fixed attribute locations; on failure returns 0
+// and the compiler's and linker's messages.
+GLuint BuildGlProgram(const std::string& vertexSource, const std::string& fragmentSource, std::string& errors);
+
+// Names GL objects hand back when they go, from any thread; the device deletes
+// them on its own thread. Once the device is gone they are simply dropped
+// (they went with its context).
+struct GlGarbage {
+    struct Item {
+        Resource::Type type;
+        GLuint name;
+    };
+    std::mutex mutex;
+    bool alive = true;
+    std::vector<Item> items;
+
+    void Retire(Resource::Type type, GLuint name)
+    {
+        if (name == 0)
+            return;
+        std::lock_guard<std::mutex> lock(mutex);
+        if (alive)
+            items.push_back({type, name});
+    }
+    std::vector<Item> TakeAll()
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        std::vector<Item> out;
+        out.swap(items);
+        return out;
+    }
+    void Close()
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        alive = false;
+        items.clear();
+    }
+};
+
+// The GL name of one object; retired when the object goes.
+class GlName {
+public:
+    GlName(std::shared_ptr<GlGarbage> garbage, Resource::Type type) : m_garbage(std::move(garbage)), m_type(type) {}
+    ~GlName() { m_garbage->Retire(m_type, name); }
+    GlName(const GlName&) = delete;
+    GlName& operator=(const GlName&) = delete;
+
+    GLuint name = 0;  // device thread only
+
+private:
+    std::shared_ptr<GlGarbage> m_garbage;
+    Resource::Type m_type;
+};
+
+// A vertex or index buffer: the CPU copy goes up at first use, then only the
+// bytes changed since.
+template <class Base>
+class GlBuffer final : public Base {
+public:
+    template <class... Args>
+    explicit GlBuffer(std::shared_ptr<GlGarbage> garbage, Args&&... args)
+        : Base(std::forward<Args>(args)...), m_gl(std::move(garbage), this->GetType())
+    {
+    }
+
+    GLuint Name() const { return m_gl.name; }
+
+    // Makes or refreshes the GL buffer and leaves it bound to target; true
+    // when bytes went up (the binding changed on the way).
+    bool Upload(GLenum target)
+    {
+        std::lock_guard<std::mutex> lock(this->m_mutex);
+        GLuint& name = m_gl.name;
+        const GLenum usage = (this->m_usage & UsageDynamic) ? GL_DYNAMIC_DRAW : GL_STATIC_DRAW;
+        const uint32_t length = this->m_length;
+        const uint8_t* data = this->m_data.data();
+        if (!name) {
+            glGenBuffers(1, &name);
+            glBindBuffer(target, name);
+            glBufferData(target, GLsizeiptr(length), data, usage);
+        } else if (this->m_dirtyBegin < this->m_dirtyEnd) {
+            glBindBuffer(target, name);
+            if (this->m_orphan || (this->m_dirtyEnd - this->m_dirtyBegin) == length)
+                glBufferData(target, GLsizeiptr(length), data, usage);
+            else
+                glBufferSubData(target, GLintptr(this->m_dirtyBegin), GLsizeiptr(this->m_dirtyEnd - this->m_dirtyBegin),
+                                data + this->m_dirtyBegin);
+        } else {
+            glBindBuffer(target, name);
+            return false;
+        }
+        this->m_dirtyBegin = this->m_dirtyEnd = 0;
+        this->m_orphan = false;
+        this->MarkRealizedLocked();
+        return true;
+    }
+
+private:
+    GlName m_gl;
+};
+
+using GlVertexBuffer = GlBuffer<VertexBuffer>;
+using GlIndexBuffer = GlBuffer<IndexBuffer>;
+
+class GlTexture final : public Texture {
+public:
+    GlTexture(std::shared_ptr<GlGarbage> garbage, std::shared_ptr<detail::DeviceLink> link, const SurfaceDesc& desc)
+        : Texture(std::move(link), desc), m_gl(std::move(garbage), Type::Texture)
+    {
+    }
+
+    // Makes the GL texture or refreshes it from a changed CPU copy (on the
+    // upload unit); counts uploads. Returns the name.
+    GLuint Ensure(uint64_t& uploads);
+
+private:
+    GlName m_gl;
+};
+
+// The back buffer or a depth-stencil surface: a renderbuffer. (A texture
+// level's surface is the shared kind; its pixels are its GlTexture's.)
+class GlSurface final : public Surface {
+public:
+    GlSurface(std::shared_ptr<GlGarbage> garbage, std::shared_ptr<detail::DeviceLink> link, Kind kind,
+              const SurfaceDesc& desc)
+        : Surface(std::move(link), kind, desc, nullptr), m_gl(std::move(garbage), Type::Surface)
+    {
+    }
+
+    GLuint Name() const { return m_gl.name; }
+
+    // (Re)allocates the renderbuffer's storage (device resets).
+    void Store(GLenum internalFormat, uint32_t width, uint32_t height);
+
+    // A depth-stencil surface made at its first use; counts uploads.
+    GLuint EnsureDepth(uint64_t& uploads);
+
+private:
+    GlName m_gl;
+};
+
+class GlProgram final : public Program {
+public:
+    GlProgram(std::shared_ptr<GlGarbage> garbage, std::shared_ptr<detail::DeviceLink> link, std::string vs,
+              std::string fs, ProgramErrorHandler onError)
+        : Program(std::move(link), std::move(vs), std::move(fs), std::move(onError)),
+          m_gl(std::move(garbage), Type::Program)
+    {
+    }
+
+    GLuint Name() const { return m_gl.name; }
+    void Build();
+    void UploadUniforms();
+    // Fills the clip-plane and alpha-test helpers the program declares;
+    // returns the clip planes to enable (none when it writes no clip distances).
+    uint32_t ApplyHelpers(const DeviceState& state, uint32_t clipMask);
+
+private:
+    GlName m_gl;
+};
+
+}

@@ -1,0 +1,143 @@
+// The real program's configuration file and log, each run in a folder of its own.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/wait.h>
+
+#include <regex>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "support/program_runner.h"
+
+namespace {
+
+using namespace kit;
+
+const char* kDeclaration = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+
+class ProgramConfig : public ProgramRun {
+protected:
+    ProgramConfig() : ProgramRun("rqx-config-e2e", "work") {}
+    void SetUp() override
+    {
+        ProgramRun::SetUp();
+        data = DataFolder();
+    }
+
+    fs::path UserFolder() const { return data / "Vostek's games" / "rqx"; }
+    fs::path ConfigFile() const { return UserFolder() / "rqx.xml"; }
+    fs::path LogFile() const { return UserFolder() / "rqx.txt"; }
+
+    // Starts the program, lets it reach its main loop and ends it with SIGTERM.
+    void RunOnce(const std::string& name) { StopOnceLooping(Start(name), name); }
+
+    fs::path data;
+};
+
+// The ids of the file's items; fails when the file is not the store's layout.
+std::vector<std::string> SavedIds(const std::string& text)
+{
+    std::vector<std::string> ids;
+    EXPECT_EQ(text.rfind(kDeclaration, 0), 0u) << text;
+    std::string body = text.substr(std::string(kDeclaration).size());
+    if (body == "<config>\n\t<config/>\n</config>")
+        return ids;
+    EXPECT_EQ(body.rfind("<config>\n\t<config>\n", 0), 0u) << text;
+    const std::string end = "\n\t</config>\n</config>";
+    EXPECT_TRUE(body.size() >= end.size() && body.compare(body.size() - end.size(), end.size(), end) == 0) << text;
+    std::regex item("\t\t<item id=\"([^\"]*)\" value=\"[^\"]*\"/>");
+    for (std::sregex_iterator it(body.begin(), body.end(), item), stop; it != stop; ++it)
+        ids.push_back((*it)[1]);
+    return ids;
+}
+
+const std::set<std::string> kSavedKeys = {"video.x",      "video.y",      "video.width",  "video.height",
+                                          "video.bpp",    "video.window", "music_volume", "sound_volume"};
+
+TEST_F(ProgramConfig, ARunEndedBySigtermLeavesTheConfigurationAndAFramedLog)
+{
+    RunOnce("run");
+    ASSERT_TRUE(fs::is_regular_file(ConfigFile())) << Output("run");
+    for (const std::string& id : SavedIds(ReadText(ConfigFile())))
+        EXPECT_TRUE(kSavedKeys.count(id)) << "not a saved key: " << id;
+    EXPECT_FALSE(fs::exists(ConfigFile().string() + ".tmp"));
+
+    const std::string log = ReadText(LogFile());
+    const std::regex framed("======== rqx Log: [A-Z][a-z]{2} [A-Z][a-z]{2} [ 0-9][0-9] [0-9]{2}:[0-9]{2}:[0-9]{2} "
+                            "[0-9]{4} ========\n\n"
+                            "[\\s\\S]*Main loop started\n[\\s\\S]*"
+                            "\n======== rqx Log end: [A-Z][a-z]{2} [A-Z][a-z]{2} [ 0-9][0-9] [0-9]{2}:[0-9]{2}:"
+                            "[0-9]{2} [0-9]{4} ========\n");
+    EXPECT_TRUE(std::regex_match(log, framed)) << log;
+}
+
+TEST_F(ProgramConfig, SettingsOutsideTheSavedKeysAreReadButNotWrittenBack)
+{
+    // "log" = "false": the run writes no log file, and the item is dropped
+    // from the file at the end.
+    WriteText(ConfigFile(), std::string(kDeclaration) +
+                                "<config>\n\t<config>\n"
+                                "\t\t<item id=\"log\" value=\"false\"/>\n"
+                                "\t\t<item id=\"custom\" value=\"1\"/>\n"
+                                "\t</config>\n</config>");
+    RunOnce("run");
+    EXPECT_FALSE(fs::exists(LogFile()));
+    EXPECT_NE(Output("run").find("Main loop started"), std::string::npos) << "messages still reach standard error";
+    const std::string saved = ReadText(ConfigFile());
+    EXPECT_EQ(saved.find("\"log\""), std::string::npos) << saved;
+    EXPECT_EQ(saved.find("custom"), std::string::npos) << saved;
+    for (const std::string& id : SavedIds(saved))
+        EXPECT_TRUE(kSavedKeys.count(id)) << id;
+}
+
+TEST_F(ProgramConfig, ACorruptFileIsReportedAndReplacedByAGoodOne)
+{
+    WriteText(ConfigFile(), std::string(kDeclaration) + "<config>\n\t<config>\n\t\t<item id=\"log\" value=\"fal");
+    RunOnce("run");
+    EXPECT_NE(Output("run").find("Warning: The configuration file"), std::string::npos) << Output("run");
+    EXPECT_TRUE(fs::exists(LogFile())) << "the defaults hold: \"log\" stays on";
+    SavedIds(ReadText(ConfigFile()));
+}
+
+TEST_F(ProgramConfig, ASecondInstanceSavesTheConfigurationToo)
+{
+    pid_t first = Start("first");
+    ASSERT_TRUE(WaitUntilLooping(first, "first")) << Output("first");
+    ASSERT_FALSE(fs::exists(ConfigFile())) << "the first saves only at its end";
+
+    pid_t second = Start("second");
+    int status = 0;
+    ASSERT_TRUE(Wait(second, status)) << "the second instance did not leave";
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_TRUE(fs::is_regular_file(ConfigFile()));
+
+    kill(first, SIGTERM);
+    ASSERT_TRUE(Wait(first, status));
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+}
+
+TEST_F(ProgramConfig, AnUnwritableDataFolderStillRunsAndLogsToStandardError)
+{
+    // A file where the data folder should be.
+    fs::remove_all(data);
+    WriteText(data, "not a folder");
+    RunOnce("run");
+    const std::string out = Output("run");
+    EXPECT_NE(out.find("Main loop started"), std::string::npos) << out;
+    EXPECT_NE(out.find("messages go to standard error only"), std::string::npos) << out;
+    EXPECT_EQ(ReadText(data), "not a folder");
+}
+
+TEST_F(ProgramConfig, BuildingPacksDoesNotSaveTheConfiguration)
+{
+    pid_t pid = Start("pack", {"-pack"});
+    int status = 0;
+    ASSERT_TRUE(Wait(pid, status, 120)) << "no exit after -pack";
+    EXPECT_TRUE(fs::is_directory(UserFolder())) << "loaded as usual";
+    EXPECT_FALSE(fs::exists(ConfigFile())) << Output("pack");
+}
+
+} // namespace

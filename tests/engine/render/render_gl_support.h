@@ -1,0 +1,104 @@
+#pragma once
+// The graphics device on OpenGL in a hidden window (SDL's offscreen video
+// driver) for the pixel tests: the device on a scripted screen, the frame
+// read back, cameras over the logical 1024 x 768 screen (y upwards) and
+// vertex buffers that live to the end of the test.
+
+#include <gtest/gtest.h>
+
+#include <iomanip>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/app/cAppParams.h"
+#include "engine/app/cWin32Application.h"
+#include "engine/render/cCamera.h"
+#include "engine/render/cGraphics.h"
+#include "engine/render/cVertexBuffer.h"
+#include "engine/render/render_support.h"
+
+namespace rendertest {
+
+// Each channel of the colour within `tolerance` of the expected one.
+inline ::testing::AssertionResult Near(uint32_t actual, uint32_t expected, int tolerance = 2)
+{
+    for (int shift = 0; shift < 32; shift += 8) {
+        const int a = int((actual >> shift) & 0xFF);
+        const int e = int((expected >> shift) & 0xFF);
+        if (a - e > tolerance || e - a > tolerance) {
+            std::ostringstream s;
+            s << std::hex << std::setfill('0') << "0x" << std::setw(8) << actual << " is not 0x" << std::setw(8)
+              << expected;
+            return ::testing::AssertionFailure() << s.str();
+        }
+    }
+    return ::testing::AssertionSuccess();
+}
+
+// An orthographic camera over the logical screen, its eye at z = eyeZ.
+inline void ApplyScreenCamera(cCamera& camera, float eyeZ)
+{
+    camera.SetOrtho(0, 0, 1024, 768, 1, 2000);
+    matrix eye;
+    const float t[3] = {0, 0, eyeZ};
+    MatrixTranslation(eye, t);
+    camera.SetView(eye);
+    camera.Apply();
+}
+
+// The game's scene camera over the logical screen.
+inline void ApplySceneCamera(cCamera& camera) { ApplyScreenCamera(camera, -1800); }
+
+class GlGraphicsTest : public GraphicsTest {
+protected:
+    // The application, its window hidden; the OpenGL device draws into it.
+    static bool CreateHiddenApplication(const char* className, const char* title)
+    {
+        cAppParams params;
+        params.showCommand = 0;
+        params.singleInstance = false;
+        return cWin32Application::GetInstance()->Create(params, className, title);
+    }
+
+    // The OpenGL device; the screen size is scripted so the window rule is known.
+    cGraphics* CreateGl(const VideoSettings& settings, DisplayMode desktop = Mode(1920, 1200))
+    {
+        std::unique_ptr<Adapter> gl = CreateAdapter("gl");
+        EXPECT_NE(gl, nullptr);
+        return CreateDevice(settings, std::make_unique<ScriptedAdapter>(std::move(gl), desktop,
+                                                                        std::vector<DisplayMode>{}));
+    }
+
+    Image ReadBack()
+    {
+        Image image;
+        auto back = cGraphics::GetBackBuffer();
+        EXPECT_NE(back, nullptr);
+        if (back) {
+            EXPECT_EQ(GetDevice().ReadSurface(*back, image), Result::Ok) << GetDevice().GetLastError();
+        }
+        return image;
+    }
+
+    // Binds the vertices through a buffer of its own that lives until the
+    // end of the test; false when the buffer did not take them.
+    template <class Vertex>
+    bool BindVertices(const std::vector<Vertex>& vertices, uint32_t fvf)
+    {
+        auto& vb = m_buffers.emplace_back(std::make_unique<cVertexBuffer>(fvf));
+        const bool stored = vb->SetData(vertices.data(), uint32_t(vertices.size()));
+        EXPECT_TRUE(stored);
+        if (stored)
+            vb->Bind();
+        return stored;
+    }
+
+    // Row of a logical y on a 768-row back buffer (y upwards, rows downwards).
+    static uint32_t Row(float y) { return uint32_t(768 - y); }
+
+    std::vector<std::unique_ptr<cVertexBuffer>> m_buffers;
+};
+
+}

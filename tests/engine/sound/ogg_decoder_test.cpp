@@ -1,0 +1,244 @@
+// Ogg Vorbis decoder on files encoded at test time, compared with a decode
+// straight through libvorbisfile of the same bytes.
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <thread>
+
+#include "sound_support.h"
+#include "engine/core/cStream.h"
+#include "engine/sound/cOggDecoder.h"
+#include "engine/sound/cWavDecoder.h"
+
+using namespace stest;
+
+namespace {
+
+std::unique_ptr<cSoundDecoder> Probe(const Bytes& file)
+{
+    cStream* stream = StreamOf(file);
+    cSoundDecoder* decoder = cOggDecoder::Probe(stream);
+    if (!decoder)
+        delete stream;
+    return std::unique_ptr<cSoundDecoder>(decoder);
+}
+
+// 1.5 s of a stereo tone at 44100 Hz, made once.
+const Bytes& StereoOgg()
+{
+    static const Bytes ogg = EncodeOgg(2, 44100, Tone(66150, 2));
+    return ogg;
+}
+
+Bytes ReadAll(cSoundDecoder& decoder, cSoundCursor& cursor, uint32_t chunk)
+{
+    Bytes all;
+    Bytes buffer(chunk);
+    for (;;) {
+        const uint32_t got = decoder.Read(cursor, buffer.data(), chunk);
+        all.insert(all.end(), buffer.begin(), buffer.begin() + got);
+        if (got < chunk)
+            break;
+    }
+    return all;
+}
+
+}
+
+TEST(OggDecoder, FormatLengthAndBytesOfEachLayout)
+{
+    const struct {
+        const char* name;
+        Bytes file;
+        uint16_t channels;
+        uint32_t rate;
+        uint32_t pcmBytes;
+        float seconds;
+    } cases[] = {
+        {"stereo 44100 Hz", StereoOgg(), 2, 44100, 66150u * 4, 1.5f},
+        {"mono 22050 Hz", EncodeOgg(1, 22050, Tone(22050, 1)), 1, 22050, 44100u, 1.0f},
+    };
+    for (const auto& c : cases) {
+        ASSERT_FALSE(c.file.empty()) << c.name;
+        auto decoder = Probe(c.file);
+        ASSERT_TRUE(decoder) << c.name;
+        const WAVEFORMATEX* f = decoder->Format();
+        EXPECT_EQ(f->formatTag, 1) << c.name;
+        EXPECT_EQ(f->channels, c.channels) << c.name;
+        EXPECT_EQ(f->samplesPerSec, c.rate) << c.name;
+        EXPECT_EQ(f->bitsPerSample, 16) << c.name;
+        EXPECT_EQ(f->blockAlign, 2 * c.channels) << c.name;
+        EXPECT_EQ(f->avgBytesPerSec, c.rate * 2 * c.channels) << c.name;
+        EXPECT_EQ(f->size, 18) << c.name;
+        EXPECT_EQ(decoder->PcmBytes(), c.pcmBytes) << c.name;
+        EXPECT_NEAR(decoder->LengthSeconds(), c.seconds, 1e-5f) << c.name;
+    }
+}
+
+TEST(OggDecoder, DecodesTheSameBytesAsLibvorbisfileItself)
+{
+    const Bytes reference = DecodeOggDirect(StereoOgg());
+    ASSERT_EQ(reference.size(), 66150u * 4);
+    auto decoder = Probe(StereoOgg());
+    ASSERT_TRUE(decoder);
+    cSoundCursor cursor;
+    decoder->Rewind(cursor);
+    const Bytes decoded = ReadAll(*decoder, cursor, 35280);
+    EXPECT_TRUE(decoded == reference);
+    EXPECT_TRUE(cursor.atEnd);
+    EXPECT_EQ(cursor.position, 66150);
+    Bytes more(64);
+    EXPECT_EQ(decoder->Read(cursor, more.data(), 64), 0u);
+}
+
+TEST(OggDecoder, TwoCursorsReadOneDecoderIndependently)
+{
+    const Bytes reference = DecodeOggDirect(StereoOgg());
+    auto decoder = Probe(StereoOgg());
+    ASSERT_TRUE(decoder);
+    cSoundCursor a, b;
+    decoder->Rewind(a);
+    decoder->Rewind(b);
+    Bytes gotA, gotB, chunk(10000);
+    // Alternate reads of different sizes; each goes on from its own place.
+    for (int i = 0; i < 6; ++i) {
+        const uint32_t na = decoder->Read(a, chunk.data(), 10000);
+        gotA.insert(gotA.end(), chunk.begin(), chunk.begin() + na);
+        const uint32_t nb = decoder->Read(b, chunk.data(), 4000);
+        gotB.insert(gotB.end(), chunk.begin(), chunk.begin() + nb);
+    }
+    ASSERT_EQ(gotA.size(), 60000u);
+    ASSERT_EQ(gotB.size(), 24000u);
+    EXPECT_EQ(0, std::memcmp(gotA.data(), reference.data(), gotA.size()));
+    EXPECT_EQ(0, std::memcmp(gotB.data(), reference.data(), gotB.size()));
+    EXPECT_EQ(a.position, 15000);
+    EXPECT_EQ(b.position, 6000);
+}
+
+TEST(OggDecoder, ReadersOnTwoThreadsEachGetTheirOwnSound)
+{
+    const Bytes reference = DecodeOggDirect(StereoOgg());
+    auto decoder = Probe(StereoOgg());
+    ASSERT_TRUE(decoder);
+    Bytes results[2];
+    auto reader = [&](int which) {
+        cSoundCursor cursor;
+        decoder->Rewind(cursor);
+        results[which] = ReadAll(*decoder, cursor, which ? 8820 : 3000);
+    };
+    std::thread first(reader, 0), second(reader, 1);
+    first.join();
+    second.join();
+    EXPECT_TRUE(results[0] == reference);
+    EXPECT_TRUE(results[1] == reference);
+}
+
+TEST(OggDecoder, LoopingReadWrapsWithoutAGap)
+{
+    const Bytes reference = DecodeOggDirect(StereoOgg());
+    auto decoder = Probe(StereoOgg());
+    ASSERT_TRUE(decoder);
+    cSoundCursor cursor;
+    cursor.loop = true;
+    decoder->Rewind(cursor);
+    // Two and a half times the sound in reads of 0.2 s.
+    const size_t total = reference.size() * 5 / 2;
+    Bytes out;
+    Bytes chunk(35280);
+    while (out.size() < total) {
+        ASSERT_EQ(decoder->Read(cursor, chunk.data(), 35280), 35280u);
+        out.insert(out.end(), chunk.begin(), chunk.end());
+        ASSERT_FALSE(cursor.atEnd);
+    }
+    for (size_t i = 0; i < out.size(); i += 4)
+        ASSERT_EQ(0, std::memcmp(out.data() + i, reference.data() + i % reference.size(), 4)) << "byte " << i;
+    EXPECT_EQ(cursor.position, static_cast<int64_t>((out.size() % reference.size()) / 4));
+}
+
+TEST(OggDecoder, OtherDataIsLeftToTheNextProbeQuietly)
+{
+    const Bytes wav = MakeWav(WavFormat{}, Bytes(1000, 1));
+    LogCatcher log;
+    cStream* stream = StreamOf(wav);
+    EXPECT_EQ(cOggDecoder::Probe(stream), nullptr);
+    EXPECT_EQ(stream->Seek(0, 1), 0u);
+    // The WAV probe still gets the whole file.
+    std::unique_ptr<cSoundDecoder> decoder(cWavDecoder::Probe(stream));
+    EXPECT_TRUE(decoder);
+    if (!decoder)
+        delete stream;
+    EXPECT_EQ(log.Text(), "");
+}
+
+TEST(OggDecoder, DamagedOggIsRefusedWithAWarning)
+{
+    const Bytes& ogg = StereoOgg();
+    struct Case {
+        const char* name;
+        Bytes file;
+    };
+    Bytes garbage = {'O', 'g', 'g', 'S'};
+    garbage.resize(5000, 0x5A);
+    Bytes noHeaders = ogg;
+    for (size_t i = 28; i < 200 && i < noHeaders.size(); ++i)
+        noHeaders[i] ^= 0xA5; // the identification header's packet
+    const Case cases[] = {
+        {"capture pattern then garbage", garbage},
+        {"cut inside the first page", Bytes(ogg.begin(), ogg.begin() + 40)},
+        {"cut after the first page", Bytes(ogg.begin(), ogg.begin() + 100)},
+        {"damaged identification header", noHeaders},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LogCatcher log;
+        cStream* stream = StreamOf(c.file);
+        EXPECT_EQ(cOggDecoder::Probe(stream), nullptr);
+        EXPECT_EQ(stream->Seek(0, 1), 0u);
+        EXPECT_TRUE(log.Contains("Ogg Vorbis sound refused")) << log.Text();
+        delete stream;
+    }
+}
+
+TEST(OggDecoder, CutShortAndDamagedStreamsNeverHangOrOverrun)
+{
+    // Whatever the cut or the damage: the probe refuses, or the decoder's
+    // reads end (a looping one included) within the requested size.
+    const Bytes& ogg = StereoOgg();
+    uint32_t seed = 777;
+    for (int round = 0; round < 60; ++round) {
+        Bytes file;
+        if (round < 30) {
+            file.assign(ogg.begin(), ogg.begin() + static_cast<std::ptrdiff_t>(ogg.size() * (round + 1) / 31));
+        } else {
+            file = ogg;
+            for (int k = 0; k < 8; ++k) {
+                seed = seed * 1103515245u + 12345u;
+                file[(seed >> 4) % file.size()] ^= static_cast<uint8_t>(seed >> 20) | 1;
+            }
+        }
+        LogCatcher quiet;
+        auto decoder = Probe(file);
+        if (!decoder)
+            continue;
+        EXPECT_LE(decoder->PcmBytes(), 66150u * 4 + 4096u * 4);
+        for (bool loop : {false, true}) {
+            cSoundCursor cursor;
+            cursor.loop = loop;
+            decoder->Rewind(cursor);
+            Bytes out(35280);
+            uint64_t total = 0;
+            for (int i = 0; i < 40; ++i) {
+                const uint32_t got = decoder->Read(cursor, out.data(), 35280);
+                ASSERT_LE(got, 35280u);
+                total += got;
+                if (got < 35280)
+                    break;
+            }
+            if (!loop) {
+                EXPECT_LE(total, uint64_t(decoder->PcmBytes()) + 35280u);
+            }
+        }
+    }
+}

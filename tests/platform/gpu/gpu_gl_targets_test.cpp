@@ -1,0 +1,323 @@
+// Render targets, depth-stencil surfaces, loss and reset, presentation,
+// screenshots and resources from other threads on the OpenGL device.
+
+#include <SDL.h>
+#include <png.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <thread>
+
+#include "support/gl_device.h"
+#include "support/temp_dir.h"
+#include "platform/gpu/Screenshot.h"
+
+using namespace kit;
+
+namespace {
+
+constexpr uint32_t kRed = 0xFFFF0000u, kGreen = 0xFF00FF00u, kBlue = 0xFF0000FFu;
+constexpr uint32_t kWhite = 0xFFFFFFFFu, kBlack = 0xFF000000u;
+
+using GpuGlTargets = GlFixture;
+
+TEST_F(GpuGlTargets, ARenderTargetUsedAsATextureKeepsItsOrientation)
+{
+    std::shared_ptr<Texture> rt;
+    ASSERT_EQ(m_device->CreateTexture(64, 64, 1, UsageRenderTarget, Format::A8R8G8B8, Pool::Default, rt), Result::Ok);
+    std::shared_ptr<Surface> target, back;
+    ASSERT_EQ(rt->GetSurfaceLevel(0, target), Result::Ok);
+    m_device->GetBackBuffer(back);
+
+    ASSERT_EQ(m_device->SetRenderTarget(0, target), Result::Ok);
+    UsePixelSpace(64, 64);
+    ASSERT_EQ(m_device->Clear(ClearTarget | ClearZBuffer, kBlue, 1.0f, 0), Result::Ok);
+    ASSERT_EQ(m_device->BeginScene(), Result::Ok);
+    ASSERT_EQ(DrawQuad(0, 0, 64, 32, 0.5f, kRed), Result::Ok);  // the top half
+    Image inTarget;
+    ASSERT_EQ(m_device->ReadSurface(*target, inTarget), Result::Ok);
+    ASSERT_EQ(inTarget.width, 64u);
+    EXPECT_EQ(inTarget.At(10, 10), kRed);
+    EXPECT_EQ(inTarget.At(10, 50), kBlue);
+
+    ASSERT_EQ(m_device->SetRenderTarget(0, back), Result::Ok);
+    UsePixelSpace(kWidth, kHeight);
+    ASSERT_EQ(m_device->Clear(ClearTarget | ClearZBuffer, kBlack, 1.0f, 0), Result::Ok);
+    ASSERT_EQ(m_device->SetTexture(0, rt), Result::Ok);
+    ASSERT_EQ(Draw(Quad(0, 0, 64, 64, 0.5f, kWhite)), Result::Ok);  // texture v = 0 at the top
+    ASSERT_EQ(m_device->EndScene(), Result::Ok);
+    const Image img = ReadBack();
+    EXPECT_EQ(img.At(10, 10), kRed);
+    EXPECT_EQ(img.At(10, 50), kBlue);
+    EXPECT_EQ(img.At(100, 10), kBlack);
+}
+
+TEST_F(GpuGlTargets, TargetsWithoutAlphaReadAsOpaque)
+{
+    std::shared_ptr<Texture> rt;
+    ASSERT_EQ(m_device->CreateTexture(16, 16, 1, UsageRenderTarget, Format::X8R8G8B8, Pool::Default, rt), Result::Ok);
+    std::shared_ptr<Surface> target, back;
+    ASSERT_EQ(rt->GetSurfaceLevel(0, target), Result::Ok);
+    m_device->GetBackBuffer(back);
+    ASSERT_EQ(m_device->SetRenderTarget(0, target), Result::Ok);
+    ASSERT_EQ(m_device->Clear(ClearTarget, 0x00FF0000u, 1.0f, 0), Result::Ok);  // alpha 0 written
+    Image pixels;
+    ASSERT_EQ(m_device->ReadSurface(*target, pixels), Result::Ok);
+    EXPECT_EQ(pixels.At(3, 3), kRed);
+    // Sampled with alpha blending over green: opaque red, not see-through.
+    ASSERT_EQ(m_device->SetRenderTarget(0, back), Result::Ok);
+    ASSERT_EQ(m_device->Clear(ClearTarget, kGreen, 1.0f, 0), Result::Ok);
+    ASSERT_EQ(m_device->SetRenderState(RenderState::AlphaBlendEnable, 1), Result::Ok);
+    ASSERT_EQ(m_device->SetRenderState(RenderState::SrcBlend, Blend::SrcAlpha), Result::Ok);
+    ASSERT_EQ(m_device->SetRenderState(RenderState::DestBlend, Blend::InvSrcAlpha), Result::Ok);
+    ASSERT_EQ(m_device->SetTexture(0, rt), Result::Ok);
+    ASSERT_EQ(m_device->BeginScene(), Result::Ok);
+    ASSERT_EQ(Draw(Quad(0, 0, 40, 40, 0.5f, kWhite)), Result::Ok);
+    EXPECT_EQ(ReadBack().At(20, 20), kRed);
+}
+
+TEST_F(GpuGlTargets, DepthStencilSurfacesCanBeSwapped)
+{
+    std::shared_ptr<Surface> own, standard;
+    ASSERT_EQ(m_device->GetDepthStencilSurface(standard), Result::Ok);
+    const SurfaceDesc d = standard->GetDesc();
+    ASSERT_EQ(m_device->CreateDepthStencilSurface(d.width, d.height, d.format, 0, 0, true, own), Result::Ok);
+    ASSERT_EQ(m_device->SetDepthStencilSurface(own), Result::Ok);
+    ASSERT_EQ(m_device->Clear(ClearZBuffer, 0, 0.0f, 0), Result::Ok);  // nothing passes this depth
+    ASSERT_EQ(m_device->BeginScene(), Result::Ok);
+    ASSERT_EQ(DrawQuad(0, 0, 40, 40, 0.5f, kRed), Result::Ok);
+    EXPECT_EQ(ReadBack().At(20, 20), kBlack);
+    ASSERT_EQ(m_device->SetDepthStencilSurface(standard), Result::Ok);  // still cleared to 1
+    ASSERT_EQ(DrawQuad(0, 0, 40, 40, 0.5f, kRed), Result::Ok);
+    EXPECT_EQ(ReadBack().At(20, 20), kRed);
+    // Without any depth surface every depth test passes.
+    ASSERT_EQ(m_device->SetDepthStencilSurface(nullptr), Result::Ok);
+    ASSERT_EQ(DrawQuad(0, 0, 40, 40, 0.9f, kGreen), Result::Ok);
+    EXPECT_EQ(ReadBack().At(20, 20), kGreen);
+}
+
+TEST_F(GpuGlTargets, StencilStatesMaskDrawing)
+{
+    ASSERT_EQ(m_device->BeginScene(), Result::Ok);
+    // Write 1 into the stencil where a quad is drawn, without colour.
+    ASSERT_EQ(m_device->SetRenderState(RenderState::StencilEnable, 1), Result::Ok);
+    ASSERT_EQ(m_device->SetRenderState(RenderState::StencilFunc, Cmp::Always), Result::Ok);
+    ASSERT_EQ(m_device->SetRenderState(RenderState::StencilRef, 1), Result::Ok);
+    ASSERT_EQ(m_device->SetRenderState(RenderState::StencilPass, StencilOp::Replace), Result::Ok);
+    ASSERT_EQ(m_device->SetRenderState(RenderState::ColorWriteEnable, 0), Result::Ok);
+    ASSERT_EQ(DrawQuad(20, 20, 60, 60, 0.5f, kWhite), Result::Ok);
+    // Draw red only where the stencil holds 1.
+    ASSERT_EQ(m_device->SetRenderState(RenderState::ColorWriteEnable, 0xF), Result::Ok);
+    ASSERT_EQ(m_device->SetRenderState(RenderState::StencilFunc, Cmp::Equal), Result::Ok);
+    ASSERT_EQ(m_device->SetRenderState(RenderState::StencilPass, StencilOp::Keep), Result::Ok);
+    ASSERT_EQ(m_device->SetRenderState(RenderState::ZEnable, 0), Result::Ok);
+    ASSERT_EQ(DrawQuad(0, 0, 160, 120, 0.5f, kRed), Result::Ok);
+    const Image img = ReadBack();
+    EXPECT_EQ(img.At(40, 40), kRed);
+    EXPECT_EQ(img.At(10, 10), kBlack);
+    EXPECT_EQ(img.At(70, 40), kBlack);
+}
+
+TEST_F(GpuGlTargets, ALostDeviceResetsAndItsResourcesStillDraw)
+{
+    auto texture = MakeTexture(1, 1, {kGreen});
+    const auto redQuad = Quad(0, 0, 40, 40, 0.5f, kRed);
+    const auto texturedQuad = Quad(40, 0, 80, 40, 0.5f, kWhite);
+    std::shared_ptr<VertexBuffer> managed, dynamic;
+    ASSERT_EQ(m_device->CreateVertexBuffer(6 * sizeof(TexVertex), 0, kTexFvf, Pool::Managed, managed), Result::Ok);
+    ASSERT_EQ(m_device->CreateVertexBuffer(6 * sizeof(TexVertex), UsageDynamic, kTexFvf, Pool::Default, dynamic),
+              Result::Ok);
+    void* p = nullptr;
+    ASSERT_EQ(managed->Lock(0, 0, &p, 0), Result::Ok);
+    std::memcpy(p, redQuad.data(), 6 * sizeof(TexVertex));
+    ASSERT_EQ(managed->Unlock(), Result::Ok);
+    ASSERT_EQ(dynamic->Lock(0, 0, &p, LockDiscard), Result::Ok);
+    std::memcpy(p, texturedQuad.data(), 6 * sizeof(TexVertex));
+    ASSERT_EQ(dynamic->Unlock(), Result::Ok);
+
+    auto drawBoth = [&] {
+        ASSERT_EQ(m_device->SetFVF(kTexFvf), Result::Ok);
+        ASSERT_EQ(m_device->SetStreamSource(0, managed, 0, sizeof(TexVertex)), Result::Ok);
+        ASSERT_EQ(m_device->DrawPrimitive(PrimitiveType::TriangleList, 0, 2), Result::Ok);
+        ASSERT_EQ(m_device->SetTexture(0, texture), Result::Ok);
+        ASSERT_EQ(m_device->SetStreamSource(0, dynamic, 0, sizeof(TexVertex)), Result::Ok);
+        ASSERT_EQ(m_device->DrawPrimitive(PrimitiveType::TriangleList, 0, 2), Result::Ok);
+        ASSERT_EQ(m_device->SetTexture(0, nullptr), Result::Ok);
+    };
+    ASSERT_EQ(m_device->BeginScene(), Result::Ok);
+    drawBoth();
+    ASSERT_EQ(m_device->EndScene(), Result::Ok);
+    ASSERT_EQ(m_device->Present(), Result::Ok);
+
+    m_device->SimulateDeviceLoss();
+    EXPECT_EQ(m_device->TestCooperativeLevel(), Result::DeviceLost);
+    EXPECT_EQ(m_device->TestCooperativeLevel(), Result::DeviceNotReset);
+    ASSERT_EQ(m_device->Clear(ClearTarget, kBlue, 1.0f, 0), Result::Ok);  // does nothing while lost
+    EXPECT_EQ(ReadBack().At(100, 100), kBlack);
+    EXPECT_EQ(m_device->Present(), Result::DeviceLost);
+
+    PresentParameters params = m_device->GetPresentParameters();
+    params.backBufferWidth = 200;
+    params.backBufferHeight = 100;
+    ASSERT_EQ(m_device->Reset(params), Result::Ok);
+    EXPECT_EQ(m_device->TestCooperativeLevel(), Result::Ok);
+    EXPECT_EQ(m_device->GetViewport().width, 200u);
+    ASSERT_EQ(m_device->SetRenderState(RenderState::Lighting, 0), Result::Ok);
+    UsePixelSpace(200, 100);
+    ASSERT_EQ(m_device->Clear(ClearTarget | ClearZBuffer, kBlack, 1.0f, 0), Result::Ok);
+    ASSERT_EQ(m_device->BeginScene(), Result::Ok);
+    drawBoth();
+    ASSERT_EQ(m_device->EndScene(), Result::Ok);
+    const Image img = ReadBack();
+    ASSERT_EQ(img.width, 200u);
+    ASSERT_EQ(img.height, 100u);
+    EXPECT_EQ(img.At(20, 20), kRed);
+    EXPECT_EQ(img.At(60, 20), kGreen);
+    EXPECT_EQ(img.At(190, 90), kBlack);
+    EXPECT_EQ(m_device->Present(), Result::Ok);
+}
+
+TEST_F(GpuGlTargets, TheWindowChangingModeMakesTheDeviceAskForAReset)
+{
+    ASSERT_EQ(SDL_SetWindowFullscreen(m_window, SDL_WINDOW_FULLSCREEN_DESKTOP), 0) << SDL_GetError();
+    if (!(SDL_GetWindowFlags(m_window) & SDL_WINDOW_FULLSCREEN))
+        GTEST_SKIP() << "this video driver keeps windows out of full screen";
+    EXPECT_EQ(m_device->TestCooperativeLevel(), Result::DeviceNotReset);
+    EXPECT_EQ(m_device->Present(), Result::DeviceLost);
+    PresentParameters p = m_device->GetPresentParameters();
+    p.windowed = false;
+    ASSERT_EQ(m_device->Reset(p), Result::Ok);
+    EXPECT_EQ(m_device->TestCooperativeLevel(), Result::Ok);
+    EXPECT_EQ(m_device->Present(), Result::Ok);
+}
+
+TEST_F(GpuGlTargets, PresentShowsTheFrameUprightAndStretched)
+{
+    m_device->SetPresentCapture(true);
+    ASSERT_EQ(m_device->Clear(ClearTarget, kGreen, 1.0f, 0), Result::Ok);
+    ASSERT_EQ(m_device->BeginScene(), Result::Ok);
+    ASSERT_EQ(DrawQuad(0, 0, 160, 60, 0.5f, kRed), Result::Ok);
+    ASSERT_EQ(m_device->EndScene(), Result::Ok);
+    ASSERT_EQ(m_device->Present(), Result::Ok);
+    Image shown = m_device->GetPresentedFrame();
+    ASSERT_EQ(shown.width, kWidth);
+    ASSERT_EQ(shown.height, kHeight);
+    EXPECT_EQ(shown.At(80, 10), kRed);
+    EXPECT_EQ(shown.At(80, 110), kGreen);
+
+    // A back buffer of half the window's size fills the whole window.
+    PresentParameters p = m_device->GetPresentParameters();
+    p.backBufferWidth = 80;
+    p.backBufferHeight = 60;
+    ASSERT_EQ(m_device->Reset(p), Result::Ok);
+    ASSERT_EQ(m_device->SetRenderState(RenderState::Lighting, 0), Result::Ok);
+    UsePixelSpace(80, 60);
+    ASSERT_EQ(m_device->Clear(ClearTarget | ClearZBuffer, kBlue, 1.0f, 0), Result::Ok);
+    ASSERT_EQ(m_device->BeginScene(), Result::Ok);
+    ASSERT_EQ(DrawQuad(0, 0, 40, 60, 0.5f, kRed), Result::Ok);  // the left half
+    ASSERT_EQ(m_device->EndScene(), Result::Ok);
+    ASSERT_EQ(m_device->Present(), Result::Ok);
+    shown = m_device->GetPresentedFrame();
+    EXPECT_EQ(shown.At(20, 60), kRed);
+    EXPECT_EQ(shown.At(70, 110), kRed);
+    EXPECT_EQ(shown.At(140, 60), kBlue);
+}
+
+bool ReadPng(const std::string& path, Image& out)
+{
+    png_image png;
+    std::memset(&png, 0, sizeof(png));
+    png.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&png, path.c_str()))
+        return false;
+    png.format = PNG_FORMAT_BGRA;
+    out = Image(png.width, png.height);
+    return png_image_finish_read(&png, nullptr, out.pixels.data(), 0, nullptr) != 0;
+}
+
+TEST_F(GpuGlTargets, AScreenshotIsThePngOfTheBackBuffer)
+{
+    ASSERT_EQ(m_device->Clear(ClearTarget, 0xFF102030u, 1.0f, 0), Result::Ok);
+    ASSERT_EQ(m_device->BeginScene(), Result::Ok);
+    ASSERT_EQ(DrawQuad(10, 10, 50, 30, 0.5f, 0xFFC08040u), Result::Ok);
+    ASSERT_EQ(m_device->EndScene(), Result::Ok);
+    const TempDir temp("rqx-gpu");
+    const std::string dir = temp.Path();
+    ASSERT_FALSE(dir.empty());
+    const std::string path = dir + "/frame.png";
+    std::string error;
+    ASSERT_TRUE(SaveScreenshot(*m_device, path, &error)) << error;
+    EXPECT_FALSE(std::filesystem::exists(path + ".tmp"));
+    Image saved;
+    ASSERT_TRUE(ReadPng(path, saved));
+    const Image frame = ReadBack();
+    ASSERT_EQ(saved.width, frame.width);
+    ASSERT_EQ(saved.height, frame.height);
+    EXPECT_EQ(saved.pixels, frame.pixels);
+    EXPECT_EQ(saved.At(20, 20), 0xFFC08040u);
+    EXPECT_EQ(saved.At(5, 5), 0xFF102030u);
+    EXPECT_FALSE(SavePng(frame, dir + "/missing/frame.png", &error));
+    EXPECT_FALSE(error.empty());
+}
+
+TEST_F(GpuGlTargets, ResourcesMadeOnAnotherThreadDrawOnTheDeviceThread)
+{
+    std::shared_ptr<Texture> tex;
+    std::shared_ptr<VertexBuffer> vb;
+    Result fromThread = Result::Ok;
+    std::thread loader([&] {
+        tex = MakeTexture(1, 1, {kGreen});
+        const auto q = Quad(0, 0, 40, 40, 0.5f, kWhite);
+        ASSERT_EQ(m_device->CreateVertexBuffer(6 * sizeof(TexVertex), 0, kTexFvf, Pool::Managed, vb), Result::Ok);
+        void* p = nullptr;
+        ASSERT_EQ(vb->Lock(0, 0, &p, 0), Result::Ok);
+        std::memcpy(p, q.data(), 6 * sizeof(TexVertex));
+        ASSERT_EQ(vb->Unlock(), Result::Ok);
+        fromThread = m_device->Clear(ClearTarget, kRed, 1.0f, 0);
+    });
+    loader.join();
+    EXPECT_EQ(fromThread, Result::InvalidCall);
+    ASSERT_NE(tex, nullptr);
+    ASSERT_NE(vb, nullptr);
+    EXPECT_FALSE(tex->IsRealized());
+    EXPECT_FALSE(vb->IsRealized());
+    ASSERT_EQ(m_device->BeginScene(), Result::Ok);
+    ASSERT_EQ(m_device->SetTexture(0, tex), Result::Ok);
+    ASSERT_EQ(m_device->SetFVF(kTexFvf), Result::Ok);
+    ASSERT_EQ(m_device->SetStreamSource(0, vb, 0, sizeof(TexVertex)), Result::Ok);
+    ASSERT_EQ(m_device->DrawPrimitive(PrimitiveType::TriangleList, 0, 2), Result::Ok);
+    EXPECT_TRUE(tex->IsRealized());
+    EXPECT_TRUE(vb->IsRealized());
+    EXPECT_EQ(ReadBack().At(20, 20), kGreen);
+
+    // Dropped on another thread; their GL names are freed on this one later,
+    // and new resources (which may get the same names) draw correctly.
+    ASSERT_EQ(m_device->SetTexture(0, nullptr), Result::Ok);
+    ASSERT_EQ(m_device->SetStreamSource(0, nullptr, 0, 0), Result::Ok);
+    std::thread dropper([&] {
+        tex.reset();
+        vb.reset();
+    });
+    dropper.join();
+    auto blue = MakeTexture(1, 1, {kBlue});
+    ASSERT_EQ(m_device->SetTexture(0, blue), Result::Ok);
+    ASSERT_EQ(Draw(Quad(40, 0, 80, 40, 0.5f, kWhite)), Result::Ok);
+    EXPECT_EQ(ReadBack().At(60, 20), kBlue);
+}
+
+TEST_F(GpuGlTargets, ADeviceOutlivingItsWindowIsDroppedSafely)
+{
+    auto tex = MakeTexture(1, 1, {kRed});
+    ASSERT_EQ(m_device->BeginScene(), Result::Ok);
+    ASSERT_EQ(m_device->SetTexture(0, tex), Result::Ok);
+    ASSERT_EQ(Draw(Quad(0, 0, 10, 10, 0.5f, kWhite)), Result::Ok);
+    ASSERT_EQ(m_device->EndScene(), Result::Ok);
+    SDL_DestroyWindow(m_window);
+    m_window = nullptr;
+    m_keep.clear();
+    m_device.reset();
+    tex.reset();  // its GL name died with the context: nothing is freed twice
+}
+
+}  // namespace

@@ -1,0 +1,108 @@
+#include "support/program_runner.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
+
+namespace kit {
+
+const char* const kProgram = RQX_BINARY_DIR "/rqx";
+
+void Nap()
+{
+    timespec ts{0, 5 * 1000 * 1000};
+    nanosleep(&ts, nullptr);
+}
+
+void ProgramRun::SetUp()
+{
+    m_dir = std::make_unique<TempDir>(m_prefix);
+    ASSERT_FALSE(m_dir->Path().empty());
+    folder = m_dir->Path();
+    for (const char* sub : {"home", "share", "run"})
+        fs::create_directories(folder / sub);
+    fs::create_directories(WorkFolder());
+}
+
+void ProgramRun::TearDown()
+{
+    for (pid_t p : started)
+        if (p > 0 && waitpid(p, nullptr, WNOHANG) == 0) {
+            kill(p, SIGKILL);
+            waitpid(p, nullptr, 0);
+        }
+    m_dir.reset();
+}
+
+pid_t ProgramRun::Start(const std::string& name, const std::vector<std::string>& args)
+{
+    const fs::path out = folder / (name + ".err");
+    const fs::path work = WorkFolder();
+    pid_t pid = fork();
+    if (pid == 0) {
+        if (chdir(work.c_str()) != 0)
+            _exit(120);
+        int fd = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        if (fd < 0)
+            _exit(121);
+        dup2(fd, 1);
+        dup2(fd, 2);
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        setenv("HOME", (folder / "home").c_str(), 1);
+        setenv("XDG_DATA_HOME", DataFolder().c_str(), 1);
+        setenv("XDG_RUNTIME_DIR", (folder / "run").c_str(), 1);
+        std::vector<char*> argv;
+        argv.push_back(const_cast<char*>(kProgram));
+        for (const std::string& a : args)
+            argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        execv(kProgram, argv.data());
+        _exit(122);
+    }
+    started.push_back(pid);
+    return pid;
+}
+
+std::string ProgramRun::Output(const std::string& name) const
+{
+    return ReadText(folder / (name + ".err"));
+}
+
+bool ProgramRun::Wait(pid_t pid, int& status, int seconds)
+{
+    for (int i = 0; i < seconds * 200; ++i) {
+        if (waitpid(pid, &status, WNOHANG) == pid)
+            return true;
+        Nap();
+    }
+    return false;
+}
+
+bool ProgramRun::WaitUntilLooping(pid_t pid, const std::string& name) const
+{
+    for (int i = 0; i < 60 * 200; ++i) {
+        if (waitpid(pid, nullptr, WNOHANG) != 0)
+            return false;
+        if (Output(name).find("Main loop started") != std::string::npos)
+            return true;
+        Nap();
+    }
+    return false;
+}
+
+void ProgramRun::StopOnceLooping(pid_t pid, const std::string& name)
+{
+    ASSERT_TRUE(WaitUntilLooping(pid, name)) << Output(name);
+    ASSERT_EQ(kill(pid, SIGTERM), 0);
+    int status = 0;
+    ASSERT_TRUE(Wait(pid, status)) << "no exit after SIGTERM";
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+}
