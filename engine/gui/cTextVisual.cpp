@@ -22,11 +22,17 @@ cTextVisual::cTextVisual(cObject* owner) : cVisual(owner)
 {
     cGraphics::GetViewportBounds(m_area);
     MatrixTranslation(m_textOffset, m_area.minimum);
-    PropertyMap& values = owner->GetProperties().GetValues();
-    BindBoolVariable(values, "appear_text", &m_appear);
-    BindBoolVariable(values, "anim_text", &m_animate);
-    BindBoolProperty(values, "anim_restart", cSharedPtr<cDelegate<bool*>>(),
-                     MakeDelegate(this, &cTextVisual::OnRestart));
+    Bind();
+}
+
+void cTextVisual::Bind()
+{
+    PropertyMap& values = m_owner->GetProperties().GetValues();
+    BindBoolVariable(values, kBoundNames[0], &m_appear);
+    BindBoolVariable(values, kBoundNames[1], &m_animate);
+    BindBoolProperty(values, kBoundNames[2], cSharedPtr<cDelegate<bool*>>(), MakeDelegate(this, &cTextVisual::OnRestart));
+    for (int i = 0; i < 3; ++i)
+        m_bound[i] = values[kBoundNames[i]].value;
 }
 
 cTextVisual::~cTextVisual()
@@ -34,8 +40,11 @@ cTextVisual::~cTextVisual()
     // The owner may live on with another visual: its properties must not
     // point into this one any more.
     PropertyMap& values = m_owner->GetProperties().GetValues();
-    for (const char* name : kBoundNames)
-        values[name].SetValueObject(cSharedPtr<PropertyValue>(new PropertyValueStore));
+    for (int i = 0; i < 3; ++i) {
+        cProperty& property = values[kBoundNames[i]];
+        if (property.value.get() == m_bound[i].get())
+            property.SetValueObject(cSharedPtr<PropertyValue>(new PropertyValueStore));
+    }
 }
 
 void cTextVisual::OnRestart(bool*)

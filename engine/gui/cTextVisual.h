@@ -20,8 +20,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/math/Math.h"
+#include "engine/core/PropertyValue.h"
+#include "engine/core/cSharedPtr.h"
 #include "engine/graphics/cGraphicsText.h"
+#include "engine/math/Math.h"
 #include "engine/scene/cVisual.h"
 
 class cTextVisual : public cVisual {
@@ -31,7 +33,8 @@ public:
 
     // Binds the owner's properties "appear_text", "anim_text" and "anim_restart".
     explicit cTextVisual(cObject* owner);
-    // Hands the three properties back to plain text values.
+    // Hands the three properties back to plain text values (those still
+    // bound to this visual: a text visual that replaces this one keeps its own).
     ~cTextVisual() override;
 
     void SetText(const std::u16string& text);
@@ -86,6 +89,7 @@ public:
 
 private:
     void Layout();
+    void Bind();
     // The "anim_restart" setter.
     void OnRestart(bool* value);
 
@@ -100,4 +104,6 @@ private:
     bool m_animate = false;
     int m_revealed = 0;
     float m_revealTimer = kRevealStep;
+    // The value objects bound to the owner's three properties.
+    cSharedPtr<PropertyValue> m_bound[3];
 };

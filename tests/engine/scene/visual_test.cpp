@@ -121,7 +121,8 @@ protected:
     void Fonts()
     {
         m_fonts = std::make_unique<texttest::MemoryResources>();
-        m_fonts->AddFont("test_font");
+        m_fonts->AddTexture("test_font_picture", 64, 64);
+        m_fonts->AddFont("test_font", "test_font_picture");
         texttest::MemoryResources::SetFont(0, "test_font");
     }
 
@@ -386,13 +387,22 @@ TEST_F(VisualTest, TextLayoutAndItsFrameModel)
     EXPECT_LE(box.minimum.x, -visual->GetBlock().bounds.maximum.x / 2);
     EXPECT_GE(box.maximum.x, 100.0f);
 
-    // Drawing restores the depth test and the renderer's layout rectangle.
+    // Drawing restores the depth test and the renderer's layout rectangle;
+    // while the text appears, alpha comes from the vertices.
     const int rect[4] = {1, 2, 3, 4};
     cGraphicsText::GetInstance()->SetLayoutRect(rect);
     cGraphics::GetInstance()->SetDepthTest(true);
+    cGraphics::GetInstance()->BeginFrame();
+    Device().ResetStats();
     m_owner->DrawSelf();
+    EXPECT_EQ(Device().GetStats().drawCalls, 1u);
+    EXPECT_FALSE(cGraphicsText::GetInstance()->GetAlphaFromVertexColour());
     EXPECT_TRUE(cGraphics::GetInstance()->GetDepthTest());
     EXPECT_EQ(cGraphicsText::GetInstance()->GetLayoutRect()[2], 3);
+    visual->SetAppear(true);
+    m_owner->DrawSelf();
+    EXPECT_TRUE(cGraphicsText::GetInstance()->GetAlphaFromVertexColour());
+    EXPECT_EQ(visual->GetBlock().flags, 14u) << "the block's own flags are back";
 
     // Text ids come from the text manager; unknown ones give an empty text.
     cXmlDocument texts;
@@ -498,7 +508,16 @@ TEST_F(VisualTest, TextRevealRestartsOnANewTextAndOnAnimRestart)
     m_owner->SetProperty("anim_restart", "1");
     EXPECT_EQ(visual->GetRevealed(), 0);
 
-    // Another visual takes the owner's place: the properties are plain texts again.
+    // Another text visual takes the owner's place: the properties reach it,
+    // not the one that went.
+    auto* next = new cTextVisual(m_owner.get());
+    m_owner->SetVisual(next);
+    m_owner->SetProperty("appear_text", "1");
+    EXPECT_TRUE(next->GetAppear());
+    m_owner->SetProperty("appear_text", "0");
+    EXPECT_FALSE(next->GetAppear());
+
+    // Another kind of visual: the properties are plain texts again.
     m_owner->SetVisual(new cVertexBufferVisual(m_owner.get()));
     m_owner->SetProperty("appear_text", "true");
     m_owner->SetProperty("anim_restart", "1");
