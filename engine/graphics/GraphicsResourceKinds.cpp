@@ -2,6 +2,7 @@
 
 #include "engine/graphics/cFontResource.h"
 #include "engine/graphics/cModelResource.h"
+#include "engine/graphics/cParticleResource.h"
 #include "engine/graphics/cShaderResource.h"
 #include "engine/graphics/cTextureResource.h"
 #include "engine/resources/cResourceManager.h"
@@ -23,5 +24,5 @@ void RegisterGraphicsResourceKinds(cResourceManager& manager)
     manager.RegisterCreator("model", &CreateModelResource);
     manager.RegisterExtension("model", "model");
 
-    manager.RegisterExtension("psys", "particle");
+    cParticleResource::RegisterKind(manager);
 }

@@ -4,9 +4,6 @@
 // resource root is mounted; the device itself knows nothing of them):
 //   "texture" (bmp, jpg, png, dds, tga), "alpha_texture" (aimg), "font",
 //   "shader" (fx), "model" (model), "particle" (psys).
-// Particle systems, whose resource class is not part of the engine yet, get
-// their extension now; until their creator is registered the resource
-// manager keeps such files as "data" resources.
 
 class cResourceManager;
 

@@ -1,0 +1,111 @@
+#pragma once
+// One particle of a particle system: a camera-facing textured square that is
+// born at the emitter, flies, spins, grows and shrinks, changes colour along
+// its life and dies when its age reaches its lifetime. Each update prepares
+// the square's four vertices in world space, so drawing is one copy.
+
+#include <cstdint>
+
+#include "engine/math/Math.h"
+
+struct ParticleSystemData;
+
+// One vertex as the particle systems draw it: position, diffuse colour
+// (packed ARGB), one texture set (vertex format 0x142, 24 bytes).
+struct ParticleVertex {
+    float x, y, z;
+    uint32_t colour;
+    float u, v;
+};
+static_assert(sizeof(ParticleVertex) == 24);
+constexpr uint32_t kParticleVertexFormat = 0x142;
+
+// The directions a square faces along: the first three columns of the
+// current camera's view matrix (right, up, forward), with what turning a
+// square about the forward axis needs worked out once for all particles.
+class ParticleAxes {
+public:
+    // The identity's axes.
+    ParticleAxes() : ParticleAxes(vector3(1, 0, 0), vector3(0, 1, 0), vector3(0, 0, 1)) {}
+    ParticleAxes(const vector3& right, const vector3& up, const vector3& forward);
+
+    // The axes of the device's current camera; the identity's while no
+    // camera is current (before the first camera of a frame is applied).
+    static ParticleAxes OfCurrentCamera();
+
+    const vector3& Right() const { return m_right; }
+    const vector3& Up() const { return m_up; }
+    const vector3& Forward() const { return m_forward; }
+
+    // right and up turned by angle about forward (the rotation
+    // MatrixRotationAxis gives), each scaled by scale.
+    void Turn(float angle, float scale, vector3& right, vector3& up) const;
+
+private:
+    vector3 m_right, m_up, m_forward;
+    // Rodrigues' terms: the unit axis a, a x right, a . right, a x up, a . up.
+    bool m_canTurn = false;
+    vector3 m_axis, m_axisCrossRight, m_axisCrossUp;
+    float m_axisDotRight = 0, m_axisDotUp = 0;
+};
+
+class Particle {
+public:
+    Particle() = default;
+
+    // Birth at the emitter matrix M, with the emitter's move m since the last
+    // burst. Draws, in this order, one random value each for: the lifetime,
+    // the spread along the burst (kept for the offset), the angle, the spin,
+    // the polar angle, the azimuth, the size and the speed.
+    void Init(const ParticleSystemData& description, const matrix& emitter, const vector3& move);
+
+    // 0..1: growing over the grow time after birth, 1 in the middle of the
+    // life, shrinking over the shrink time before death.
+    float GetSizeFactor() const;
+
+    // Ages and moves the particle by dt, turns its square to face the current
+    // camera and works out its colour. False once the particle has lived its
+    // lifetime.
+    bool Update(float dt);
+    // The same with the camera axes given (a system works them out once per frame).
+    bool Update(float dt, const ParticleAxes& axes);
+
+    const ParticleVertex* GetVertices() const { return m_vertices; }
+    uint32_t GetColour() const { return m_colour; }
+    const matrix& GetOrientation() const { return m_orientation; }
+    const vector3& GetSpawn() const { return m_spawn; }
+    const vector3& GetOffset() const { return m_offset; }
+    const vector3& GetVelocity() const { return m_velocity; }
+    float GetAngle() const { return m_angle; }
+    float GetSpin() const { return m_spin; }
+    float GetSpeed() const { return m_speed; }
+    float GetSize() const { return m_size; }
+    float GetAge() const { return m_age; }
+    float GetLifetime() const { return m_lifetime; }
+    float GetDepth() const { return m_depth; }
+    uint32_t GetPreviousKey() const { return m_previousKey; }
+    uint32_t GetNextKey() const { return m_nextKey; }
+
+private:
+    void UpdateColour();
+
+    const ParticleSystemData* m_description = nullptr;
+    matrix m_orientation;
+    vector3 m_spawn;
+    vector3 m_offset;
+    vector3 m_velocity;
+    ParticleVertex m_vertices[4] = {{0, 0, 0, 0xFFFFFFFF, 1, 1},
+                                    {0, 0, 0, 0xFFFFFFFF, 1, 0},
+                                    {0, 0, 0, 0xFFFFFFFF, 0, 0},
+                                    {0, 0, 0, 0xFFFFFFFF, 0, 1}};
+    uint32_t m_colour = 0xFFFFFFFF;
+    uint32_t m_nextKey = 0;      // positions in the description's colour keys
+    uint32_t m_previousKey = 0;
+    float m_angle = 0;
+    float m_spin = 0;
+    float m_speed = 0;
+    float m_size = 0;
+    float m_age = 0;
+    float m_lifetime = 0;
+    float m_depth = 0;
+};

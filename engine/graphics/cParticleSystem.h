@@ -1,0 +1,132 @@
+#pragma once
+// Plays one particle description at an emitter: while a named clip runs it
+// emits bursts of particles from the emitter's position (or from the outline
+// of a shape model), moves, spins, grows, shrinks and colours them along
+// their lives, and draws all of them as camera-facing textured squares in
+// one indexed call through the device's shared quad index buffer.
+//
+// The owner (the particle visual, or game code with effects of its own) sets
+// the emitter matrix before each update and draws the system. A system may
+// be built on a loader thread; updates and drawing belong to the main thread.
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/core/Singletone.h"
+#include "engine/graphics/Particle.h"
+#include "engine/graphics/ParticleSystemData.h"
+#include "engine/graphics/cTextureResource.h"
+#include "engine/math/Math.h"
+#include "engine/render/cVertexBuffer.h"
+#include "engine/resources/cResourceHandle.h"
+
+class cModelController;
+
+class cParticleSystem : public NoCopy {
+public:
+    // Live particles one system holds at most: what one draw through the
+    // 16-bit quad index buffer addresses. Births beyond it are dropped.
+    static constexpr uint32_t kMaxParticles = 16384;
+
+    // A particle with its depth as an unsigned key in the same order (for the sort).
+    struct DepthKey {
+        uint32_t key;
+        Particle* particle;
+    };
+
+    // A clip of the system's table.
+    struct Clip {
+        float length = 0;
+        bool loop = false;
+    };
+
+    // Reads the description in place (it must outlive the system). The
+    // vertex buffer (dynamic) and the particle list start with room for the
+    // particles expected alive at once: (lifetime base + variation) x burst
+    // count / period, none when the period is not above 0. The clips enter
+    // the table (a later clip of a name replaces an earlier one); the
+    // texture is looked up by the description's texture name. Inactive,
+    // without shape.
+    explicit cParticleSystem(const ParticleSystemData& description);
+    // Deletes every particle; the buffer and the texture reference go with the members.
+    virtual ~cParticleSystem();
+
+    // Starts the clip of that name from its beginning (active, its loop and
+    // length, remaining time = length); particles alive stay. An unknown name
+    // changes nothing.
+    void Play(const std::string& clip);
+    // A looping clip stops looping: emission goes on while the remaining time
+    // (one clip length from now) exceeds the lifetime base, and the system
+    // ends one clip length from now. A clip that does not loop goes on as it is.
+    void Stop();
+    void SetEmitterMatrix(const matrix& m) { m_emitter = m; }
+
+    // One frame of dt seconds: clip time, emission, every particle's update
+    // (the dead ones deleted), then the particles sorted by the depth of
+    // their first vertex, nearest the viewer (smallest z) first. Nothing
+    // while inactive.
+    void Update(float dt);
+    // Every particle's square in list order, with the texture on stage 0 (the
+    // other stages cleared), in world space and without depth test. An
+    // inactive system still draws what it holds.
+    void Draw();
+
+    // Deletes every particle.
+    void DeleteAllParticles();
+
+    // Sorts by the z of each particle's first vertex, smallest first (not
+    // stable); a z that is not a number sorts after every number.
+    static void SortByDepth(std::vector<Particle*>& particles);
+
+    bool IsActive() const { return m_active; }
+    bool IsLooping() const { return m_loop; }
+    void SetLoop(bool loop) { m_loop = loop; }
+    // Sets the clip length and the remaining time together.
+    void SetLength(float length)
+    {
+        m_clipLength = length;
+        m_remaining = length;
+    }
+    // Emit from this model's outline instead of the emitter's position (not
+    // owned; null for the emitter's position). Set before playing.
+    void SetShape(cModelController* shape) { m_shape = shape; }
+    cModelController* GetShape() const { return m_shape; }
+
+    const ParticleSystemData* GetDescription() const { return m_description; }
+    const std::vector<Particle*>& GetParticles() const { return m_particles; }
+    const std::map<std::string, Clip>& GetClips() const { return m_clips; }
+    float GetRemaining() const { return m_remaining; }
+    float GetClipTime() const { return m_clipTime; }
+    float GetClipLength() const { return m_clipLength; }
+    float GetEmissionTimer() const { return m_emissionTimer; }
+    const matrix& GetEmitterMatrix() const { return m_emitter; }
+    cTextureResource* GetTexture() const { return m_texture.Get(); }
+    cVertexBuffer& GetVertexBuffer() { return m_vertexBuffer; }
+
+private:
+    // True when the emission window meets the clip time interval since the
+    // last emission.
+    bool WindowMeetsInterval() const;
+    // One burst of burst-count particles (up to the limit).
+    void Emit();
+
+    std::vector<Particle*> m_particles;
+    cModelController* m_shape = nullptr;
+    float m_remaining = 0;
+    float m_clipTime = 0;
+    float m_emissionTimer = 0;
+    float m_clipLength = 0;
+    std::map<std::string, Clip> m_clips;
+    bool m_active = false;
+    bool m_loop = false;
+    cResourceHandle<cTextureResource> m_texture;
+    bool m_previousEmitterKnown = false;
+    const ParticleSystemData* m_description = nullptr;
+    matrix m_emitter;
+    matrix m_previousEmitter;
+    cVertexBuffer m_vertexBuffer;
+    // Room for the depth sort, kept from frame to frame.
+    std::vector<DepthKey> m_depthKeys;
+    std::vector<DepthKey> m_sortScratch;
+};

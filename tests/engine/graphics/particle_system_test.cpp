@@ -1,0 +1,686 @@
+// The particle system with the random sequence seeded, on the CPU-only
+// device: bursts and the emission window, Stop, clip ends, the particles'
+// size, colour, direction and camera-facing squares, emission on a model's
+// outline, the draw call, and descriptions that would divide by a zero
+// period, overflow the quad index buffer or sort depths that are not numbers.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <limits>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/graphics/Particle.h"
+#include "engine/graphics/cModelController.h"
+#include "engine/graphics/cParticleSystem.h"
+#include "engine/graphics/model_support.h"
+#include "engine/math/Random.h"
+#include "engine/render/cCamera.h"
+#include "engine/render/cTexture.h"
+#include "platform/gpu/Image.h"
+#include "platform/gpu/ImageDecode.h"
+#include "tools/contentgen/ModelWriter.h"
+
+namespace {
+
+using namespace modeltest;
+using platform::gpu::DrawRecord;
+using platform::gpu::RenderState;
+
+constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+
+// Burst 3 every 0.5 s in the window 0..2 of a looping clip "loop" of 2 s;
+// particles live 1 s, fly up at 1 unit per second, size 10, no variation.
+ParticleSystemData Fountain()
+{
+    ParticleSystemData d;
+    d.burstCount = 3;
+    d.emissionPeriod = 0.5f;
+    d.windowStart = 0.0f;
+    d.windowLength = 2.0f;
+    d.lifetimeBase = 1.0f;
+    d.speedBase = 0.1f;
+    d.sizeBase = 10.0f;
+    d.spinScale = 1.0f;
+    d.clips = {{"loop", 2.0f, true}, {"once", 2.5f, false}};
+    return d;
+}
+
+// Runs the system for the given time in steps of dt; after each step the
+// callback sees the time since the start and how many particles were born.
+void RunFor(cParticleSystem& system, float seconds, float dt,
+         const std::function<void(float time, size_t born)>& step = nullptr)
+{
+    const int frames = int(std::lround(seconds / dt));
+    for (int i = 1; i <= frames; ++i) {
+        // Particles born this step are the ones not alive before it.
+        std::vector<const Particle*> before(system.GetParticles().begin(), system.GetParticles().end());
+        system.Update(dt);
+        size_t born = 0;
+        for (const Particle* p : system.GetParticles())
+            born += std::find(before.begin(), before.end(), p) == before.end();
+        if (step)
+            step(float(i) * dt, born);
+    }
+}
+
+class ParticleSystemTest : public NullGraphicsTest {
+protected:
+    void SetUp() override
+    {
+        NullGraphicsTest::SetUp();
+        SeedRandom(1);
+    }
+};
+
+TEST_F(ParticleSystemTest, BurstsEveryPeriodKeepAboutSixAlive)
+{
+    const ParticleSystemData d = Fountain();
+    cParticleSystem system(d);
+    EXPECT_FALSE(system.IsActive());
+    EXPECT_EQ(system.GetVertexBuffer().GetCapacity(), 4u * 6u);  // (1 + 0) x 3 / 0.5 particles expected
+    EXPECT_TRUE(system.GetVertexBuffer().IsDynamic());
+    system.Play("loop");
+    ASSERT_TRUE(system.IsActive());
+    ASSERT_TRUE(system.IsLooping());
+
+    int frames = 0, atSix = 0;
+    size_t most = 0, fewest = 100;
+    std::vector<float> births;
+    RunFor(system, 6.0f, 1.0f / 60, [&](float time, size_t born) {
+        if (born) {
+            EXPECT_EQ(born, 3u) << time;
+            births.push_back(time);
+        }
+        if (time < 2.0f)
+            return;
+        const size_t n = system.GetParticles().size();
+        ++frames;
+        atSix += n == 6;
+        most = std::max(most, n);
+        fewest = std::min(fewest, n);
+    });
+    EXPECT_EQ(most, 6u);
+    EXPECT_GE(fewest, 3u);
+    EXPECT_GT(atSix, frames * 8 / 10);
+    ASSERT_GE(births.size(), 11u);
+    for (size_t i = 1; i < births.size(); ++i)
+        EXPECT_NEAR(births[i] - births[i - 1], 0.5f, 0.02f) << i;
+    EXPECT_LT(system.GetClipTime(), 2.0f);
+}
+
+TEST_F(ParticleSystemTest, StopEmitsForAboutOneSecondMoreAndEndsTwoSecondsLater)
+{
+    const ParticleSystemData d = Fountain();
+    cParticleSystem system(d);
+    system.Play("loop");
+    const float dt = 0.01f;
+    RunFor(system, 3.0f, dt);
+    system.Stop();
+    EXPECT_FALSE(system.IsLooping());
+    EXPECT_FLOAT_EQ(system.GetRemaining(), 2.0f);
+    system.Stop();  // no longer looping: nothing changes
+    EXPECT_FLOAT_EQ(system.GetRemaining(), 2.0f);
+
+    float lastBirth = -1.0f;
+    RunFor(system, 1.95f, dt, [&](float time, size_t born) {
+        if (born)
+            lastBirth = time;
+    });
+    EXPECT_GT(lastBirth, 0.5f);
+    EXPECT_LE(lastBirth, 1.0f);
+    EXPECT_TRUE(system.IsActive());
+    RunFor(system, 0.1f, dt);
+    EXPECT_FALSE(system.IsActive());
+    EXPECT_TRUE(system.GetParticles().empty());
+
+    // An inactive system keeps still.
+    RunFor(system, 1.0f, dt);
+    EXPECT_TRUE(system.GetParticles().empty());
+}
+
+TEST_F(ParticleSystemTest, ClipsThatDoNotLoopEndAfterTheirLengthAndUnknownNamesAreIgnored)
+{
+    ParticleSystemData d = Fountain();
+    d.clips.push_back({"loop", 1.0f, false});  // a later clip of a name wins
+    cParticleSystem system(d);
+    ASSERT_EQ(system.GetClips().size(), 2u);
+    EXPECT_EQ(system.GetClips().at("loop").length, 1.0f);
+    EXPECT_FALSE(system.GetClips().at("loop").loop);
+
+    system.Play("nothing");
+    EXPECT_FALSE(system.IsActive());
+    system.Play("once");
+    EXPECT_TRUE(system.IsActive());
+    EXPECT_FALSE(system.IsLooping());
+    EXPECT_FLOAT_EQ(system.GetRemaining(), 2.5f);
+    // Steps of 1/64 s keep the sums exact. Bursts at 0.5 and 1.0 s; at 1.5 s
+    // the particles born would outlive the clip (remaining 1.0 = their lifetime).
+    const float dt = 1.0f / 64;
+    size_t births = 0;
+    RunFor(system, 2.5f, dt, [&](float, size_t born) { births += born; });
+    EXPECT_EQ(births, 6u);
+    EXPECT_TRUE(system.IsActive());
+    RunFor(system, dt, dt);
+    EXPECT_FALSE(system.IsActive());
+    EXPECT_TRUE(system.GetParticles().empty());
+}
+
+TEST_F(ParticleSystemTest, AWindowInTheClipEmitsOnlyAroundItsTimes)
+{
+    ParticleSystemData d = Fountain();
+    d.emissionPeriod = 0.1f;
+    d.windowStart = 0.5f;
+    d.windowLength = 0.2f;
+    d.lifetimeBase = 0.05f;
+    cParticleSystem system(d);
+    system.Play("loop");
+    std::vector<float> birthClipTimes;
+    int loopsWithBirths[3] = {0, 0, 0};
+    RunFor(system, 6.0f, 0.01f, [&](float time, size_t born) {
+        if (!born)
+            return;
+        birthClipTimes.push_back(system.GetClipTime());
+        loopsWithBirths[std::min(2, int(time / 2.0f))] = 1;
+    });
+    ASSERT_FALSE(birthClipTimes.empty());
+    for (float t : birthClipTimes) {
+        EXPECT_GE(t, 0.5f - 1e-4f);
+        EXPECT_LE(t, 0.8f + 0.011f);
+    }
+    EXPECT_EQ(loopsWithBirths[0] + loopsWithBirths[1] + loopsWithBirths[2], 3);
+}
+
+TEST_F(ParticleSystemTest, SizeFactorGrowsAndShrinks)
+{
+    ParticleSystemData d = Fountain();
+    d.lifetimeBase = 1.0f;
+    struct Case {
+        float grow, shrink, age, factor;
+    };
+    const Case cases[] = {
+        {0.2f, 0.0f, 0.1f, 0.5f}, {0.2f, 0.0f, 0.0f, 0.0f}, {0.2f, 0.0f, 0.5f, 1.0f}, {0.0f, 0.0f, 0.0f, 1.0f},
+        {0.0f, 0.2f, 0.9f, 0.5f}, {0.0f, 0.2f, 0.8f, 1.0f}, {0.0f, 0.2f, 1.2f, 0.0f}, {0.0f, 0.0f, 1.5f, 0.0f},
+    };
+    for (const Case& c : cases) {
+        d.growTime = c.grow;
+        d.shrinkTime = c.shrink;
+        Particle p;
+        p.Init(d, IdentityMatrix, vector3());
+        if (c.age > 0)
+            p.Update(c.age);
+        EXPECT_NEAR(p.GetSizeFactor(), c.factor, 1e-5f) << c.grow << " " << c.shrink << " " << c.age;
+    }
+}
+
+TEST_F(ParticleSystemTest, AParticleOfAgeOneTenthWithGrowTimeOneFifthIsDrawnAtHalfItsSize)
+{
+    ParticleSystemData d = Fountain();
+    d.growTime = 0.2f;
+    d.speedBase = 0.0f;
+    Particle p;
+    matrix at;
+    const vector3 place(100, 200, 5);
+    MatrixTranslation(at, place);
+    p.Init(d, at, vector3());
+    EXPECT_TRUE(p.Update(0.1f));
+    EXPECT_TRUE(p.Update(0.0f));  // the square uses the age before the update
+    const ParticleVertex* v = p.GetVertices();
+    // No camera: the square lies in x-y, vertex 0 at the bottom left, then
+    // clockwise; side 10 x 0.5 around the birth place.
+    EXPECT_NEAR(v[0].x, 97.5f, 1e-4f);
+    EXPECT_NEAR(v[0].y, 197.5f, 1e-4f);
+    EXPECT_NEAR(v[1].x, 97.5f, 1e-4f);
+    EXPECT_NEAR(v[1].y, 202.5f, 1e-4f);
+    EXPECT_NEAR(v[2].x, 102.5f, 1e-4f);
+    EXPECT_NEAR(v[2].y, 202.5f, 1e-4f);
+    EXPECT_NEAR(v[3].x, 102.5f, 1e-4f);
+    EXPECT_NEAR(v[3].y, 197.5f, 1e-4f);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_FLOAT_EQ(v[i].z, 5.0f);
+    const float uv[4][2] = {{1, 1}, {1, 0}, {0, 0}, {0, 1}};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(v[i].u, uv[i][0]);
+        EXPECT_EQ(v[i].v, uv[i][1]);
+    }
+    EXPECT_FLOAT_EQ(p.GetDepth(), 5.0f);
+}
+
+TEST_F(ParticleSystemTest, SquaresFaceTheCurrentCameraAndTurnByTheirAngle)
+{
+    ParticleSystemData d = Fountain();
+    d.speedBase = 0.0f;
+    d.angleBase = kPi / 2;
+    Particle p;
+    p.Init(d, IdentityMatrix, vector3());
+    EXPECT_FLOAT_EQ(p.GetAngle(), kPi / 2);
+    p.Update(0.5f);
+    // Turned a quarter about +z: vertex 0 goes from (-5, -5) to (5, -5).
+    EXPECT_NEAR(p.GetVertices()[0].x, 5.0f, 1e-4f);
+    EXPECT_NEAR(p.GetVertices()[0].y, -5.0f, 1e-4f);
+
+    // A camera turned a quarter about y: its right is the world's z.
+    cCamera camera;
+    matrix turn;
+    MatrixRotationY(turn, kPi / 2);
+    camera.SetView(turn);
+    cGraphics::GetInstance()->SetCurrentCamera(&camera);
+    d.angleBase = 0.0f;
+    Particle q;
+    q.Init(d, IdentityMatrix, vector3());
+    q.Update(0.5f);
+    const ParticleVertex* v = q.GetVertices();
+    EXPECT_NEAR(v[2].x - v[0].x, 0.0f, 1e-4f);
+    EXPECT_NEAR(std::fabs(v[2].z - v[0].z), 10.0f, 1e-4f);
+    EXPECT_NEAR(v[2].y - v[0].y, 10.0f, 1e-4f);
+    cGraphics::GetInstance()->ForgetCamera(&camera);
+}
+
+TEST_F(ParticleSystemTest, TurningTheSquaresAxesMatchesTheRotationMatrixAboutTheViewDirection)
+{
+    struct Case {
+        vector3 right, up, forward;
+        float angle, scale;
+    };
+    const Case cases[] = {
+        {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}, 0.3f, 2.0f},
+        {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}, -2.5f, 0.5f},
+        {{0, 0, -1}, {0, 1, 0}, {1, 0, 0}, 1.0f, 3.0f},                 // turned about y
+        {{0.8f, 0.6f, 0}, {-0.6f, 0.8f, 0}, {0, 0, 2.0f}, 4.0f, 1.0f},  // a forward that is not unit length
+        {{1, 0, 0}, {0, 0.6f, 0.8f}, {0, -0.8f, 0.6f}, 10.0f, 7.0f},
+        {{1, 0, 0}, {0, 1, 0}, {0, 0, 0}, 1.0f, 2.0f},                  // no axis: no turn
+    };
+    for (const Case& c : cases) {
+        const ParticleAxes axes(c.right, c.up, c.forward);
+        vector3 right, up;
+        axes.Turn(c.angle, c.scale, right, up);
+        matrix turn;
+        MatrixRotationAxis(turn, c.forward, c.angle);
+        vector3 expectedRight, expectedUp;
+        Vec3TransformNormal(expectedRight, c.right, turn);
+        Vec3TransformNormal(expectedUp, c.up, turn);
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_NEAR(right[i], expectedRight[i] * c.scale, 1e-5f) << c.angle << " " << i;
+            EXPECT_NEAR(up[i], expectedUp[i] * c.scale, 1e-5f) << c.angle << " " << i;
+        }
+    }
+}
+
+TEST_F(ParticleSystemTest, ColourKeysAndTheirAbsence)
+{
+    ParticleSystemData d = Fountain();
+    {
+        Particle p;
+        p.Init(d, IdentityMatrix, vector3());
+        p.Update(0.5f);
+        EXPECT_EQ(p.GetColour(), 0xFFFFFFFFu);
+        for (int i = 0; i < 4; ++i)
+            EXPECT_EQ(p.GetVertices()[i].colour, 0xFFFFFFFFu);
+    }
+    // Opaque red at birth, half-transparent blue at half life, green at 0.9.
+    d.colourKeys = {{0.0f, {1, 1, 0, 0}}, {0.5f, {0.5f, 0, 0, 1}}, {0.9f, {1, 0, 1, 0}}};
+    struct Case {
+        float age;
+        uint32_t colour;
+    };
+    const Case cases[] = {{0.0f, 0xFFFF0000}, {0.25f, 0xBF7F007F}, {0.5f, 0x7F0000FF}, {0.7f, 0xBF007F7F},
+                          {0.95f, 0xFF00FF00}};
+    for (const Case& c : cases) {
+        Particle p;
+        p.Init(d, IdentityMatrix, vector3());
+        p.Update(c.age);
+        EXPECT_EQ(p.GetColour(), c.colour) << c.age;
+        EXPECT_EQ(p.GetVertices()[3].colour, c.colour) << c.age;
+    }
+}
+
+TEST_F(ParticleSystemTest, AParticleLivingLessThanTheBaseReachesItsLastKeyOnlyBelowItsShareOfTheLongestLife)
+{
+    ParticleSystemData d = Fountain();
+    d.lifetimeBase = 1.0f;
+    d.lifetimeVariation = 0.5f;
+    d.colourKeys = {{0.0f, {1, 1, 1, 1}}, {0.6f, {1, 0, 0, 0}}};
+    int shortLived = 0, longLived = 0;
+    for (int i = 0; i < 40; ++i) {
+        Particle p;
+        p.Init(d, IdentityMatrix, vector3());
+        const float lifetime = p.GetLifetime();
+        while (p.Update(0.01f)) {
+        }
+        // Colour at death: fraction age / 1.5 for short lives, age / lifetime otherwise.
+        const float share = lifetime < d.lifetimeBase ? lifetime / 1.5f : 1.0f;
+        if (share > 0.6f + 0.02f) {
+            EXPECT_EQ(p.GetColour(), 0xFF000000u) << lifetime;
+        } else if (share < 0.6f - 0.02f) {
+            EXPECT_NE(p.GetColour(), 0xFF000000u) << lifetime;
+        }
+        (lifetime < d.lifetimeBase ? shortLived : longLived)++;
+    }
+    EXPECT_GT(shortLived, 5);
+    EXPECT_GT(longLived, 5);
+}
+
+TEST_F(ParticleSystemTest, AStandingEmitterNeverSendsParticlesDownwardsAMovingOneCarriesThemAlong)
+{
+    ParticleSystemData d = Fountain();
+    d.burstCount = 200;
+    d.polarAngle = kPi / 2;
+    d.polarSpread = kPi;  // every way round
+    d.azimuthSpread = kPi;
+    d.emissionPeriod = 0.1f;
+    cParticleSystem system(d);
+    matrix at;
+    vector3 place(500, 400, 0);
+    MatrixTranslation(at, place);
+    system.SetEmitterMatrix(at);
+    system.Play("loop");
+    system.Update(0.1f);
+    ASSERT_EQ(system.GetParticles().size(), 200u);
+    bool sideways = false;
+    for (const Particle* p : system.GetParticles()) {
+        EXPECT_GE(p->GetVelocity().y, 0.0f);
+        sideways |= std::fabs(p->GetVelocity().x) > 0.5f;
+        EXPECT_EQ(p->GetSpawn(), place);
+    }
+    EXPECT_TRUE(sideways);
+
+    // Same place again: still upwards.
+    system.Update(0.1f);
+    for (const Particle* p : system.GetParticles())
+        EXPECT_GE(p->GetVelocity().y, 0.0f);
+
+    // Moved straight down since the last burst: the new particles go down,
+    // spread along the way the emitter came.
+    place.y -= 100;
+    MatrixTranslation(at, place);
+    system.SetEmitterMatrix(at);
+    std::vector<const Particle*> before(system.GetParticles().begin(), system.GetParticles().end());
+    system.Update(0.1f);
+    int fresh = 0;
+    for (const Particle* p : system.GetParticles()) {
+        if (std::find(before.begin(), before.end(), p) != before.end())
+            continue;
+        ++fresh;
+        EXPECT_LE(p->GetVelocity().y, 0.0f);
+        EXPECT_LE(std::fabs(p->GetOffset().y), 100.0f);
+    }
+    EXPECT_EQ(fresh, 200);
+}
+
+TEST_F(ParticleSystemTest, ShapeEmissionBirthsParticlesInsideTheModelsOutline)
+{
+    // A quad of 200 x 100 around the model's origin.
+    m_folder.Write("outline.model", contentgen::WriteModel(contentgen::TexturedQuad(-100, -50, 100, 50, 0, {})));
+    Mount();
+    cModelController shape{cModelRef("outline")};
+    ASSERT_NE(shape.GetModel(), nullptr);
+
+    ParticleSystemData d = Fountain();
+    d.burstCount = 300;
+    cParticleSystem system(d);
+    system.SetShape(&shape);
+    matrix at;
+    const vector3 place(500, 300, 7);
+    MatrixTranslation(at, place);
+    system.SetEmitterMatrix(at);
+    system.Play("loop");
+    system.Update(0.5f);
+    ASSERT_EQ(system.GetParticles().size(), 300u);
+    int far = 0;
+    for (const Particle* p : system.GetParticles()) {
+        const vector3 offset = p->GetSpawn() - place;
+        EXPECT_LE(std::fabs(offset.x), 100.0f + 1e-3f);
+        EXPECT_LE(std::fabs(offset.y), 50.0f + 1e-3f);
+        EXPECT_EQ(offset.z, 0.0f);
+        far += std::fabs(offset.x) > 60.0f;
+        EXPECT_GE(p->GetVelocity().y, 0.0f);
+    }
+    EXPECT_GT(far, 20);
+
+    // A shape without a model emits at the emitter.
+    cModelController empty;
+    cParticleSystem plain(d);
+    plain.SetShape(&empty);
+    plain.SetEmitterMatrix(at);
+    plain.Play("loop");
+    plain.Update(0.5f);
+    ASSERT_EQ(plain.GetParticles().size(), 300u);
+    for (const Particle* p : plain.GetParticles())
+        EXPECT_EQ(p->GetSpawn(), place);
+}
+
+TEST_F(ParticleSystemTest, ParticlesAreSortedByTheirFirstVertexDepthEvenWhenSomeAreNotNumbers)
+{
+    ParticleSystemData d = Fountain();
+    d.burstCount = 60;
+    d.polarAngle = kPi / 2;
+    d.polarSpread = 1.0f;
+    d.azimuthSpread = kPi;  // depths spread both ways
+    d.speedBase = 5.0f;
+    cParticleSystem system(d);
+    system.Play("loop");
+    RunFor(system, 0.6f, 0.05f);
+    ASSERT_EQ(system.GetParticles().size(), 60u);
+    const auto& list = system.GetParticles();
+    for (size_t i = 1; i < list.size(); ++i)
+        EXPECT_LE(list[i - 1]->GetVertices()[0].z, list[i]->GetVertices()[0].z);
+
+    // Sizes that are not numbers make every depth NaN: the sort still
+    // keeps every particle.
+    ParticleSystemData broken = d;
+    broken.sizeBase = kNaN;
+    broken.burstCount = 40;
+    cParticleSystem bad(broken);
+    bad.Play("loop");
+    RunFor(bad, 0.6f, 0.05f);
+    ASSERT_EQ(bad.GetParticles().size(), 40u);
+    EXPECT_TRUE(std::isnan(bad.GetParticles()[0]->GetVertices()[0].z));
+}
+
+TEST_F(ParticleSystemTest, DepthSortPutsNumbersFirstAndKeepsEveryParticle)
+{
+    ParticleSystemData good = Fountain();
+    good.speedBase = 5.0f;
+    good.polarAngle = kPi / 2;
+    good.azimuthSpread = kPi;
+    ParticleSystemData broken = good;
+    broken.sizeBase = kNaN;
+    std::vector<std::unique_ptr<Particle>> owned;
+    std::vector<Particle*> list;
+    for (int i = 0; i < 300; ++i) {
+        owned.push_back(std::make_unique<Particle>());
+        owned.back()->Init(i % 3 == 0 ? broken : good, IdentityMatrix, vector3());
+        owned.back()->Update(0.1f);
+        list.push_back(owned.back().get());
+    }
+    cParticleSystem::SortByDepth(list);
+    ASSERT_EQ(list.size(), 300u);
+    std::vector<Particle*> kept = list, all;
+    for (auto& p : owned)
+        all.push_back(p.get());
+    std::sort(kept.begin(), kept.end());
+    std::sort(all.begin(), all.end());
+    EXPECT_EQ(kept, all);
+    size_t numbers = 0;
+    while (numbers < list.size() && !std::isnan(list[numbers]->GetVertices()[0].z))
+        ++numbers;
+    EXPECT_EQ(numbers, 200u);
+    for (size_t i = 1; i < numbers; ++i)
+        EXPECT_LE(list[i - 1]->GetVertices()[0].z, list[i]->GetVertices()[0].z);
+    for (size_t i = numbers; i < list.size(); ++i)
+        EXPECT_TRUE(std::isnan(list[i]->GetVertices()[0].z));
+}
+
+TEST_F(ParticleSystemTest, PeriodsOfZeroOrLessNeitherDivideNorStopTheSystem)
+{
+    struct Case {
+        float period;
+        bool emitsEveryFrame;
+    };
+    const Case cases[] = {{0.0f, true}, {-1.0f, true}, {kNaN, false}, {std::numeric_limits<float>::infinity(), false}};
+    for (const Case& c : cases) {
+        ParticleSystemData d = Fountain();
+        d.emissionPeriod = c.period;
+        cParticleSystem system(d);
+        EXPECT_EQ(system.GetVertexBuffer().GetCapacity(), 0u) << c.period;
+        system.Play("loop");
+        size_t births = 0;
+        RunFor(system, 0.1f, 0.01f, [&](float, size_t born) { births += born; });
+        EXPECT_EQ(births, c.emitsEveryFrame ? 30u : 0u) << c.period;
+    }
+}
+
+TEST_F(ParticleSystemTest, LiveParticlesNeverExceedWhatTheQuadIndexBufferAddresses)
+{
+    ParticleSystemData d = Fountain();
+    d.burstCount = 0x7FFFFFFF;
+    d.emissionPeriod = 1e-6f;
+    d.lifetimeBase = 100.0f;
+    cParticleSystem system(d);
+    EXPECT_EQ(system.GetVertexBuffer().GetCapacity(), 4u * cParticleSystem::kMaxParticles);
+    system.Play("loop");
+    system.Update(0.01f);
+    system.Update(0.01f);
+    EXPECT_EQ(system.GetParticles().size(), cParticleSystem::kMaxParticles);
+
+    cGraphics::GetInstance()->BeginFrame();
+    Device().SetDrawRecording(true);
+    system.Draw();
+    const std::vector<DrawRecord> records = Device().GetDrawRecords();
+    Device().SetDrawRecording(false);
+    cGraphics::GetInstance()->EndFrame();
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(records[0].call.numVertices, 4u * cParticleSystem::kMaxParticles);
+    EXPECT_EQ(records[0].call.primitiveCount, 2u * cParticleSystem::kMaxParticles);
+}
+
+TEST_F(ParticleSystemTest, ClipsOfLengthZeroKeepTheClipTimeANumber)
+{
+    ParticleSystemData d = Fountain();
+    d.clips = {{"flash", 0.0f, true}, {"never", -1.0f, true}};
+    d.emissionPeriod = 0.05f;
+    for (const char* clip : {"flash", "never"}) {
+        cParticleSystem system(d);
+        system.Play(clip);
+        size_t births = 0;
+        RunFor(system, 1.0f, 0.01f, [&](float, size_t born) { births += born; });
+        EXPECT_EQ(system.GetClipTime(), 0.0f) << clip;
+        EXPECT_GT(births, 0u) << clip;
+    }
+}
+
+TEST_F(ParticleSystemTest, UpdatesBeforeAnyCameraUseTheIdentityAxes)
+{
+    ASSERT_EQ(cGraphics::GetInstance()->GetCurrentCamera(), nullptr);
+    cGraphics::GetInstance()->BeginFrame();  // a new frame has no camera yet
+    const ParticleAxes axes = ParticleAxes::OfCurrentCamera();
+    EXPECT_EQ(axes.Right(), vector3(1, 0, 0));
+    EXPECT_EQ(axes.Up(), vector3(0, 1, 0));
+    EXPECT_EQ(axes.Forward(), vector3(0, 0, 1));
+    const ParticleSystemData d = Fountain();
+    cParticleSystem system(d);
+    system.Play("loop");
+    system.Update(0.5f);
+    ASSERT_EQ(system.GetParticles().size(), 3u);
+    cGraphics::GetInstance()->EndFrame();
+}
+
+TEST_F(ParticleSystemTest, DrawCopiesTheSquaresInListOrderWithTheTextureAndWithoutDepthTest)
+{
+    std::string png;
+    ASSERT_TRUE(platform::gpu::EncodePng(platform::gpu::Image(8, 8, 0xFFFFFFFF), true, png));
+    m_folder.Write("Spark.png", png);
+    Mount();
+    ParticleSystemData d = Fountain();
+    d.textureName = "spark";
+    d.burstCount = 5;
+    cParticleSystem system(d);
+    ASSERT_NE(system.GetTexture(), nullptr);
+    ASSERT_NE(system.GetTexture()->GetTexture(), nullptr);
+    system.Play("loop");
+    system.Update(0.5f);
+    ASSERT_EQ(system.GetParticles().size(), 5u);
+
+    cGraphics* g = cGraphics::GetInstance();
+    g->BeginFrame();
+    matrix world;
+    const vector3 shift(3, 4, 5);
+    MatrixTranslation(world, shift);
+    cGraphics::SetWorldMatrix(world);
+    ASSERT_TRUE(g->GetDepthTest());
+    Device().SetDrawRecording(true);
+    system.Draw();
+    const std::vector<DrawRecord> records = Device().GetDrawRecords();
+    Device().SetDrawRecording(false);
+    EXPECT_TRUE(g->GetDepthTest());  // restored
+    EXPECT_EQ(Device().GetState().Get(RenderState::ZEnable), 1u);
+    g->EndFrame();
+
+    ASSERT_EQ(records.size(), 1u);
+    const DrawRecord& r = records[0];
+    EXPECT_TRUE(r.call.indexed);
+    EXPECT_EQ(r.call.numVertices, 20u);
+    EXPECT_EQ(r.call.primitiveCount, 10u);
+    EXPECT_EQ(r.state.Get(RenderState::ZEnable), 0u);
+    EXPECT_EQ(r.state.indices, g->GetQuadIndexBuffer().GetBuffer().get());
+    EXPECT_EQ(r.state.stream, system.GetVertexBuffer().GetBuffer().get());
+    EXPECT_EQ(r.state.fvf, kParticleVertexFormat);
+    EXPECT_EQ(r.state.texture[0], system.GetTexture()->GetTexture()->GetTexture().get());
+    for (int stage = 1; stage < 8; ++stage)
+        EXPECT_EQ(r.state.texture[stage], nullptr) << stage;
+    EXPECT_EQ(cGraphics::GetWorldMatrix(), IdentityMatrix);
+
+    std::vector<ParticleVertex> drawn(20);
+    ASSERT_EQ(system.GetVertexBuffer().GetBuffer()->ReadData(0, 20 * sizeof(ParticleVertex), drawn.data()),
+              platform::gpu::Result::Ok);
+    for (size_t i = 0; i < 5; ++i)
+        for (size_t k = 0; k < 4; ++k) {
+            const ParticleVertex& a = drawn[4 * i + k];
+            const ParticleVertex& b = system.GetParticles()[i]->GetVertices()[k];
+            EXPECT_EQ(a.x, b.x);
+            EXPECT_EQ(a.y, b.y);
+            EXPECT_EQ(a.z, b.z);
+            EXPECT_EQ(a.colour, b.colour);
+            EXPECT_EQ(a.u, b.u);
+            EXPECT_EQ(a.v, b.v);
+        }
+
+    // An inactive system still draws what it holds; an empty one draws nothing.
+    system.Stop();
+    system.SetLength(0.0f);
+    system.SetLoop(false);
+    g->BeginFrame();
+    Device().SetDrawRecording(true);
+    system.Draw();
+    EXPECT_EQ(Device().GetDrawRecords().size(), 1u);
+    system.Update(0.1f);
+    EXPECT_FALSE(system.IsActive());
+    Device().ClearDrawRecords();
+    system.Draw();
+    EXPECT_TRUE(Device().GetDrawRecords().empty());
+    Device().SetDrawRecording(false);
+    g->EndFrame();
+}
+
+TEST_F(ParticleSystemTest, AMissingTextureIsLoggedAndTheSquaresDrawUntextured)
+{
+    LogLines log;
+    ParticleSystemData d = Fountain();
+    d.textureName = "no_such_picture";
+    cParticleSystem system(d);
+    EXPECT_EQ(system.GetTexture(), nullptr);
+    EXPECT_EQ(log.Count("no_such_picture"), 1);
+    system.Play("loop");
+    system.Update(0.5f);
+    cGraphics::GetInstance()->BeginFrame();
+    Device().SetDrawRecording(true);
+    system.Draw();
+    EXPECT_EQ(Device().GetDrawRecords().size(), 1u);
+    Device().SetDrawRecording(false);
+    cGraphics::GetInstance()->EndFrame();
+}
+
+}  // namespace
