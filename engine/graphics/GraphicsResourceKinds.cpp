@@ -1,6 +1,7 @@
 #include "engine/graphics/GraphicsResourceKinds.h"
 
 #include "engine/graphics/cFontResource.h"
+#include "engine/graphics/cModelResource.h"
 #include "engine/graphics/cShaderResource.h"
 #include "engine/graphics/cTextureResource.h"
 #include "engine/resources/cResourceManager.h"
@@ -19,6 +20,7 @@ void RegisterGraphicsResourceKinds(cResourceManager& manager)
     manager.RegisterCreator("shader", &CreateShaderResource);
     manager.RegisterExtension("fx", "shader");
 
+    manager.RegisterCreator("model", &CreateModelResource);
     manager.RegisterExtension("model", "model");
 
     manager.RegisterExtension("psys", "particle");

@@ -3,9 +3,9 @@
 // order the graphics device registers them:
 //   "texture" (bmp, jpg, png, dds, tga), "alpha_texture" (aimg), "font",
 //   "shader" (fx), "model" (model), "particle" (psys).
-// Kinds whose resource class is not part of the engine yet (models and
-// particle systems) get their extensions now; until their creators are
-// registered the resource manager keeps such files as "data" resources.
+// Particle systems, whose resource class is not part of the engine yet, get
+// their extension now; until their creator is registered the resource
+// manager keeps such files as "data" resources.
 
 class cResourceManager;
 

@@ -130,7 +130,7 @@ TEST_F(GraphicsKinds, ExtensionsNameTheirKinds)
     };
     const Case cases[] = {{"png", "texture"},  {"PNG", "texture"},     {"jpg", "texture"}, {"bmp", "texture"},
                           {"dds", "texture"},  {"tga", "texture"},     {"aimg", "alpha_texture"},
-                          {"fx", "shader"},    {"jpeg", "data"},       {"model", "data"},  {"psys", "data"}};
+                          {"fx", "shader"},    {"jpeg", "data"},       {"model", "model"}, {"psys", "data"}};
     for (const Case& c : cases) {
         std::unique_ptr<cResource> r(
             cResourceManager::GetInstance()->CreateResourceForExtension(c.extension, "x", cResourceSource()));

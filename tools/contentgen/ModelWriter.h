@@ -1,0 +1,61 @@
+#pragma once
+// Writes model files: every field of the format, in file order, from the
+// engine's own model records. The sample game's models, the model tests'
+// larger inputs and the model benchmark are written through it.
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/graphics/cModel.h"
+
+namespace contentgen {
+
+// Everything a model file holds.
+struct ModelDesc {
+    cBoundingBox box{0, 0, 0, 0, 0, 0};
+    std::string shaderName;
+    uint32_t vertexFormat = 0;
+    std::vector<uint8_t> vertexData;
+    std::vector<uint16_t> indices;
+    std::vector<ModelMaterial> materials;
+    std::vector<std::string> boneNames;
+    std::vector<SkinRecord> skins;
+    std::vector<BoneRecord> boneTree;
+    // Written in list order (a name may appear twice; the reader keeps the first).
+    std::vector<std::pair<std::string, SkeletalClip>> skeletalClips;
+    std::vector<float> skeletalKeyTimes;
+    std::vector<BoneTrack> boneTracks;
+    std::vector<MorphChannel> morphChannels;
+    std::vector<float> morphKeyTimes;
+    std::vector<std::pair<std::string, AnimationClip>> morphClips;
+    float frameWidth = 0;
+    float frameHeight = 0;
+    uint32_t frameCount = 0;
+    uint32_t columns = 0;
+    std::vector<std::pair<std::string, AnimationClip>> textureClips;
+};
+
+// The file's bytes.
+std::string WriteModel(const ModelDesc& model);
+
+// A vertex of position, diffuse colour and one texture set (format 0x142, 24 bytes).
+struct TexturedVertex {
+    float x, y, z;
+    uint32_t diffuse;
+    float u, v;
+};
+constexpr uint32_t kTexturedVertexFormat = 0x142;
+static_assert(sizeof(TexturedVertex) == 24);
+
+// A quad x0..x1, y0..y1 (y upwards) at z, white, picture v = 0 at the top;
+// vertices 0..3 are the corners (x0,y0), (x0,y1), (x1,y1), (x1,y0), drawn as
+// (0, 1, 2) and (2, 3, 0) (clockwise as the game's cameras see them), with
+// one material of the given texture names; the bounding box around it.
+ModelDesc TexturedQuad(float x0, float y0, float x1, float y1, float z, const std::vector<std::string>& textures);
+
+// Appends the vertices as bytes.
+void AppendVertices(ModelDesc& model, const std::vector<TexturedVertex>& vertices);
+
+}
