@@ -142,89 +142,103 @@ protected:
         }
         return false;
     }
+
+    // At 1024 x 768 the drawn cursor shows at the mouse point in the window
+    // titled by the sample's game_title, and the X cursor is hidden.
+    void DrawnCursorAt1024x768(Display* display)
+    {
+        WriteVideoConfig(1024, 768);
+        const pid_t pid = StartOnX("drawn");
+        ASSERT_TRUE(WaitUntilLooping(pid, "drawn")) << Output("drawn");
+        EXPECT_NE(Output("drawn").find("Cursors: drawn"), std::string::npos) << Output("drawn");
+        const Window window = FindWindow();
+        ASSERT_NE(window, 0u) << "no window titled as the sample's game_title";
+        EXPECT_EQ(Command({"xdotool", "getwindowname", std::to_string(window)}), "The Clockmaker's Attic");
+
+        XWindowAttributes attributes;
+        ASSERT_TRUE(XGetWindowAttributes(display, window, &attributes));
+        ASSERT_GT(attributes.width, 400);
+        const int x = attributes.width / 3, y = attributes.height / 2;
+        Command({"xdotool", "mousemove", "--window", std::to_string(window), std::to_string(x), std::to_string(y)});
+        int left = 0, top = 0;
+        ASSERT_TRUE(FindPaper(display, window, x, y, left, top)) << "the pointer model was not drawn";
+        // The pointer's tip is its top-left corner, placed at the mouse point by
+        // its hot spot: its paper starts just below and right of the ink rim.
+        EXPECT_GE(left, x);
+        EXPECT_LE(left, x + 4);
+        EXPECT_GE(top, y);
+        EXPECT_LE(top, y + 6);
+
+        // The X cursor itself is hidden over the window.
+        XFixesCursorImage* cursor = XFixesGetCursorImage(display);
+        ASSERT_NE(cursor, nullptr);
+        bool anyOpaque = false;
+        for (int i = 0; i < cursor->width * cursor->height; ++i)
+            anyOpaque |= ((cursor->pixels[i] >> 24) & 0xFF) != 0;
+        EXPECT_FALSE(anyOpaque) << "the system pointer shows over the drawn one";
+        XFree(cursor);
+        StopOnceLooping(pid, "drawn");
+    }
+
+    // At 800 x 600 the X cursor is the program's own 48 x 48 pointer and
+    // nothing is drawn.
+    void SystemCursorAt800x600(Display* display)
+    {
+        WriteVideoConfig(800, 600);
+        const pid_t pid = StartOnX("system");
+        ASSERT_TRUE(WaitUntilLooping(pid, "system")) << Output("system");
+        EXPECT_NE(Output("system").find("Cursors: system"), std::string::npos) << Output("system");
+        const Window window = FindWindow();
+        ASSERT_NE(window, 0u);
+        XWindowAttributes attributes;
+        ASSERT_TRUE(XGetWindowAttributes(display, window, &attributes));
+        const int x = attributes.width / 3, y = attributes.height / 2;
+        Command({"xdotool", "mousemove", "--window", std::to_string(window), std::to_string(x), std::to_string(y)});
+
+        // The X server's cursor becomes the 48 x 48 pointer with its hot spot at
+        // the corner: the ink of its tip there, transparent at the far corner.
+        bool seen = false;
+        for (int attempt = 0; attempt < 400 && !seen; ++attempt) {
+            XFixesCursorImage* cursor = XFixesGetCursorImage(display);
+            if (cursor && cursor->width == 48 && cursor->height == 48) {
+                seen = true;
+                EXPECT_EQ(cursor->xhot, 0);
+                EXPECT_EQ(cursor->yhot, 0);
+                EXPECT_EQ((cursor->pixels[0] >> 24) & 0xFF, 0xFFu) << "the tip";
+                EXPECT_EQ((cursor->pixels[47] >> 24) & 0xFF, 0u) << "beside the arrow";
+            }
+            if (cursor)
+                XFree(cursor);
+            if (!seen)
+                Nap();
+        }
+        EXPECT_TRUE(seen) << "the program's pointer never became the X cursor";
+        int left = 0, top = 0;
+        EXPECT_FALSE(FindPaper(display, window, x, y, left, top)) << "a drawn cursor in system mode";
+        StopOnceLooping(pid, "system");
+    }
 };
 
 struct DisplayCloser {
     void operator()(Display* d) const { XCloseDisplay(d); }
 };
 
-TEST_F(GameProgram, At1024x768TheDrawnCursorShowsAtTheMousePointInTheSamplesTitledWindow)
+// One test for both modes: they share the X server's one pointer, so they
+// never run side by side.
+TEST_F(GameProgram, TheDrawnCursorAt1024x768AndTheSystemCursorAt800x600)
 {
     if (!getenv("DISPLAY") || Command({"xdotool", "version"}).empty())
         GTEST_SKIP() << "needs an X server and xdotool";
     std::unique_ptr<Display, DisplayCloser> display(XOpenDisplay(nullptr));
     ASSERT_TRUE(display);
-    WriteVideoConfig(1024, 768);
-    const pid_t pid = StartOnX("drawn");
-    ASSERT_TRUE(WaitUntilLooping(pid, "drawn")) << Output("drawn");
-    EXPECT_NE(Output("drawn").find("Cursors: drawn"), std::string::npos) << Output("drawn");
-    const Window window = FindWindow();
-    ASSERT_NE(window, 0u) << "no window titled as the sample's game_title";
-    EXPECT_EQ(Command({"xdotool", "getwindowname", std::to_string(window)}), "The Clockmaker's Attic");
-
-    XWindowAttributes attributes;
-    ASSERT_TRUE(XGetWindowAttributes(display.get(), window, &attributes));
-    ASSERT_GT(attributes.width, 400);
-    const int x = attributes.width / 3, y = attributes.height / 2;
-    Command({"xdotool", "mousemove", "--window", std::to_string(window), std::to_string(x), std::to_string(y)});
-    int left = 0, top = 0;
-    ASSERT_TRUE(FindPaper(display.get(), window, x, y, left, top)) << "the pointer model was not drawn";
-    // The pointer's tip is its top-left corner, placed at the mouse point by
-    // its hot spot: its paper starts just below and right of the ink rim.
-    EXPECT_GE(left, x);
-    EXPECT_LE(left, x + 4);
-    EXPECT_GE(top, y);
-    EXPECT_LE(top, y + 6);
-
-    // The X cursor itself is hidden over the window.
-    XFixesCursorImage* cursor = XFixesGetCursorImage(display.get());
-    ASSERT_NE(cursor, nullptr);
-    bool anyOpaque = false;
-    for (int i = 0; i < cursor->width * cursor->height; ++i)
-        anyOpaque |= ((cursor->pixels[i] >> 24) & 0xFF) != 0;
-    EXPECT_FALSE(anyOpaque) << "the system pointer shows over the drawn one";
-    XFree(cursor);
-    StopOnceLooping(pid, "drawn");
-}
-
-TEST_F(GameProgram, At800x600TheSystemCursorIsTheProgramsOwnPointerAndNothingIsDrawn)
-{
-    if (!getenv("DISPLAY") || Command({"xdotool", "version"}).empty())
-        GTEST_SKIP() << "needs an X server and xdotool";
-    std::unique_ptr<Display, DisplayCloser> display(XOpenDisplay(nullptr));
-    ASSERT_TRUE(display);
-    WriteVideoConfig(800, 600);
-    const pid_t pid = StartOnX("system");
-    ASSERT_TRUE(WaitUntilLooping(pid, "system")) << Output("system");
-    EXPECT_NE(Output("system").find("Cursors: system"), std::string::npos) << Output("system");
-    const Window window = FindWindow();
-    ASSERT_NE(window, 0u);
-    XWindowAttributes attributes;
-    ASSERT_TRUE(XGetWindowAttributes(display.get(), window, &attributes));
-    const int x = attributes.width / 3, y = attributes.height / 2;
-    Command({"xdotool", "mousemove", "--window", std::to_string(window), std::to_string(x), std::to_string(y)});
-
-    // The X server's cursor becomes the 48 x 48 pointer with its hot spot at
-    // the corner: the ink of its tip there, transparent at the far corner.
-    bool seen = false;
-    for (int attempt = 0; attempt < 400 && !seen; ++attempt) {
-        XFixesCursorImage* cursor = XFixesGetCursorImage(display.get());
-        if (cursor && cursor->width == 48 && cursor->height == 48) {
-            seen = true;
-            EXPECT_EQ(cursor->xhot, 0);
-            EXPECT_EQ(cursor->yhot, 0);
-            EXPECT_EQ((cursor->pixels[0] >> 24) & 0xFF, 0xFFu) << "the tip";
-            EXPECT_EQ((cursor->pixels[47] >> 24) & 0xFF, 0u) << "beside the arrow";
-        }
-        if (cursor)
-            XFree(cursor);
-        if (!seen)
-            Nap();
+    {
+        SCOPED_TRACE("1024 x 768: the drawn cursor");
+        DrawnCursorAt1024x768(display.get());
     }
-    EXPECT_TRUE(seen) << "the program's pointer never became the X cursor";
-    int left = 0, top = 0;
-    EXPECT_FALSE(FindPaper(display.get(), window, x, y, left, top)) << "a drawn cursor in system mode";
-    StopOnceLooping(pid, "system");
+    if (HasFatalFailure())
+        return;
+    SCOPED_TRACE("800 x 600: the system cursor");
+    SystemCursorAt800x600(display.get());
 }
 
 TEST_F(GameProgram, AnArgumentHoldingPackWritesBothPacksOfTheSample)
