@@ -89,7 +89,8 @@ void ExpectSameFields(cGameProgress& a, cGameProgress& b)
         EXPECT_EQ(record.stateName, other.stateName);
         EXPECT_EQ(record.objects, other.objects);
         ASSERT_EQ(record.scenario.GetSize(), other.scenario.GetSize());
-        EXPECT_EQ(0, std::memcmp(record.scenario.GetBuffer(), other.scenario.GetBuffer(), record.scenario.GetSize()));
+        if (record.scenario.GetSize() > 0)
+            EXPECT_EQ(0, std::memcmp(record.scenario.GetBuffer(), other.scenario.GetBuffer(), record.scenario.GetSize()));
     }
     EXPECT_EQ(a.mapLocations, b.mapLocations);
     EXPECT_EQ(a.ispyRemaining, b.ispyRemaining);
