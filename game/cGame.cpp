@@ -1,6 +1,7 @@
 #include "game/cGame.h"
 
 #include <cerrno>
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -69,15 +70,19 @@ void AddCursors(cXmlNode* section)
         const std::string offset = XmlGetAttribute(entry, "offset", "");
         if (offset.empty())
             continue;
+        // "%f %f %f" in the C locale, whatever the user's locale.
         float hot[3] = {0.0f, 0.0f, 0.0f};
-        const char* p = offset.c_str();
+        const char* p = offset.data();
+        const char* const end = p + offset.size();
         for (float& value : hot) {
-            char* end = nullptr;
-            const float v = std::strtof(p, &end); // the C locale: the program never changes it
-            if (end == p)
+            while (p < end && (*p == ' ' || *p == '\t' || *p == '\n' || *p == '\r'))
+                ++p;
+            if (p < end && *p == '+')
+                ++p;
+            const std::from_chars_result read = std::from_chars(p, end, value);
+            if (read.ec != std::errc())
                 break;
-            value = v;
-            p = end;
+            p = read.ptr;
         }
         cursors->SetHotSpot(name, hot);
     }
