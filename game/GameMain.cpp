@@ -1,6 +1,7 @@
 #include "game/GameMain.h"
 
 #include <cstdlib>
+#include <string>
 
 #include "engine/app/cWin32Application.h"
 #include "engine/core/cConfigManager.h"
@@ -99,14 +100,21 @@ int GameMain(const cAppParams* params)
     // 6. The graphics device with its own video settings (it creates the
     //    resource manager). Without it the program cannot go on: it stops
     //    in order and says so.
-    if (!graphics->Create(graphics->GetVideoSettings())) {
-        LOG_FATAL("%s", "The graphics device could not be created; the program stops");
+    bool created = false;
+    try {
+        created = graphics->Create(graphics->GetVideoSettings());
+    } catch (const std::string&) {
+        // The device's fatal line is in the log already.
+        created = false;
+    }
+    if (!created) {
+        LOG_ERROR("%s", "The graphics device could not be created; the program stops");
         config->Save();
         return 1;
     }
     // 7. Input: keyboard and mouse, no joysticks.
     if (!cInputManager::GetInstance()->Init(false)) {
-        LOG_FATAL("%s", "The keyboard and mouse could not be opened; the program stops");
+        LOG_ERROR("%s", "The keyboard and mouse could not be opened; the program stops");
         config->Save();
         return 1;
     }

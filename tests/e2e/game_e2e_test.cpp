@@ -260,4 +260,20 @@ TEST_F(GameProgram, AnArgumentHoldingPackWritesBothPacksOfTheSample)
     EXPECT_FALSE(fs::exists(DataFolder() / "Vostek's games" / "rqx" / "rqx.xml")) << "pack mode saves no configuration";
 }
 
+TEST_F(GameProgram, ADeviceThatCannotBeMadeStopsInOrderWithAMessageAndAnErrorExit)
+{
+    // An OpenGL below what the device needs: no context can be made.
+    setenv("MESA_GL_VERSION_OVERRIDE", "3.0", 1);
+    const pid_t pid = Start("nodevice");
+    unsetenv("MESA_GL_VERSION_OVERRIDE");
+    int status = 0;
+    ASSERT_TRUE(Wait(pid, status, 120));
+    ASSERT_TRUE(WIFEXITED(status)) << "not a crash: " << Output("nodevice");
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    EXPECT_NE(Output("nodevice").find("The graphics device could not be created; the program stops"),
+              std::string::npos)
+        << Output("nodevice");
+    EXPECT_TRUE(fs::exists(DataFolder() / "Vostek's games" / "rqx" / "rqx.xml")) << "the configuration is saved";
+}
+
 } // namespace
