@@ -15,3 +15,12 @@ bool cAnimationControl::IsAnyPlaying() const
     }
     return false;
 }
+
+void cAnimationControl::Play(const std::string& name)
+{
+    if (cVisual* visual = m_owner->GetVisual())
+        visual->Play(name);
+    const cHierarchy& h = m_owner->GetHierarchy();
+    for (size_t i = 0; i < h.GetChildCount(); ++i)
+        h.GetChild(i)->GetAnimationControl().Play(name);
+}

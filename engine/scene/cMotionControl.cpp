@@ -19,3 +19,12 @@ std::string cMotionControl::GetCurrentClipName() const
 {
     return m_player ? m_player->GetCurrentName() : std::string();
 }
+
+void cMotionControl::Play(const std::string& name)
+{
+    if (m_player)
+        m_player->Play(name);
+    const cHierarchy& h = m_owner->GetHierarchy();
+    for (size_t i = 0; i < h.GetChildCount(); ++i)
+        h.GetChild(i)->GetMotionControl().Play(name);
+}

@@ -25,6 +25,9 @@ public:
     // True when the owner's player or one of a visible descendant plays;
     // stops at the first.
     bool IsAnyPlaying() const;
+    // Starts the named clip on every motion player of the subtree (players
+    // without that clip ignore it).
+    void Play(const std::string& name);
     // The owner's current clip name, "" without a player.
     std::string GetCurrentClipName() const;
 

@@ -84,6 +84,11 @@ public:
     std::string clip;
     void Update(float) override { m_log->push_back("motion:" + m_owner); }
     bool IsPlaying() const override { return playing; }
+    void Play(const std::string& name) override
+    {
+        clip = name;
+        playing = true;
+    }
     const std::string& GetCurrentName() const override { return clip; }
 
 private:
