@@ -1,19 +1,60 @@
 #include "game/GameMain.h"
 
+#include <cstdlib>
+#include <string>
+
 #include "engine/app/cWin32Application.h"
 #include "engine/core/cConfigManager.h"
 #include "engine/core/cLog.h"
 #include "engine/crash/CrashHandler.h"
+#include "engine/forms/cProfileManager.h"
+#include "engine/gui/cCursorManager.h"
 #include "engine/input/cInputManager.h"
 #include "engine/math/Random.h"
 #include "engine/graphics/GraphicsResourceKinds.h"
 #include "engine/graphics/cGraphicsText.h"
 #include "engine/render/cGraphics.h"
 #include "engine/resources/cResourceManager.h"
+#include "engine/scene/cCameraObject.h"
 #include "engine/scene/cSceneManager.h"
 #include "engine/sound/cSoundManager.h"
 #include "engine/text/cTextManager.h"
 #include "game/cGame.h"
+#include "game/cGameProgress.h"
+
+namespace {
+
+// The profile-list version of this game's saved progress.
+constexpr uint32_t kProgressVersion = 17;
+
+int ReadInt(cConfigManager* config, const char* key)
+{
+    return std::atoi(config->GetValue(key).c_str());
+}
+
+} // namespace
+
+void RegisterGameObjectTypes()
+{
+    cSceneManager* scene = cSceneManager::GetInstance();
+    scene->RegisterObjectType("light", &CreateObject);
+    scene->RegisterObjectType("inventory", &CreateObject);
+    scene->RegisterObjectType("character", &CreateObject);
+}
+
+void LoadGameCursors()
+{
+    cCursorManager* cursors = cCursorManager::GetInstance();
+    cursors->LoadSystemCursor("cursor", 102);
+    cursors->LoadSystemCursor("dialog", 103);
+    cursors->LoadSystemCursor("hours", 105);
+    cursors->LoadSystemCursor("lens", 104);
+}
+
+bool UsesSystemCursors(int videoWidth, int videoHeight)
+{
+    return videoWidth == 800 && videoHeight == 600;
+}
 
 int GameMain(const cAppParams* params)
 {
@@ -42,7 +83,7 @@ int GameMain(const cAppParams* params)
     if (packMode)
         start.showCommand = 0;
 
-    // 4. The window; a second instance leaves at once.
+    // 4. The window; a second instance leaves at once (configuration saved).
     cWin32Application* app = cWin32Application::GetInstance();
     if (!app->Create(start, "Sample_2", "Loading...")) {
         config->Save();
@@ -53,58 +94,95 @@ int GameMain(const cAppParams* params)
         return 0;
     }
 
-    // 5. The graphics device on the logical screen, with its own video
-    //    settings (it creates the resource manager), and the graphics
-    //    resource kinds before any root is mounted. The result is not
-    //    examined: without a device the program cannot go on, and says so.
-    {
-        cGraphics* graphics = cGraphics::GetInstance();
-        RegisterGraphicsResourceKinds(*cResourceManager::GetInstance());
-        const int screen[4] = {0, 0, 1024, 768};
-        graphics->SetScreenRect(screen);
-        graphics->Create(graphics->GetVideoSettings());
+    // 5. The logical screen, whatever the window's size.
+    cGraphics* graphics = cGraphics::GetInstance();
+    const int screen[4] = {0, 0, 1024, 768};
+    graphics->SetScreenRect(screen);
+    // 6. The graphics device with its own video settings (it creates the
+    //    resource manager), and the graphics resource kinds before any root
+    //    is mounted. Without a device the program cannot go on: it stops in
+    //    order and says so.
+    RegisterGraphicsResourceKinds(*cResourceManager::GetInstance());
+    bool created = false;
+    try {
+        created = graphics->Create(graphics->GetVideoSettings());
+    } catch (const std::string&) {
+        // The device's fatal line is in the log already.
+        created = false;
     }
-    // Input: keyboard and mouse, no joysticks (cannot fail).
-    cInputManager::GetInstance()->Init(false);
-    //    Profile manager with CreateGameProgress and version 17.
-    // The scene manager with the engine's object types 0 to 11.
+    if (!created) {
+        LOG_ERROR("%s", "The graphics device could not be created; the program stops");
+        config->Save();
+        return 1;
+    }
+    // 7. Input: keyboard and mouse, no joysticks.
+    if (!cInputManager::GetInstance()->Init(false)) {
+        LOG_ERROR("%s", "The keyboard and mouse could not be opened; the program stops");
+        config->Save();
+        return 1;
+    }
+    // 8. The player profiles, each carrying its saved progress.
+    cProfileManager::GetInstance()->Init(&CreateGameProgress, kProgressVersion);
+    // 9. The scene manager with the engine's object types 0 to 11, and the
+    //    text manager (it registers the kind "text_resource" before the roots
+    //    are read).
     cSceneManager::GetInstance();
-    // The text manager (it registers the kind "text_resource" before the
-    // roots are read).
     cTextManager::GetInstance();
-    //    Then: the object types "light", "inventory", "character".
-    // The sound manager, before the roots: it registers the kind "sound".
+    // 10. The game's object types 12 to 14.
+    RegisterGameObjectTypes();
+    // 11. The sound manager, before the roots: it registers the kind "sound".
     cSoundManager::GetInstance();
-    // The resource roots, from the working folder: a name in "localization"
-    // replaces the same name in "data".
+    // 12. The resource roots, from the working folder: a name in
+    //     "localization" replaces the same name in "data".
     cResourceManager* resources = cResourceManager::GetInstance();
     resources->Mount("data");
     resources->Mount("localization");
 
-    // 6. Pack mode: each root into its pack file ("my_data",
-    //    "my_localization"), each written to a temporary file and renamed
-    //    into place; the configuration is not saved. Both are attempted, and
-    //    any failure (already logged) makes the exit code non-zero.
+    // 13. Pack mode: each root into its pack file ("my_data",
+    //     "my_localization"), each written to a temporary file and renamed
+    //     into place; the configuration is not saved. Both are attempted, and
+    //     any failure (already logged) makes the exit code non-zero.
     if (packMode) {
         const bool data = resources->WritePackFile("data", "my_data", 0);
         const bool localization = resources->WritePackFile("localization", "my_localization", 0);
         return data && localization ? 0 : 1;
     }
 
-    // 7. Cursors (system mode at 800 x 600; "cursor", "dialog", "hours",
-    //    "lens"), then the game object, the text renderer, the camera
-    //    "camera", the loading screen with the "on_game" start handler, and the
-    //    close handler ConfirmQuit -> with those services.
+    // 14. System cursors only at a video mode of exactly 800 x 600.
+    cCursorManager* cursors = cCursorManager::GetInstance();
+    const bool systemCursors = UsesSystemCursors(ReadInt(config, "video.width"), ReadInt(config, "video.height"));
+    cursors->SetSystemMode(systemCursors);
+    LOG_INFO("Cursors: %s", systemCursors ? "system" : "drawn");
+    // 15. The system cursors from the program's own pictures.
+    LoadGameCursors();
     {
+        // 16. The game object: "game_config", the menu music, the title.
         cGame game;
-        // The text renderer aligns text on the logical screen.
-        cGraphicsText::GetInstance()->SetLayoutRect(cGraphics::GetInstance()->GetScreenRect());
+        // 17. The text renderer lays text out on the logical screen.
+        cGraphicsText::GetInstance()->SetLayoutRect(graphics->GetScreenRect());
+        // 18. The scene camera over the logical screen, its eye at
+        //     (0, 0, -1800) looking at the origin.
+        cCameraObject* camera = new cCameraObject("camera", cSceneManager::GetInstance()->GetRoot());
+        camera->GetCamera().SetOrtho(0.0f, 0.0f, 1024.0f, 768.0f, 1.0f, 2000.0f);
+        matrix eye;
+        const float place[3] = {0.0f, 0.0f, -1800.0f};
+        const float origin[3] = {0.0f, 0.0f, 0.0f};
+        MatrixTranslation(eye, place);
+        MatrixLookAt(eye, origin);
+        camera->GetCamera().SetView(eye);
+        // 19. The pointer, shown, over its own camera.
+        cursors->Select("cursor");
+        cursors->Show(true);
+        cursors->SetupCamera();
+        // 20. (The loading screen with the "on_game" start handler comes with
+        //     the game's screens.)
+        // 21. The main loop.
         LOG_INFO("%s", "Main loop started");
         app->Run(&game);
         LOG_INFO("Main loop ended after %llu frames", static_cast<unsigned long long>(game.GetFrameCount()));
-    } // 8. The game object goes.
+    } // 22. The game object goes.
 
-    // 9. The configuration file.
+    // 23. The configuration file.
     config->Save();
     return 0;
 }

@@ -4,5 +4,19 @@
 #include "engine/app/cAppParams.h"
 
 // Starts the services in their fixed order, runs the main loop with the game
-// object and shuts down. Returns the process exit code.
+// object and shuts down. Returns the process exit code: 0, or 1 when pack
+// mode could not write its packs or the device or input could not be made.
 int GameMain(const cAppParams* params);
+
+// The game's scene-object types "light", "inventory" and "character", in
+// this order after the engine's twelve: type numbers 12, 13 and 14, which
+// node-tree scenes store. Until their classes exist each builds a plain
+// object, so stored scenes keep their structure.
+void RegisterGameObjectTypes();
+
+// The system cursors from the program's own pictures: "cursor" 102,
+// "dialog" 103, "hours" 105, "lens" 104, in this order.
+void LoadGameCursors();
+
+// System cursors exactly at a video mode of 800 x 600, drawn ones otherwise.
+bool UsesSystemCursors(int videoWidth, int videoHeight);

@@ -17,6 +17,7 @@
 #include <memory>
 #include <vector>
 
+#include "bench/bench_common.h"
 #include "engine/core/Singletone.h"
 #include "engine/graphics/Particle.h"
 #include "engine/graphics/cParticleSystem.h"
@@ -123,9 +124,9 @@ int main(int argc, char** argv)
 {
     const int frames = argc > 1 ? std::max(1, std::atoi(argv[1])) : 60;
 
-    platform::gpu::NullAdapterConfig config;
+    platform::gpu::AdapterConfig config;
     cGraphics* graphics = cGraphics::GetInstance();
-    graphics->SetAdapter(platform::gpu::CreateNullAdapter(config));
+    graphics->SetAdapter(platform::gpu::CreateAdapter("null", config));
     VideoSettings settings;
     settings.window = true;
     if (!graphics->Create(settings)) {
@@ -190,10 +191,8 @@ int main(int argc, char** argv)
     std::printf("particle system:               %.3f ms per frame\n", bestSystem * perFrame);
     std::printf("fountain (%zu alive, births): %.3f ms per frame\n", fountain.GetParticles().size(),
                 bestFountain * perFrame);
-    const double ratio = bestSystem / bestBaseline;
-    std::printf("ratio (particle system / plain quad loop): %.2f (should stay under %.0f) %s\n", ratio, kBound,
-                ratio <= kBound ? "ok" : "OVER");
-    std::printf("ratio (fountain / plain quad loop): %.2f\n", bestFountain / bestBaseline);
+    bench::ReportCost("16,000 live particles vs plain quad loop", bestSystem, bestBaseline, kBound);
+    bench::ReportCost("fountain with births vs plain quad loop", bestFountain, bestBaseline, kBound);
     DeleteAllSingletons();
     return 0;
 }

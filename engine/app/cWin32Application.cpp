@@ -228,6 +228,11 @@ cWin32Application::CursorHandle cWin32Application::SetCursor(CursorHandle cursor
     return platform::ApplyCursor(cursor);
 }
 
+void cWin32Application::ShowCursor(bool visible)
+{
+    platform::ShowAppCursor(visible);
+}
+
 void cWin32Application::SetTitle(const std::string& title)
 {
     platform::SetAppWindowTitle(title);

@@ -43,6 +43,14 @@ public:
     // Applies the cursor now and on every return of the pointer; returns the
     // cursor shown before. A null cursor hides the pointer.
     CursorHandle SetCursor(CursorHandle cursor);
+    // Shows or hides the pointer: a flag, so one show undoes any number of hides.
+    void ShowCursor(bool visible);
+    // The cursor is about to be freed: the window stops applying it.
+    void ForgetCursor(CursorHandle cursor)
+    {
+        if (m_cursor == cursor)
+            m_cursor = nullptr;
+    }
     void SetTitle(const std::string& title);
     void SetTitleW(const std::u16string& title);
     // Replaces the close handler; an empty handle removes it. The handler gets

@@ -48,7 +48,7 @@ public:
     // Starts the clip forwards from 0. Nothing for an unknown clip or without
     // a motion; nothing either when that clip is the current one, loops and
     // plays (a looping clip is not restarted by playing it again).
-    void Play(const std::string& name);
+    virtual void Play(const std::string& name);
     void Stop() { m_playing = false; }
     // Plays on from where the clip stopped (when there is a current clip name).
     void Resume();

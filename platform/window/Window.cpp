@@ -8,6 +8,7 @@ namespace {
 SDL_Window* g_window = nullptr;
 bool g_videoStarted = false;
 bool g_cursorHidden = false;
+bool g_cursorShown = true; // the show/hide flag (ShowAppCursor)
 
 bool StartVideo(std::string* error)
 {
@@ -68,6 +69,8 @@ void DestroyAppWindow()
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         g_videoStarted = false;
     }
+    g_cursorHidden = false;
+    g_cursorShown = true;
 }
 
 bool HasAppWindow()
@@ -168,13 +171,25 @@ CursorHandle ApplyCursor(CursorHandle cursor)
     CursorHandle previous = g_cursorHidden ? nullptr : SDL_GetCursor();
     if (cursor) {
         SDL_SetCursor(static_cast<SDL_Cursor*>(cursor));
-        SDL_ShowCursor(SDL_ENABLE);
+        SDL_ShowCursor(g_cursorShown ? SDL_ENABLE : SDL_DISABLE);
         g_cursorHidden = false;
     } else {
         SDL_ShowCursor(SDL_DISABLE);
         g_cursorHidden = true;
     }
     return previous;
+}
+
+void ShowAppCursor(bool visible)
+{
+    g_cursorShown = visible;
+    if (g_videoStarted)
+        SDL_ShowCursor(visible && !g_cursorHidden ? SDL_ENABLE : SDL_DISABLE);
+}
+
+bool IsAppCursorShown()
+{
+    return g_cursorShown;
 }
 
 CursorHandle CreateSystemCursor(SystemCursor kind)

@@ -43,6 +43,10 @@ using CursorHandle = void*;
 enum class SystemCursor { Arrow, Wait, Hand, Crosshair, IBeam };
 // Applies the cursor at once and returns the one applied before.
 CursorHandle ApplyCursor(CursorHandle cursor);
+// The pointer's visibility is one flag, not a counter: any number of hides is
+// undone by one show. A hidden pointer stays hidden when a cursor is applied.
+void ShowAppCursor(bool visible);
+bool IsAppCursorShown();
 CursorHandle CreateSystemCursor(SystemCursor kind);
 // From 32-bit A8R8G8B8 pixels, rows top to bottom; null when the sizes are bad.
 CursorHandle CreateImageCursor(const uint32_t* argb, int width, int height, int hotX, int hotY);

@@ -28,7 +28,7 @@
 namespace modeltest {
 
 // The largest single allocation through operator new since the last reset
-// (model_alloc_probe.cpp; off in sanitizer builds, which bring their own
+// (the kit's allocation probe; off in sanitizer builds, which bring their own
 // allocator).
 inline bool AllocationProbeActive() { return alloc_probe::Active(); }
 inline void ResetLargestAllocation() { alloc_probe::Reset(); }
