@@ -1,0 +1,21 @@
+#pragma once
+// A look at a Vorbis stream's setup headers before libvorbis decodes any of
+// it: libvorbis accepts codebooks that it later cannot decode with (a
+// dimension of 0 makes its residue decoding divide by zero), so such streams
+// are refused here first.
+
+#include <cstdint>
+#include <string>
+
+class cStream;
+
+// Checks the codebooks of one setup header packet (type 5). False, with the
+// reason, for a codebook libvorbis would accept but cannot decode with. A
+// packet that is not a setup header, or that ends early, passes: libvorbis
+// refuses those itself.
+bool CheckVorbisSetupPacket(const uint8_t* packet, long bytes, std::string& why);
+
+// Reads the stream from its current position to its end and checks the
+// setup header of every Vorbis logical stream in it (each link of a chained
+// file has its own). The stream is put back where it was.
+bool CheckVorbisSetupHeaders(cStream& stream, std::string& why);
