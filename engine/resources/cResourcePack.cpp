@@ -246,6 +246,13 @@ void cResourcePack::LoadPack(const std::string& path)
     complete = got / kRecordSize;
 
     cResourceManager* manager = cResourceManager::GetInstance();
+    // Every resource keeps its own copy of its name, and entries may share
+    // one name of the index: the copies together may take only what a real
+    // pack of this size could need, so a long name that thousands of entries
+    // refer to never turns a small file into gigabytes.
+    const uint64_t nameBudget = fileSize * 8 + (uint64_t(1) << 20);
+    uint64_t nameBytes = 0;
+    uint32_t overBudget = 0;
     uint32_t skipped = 0;
     uint32_t unsafe = 0;
     for (uint32_t i = 0; i < complete; ++i) {
@@ -264,6 +271,11 @@ void cResourcePack::LoadPack(const std::string& path)
             ++unsafe;
             continue;
         }
+        if (nameBytes + names[name].size() > nameBudget) {
+            ++overBudget;
+            continue;
+        }
+        nameBytes += names[name].size();
         cResourceSource source(new cPackEntryStream(m_packStream, offset, size), methods[method]);
         if (cResource* resource = manager->CreateResource(kinds[kind], names[name], source))
             AddResource(resource);
@@ -273,6 +285,9 @@ void cResourcePack::LoadPack(const std::string& path)
                   count);
     if (unsafe > 0)
         LOG_WARNING("Pack %s: %u entries with names that are not allowed skipped", path.c_str(), unsafe);
+    if (overBudget > 0)
+        LOG_ERROR("Pack %s: %u entries skipped: their names together would take far more memory than the pack's size",
+                  path.c_str(), overBudget);
 }
 
 bool cResourcePack::Write(cStream* out, int mode)
