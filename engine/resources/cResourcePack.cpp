@@ -253,6 +253,7 @@ void cResourcePack::LoadPack(const std::string& path)
     const uint64_t nameBudget = fileSize * 8 + (uint64_t(1) << 20);
     uint64_t nameBytes = 0;
     uint32_t overBudget = 0;
+    std::vector<int8_t> nameSafety(names.size(), -1);
     uint32_t skipped = 0;
     uint32_t unsafe = 0;
     for (uint32_t i = 0; i < complete; ++i) {
@@ -267,7 +268,10 @@ void cResourcePack::LoadPack(const std::string& path)
             ++skipped;
             continue;
         }
-        if (!IsSafeResourceName(names[name])) {
+        // Checked once per name, however many entries share it.
+        if (nameSafety[name] < 0)
+            nameSafety[name] = IsSafeResourceName(names[name]) ? 1 : 0;
+        if (!nameSafety[name]) {
             ++unsafe;
             continue;
         }
