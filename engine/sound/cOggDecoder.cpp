@@ -3,6 +3,7 @@
 #include <vorbis/vorbisfile.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -18,7 +19,7 @@
 // the callbacks report read errors. A hostile file's page search that would
 // go round for ever ends there instead, and the file is refused.
 namespace {
-uint64_t g_budgetOverride = 0;
+std::atomic<uint64_t> g_budgetOverride{0};
 }
 
 struct cOggDecoder::File {
@@ -33,7 +34,8 @@ struct cOggDecoder::File {
     // A fresh budget for one call into libvorbisfile.
     void Arm()
     {
-        bytesLeft = g_budgetOverride ? g_budgetOverride : budgetBytes;
+        const uint64_t forced = g_budgetOverride.load(std::memory_order_relaxed);
+        bytesLeft = forced ? forced : budgetBytes;
         seeksLeft = 256 + bytesLeft / 4096;
     }
     bool Exhausted() const { return bytesLeft == 0 || seeksLeft == 0; }
