@@ -1,8 +1,10 @@
 #pragma once
 // A look at a Vorbis stream's setup headers before libvorbis decodes any of
-// it: libvorbis accepts codebooks that it later cannot decode with (a
-// dimension of 0 makes its residue decoding divide by zero), so such streams
-// are refused here first.
+// it: libvorbis 1.3.7 accepts codebooks that it later cannot decode with (a
+// dimension of 0, or codeword lengths that do not make a complete prefix
+// code, make its decoding divide by zero), so such streams are refused here
+// first. Encoders write complete codes; a book with one used entry is the
+// one exception the format allows.
 
 #include <cstdint>
 #include <string>
@@ -10,7 +12,7 @@
 class cStream;
 
 // Checks the codebooks of one setup header packet (type 5). False, with the
-// reason, for a codebook libvorbis would accept but cannot decode with. A
+// reason, for a codebook of dimension 0 or with an incomplete code. A
 // packet that is not a setup header, or that ends early, passes: libvorbis
 // refuses those itself.
 bool CheckVorbisSetupPacket(const uint8_t* packet, long bytes, std::string& why);
