@@ -137,6 +137,7 @@ bool CheckVorbisSetupHeaders(cStream& stream, std::string& why)
         ogg_stream_state state;
         int packets = 0;
         bool done = false;
+        long nextPage = 0;
         explicit Logical(int serial) { ogg_stream_init(&state, serial); }
         ~Logical() { ogg_stream_clear(&state); }
     };
@@ -149,8 +150,11 @@ bool CheckVorbisSetupHeaders(cStream& stream, std::string& why)
     while (ok && !end) {
         ogg_page page;
         const int got = ogg_sync_pageout(&sync, &page);
-        if (got < 0)
-            continue; // bytes skipped to the next page
+        if (got < 0) {
+            why = "a damaged page, or bytes that belong to no page";
+            ok = false;
+            break;
+        }
         if (got == 0) {
             char* buffer = ogg_sync_buffer(&sync, 65536);
             const uint32_t n = buffer ? stream.Read(buffer, 65536) : 0;
@@ -162,8 +166,20 @@ bool CheckVorbisSetupHeaders(cStream& stream, std::string& why)
         }
         const int serial = ogg_page_serialno(&page);
         auto& logical = streams[serial];
-        if (ogg_page_bos(&page) || !logical)
+        if (ogg_page_bos(&page)) {
             logical = std::make_unique<Logical>(serial);
+            logical->nextPage = ogg_page_pageno(&page);
+        } else if (!logical) {
+            why = "a page of a logical stream that never began";
+            ok = false;
+            break;
+        }
+        if (ogg_page_pageno(&page) != logical->nextPage) {
+            why = "pages missing or out of order";
+            ok = false;
+            break;
+        }
+        ++logical->nextPage;
         if (logical->done)
             continue;
         ogg_stream_pagein(&logical->state, &page);

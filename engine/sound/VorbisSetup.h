@@ -19,5 +19,9 @@ bool CheckVorbisSetupPacket(const uint8_t* packet, long bytes, std::string& why)
 
 // Reads the stream from its current position to its end and checks the
 // setup header of every Vorbis logical stream in it (each link of a chained
-// file has its own). The stream is put back where it was.
+// file has its own). The page structure must be whole too: a damaged page,
+// bytes between pages, a page of a stream that never began or a gap in a
+// stream's page numbers is refused, since libogg's and libvorbisfile's
+// recovery from such damage is where hostile files break them (a file cut
+// short inside its last page passes). The stream is put back where it was.
 bool CheckVorbisSetupHeaders(cStream& stream, std::string& why);

@@ -287,17 +287,21 @@ Bytes RegressionFile(const char* name)
 
 }
 
-TEST(OggDecoder, SetupHeadersLibvorbisCannotDecodeWithAreRefusedFirst)
+TEST(OggDecoder, FilesLibvorbisCannotDecodeAreRefusedBeforeItSeesThem)
 {
-    // Both are small hand-damaged files: a residue codebook of dimension 0,
-    // and a codebook whose codeword lengths do not make a complete code (this
-    // one makes libvorbis 1.3.7 divide by zero while decoding).
+    // Small damaged files: a residue codebook of dimension 0; a codebook
+    // whose codeword lengths do not make a complete code (libvorbis 1.3.7
+    // divides by zero decoding it); and two with damaged pages and bytes
+    // between pages, which make libvorbisfile 1.3.7 crash (one outside its
+    // memory, one with a negative copy inside libogg) as it resynchronises.
     const struct {
         const char* file;
         const char* reason;
     } cases[] = {
         {"codebook-dim0.ogg", "has dimension 0"},
         {"codebook-incomplete.ogg", "is not a complete code"},
+        {"damaged-pages-segv.ogg", "a damaged page"},
+        {"damaged-pages-memmove.ogg", "a damaged page"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
