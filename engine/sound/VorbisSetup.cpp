@@ -137,6 +137,7 @@ bool CheckVorbisSetupHeaders(cStream& stream, std::string& why)
         ogg_stream_state state;
         int packets = 0;
         bool done = false;
+        bool ended = false;
         long nextPage = 0;
         explicit Logical(int serial) { ogg_stream_init(&state, serial); }
         ~Logical() { ogg_stream_clear(&state); }
@@ -167,6 +168,11 @@ bool CheckVorbisSetupHeaders(cStream& stream, std::string& why)
         const int serial = ogg_page_serialno(&page);
         auto& logical = streams[serial];
         if (ogg_page_bos(&page)) {
+            if (logical && !logical->ended) {
+                why = "a logical stream begins again before it ended";
+                ok = false;
+                break;
+            }
             logical = std::make_unique<Logical>(serial);
             logical->nextPage = ogg_page_pageno(&page);
         } else if (!logical) {
@@ -180,6 +186,8 @@ bool CheckVorbisSetupHeaders(cStream& stream, std::string& why)
             break;
         }
         ++logical->nextPage;
+        if (ogg_page_eos(&page))
+            logical->ended = true;
         if (logical->done)
             continue;
         ogg_stream_pagein(&logical->state, &page);

@@ -293,7 +293,10 @@ TEST(OggDecoder, FilesLibvorbisCannotDecodeAreRefusedBeforeItSeesThem)
     // whose codeword lengths do not make a complete code (libvorbis 1.3.7
     // divides by zero decoding it); and two with damaged pages and bytes
     // between pages, which make libvorbisfile 1.3.7 crash (one outside its
-    // memory, one with a negative copy inside libogg) as it resynchronises.
+    // memory, one with a negative copy inside libogg) as it resynchronises;
+    // and one whose second page begins the stream again, so that its setup
+    // header (damaged: libvorbis divides by zero) would escape a check that
+    // took it for a new stream.
     const struct {
         const char* file;
         const char* reason;
@@ -302,6 +305,7 @@ TEST(OggDecoder, FilesLibvorbisCannotDecodeAreRefusedBeforeItSeesThem)
         {"codebook-incomplete.ogg", "is not a complete code"},
         {"damaged-pages-segv.ogg", "a damaged page"},
         {"damaged-pages-memmove.ogg", "a damaged page"},
+        {"stream-begins-twice.ogg", "begins again before it ended"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
