@@ -258,6 +258,14 @@ void cResourcePack::LoadPack(const std::string& path)
     complete = got / kRecordSize;
 
     cResourceManager* manager = cResourceManager::GetInstance();
+    // Every resource keeps its own copy of its name, and entries may share
+    // one name of the index: the copies together may take only what a real
+    // pack of this size could need, so a long name that thousands of entries
+    // refer to never turns a small file into gigabytes.
+    const uint64_t nameBudget = fileSize * 8 + (uint64_t(1) << 20);
+    uint64_t nameBytes = 0;
+    uint32_t overBudget = 0;
+    std::vector<int8_t> nameSafety(names.size(), -1);
     uint32_t skipped = 0;
     uint32_t unsafe = 0;
     uint32_t damaged = 0;
@@ -272,10 +280,18 @@ void cResourcePack::LoadPack(const std::string& path)
             ++skipped;
             continue;
         }
-        if (!IsSafeResourceName(names[name])) {
+        // Checked once per name, however many entries share it.
+        if (nameSafety[name] < 0)
+            nameSafety[name] = IsSafeResourceName(names[name]) ? 1 : 0;
+        if (!nameSafety[name]) {
             ++unsafe;
             continue;
         }
+        if (nameBytes + names[name].size() > nameBudget) {
+            ++overBudget;
+            continue;
+        }
+        nameBytes += names[name].size();
         // A block that the end of the file cuts off (a pack cut inside its
         // table or its data) is mounted with the bytes that are there and
         // marked, so its load fails with the reason instead of the name
@@ -299,6 +315,9 @@ void cResourcePack::LoadPack(const std::string& path)
                   path.c_str(), damaged);
     if (unsafe > 0)
         LOG_WARNING("Pack %s: %u entries with names that are not allowed skipped", path.c_str(), unsafe);
+    if (overBudget > 0)
+        LOG_ERROR("Pack %s: %u entries skipped: their names together would take far more memory than the pack's size",
+                  path.c_str(), overBudget);
 }
 
 bool cResourcePack::Write(cStream* out, int mode)

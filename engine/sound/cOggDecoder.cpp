@@ -3,6 +3,8 @@
 #include <vorbis/vorbisfile.h>
 
 #include <algorithm>
+#include <atomic>
+#include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstring>
@@ -10,10 +12,33 @@
 
 #include "engine/core/cLog.h"
 #include "engine/core/cStream.h"
+#include "engine/sound/VorbisSetup.h"
+
+// libvorbisfile reads through these callbacks with a work budget: every call
+// into it may read and seek only so much, in proportion to the file, before
+// the callbacks report read errors. A hostile file's page search that would
+// go round for ever ends there instead, and the file is refused.
+namespace {
+std::atomic<uint64_t> g_budgetOverride{0};
+}
 
 struct cOggDecoder::File {
     OggVorbis_File vf;
     bool open = false;
+    bool broken = false;
+    cStream* stream = nullptr;
+    uint64_t bytesLeft = 0;
+    uint64_t seeksLeft = 0;
+    uint64_t budgetBytes = 0;
+
+    // A fresh budget for one call into libvorbisfile.
+    void Arm()
+    {
+        const uint64_t forced = g_budgetOverride.load(std::memory_order_relaxed);
+        bytesLeft = forced ? forced : budgetBytes;
+        seeksLeft = 256 + bytesLeft / 4096;
+    }
+    bool Exhausted() const { return bytesLeft == 0 || seeksLeft == 0; }
 };
 
 namespace {
@@ -22,17 +47,30 @@ size_t ReadCallback(void* ptr, size_t size, size_t count, void* source)
 {
     if (size == 0 || count == 0)
         return 0;
-    const uint64_t wanted = static_cast<uint64_t>(size) * count;
+    auto* file = static_cast<cOggDecoder::File*>(source);
+    const uint64_t wanted = std::min<uint64_t>(static_cast<uint64_t>(size) * count, file->bytesLeft);
+    if (wanted == 0) {
+        errno = EIO; // read as an error, not as the end of the file
+        return 0;
+    }
     uint32_t bytes = static_cast<uint32_t>(std::min<uint64_t>(wanted, UINT32_MAX));
     bytes -= static_cast<uint32_t>(bytes % size);
-    return static_cast<cStream*>(source)->Read(ptr, bytes) / size;
+    const uint32_t got = file->stream->Read(ptr, bytes);
+    file->bytesLeft -= got;
+    if (got == 0 && bytes > 0)
+        file->bytesLeft = file->bytesLeft > 0 ? file->bytesLeft - 1 : 0; // an empty read costs too
+    return got / size;
 }
 
 // Positions may pass 2 GiB while a seek takes a signed 32-bit offset: large
 // offsets from the start go in two steps.
 int SeekCallback(void* source, ogg_int64_t offset, int whence)
 {
-    cStream* stream = static_cast<cStream*>(source);
+    auto* file = static_cast<cOggDecoder::File*>(source);
+    if (file->seeksLeft == 0)
+        return -1;
+    --file->seeksLeft;
+    cStream* stream = file->stream;
     uint32_t position;
     switch (whence) {
     case SEEK_SET: {
@@ -64,11 +102,16 @@ int CloseCallback(void*)
 
 long TellCallback(void* source)
 {
-    return static_cast<long>(static_cast<cStream*>(source)->Seek(0, 1));
+    return static_cast<long>(static_cast<cOggDecoder::File*>(source)->stream->Seek(0, 1));
 }
 
 const ov_callbacks kCallbacks = {ReadCallback, SeekCallback, CloseCallback, TellCallback};
 
+}
+
+void cOggDecoder::SetWorkBudget(uint64_t bytes)
+{
+    g_budgetOverride = bytes;
 }
 
 cSoundDecoder* cOggDecoder::Probe(cStream* stream)
@@ -95,13 +138,20 @@ cSoundDecoder* cOggDecoder::Probe(cStream* stream)
 cOggDecoder::cOggDecoder(cStream* source) : cSoundDecoder(source), m_file(new File)
 {
     std::memset(&m_file->vf, 0, sizeof m_file->vf);
+    m_file->stream = source;
+    const uint64_t size = source ? source->GetSize() : 0;
+    m_file->budgetBytes = size * 8 + (1u << 20);
 }
 
 bool cOggDecoder::Open(std::string& why)
 {
-    const int result = ov_open_callbacks(m_source, &m_file->vf, nullptr, 0, kCallbacks);
+    // Only the stream's own bytes are looked at; nothing is decoded yet.
+    if (!CheckVorbisSetupHeaders(*m_source, why))
+        return false;
+    m_file->Arm();
+    const int result = ov_open_callbacks(m_file.get(), &m_file->vf, nullptr, 0, kCallbacks);
     if (result < 0) {
-        why = "not a Vorbis stream (" + std::to_string(result) + ")";
+        why = m_file->Exhausted() ? "its pages cannot be searched" : "not a Vorbis stream (" + std::to_string(result) + ")";
         return false;
     }
     m_file->open = true;
@@ -124,6 +174,13 @@ bool cOggDecoder::Open(std::string& why)
             why = "no sound data";
         else if (static_cast<uint64_t>(frames) * m_format.blockAlign > UINT32_MAX)
             why = "too long";
+        // The output has the first link's format throughout.
+        const long links = ov_streams(&m_file->vf);
+        for (long i = 1; i < links && why.empty(); ++i) {
+            const vorbis_info* link = ov_info(&m_file->vf, static_cast<int>(i));
+            if (!link || link->channels != info->channels || link->rate != info->rate)
+                why = "link " + std::to_string(i + 1) + " of the chained file differs in channels or rate from the first";
+        }
     }
     if (!why.empty()) {
         // The callbacks leave the stream alone; the caller keeps it.
@@ -155,17 +212,37 @@ uint32_t cOggDecoder::PcmBytes()
 uint32_t cOggDecoder::Read(cSoundCursor& cursor, void* dst, uint32_t bytes)
 {
     std::lock_guard<std::mutex> busy(m_busy);
-    if (!m_file->open)
+    File& file = *m_file;
+    if (!file.open || file.broken) {
+        cursor.atEnd = true;
         return 0;
-    OggVorbis_File* vf = &m_file->vf;
+    }
+    OggVorbis_File* vf = &file.vf;
     bytes -= bytes % m_format.blockAlign;
+
+    // Each call into libvorbisfile gets its own budget; one that runs out
+    // refuses the file for good.
+    auto giveUp = [&]() {
+        file.broken = true;
+        cursor.atEnd = true;
+        LOG_WARNING("%s", "Ogg Vorbis sound refused: a seek or read in it does not end; it stays silent");
+    };
+    auto seek = [&](int64_t position) {
+        file.Arm();
+        const int r = ov_pcm_seek(vf, position);
+        if (file.Exhausted())
+            giveUp();
+        return r == 0 && !file.broken;
+    };
 
     // A reader that continues where the file stands needs no seek (seeking
     // costs a page search and a partial decode).
-    if (ov_pcm_tell(vf) != cursor.position && ov_pcm_seek(vf, cursor.position) != 0) {
+    if (ov_pcm_tell(vf) != cursor.position && !seek(cursor.position)) {
+        if (file.broken)
+            return 0;
         Rewind(cursor);
-        if (!cursor.loop || ov_pcm_seek(vf, cursor.position) != 0) {
-            cursor.atEnd = !cursor.loop;
+        if (!cursor.loop || !seek(cursor.position)) {
+            cursor.atEnd = !cursor.loop || file.broken;
             return 0;
         }
     }
@@ -176,7 +253,20 @@ uint32_t cOggDecoder::Read(cSoundCursor& cursor, void* dst, uint32_t bytes)
     bool wrapped = false;
     int section = 0;
     while (bytes > 0 && !cursor.atEnd) {
-        const long r = ov_read(vf, out, static_cast<int>(std::min<uint32_t>(bytes, INT_MAX)), 0, 2, 1, &section);
+        file.Arm();
+        long r = ov_read(vf, out, static_cast<int>(std::min<uint32_t>(bytes, INT_MAX)), 0, 2, 1, &section);
+        if (file.Exhausted()) {
+            giveUp();
+            break;
+        }
+        if (r > 0) {
+            // Links of another format never reach the output (the file is
+            // refused when it has any; this guards what libvorbisfile finds
+            // only while decoding).
+            const vorbis_info* info = ov_info(vf, section);
+            if (!info || info->channels != m_format.channels || info->rate != static_cast<long>(m_format.samplesPerSec))
+                r = 0;
+        }
         if (r > 0) {
             const uint32_t got = static_cast<uint32_t>(r);
             out += got;
@@ -193,7 +283,7 @@ uint32_t cOggDecoder::Read(cSoundCursor& cursor, void* dst, uint32_t bytes)
         if (wrapped && sinceWrap == 0)
             break; // a wrap that gives nothing
         Rewind(cursor);
-        if (ov_pcm_seek(vf, cursor.position) != 0)
+        if (!seek(cursor.position))
             break;
         wrapped = true;
         sinceWrap = 0;

@@ -6,6 +6,12 @@
 // One OggVorbis_File serves every channel playing the sound, so a read holds
 // the decoder's lock: a second reader waits (blocked, not spinning) until the
 // first is done.
+//
+// Hostile files: setup headers whose codebooks libvorbis would accept but
+// cannot decode with are refused before libvorbis sees them; a chained file
+// whose links differ in channels or rate is refused (the output has one
+// format); every call into libvorbisfile has a bounded amount of reading and
+// seeking, after which the sound is refused and goes silent.
 
 #include <memory>
 #include <mutex>
@@ -27,8 +33,14 @@ public:
     ~cOggDecoder() override;
     uint32_t Read(cSoundCursor& cursor, void* dst, uint32_t bytes) override;
 
-private:
+    // The most bytes one call into libvorbisfile may read (0: the default,
+    // eight times the file plus 1 MiB). A call that would need more fails and
+    // the sound goes silent, so a hostile file never holds the sound thread.
+    static void SetWorkBudget(uint64_t bytes);
+
     struct File;
+
+private:
     explicit cOggDecoder(cStream* source);
     // Opens the file; false (why says what is wrong) when it cannot be played.
     bool Open(std::string& why);

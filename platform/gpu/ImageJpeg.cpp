@@ -7,8 +7,11 @@
 #include <cstdio>
 
 #include <jpeglib.h>
+#include <jerror.h>
 
+#include <algorithm>
 #include <csetjmp>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -21,6 +24,9 @@ namespace platform::gpu {
 using namespace imagedetail;
 
 namespace {
+
+constexpr uint64_t kJpegBaseMemory = 16u << 20;
+constexpr uint64_t kJpegMemoryPerFileByte = 64;
 
 struct JpegErrors {
     jpeg_error_mgr pub;
@@ -57,11 +63,20 @@ bool RunDecode(DecodeJob* job, const uint8_t* data, size_t size, Image* out, uin
 {
     if (setjmp(job->errors.jump)) {
         job->result = ImageError::InvalidData;
-        job->reason = std::string("JPEG: ") + job->errors.message;
+        job->reason = job->errors.pub.msg_code == JERR_NO_BACKING_STORE
+                          ? "JPEG: decoding the picture needs more memory than a file of this size may take"
+                          : std::string("JPEG: ") + job->errors.message;
         return false;
     }
     jpeg_create_decompress(&job->cinfo);
     job->created = true;
+    // libjpeg takes what a progressive or multi-scan picture's coefficients
+    // need when decoding starts, whatever the file holds: a few hundred bytes
+    // declaring 8192 x 8192 would take hundreds of megabytes. Its memory is
+    // bounded in proportion to the file; a picture that needs more is
+    // refused before the memory is taken (it has no backing store to spill to).
+    job->cinfo.mem->max_memory_to_use = static_cast<long>(std::min<uint64_t>(
+        kJpegBaseMemory + uint64_t(size) * kJpegMemoryPerFileByte, uint64_t(1) << 30));
     jpeg_mem_src(&job->cinfo, data, static_cast<unsigned long>(size));
     if (jpeg_read_header(&job->cinfo, TRUE) != JPEG_HEADER_OK || job->errors.warnings) {
         job->result = ImageError::InvalidData;

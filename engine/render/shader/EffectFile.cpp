@@ -385,7 +385,7 @@ struct CodeBlock {
 
 class Parser {
 public:
-    explicit Parser(std::string_view text) : m_lexer(text) {}
+    explicit Parser(std::string_view text) : m_lexer(text), m_textSize(text.size()) {}
 
     bool Parse(EffectDesc& out, std::string& error)
     {
@@ -707,6 +707,30 @@ private:
             for (const auto& [name, b] : *blocks)
                 if (!CheckDeclarations(b, desc))
                     return false;
+        // Every pass gets its own copy of the shared blocks and of its code.
+        // Together the copies may take only what a real effect of this size
+        // needs; a file that shares big blocks with thousands of passes is
+        // refused before any copy is made.
+        const uint64_t codeBudget = uint64_t(m_textSize) * 16 + (uint64_t(1) << 20);
+        uint64_t codeBytes = 0;
+        uint64_t commonBytes = 0;
+        for (const CodeBlock& b : m_common)
+            commonBytes += b.code.size() + 32;
+        for (const RawTechnique& rt : m_techniques)
+            for (const RawPass& rp : rt.passes) {
+                if (rp.vertexName.empty())
+                    continue;
+                auto v = m_vertex.find(rp.vertexName);
+                auto f = m_fragment.find(rp.fragmentName);
+                codeBytes += 2 * commonBytes + std::strlen(gpu::kGlslClipHelpers) + std::strlen(gpu::kGlslAlphaTestHelpers) +
+                             (v != m_vertex.end() ? v->second.code.size() : 0) +
+                             (f != m_fragment.end() ? f->second.code.size() : 0) + 128;
+                if (codeBytes > codeBudget) {
+                    m_error = Lexer::At(rp.desc.line) + "the passes' shader code together would take more than " +
+                              std::to_string(codeBudget) + " bytes; share fewer or smaller code blocks";
+                    return false;
+                }
+            }
         for (RawTechnique& rt : m_techniques) {
             EffectTechniqueDesc& t = desc.techniques.emplace_back();
             t.name = rt.name;
@@ -759,6 +783,7 @@ private:
     }
 
     Lexer m_lexer;
+    size_t m_textSize = 0;
     Token m_tok;
     std::string m_error;
     std::vector<CodeBlock> m_common;

@@ -298,3 +298,36 @@ TEST_F(DamagedPacks, EntryWhoseBlockClaimsGigabytesLoadsEmpty)
     }
     cResourceManager::GetInstance()->ReleaseResource(bomb);
 }
+
+TEST_F(DamagedPacks, OneLongNameReferencedByThousandsOfEntriesIsNotCopiedForEach)
+{
+    // A quarter-MiB name that 2,500 entries refer to: each resource would
+    // keep its own copy (625 MB). The copies may take only what a pack of
+    // this size could need (8 times its size and 1 MiB), so the first few
+    // entries mount and the rest are skipped with an error.
+    const std::string longName(256 * 1024, 'n');
+    ByteWriter index;
+    index.U32(2).Str("").Str("Zlib").U32(1).Str("fake").U32(2).Str("short").Str(longName);
+    ByteWriter head;
+    head.Raw("RDFZ").Str("").U32(index.Size()).Raw(index.bytes);
+    const uint32_t entries = 2500;
+    const uint32_t data = head.Size() + 4 + entries * 20;
+    ByteWriter pack = head;
+    pack.U32(entries);
+    for (uint32_t i = 0; i + 1 < entries; ++i)
+        pack.U32(data).U32(4).U32(0).U32(1).U32(0);
+    pack.U32(data).U32(4).U32(0).U32(0).U32(0); // a short name still mounts
+    pack.Raw("abcd");
+    std::string log;
+    auto root = MountBytes(pack.bytes, &log);
+    const uint64_t budget = uint64_t(pack.Size()) * 8 + (1u << 20);
+    size_t nameBytes = 0;
+    for (cResource* r : root->GetResources())
+        nameBytes += r->GetName().size();
+    EXPECT_LE(nameBytes, budget);
+    ASSERT_EQ(root->GetResources().size(), size_t(budget / longName.size()) + 1);
+    EXPECT_EQ(root->GetResources().back()->GetName(), "short");
+    EXPECT_NE(log.find(std::to_string(entries - 1 - budget / longName.size()) + " entries skipped: their names"),
+              std::string::npos)
+        << log;
+}

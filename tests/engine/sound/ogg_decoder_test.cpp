@@ -2,12 +2,14 @@
 // straight through libvorbisfile of the same bytes.
 
 #include <gtest/gtest.h>
+#include <ogg/ogg.h>
 
 #include <cstring>
 #include <memory>
 #include <thread>
 
 #include "sound_support.h"
+#include "support/temp_dir.h"
 #include "engine/core/cStream.h"
 #include "engine/sound/cOggDecoder.h"
 #include "engine/sound/cWavDecoder.h"
@@ -241,4 +243,123 @@ TEST(OggDecoder, CutShortAndDamagedStreamsNeverHangOrOverrun)
             }
         }
     }
+}
+
+namespace {
+
+// The same Ogg file with every page moved to another logical stream serial
+// (checksums redone), so two files put back to back make a chained file.
+Bytes WithSerial(Bytes ogg, uint32_t serial)
+{
+    size_t at = 0;
+    while (at + 27 <= ogg.size() && std::memcmp(&ogg[at], "OggS", 4) == 0) {
+        const size_t segments = ogg[at + 26];
+        size_t body = 0;
+        for (size_t i = 0; i < segments; ++i)
+            body += ogg[at + 27 + i];
+        for (int i = 0; i < 4; ++i)
+            ogg[at + 14 + i] = static_cast<uint8_t>(serial >> (8 * i));
+        ogg_page page;
+        page.header = &ogg[at];
+        page.header_len = static_cast<long>(27 + segments);
+        page.body = &ogg[at + 27 + segments];
+        page.body_len = static_cast<long>(body);
+        ogg_page_checksum_set(&page);
+        at += 27 + segments + body;
+    }
+    return ogg;
+}
+
+Bytes Concat(Bytes a, const Bytes& b)
+{
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+Bytes RegressionFile(const char* name)
+{
+    return kit::ReadBytes(std::string(RQX_SOURCE_DIR) + "/tests/fuzz/seeds/ogg/" + name);
+}
+
+}
+
+TEST(OggDecoder, FilesLibvorbisCannotDecodeAreRefusedBeforeItSeesThem)
+{
+    // Small damaged files: a residue codebook of dimension 0; a codebook
+    // whose codeword lengths do not make a complete code (libvorbis 1.3.7
+    // divides by zero decoding it); and two with damaged pages and bytes
+    // between pages, which make libvorbisfile 1.3.7 crash (one outside its
+    // memory, one with a negative copy inside libogg) as it resynchronises;
+    // and one whose second page begins the stream again, so that its setup
+    // header (damaged: libvorbis divides by zero) would escape a check that
+    // took it for a new stream.
+    const struct {
+        const char* file;
+        const char* reason;
+    } cases[] = {
+        {"codebook-dim0.ogg", "has dimension 0"},
+        {"codebook-incomplete.ogg", "is not a complete code"},
+        {"damaged-pages-segv.ogg", "a damaged page"},
+        {"damaged-pages-memmove.ogg", "a damaged page"},
+        {"stream-begins-twice.ogg", "begins again before it ended"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        const Bytes file = RegressionFile(c.file);
+        ASSERT_GT(file.size(), 1000u);
+        LogCatcher log;
+        cStream* stream = StreamOf(file);
+        EXPECT_EQ(cOggDecoder::Probe(stream), nullptr);
+        EXPECT_EQ(stream->Seek(0, 1), 0u);
+        EXPECT_TRUE(log.Contains("Ogg Vorbis sound refused")) << log.Text();
+        EXPECT_TRUE(log.Contains(c.reason)) << log.Text();
+        delete stream;
+    }
+}
+
+TEST(OggDecoder, ChainedFileIsPlayedOnlyWhenEveryLinkHasTheFirstFormat)
+{
+    const Bytes mono = EncodeOgg(1, 22050, Tone(11025, 1, 1));
+    const Bytes monoAgain = EncodeOgg(1, 22050, Tone(11025, 1, 2));
+    const Bytes stereo = EncodeOgg(2, 22050, Tone(11025, 2, 3));
+    const Bytes otherRate = EncodeOgg(1, 44100, Tone(11025, 1, 4));
+
+    const Bytes same = Concat(WithSerial(mono, 1), WithSerial(monoAgain, 2));
+    auto decoder = Probe(same);
+    ASSERT_TRUE(decoder);
+    EXPECT_EQ(decoder->PcmBytes(), 2u * 11025 * 2);
+    cSoundCursor cursor;
+    // Each link decodes on its own, one after the other.
+    EXPECT_EQ(ReadAll(*decoder, cursor, 4096), Concat(DecodeOggDirect(mono), DecodeOggDirect(monoAgain)));
+
+    for (const Bytes* second : {&stereo, &otherRate}) {
+        LogCatcher log;
+        EXPECT_FALSE(Probe(Concat(WithSerial(mono, 1), WithSerial(*second, 2))));
+        EXPECT_TRUE(log.Contains("link 2 of the chained file differs")) << log.Text();
+    }
+}
+
+TEST(OggDecoder, ASeekThatDoesNotEndRefusesTheSoundInsteadOfHanging)
+{
+    auto decoder = Probe(StereoOgg());
+    ASSERT_TRUE(decoder);
+    cSoundCursor cursor;
+    cursor.loop = true;
+    Bytes out(8192);
+    ASSERT_EQ(decoder->Read(cursor, out.data(), 8192), 8192u);
+
+    // From here on a call into libvorbisfile may read only a few bytes: the
+    // seek to another position runs out, as a page search that never ends
+    // would, and the sound is refused for good.
+    cOggDecoder::SetWorkBudget(64);
+    LogCatcher log;
+    cursor.position = 40000;
+    EXPECT_EQ(decoder->Read(cursor, out.data(), 8192), 0u);
+    EXPECT_TRUE(cursor.atEnd);
+    cOggDecoder::SetWorkBudget(0);
+    EXPECT_TRUE(log.Contains("a seek or read in it does not end")) << log.Text();
+
+    cSoundCursor other;
+    EXPECT_EQ(decoder->Read(other, out.data(), 8192), 0u);
+    EXPECT_TRUE(other.atEnd);
 }

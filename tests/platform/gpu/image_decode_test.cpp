@@ -582,6 +582,32 @@ TEST(ImageDecode, LargeClaimOnFewBytesIsRefusedBeforeItsMemoryIsTaken)
     }
 }
 
+TEST(ImageDecode, ProgressiveJpegClaimingTheLargestTextureOnFewBytesIsRefusedBeforeDecoding)
+{
+    // A small progressive JPEG whose frame header says 8192 x 8192: the side
+    // check passes (that is the largest texture), but libjpeg would take the
+    // whole picture's coefficients (about 200 MB) when decoding starts. Its
+    // memory is bounded by the file's size, so it refuses at once.
+    std::string jpeg;
+    ASSERT_TRUE(EncodeJpeg(Image(16, 16, 0xFF3366CC), 50, true, jpeg));
+    std::vector<uint8_t> file(jpeg.begin(), jpeg.end());
+    size_t sof = 0;
+    for (size_t i = 0; i + 9 < file.size() && !sof; ++i)
+        if (file[i] == 0xFF && file[i + 1] == 0xC2)
+            sof = i;
+    ASSERT_NE(sof, 0u);
+    for (size_t side : {sof + 5, sof + 7}) {
+        file[side] = uint8_t(kMaxSurfaceSize >> 8);
+        file[side + 1] = uint8_t(kMaxSurfaceSize);
+    }
+    ASSERT_LT(file.size(), 1024u);
+    Image img;
+    std::string why;
+    EXPECT_EQ(DecodeImage(file.data(), file.size(), img, nullptr, kMaxSurfaceSize, &why), ImageError::InvalidData);
+    EXPECT_NE(why.find("needs more memory than a file of this size may take"), std::string::npos) << why;
+    EXPECT_TRUE(img.pixels.empty());
+}
+
 TEST(ImageDecode, FormatIsRecognisedByItsFirstBytes)
 {
     struct Case {

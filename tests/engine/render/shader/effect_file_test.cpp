@@ -303,4 +303,27 @@ TEST(EffectFile, ParameterNamesAndTypes)
     EXPECT_STREQ(EffectParameterGlslType(kEffectWorld), "mat4");
 }
 
+TEST(EffectFile, SharedCodeCopiedIntoThousandsOfPassesIsRefused)
+{
+    // Every pass with code gets its own copy of the shared blocks: a 250 KB
+    // block and 6,000 passes would take 3 GB. Such a file is refused before
+    // anything is copied; a few passes sharing a few kilobytes still parse.
+    auto effect = [](size_t commentBytes, int passes) {
+        std::string text = "common <<<\n// " + std::string(commentBytes, 'c') + "\n>>>\n";
+        text += "vertex v <<<\nvoid main() {}\n>>>\nfragment f <<<\nvoid main() {}\n>>>\ntechnique t {\n";
+        for (int i = 0; i < passes; ++i)
+            text += "pass { VertexShader = v; FragmentShader = f; }\n";
+        return text + "}\n";
+    };
+    EffectDesc d;
+    std::string errors;
+    EXPECT_FALSE(ParseEffectFile(effect(250 * 1024, 6000), d, errors));
+    EXPECT_NE(errors.find("the passes' shader code together would take more than"), std::string::npos) << errors;
+    EXPECT_TRUE(d.techniques.empty());
+
+    ASSERT_TRUE(ParseEffectFile(effect(4 * 1024, 64), d, errors)) << errors;
+    ASSERT_EQ(d.techniques.at(0).passes.size(), 64u);
+    EXPECT_NE(d.techniques[0].passes[63].fragmentSource.find(std::string(4 * 1024, 'c')), std::string::npos);
+}
+
 }
