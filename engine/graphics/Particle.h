@@ -42,6 +42,8 @@ public:
     void Turn(float angle, float scale, vector3& right, vector3& up) const;
 
 private:
+    friend class Particle;
+
     vector3 m_right, m_up, m_forward;
     // Rodrigues' terms: the unit axis a, a x right, a . right, a x up, a . up.
     bool m_canTurn = false;
@@ -70,6 +72,14 @@ public:
     // The same with the camera axes given (a system works them out once per frame).
     bool Update(float dt, const ParticleAxes& axes);
 
+    // Particles a batch update takes at once.
+    static constexpr uint32_t kBatch = 16;
+    // Updates count (at most kBatch) particles of the description d, each as
+    // Update (dt, axes) would, the arithmetic done for all of them side by
+    // side; alive[i] is what Update would return for particles[i].
+    static void UpdateBatch(Particle* const* particles, uint32_t count, const ParticleSystemData& d, float dt,
+                            const ParticleAxes& axes, bool* alive);
+
     const ParticleVertex* GetVertices() const { return m_vertices; }
     uint32_t GetColour() const { return m_colour; }
     const matrix& GetOrientation() const { return m_orientation; }
@@ -87,7 +97,8 @@ public:
     uint32_t GetNextKey() const { return m_nextKey; }
 
 private:
-    void UpdateColour();
+    // The colour at this fraction of the life (age over the life the keys run over).
+    void UpdateColour(float fraction);
 
     const ParticleSystemData* m_description = nullptr;
     matrix m_orientation;

@@ -236,24 +236,41 @@ void cParticleSystem::Update(float dt)
     const size_t listed = m_particles.size();
     m_depthKeys.resize(listed);
     DepthKey* keys = m_depthKeys.data();
+    // Live slots in batches: the particles' arithmetic runs side by side.
+    Particle* batch[Particle::kBatch];
+    uint32_t batchSlots[Particle::kBatch];
+    bool survives[Particle::kBatch];
+    uint32_t inBatch = 0;
+    const auto flush = [&] {
+        Particle::UpdateBatch(batch, inBatch, d, dt, axes, survives);
+        for (uint32_t k = 0; k < inBatch; ++k) {
+            const uint32_t slot = batchSlots[k];
+            const uint32_t place = m_listPlace[slot];
+            if (survives[k]) {
+                keys[place] = DepthKey{DepthKeyOf(batch[k]->GetVertices()[0].z), slot};
+            } else {
+                keys[place].index = kFreeSlot;
+                m_listPlace[slot] = kFreeSlot;
+                m_freeSlots.push_back(slot);
+            }
+        }
+        inBatch = 0;
+    };
     for (uint32_t first = 0; first < m_slotsUsed; first += kBlockSize) {
         Particle* block = m_blocks[first / kBlockSize].get();
         const uint32_t* places = m_listPlace.data() + first;
         const uint32_t end = std::min(kBlockSize, m_slotsUsed - first);
         for (uint32_t i = 0; i < end; ++i) {
-            const uint32_t place = places[i];
-            if (place == kFreeSlot)
+            if (places[i] == kFreeSlot)
                 continue;
-            Particle& particle = block[i];
-            if (particle.Update(dt, axes)) {
-                keys[place] = DepthKey{DepthKeyOf(particle.GetVertices()[0].z), first + i};
-            } else {
-                keys[place].index = kFreeSlot;
-                m_listPlace[first + i] = kFreeSlot;
-                m_freeSlots.push_back(first + i);
-            }
+            batch[inBatch] = &block[i];
+            batchSlots[inBatch] = first + i;
+            if (++inBatch == Particle::kBatch)
+                flush();
         }
     }
+    if (inBatch > 0)
+        flush();
     // The dead leave the list; the others keep their order.
     size_t alive = 0, oldAlive = 0;
     for (size_t i = 0; i < listed; ++i) {
