@@ -105,11 +105,13 @@ void Particle::Init(const ParticleSystemData& d, const matrix& emitter, const ve
     m_description = &d;
     m_orientation = emitter;
     m_orientation(3, 0) = m_orientation(3, 1) = m_orientation(3, 2) = 0.0f;
+    m_turned = false;
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 3; ++c)
+            m_turned |= m_orientation(r, c) != (r == c ? 1.0f : 0.0f);
     m_spawn = vector3(emitter(3, 0), emitter(3, 1), emitter(3, 2));
     m_offset = vector3();
     m_colour = kWhite;
-    for (ParticleVertex& v : m_vertices)
-        v.colour = kWhite;
     m_nextKey = m_previousKey = 0;
     m_age = 0.0f;
 
@@ -181,8 +183,26 @@ bool Particle::Update(float dt, const ParticleAxes& axes)
         return false;
     Particle* self = this;
     bool alive = false;
-    UpdateBatch(&self, 1, *m_description, dt, axes, &alive);
+    float depth;
+    UpdateBatch(&self, 1, *m_description, dt, axes, &alive, &depth);
     return alive;
+}
+
+void Particle::WriteVertices(ParticleVertex* out) const
+{
+    const vector3& c = m_centre;
+    const vector3& r = m_right;
+    const vector3& u = m_up;
+    out[0] = ParticleVertex{c.x - r.x - u.x, c.y - r.y - u.y, c.z - r.z - u.z, m_colour, 1.0f, 1.0f};
+    out[1] = ParticleVertex{c.x - r.x + u.x, c.y - r.y + u.y, c.z - r.z + u.z, m_colour, 1.0f, 0.0f};
+    out[2] = ParticleVertex{c.x + r.x + u.x, c.y + r.y + u.y, c.z + r.z + u.z, m_colour, 0.0f, 0.0f};
+    out[3] = ParticleVertex{c.x + r.x - u.x, c.y + r.y - u.y, c.z + r.z - u.z, m_colour, 0.0f, 1.0f};
+}
+
+const ParticleVertex* Particle::GetVertices() const
+{
+    WriteVertices(m_vertices);
+    return m_vertices;
 }
 
 namespace {
@@ -194,7 +214,7 @@ struct BatchLanes {
     float age[N], lifetime[N], size[N], speed[N], spin[N], angle[N];
     float velocity[3][N], offset[3][N], spawn[3][N], orientation[9][N];
     float half[N], sine[N], cosine[N], fraction[N];
-    float corner[4][3][N];
+    float centre[3][N], right[3][N], up[3][N], firstDepth[N];
     bool alive[N];
 };
 
@@ -280,21 +300,17 @@ struct BatchLanes {
         const float ux = (up.x * c + axisCrossUp.x * s + axis.x * du) * h;
         const float uy = (up.y * c + axisCrossUp.y * s + axis.y * du) * h;
         const float uz = (up.z * c + axisCrossUp.z * s + axis.z * du) * h;
-        const float cx = b.spawn[0][i] + b.offset[0][i];
-        const float cy = b.spawn[1][i] + b.offset[1][i];
+        b.right[0][i] = rx;
+        b.right[1][i] = ry;
+        b.right[2][i] = rz;
+        b.up[0][i] = ux;
+        b.up[1][i] = uy;
+        b.up[2][i] = uz;
+        b.centre[0][i] = b.spawn[0][i] + b.offset[0][i];
+        b.centre[1][i] = b.spawn[1][i] + b.offset[1][i];
         const float cz = b.spawn[2][i] + b.offset[2][i];
-        b.corner[0][0][i] = cx - rx - ux;
-        b.corner[0][1][i] = cy - ry - uy;
-        b.corner[0][2][i] = cz - rz - uz;
-        b.corner[1][0][i] = cx - rx + ux;
-        b.corner[1][1][i] = cy - ry + uy;
-        b.corner[1][2][i] = cz - rz + uz;
-        b.corner[2][0][i] = cx + rx + ux;
-        b.corner[2][1][i] = cy + ry + uy;
-        b.corner[2][2][i] = cz + rz + uz;
-        b.corner[3][0][i] = cx + rx - ux;
-        b.corner[3][1][i] = cy + ry - uy;
-        b.corner[3][2][i] = cz + rz - uz;
+        b.centre[2][i] = cz;
+        b.firstDepth[i] = cz - rz - uz;  // as WriteVertices places vertex 0
     }
     // The colour keys run over the lifetime, or over the longest lifetime
     // for a particle whose lifetime came out below the base.
@@ -310,7 +326,7 @@ struct BatchLanes {
 }  // namespace
 
 void Particle::UpdateBatch(Particle* const* particles, uint32_t count, const ParticleSystemData& d, float dt,
-                           const ParticleAxes& axes, bool* alive)
+                           const ParticleAxes& axes, bool* alive, float* firstDepth)
 {
     if (count > kBatch)
         count = kBatch;
@@ -327,8 +343,14 @@ void Particle::UpdateBatch(Particle* const* particles, uint32_t count, const Par
             b.velocity[c][i] = p.m_velocity[c];
             b.offset[c][i] = p.m_offset[c];
             b.spawn[c][i] = p.m_spawn[c];
+        }
+        if (p.m_turned) {
             for (int r = 0; r < 3; ++r)
-                b.orientation[3 * r + c][i] = p.m_orientation(r, c);
+                for (int c = 0; c < 3; ++c)
+                    b.orientation[3 * r + c][i] = p.m_orientation(r, c);
+        } else {
+            for (int k = 0; k < 9; ++k)
+                b.orientation[k][i] = k % 4 == 0 ? 1.0f : 0.0f;
         }
     }
     for (uint32_t i = count; i < kBatch; ++i) {
@@ -350,13 +372,14 @@ void Particle::UpdateBatch(Particle* const* particles, uint32_t count, const Par
             p.m_offset[c] = b.offset[c][i];
         }
         p.m_depth = p.m_spawn.z + p.m_offset.z;
-        for (int k = 0; k < 4; ++k) {
-            p.m_vertices[k].x = b.corner[k][0][i];
-            p.m_vertices[k].y = b.corner[k][1][i];
-            p.m_vertices[k].z = b.corner[k][2][i];
+        for (int c = 0; c < 3; ++c) {
+            p.m_centre[c] = b.centre[c][i];
+            p.m_right[c] = b.right[c][i];
+            p.m_up[c] = b.up[c][i];
         }
         p.UpdateColour(b.fraction[i]);
         alive[i] = b.alive[i];
+        firstDepth[i] = b.firstDepth[i];
     }
 }
 
@@ -394,6 +417,4 @@ void Particle::UpdateColour(float fraction)
             c[i] = from.colour[i] + (to.colour[i] - from.colour[i]) * t;
     }
     m_colour = PackColour(c);
-    for (ParticleVertex& v : m_vertices)
-        v.colour = m_colour;
 }

@@ -51,7 +51,9 @@ private:
     float m_axisDotRight = 0, m_axisDotUp = 0;
 };
 
-class Particle {
+// Aligned to cache lines: what an update touches fills the first two, the
+// rest (the orientation and the vertices asked for) lies in lines of its own.
+class alignas(64) Particle {
 public:
     Particle() = default;
 
@@ -77,10 +79,16 @@ public:
     // Updates count (at most kBatch) particles of the description d, each as
     // Update (dt, axes) would, the arithmetic done for all of them side by
     // side; alive[i] is what Update would return for particles[i].
+    // firstDepth[i] is the z of particles[i]'s vertex 0 after the update.
     static void UpdateBatch(Particle* const* particles, uint32_t count, const ParticleSystemData& d, float dt,
-                            const ParticleAxes& axes, bool* alive);
+                            const ParticleAxes& axes, bool* alive, float* firstDepth);
 
-    const ParticleVertex* GetVertices() const { return m_vertices; }
+    // The square's four vertices as the last update placed them (worked out
+    // from its centre, turned half axes and colour when asked).
+    const ParticleVertex* GetVertices() const;
+    // Writes the same four vertices to out (drawing writes them straight
+    // into the vertex buffer).
+    void WriteVertices(ParticleVertex* out) const;
     uint32_t GetColour() const { return m_colour; }
     const matrix& GetOrientation() const { return m_orientation; }
     const vector3& GetSpawn() const { return m_spawn; }
@@ -100,18 +108,13 @@ private:
     // The colour at this fraction of the life (age over the life the keys run over).
     void UpdateColour(float fraction);
 
+    // What every update reads and writes first, then the square it leaves
+    // for drawing; the orientation is read only when the emitter was turned,
+    // and the vertices are only filled when asked for.
     const ParticleSystemData* m_description = nullptr;
-    matrix m_orientation;
     vector3 m_spawn;
     vector3 m_offset;
     vector3 m_velocity;
-    ParticleVertex m_vertices[4] = {{0, 0, 0, 0xFFFFFFFF, 1, 1},
-                                    {0, 0, 0, 0xFFFFFFFF, 1, 0},
-                                    {0, 0, 0, 0xFFFFFFFF, 0, 0},
-                                    {0, 0, 0, 0xFFFFFFFF, 0, 1}};
-    uint32_t m_colour = 0xFFFFFFFF;
-    uint32_t m_nextKey = 0;      // positions in the description's colour keys
-    uint32_t m_previousKey = 0;
     float m_angle = 0;
     float m_spin = 0;
     float m_speed = 0;
@@ -119,4 +122,13 @@ private:
     float m_age = 0;
     float m_lifetime = 0;
     float m_depth = 0;
+    uint32_t m_nextKey = 0;      // positions in the description's colour keys
+    uint32_t m_previousKey = 0;
+    bool m_turned = false;       // the orientation is not the identity
+    vector3 m_centre;            // the square: its centre, its turned half axes, its colour
+    vector3 m_right;
+    vector3 m_up;
+    uint32_t m_colour = 0xFFFFFFFF;
+    matrix m_orientation;
+    mutable ParticleVertex m_vertices[4];
 };

@@ -240,14 +240,15 @@ void cParticleSystem::Update(float dt)
     Particle* batch[Particle::kBatch];
     uint32_t batchSlots[Particle::kBatch];
     bool survives[Particle::kBatch];
+    float firstDepth[Particle::kBatch];
     uint32_t inBatch = 0;
     const auto flush = [&] {
-        Particle::UpdateBatch(batch, inBatch, d, dt, axes, survives);
+        Particle::UpdateBatch(batch, inBatch, d, dt, axes, survives, firstDepth);
         for (uint32_t k = 0; k < inBatch; ++k) {
             const uint32_t slot = batchSlots[k];
             const uint32_t place = m_listPlace[slot];
             if (survives[k]) {
-                keys[place] = DepthKey{DepthKeyOf(batch[k]->GetVertices()[0].z), slot};
+                keys[place] = DepthKey{DepthKeyOf(firstDepth[k]), slot};
             } else {
                 keys[place].index = kFreeSlot;
                 m_listPlace[slot] = kFreeSlot;
@@ -374,13 +375,12 @@ void cParticleSystem::Draw()
     auto* out = static_cast<ParticleVertex*>(m_vertexBuffer.Lock(0, 0, true));
     if (!out)
         return;
+    // Each square's vertices go straight into the buffer.
+    const Particle* const* list = m_particles.data();
     for (uint32_t i = 0; i < count; ++i) {
-        if (i + kPrefetchAhead < count) {
-            const char* next = reinterpret_cast<const char*>(m_particles[i + kPrefetchAhead]->GetVertices());
-            __builtin_prefetch(next);
-            __builtin_prefetch(next + 64);
-        }
-        std::memcpy(out, m_particles[i]->GetVertices(), 4 * sizeof(ParticleVertex));
+        if (i + kPrefetchAhead < count)
+            __builtin_prefetch(reinterpret_cast<const char*>(list[i + kPrefetchAhead]) + 96);
+        list[i]->WriteVertices(out);
         out += 4;
     }
     m_vertexBuffer.Unlock();
