@@ -264,6 +264,10 @@ void cParticleSystem::Update(float dt)
         for (uint32_t i = 0; i < end; ++i) {
             if (places[i] == kFreeSlot)
                 continue;
+            // The batch is worked on once full: its particles are fetched meanwhile.
+            const char* at = reinterpret_cast<const char*>(&block[i]);
+            __builtin_prefetch(at, 1);
+            __builtin_prefetch(at + 64, 1);
             batch[inBatch] = &block[i];
             batchSlots[inBatch] = first + i;
             if (++inBatch == Particle::kBatch)
