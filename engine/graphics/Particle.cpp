@@ -13,12 +13,14 @@ constexpr uint32_t kWhite = 0xFFFFFFFF;
 
 // Alpha, red, green, blue (each clamped to 0..1; not a number counts as 0)
 // x 255, truncated, packed as ARGB.
-uint32_t PackColour(const float c[4])
+[[gnu::optimize("no-trapping-math")]] uint32_t PackColour(const float c[4])
 {
     uint32_t packed = 0;
     for (int i = 0; i < 4; ++i) {
-        const float v = c[i] > 0.0f ? (c[i] < 1.0f ? c[i] : 1.0f) : 0.0f;
-        packed = packed << 8 | uint32_t(v * 255.0f);
+        // Two plain choices (a maximum, then a minimum): no branches.
+        float v = c[i] > 0.0f ? c[i] : 0.0f;
+        v = v < 1.0f ? v : 1.0f;
+        packed = packed << 8 | uint32_t(int32_t(v * 255.0f));
     }
     return packed;
 }
@@ -409,10 +411,8 @@ void Particle::UpdateColour(float fraction)
         const ColourKey& from = d.colourKeys[m_previousKey];
         const ColourKey& to = d.colourKeys[m_nextKey];
         float t = (fraction - from.life) / (to.life - from.life);
-        if (!(t >= 0.0f))
-            t = 0.0f;  // also keys out of order or not numbers
-        else if (t > 1.0f)
-            t = 1.0f;
+        t = t >= 0.0f ? t : 0.0f;  // also keys out of order or not numbers
+        t = t > 1.0f ? 1.0f : t;
         for (int i = 0; i < 4; ++i)
             c[i] = from.colour[i] + (to.colour[i] - from.colour[i]) * t;
     }
