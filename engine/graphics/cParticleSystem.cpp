@@ -37,14 +37,15 @@ using DepthKey = cParticleSystem::DepthKey;
 // Sorts n keys: nothing to do for keys already in order, an insertion sort
 // for keys that are nearly in order (the usual case from one frame to the
 // next) or few, otherwise a radix sort in three passes of 11, 11 and 10 bits
-// (linear, whatever the keys) through the scratch room.
-void SortRun(DepthKey* keys, size_t n, std::vector<DepthKey>& scratch)
+// (linear, whatever the keys) through the scratch room. False when the keys
+// were in order already.
+bool SortRun(DepthKey* keys, size_t n, std::vector<DepthKey>& scratch)
 {
     size_t i = 1;
     while (i < n && keys[i - 1].key <= keys[i].key)
         ++i;
     if (i >= n)
-        return;
+        return false;
     // Keys that moved little since the last frame: an insertion sort, as
     // long as it stays within a few moves per key.
     size_t budget = n <= 64 ? SIZE_MAX : 2 * n;
@@ -58,7 +59,7 @@ void SortRun(DepthKey* keys, size_t n, std::vector<DepthKey>& scratch)
             break;
     }
     if (i >= n)
-        return;
+        return true;
     constexpr int kShift[3] = {0, 11, 22};
     constexpr uint32_t kBuckets = 2048;
     std::vector<uint32_t> counts(3 * kBuckets, 0);
@@ -89,24 +90,26 @@ void SortRun(DepthKey* keys, size_t n, std::vector<DepthKey>& scratch)
     }
     if (from != keys)
         std::memcpy(keys, from, n * sizeof(DepthKey));
+    return true;
 }
 
 // Sorts the keys of the particles listed last frame (the first `listed`,
 // nearly in order) and those of the ones born since (the rest) each on
-// their own, then merges the two.
-void SortDepthKeys(std::vector<DepthKey>& keys, size_t listed, std::vector<DepthKey>& scratch)
+// their own, then merges the two. False when the keys were in order already.
+bool SortDepthKeys(std::vector<DepthKey>& keys, size_t listed, std::vector<DepthKey>& scratch)
 {
     const size_t n = keys.size();
     listed = std::min(listed, n);
-    SortRun(keys.data(), listed, scratch);
-    SortRun(keys.data() + listed, n - listed, scratch);
+    bool moved = SortRun(keys.data(), listed, scratch);
+    moved |= SortRun(keys.data() + listed, n - listed, scratch);
     if (listed == 0 || listed == n || keys[listed - 1].key <= keys[listed].key)
-        return;
+        return moved;
     if (scratch.size() < n)
         scratch.resize(n);
     std::merge(keys.begin(), keys.begin() + std::ptrdiff_t(listed), keys.begin() + std::ptrdiff_t(listed), keys.end(),
                scratch.begin(), [](const DepthKey& a, const DepthKey& b) { return a.key < b.key; });
     std::copy(scratch.begin(), scratch.begin() + std::ptrdiff_t(n), keys.begin());
+    return true;
 }
 
 }  // namespace
@@ -242,6 +245,7 @@ void cParticleSystem::Update(float dt)
     bool survives[Particle::kBatch];
     float firstDepth[Particle::kBatch];
     uint32_t inBatch = 0;
+    size_t deaths = 0;
     const auto flush = [&] {
         Particle::UpdateBatch(batch, inBatch, d, dt, axes, survives, firstDepth);
         for (uint32_t k = 0; k < inBatch; ++k) {
@@ -253,6 +257,7 @@ void cParticleSystem::Update(float dt)
                 keys[place].index = kFreeSlot;
                 m_listPlace[slot] = kFreeSlot;
                 m_freeSlots.push_back(slot);
+                ++deaths;
             }
         }
         inBatch = 0;
@@ -277,15 +282,20 @@ void cParticleSystem::Update(float dt)
     if (inBatch > 0)
         flush();
     // The dead leave the list; the others keep their order.
-    size_t alive = 0, oldAlive = 0;
-    for (size_t i = 0; i < listed; ++i) {
-        if (keys[i].index == kFreeSlot)
-            continue;
-        oldAlive += i < bornAt;
-        keys[alive++] = keys[i];
+    size_t alive = listed, oldAlive = bornAt;
+    if (deaths > 0) {
+        alive = oldAlive = 0;
+        for (size_t i = 0; i < listed; ++i) {
+            if (keys[i].index == kFreeSlot)
+                continue;
+            oldAlive += i < bornAt;
+            keys[alive++] = keys[i];
+        }
+        m_depthKeys.resize(alive);
     }
-    m_depthKeys.resize(alive);
-    SortDepthKeys(m_depthKeys, oldAlive, m_sortScratch);
+    const bool moved = SortDepthKeys(m_depthKeys, oldAlive, m_sortScratch);
+    if (!moved && deaths == 0 && bornAt == listed)
+        return;  // the same particles in the same order
     m_particles.resize(alive);
     for (size_t i = 0; i < alive; ++i) {
         const uint32_t slot = m_depthKeys[i].index;
@@ -353,7 +363,8 @@ void cParticleSystem::SortByDepth(std::vector<Particle*>& particles)
     keys.reserve(particles.size());
     for (size_t i = 0; i < particles.size(); ++i)
         keys.push_back(DepthKey{DepthKeyOf(particles[i]->GetVertices()[0].z), uint32_t(i)});
-    SortDepthKeys(keys, keys.size(), scratch);
+    if (!SortDepthKeys(keys, keys.size(), scratch))
+        return;
     const std::vector<Particle*> unsorted = particles;
     for (size_t i = 0; i < keys.size(); ++i)
         particles[i] = unsorted[keys[i].index];
