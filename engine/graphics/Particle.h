@@ -1,8 +1,9 @@
 #pragma once
 // One particle of a particle system: a camera-facing textured square that is
 // born at the emitter, flies, spins, grows and shrinks, changes colour along
-// its life and dies when its age reaches its lifetime. Each update prepares
-// the square's four vertices in world space, so drawing is one copy.
+// its life and dies when its age reaches its lifetime. Each update leaves
+// the square in world space (centre, turned half axes, colour), from which
+// drawing writes the four vertices straight into the vertex buffer.
 
 #include <cstdint>
 
