@@ -13,7 +13,7 @@ constexpr uint32_t kWhite = 0xFFFFFFFF;
 
 // Alpha, red, green, blue (each clamped to 0..1; not a number counts as 0)
 // x 255, truncated, packed as ARGB.
-[[gnu::optimize("no-trapping-math")]] uint32_t PackColour(const float c[4])
+uint32_t PackColour(const float c[4])
 {
     uint32_t packed = 0;
     for (int i = 0; i < 4; ++i) {
