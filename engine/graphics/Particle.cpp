@@ -26,14 +26,16 @@ uint32_t PackColour(const float c[4])
 }
 
 // The sine and cosine of x together: x is brought to within pi/4 of a
-// multiple q of pi/2 (pi/2 in three parts, so the remainder stays exact for
-// the angles particles reach), two short polynomials give sine and cosine
-// there, and q's quadrant swaps and signs them. Within a few units in the
-// last place, without a library call; beyond 1e5 radians, and for values
-// that are not numbers, the library's own.
+// multiple q of pi/2 (pi/2 in three parts, so the remainder stays exact),
+// two short polynomials give sine and cosine there, and q's quadrant swaps
+// and signs them. Within a few units in the last place, without a library
+// call; beyond 8192 radians (where the parts stop being exact) and for
+// values that are not numbers, the library's own.
+constexpr float kInlineSinCosRange = 8192.0f;
+
 inline void SinCos(float x, float& s, float& c)
 {
-    if (!(std::fabs(x) <= 1e5f)) {
+    if (!(std::fabs(x) <= kInlineSinCosRange)) {
         s = std::sin(x);
         c = std::cos(x);
         return;
@@ -279,7 +281,7 @@ struct BatchLanes {
         b.cosine[i] = ((q + 1) & 2) ? -cv : cv;
     }
     for (uint32_t i = 0; i < N; ++i) {
-        if (!(std::fabs(b.angle[i]) <= 1e5f)) {
+        if (!(std::fabs(b.angle[i]) <= kInlineSinCosRange)) {
             b.sine[i] = std::sin(b.angle[i]);
             b.cosine[i] = std::cos(b.angle[i]);
         }
