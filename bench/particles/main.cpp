@@ -1,6 +1,6 @@
 // One frame of a particle system holding 16,000 live particles (every
 // particle's update with its camera-facing square and colour keys, the depth
-// sort, the copy into the dynamic vertex buffer and the draw call, on the
+// sort, the vertices written into the dynamic vertex buffer and the draw call, on the
 // CPU-only device) against the plainest loop doing a frame's drawing of as
 // many quads: the same buffer locked, four vertices per quad written from
 // positions computed beforehand, the same draw call. Each side runs batches

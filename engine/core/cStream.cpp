@@ -204,8 +204,11 @@ void cMemoryStream::LoadFrom(cStream& source)
     }
     source.Seek(0, 0);
     const uint32_t n = source.GetSize();
+    // Room for the bytes, not zeroed first: the read fills it, and only
+    // what it filled becomes the stream.
     SetSize(0);
-    SetSize(n);
+    Reserve(n);
+    m_size = n;
     uint32_t done = 0;
     while (done < n) {
         const uint32_t got = source.Read(m_buffer + done, n - done);

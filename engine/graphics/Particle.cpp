@@ -17,10 +17,42 @@ uint32_t PackColour(const float c[4])
 {
     uint32_t packed = 0;
     for (int i = 0; i < 4; ++i) {
-        const float v = c[i] > 0.0f ? (c[i] < 1.0f ? c[i] : 1.0f) : 0.0f;
-        packed = packed << 8 | uint32_t(v * 255.0f);
+        // Two plain choices (a maximum, then a minimum): no branches.
+        float v = c[i] > 0.0f ? c[i] : 0.0f;
+        v = v < 1.0f ? v : 1.0f;
+        packed = packed << 8 | uint32_t(int32_t(v * 255.0f));
     }
     return packed;
+}
+
+// The sine and cosine of x together: x is brought to within pi/4 of a
+// multiple q of pi/2 (pi/2 in three parts, so the remainder stays exact),
+// two short polynomials give sine and cosine there, and q's quadrant swaps
+// and signs them. Within a few units in the last place, without a library
+// call; beyond 8192 radians (where the parts stop being exact) and for
+// values that are not numbers, the library's own.
+constexpr float kInlineSinCosRange = 8192.0f;
+
+inline void SinCos(float x, float& s, float& c)
+{
+    if (!(std::fabs(x) <= kInlineSinCosRange)) {
+        s = std::sin(x);
+        c = std::cos(x);
+        return;
+    }
+    const float scaled = x * 0.636619772f;
+    const int32_t q = int32_t(scaled + (scaled >= 0.0f ? 0.5f : -0.5f));
+    const float qf = float(q);
+    const float r = ((x - qf * 1.5703125f) - qf * 4.837512969970703125e-4f) - qf * 7.549789954891882e-8f;
+    const float r2 = r * r;
+    const float sine = r + r * r2 * (-1.6666654611e-1f + r2 * (8.3321608736e-3f + r2 * -1.9515295891e-4f));
+    const float cosine =
+        1.0f - 0.5f * r2 + r2 * r2 * (4.166664568298827e-2f + r2 * (-1.388731625493765e-3f + r2 * 2.443315711809948e-5f));
+    const bool swap = (q & 1) != 0;
+    const float sv = swap ? cosine : sine;
+    const float cv = swap ? sine : cosine;
+    s = (q & 2) ? -sv : sv;
+    c = ((q + 1) & 2) ? -cv : cv;
 }
 
 // -1..1.
@@ -65,7 +97,9 @@ void ParticleAxes::Turn(float angle, float scale, vector3& right, vector3& up) c
         return;
     }
     // v c + (a x v) s + a (a . v)(1 - c), the rotation of v about a.
-    const float c = std::cos(angle), s = std::sin(angle), k = 1.0f - c;
+    float s, c;
+    SinCos(angle, s, c);
+    const float k = 1.0f - c;
     right = (m_right * c + m_axisCrossRight * s + m_axis * (m_axisDotRight * k)) * scale;
     up = (m_up * c + m_axisCrossUp * s + m_axis * (m_axisDotUp * k)) * scale;
 }
@@ -75,11 +109,13 @@ void Particle::Init(const ParticleSystemData& d, const matrix& emitter, const ve
     m_description = &d;
     m_orientation = emitter;
     m_orientation(3, 0) = m_orientation(3, 1) = m_orientation(3, 2) = 0.0f;
+    m_turned = false;
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 3; ++c)
+            m_turned |= m_orientation(r, c) != (r == c ? 1.0f : 0.0f);
     m_spawn = vector3(emitter(3, 0), emitter(3, 1), emitter(3, 2));
     m_offset = vector3();
     m_colour = kWhite;
-    for (ParticleVertex& v : m_vertices)
-        v.colour = kWhite;
     m_nextKey = m_previousKey = 0;
     m_age = 0.0f;
 
@@ -149,41 +185,209 @@ bool Particle::Update(float dt, const ParticleAxes& axes)
 {
     if (!m_description)
         return false;
-    const ParticleSystemData& d = *m_description;
-
-    const float half = GetSizeFactor() * m_size * 0.5f;
-    m_age += dt;
-
-    m_velocity.x += d.acceleration[0] * m_speed * dt * 10.0f;
-    m_velocity.y += d.acceleration[1] * m_speed * dt * 10.0f;
-    m_velocity.z += d.acceleration[2] * m_speed * dt * 10.0f;
-
-    // The orientation (no translation) applied to the step.
-    const vector3 step = m_velocity * dt;
-    const matrix& o = m_orientation;
-    m_offset.x += step.x * o(0, 0) + step.y * o(1, 0) + step.z * o(2, 0);
-    m_offset.y += step.x * o(0, 1) + step.y * o(1, 1) + step.z * o(2, 1);
-    m_offset.z += step.x * o(0, 2) + step.y * o(1, 2) + step.z * o(2, 2);
-
-    m_angle += m_spin * dt;
-    m_depth = m_spawn.z + m_offset.z;
-
-    // The square's half axes turned about the view direction by the angle.
-    vector3 right(EmptyConstructor{}), up(EmptyConstructor{});
-    axes.Turn(m_angle, half, right, up);
-    const vector3 centre = m_spawn + m_offset;
-    const vector3 corners[4] = {centre - right - up, centre - right + up, centre + right + up, centre + right - up};
-    for (int i = 0; i < 4; ++i) {
-        m_vertices[i].x = corners[i].x;
-        m_vertices[i].y = corners[i].y;
-        m_vertices[i].z = corners[i].z;
-    }
-
-    UpdateColour();
-    return m_age < m_lifetime;
+    Particle* self = this;
+    bool alive = false;
+    float depth;
+    UpdateBatch(&self, 1, *m_description, dt, axes, &alive, &depth);
+    return alive;
 }
 
-void Particle::UpdateColour()
+void Particle::WriteVertices(ParticleVertex* out) const
+{
+    const vector3& c = m_centre;
+    const vector3& r = m_right;
+    const vector3& u = m_up;
+    out[0] = ParticleVertex{c.x - r.x - u.x, c.y - r.y - u.y, c.z - r.z - u.z, m_colour, 1.0f, 1.0f};
+    out[1] = ParticleVertex{c.x - r.x + u.x, c.y - r.y + u.y, c.z - r.z + u.z, m_colour, 1.0f, 0.0f};
+    out[2] = ParticleVertex{c.x + r.x + u.x, c.y + r.y + u.y, c.z + r.z + u.z, m_colour, 0.0f, 0.0f};
+    out[3] = ParticleVertex{c.x + r.x - u.x, c.y + r.y - u.y, c.z + r.z - u.z, m_colour, 0.0f, 1.0f};
+}
+
+const ParticleVertex* Particle::GetVertices() const
+{
+    WriteVertices(m_vertices);
+    return m_vertices;
+}
+
+namespace {
+
+// One batch's numbers, one array per quantity with a lane per particle:
+// the loops over them run on all lanes at once.
+struct BatchLanes {
+    static constexpr uint32_t N = Particle::kBatch;
+    float age[N], lifetime[N], size[N], speed[N], spin[N], angle[N];
+    float velocity[3][N], offset[3][N], spawn[3][N], orientation[9][N];
+    float half[N], sine[N], cosine[N], fraction[N];
+    float centre[3][N], right[3][N], up[3][N], firstDepth[N];
+    bool alive[N];
+};
+
+// The arithmetic of one update on every lane: size factor, age, velocity,
+// offset, angle, the turned half axes, the four corners, the colour-key
+// fraction. Each expression keeps the order of operations of the particle's
+// own step.
+// (Traps on floating-point exceptions are never enabled, so every lane may
+// compute both sides of a choice.)
+[[gnu::optimize("tree-vectorize", "no-trapping-math")]] void UpdateLanes(BatchLanes& b, const ParticleSystemData& d, float dt,
+                                                     const vector3& right, const vector3& up, const vector3& axis,
+                                                     const vector3& axisCrossRight, const vector3& axisCrossUp,
+                                                     float axisDotRight, float axisDotUp, bool canTurn)
+{
+    constexpr uint32_t N = BatchLanes::N;
+    const float grow = d.growTime, shrink = d.shrinkTime;
+    for (uint32_t i = 0; i < N; ++i) {
+        // The size factor with the age before the update: growing, whole,
+        // shrinking; clamped to 0..1, a quotient that is not a number counting as 0.
+        const float age = b.age[i], lifetime = b.lifetime[i];
+        const float growing = age / grow, shrinking = (lifetime - age) / shrink;
+        float factor = age < grow ? growing : shrinking;
+        factor = factor >= 0.0f ? (factor <= 1.0f ? factor : 1.0f) : 0.0f;
+        if (!(age < grow) && age <= lifetime - shrink)
+            factor = 1.0f;
+        b.half[i] = factor * b.size[i] * 0.5f;
+        b.age[i] = age + dt;
+    }
+    const float ax = d.acceleration[0], ay = d.acceleration[1], az = d.acceleration[2];
+    for (uint32_t i = 0; i < N; ++i) {
+        b.velocity[0][i] += ax * b.speed[i] * dt * 10.0f;
+        b.velocity[1][i] += ay * b.speed[i] * dt * 10.0f;
+        b.velocity[2][i] += az * b.speed[i] * dt * 10.0f;
+    }
+    for (uint32_t i = 0; i < N; ++i) {
+        // The orientation (no translation) applied to the step.
+        const float sx = b.velocity[0][i] * dt, sy = b.velocity[1][i] * dt, sz = b.velocity[2][i] * dt;
+        b.offset[0][i] += sx * b.orientation[0][i] + sy * b.orientation[3][i] + sz * b.orientation[6][i];
+        b.offset[1][i] += sx * b.orientation[1][i] + sy * b.orientation[4][i] + sz * b.orientation[7][i];
+        b.offset[2][i] += sx * b.orientation[2][i] + sy * b.orientation[5][i] + sz * b.orientation[8][i];
+        b.angle[i] += b.spin[i] * dt;
+    }
+    for (uint32_t i = 0; i < N; ++i) {
+        // Sine and cosine as SinCos gives them (angles past its range are
+        // redone one by one afterwards).
+        const float x = b.angle[i];
+        float scaled = x * 0.636619772f;
+        scaled = scaled > -1e6f ? (scaled < 1e6f ? scaled : 1e6f) : -1e6f;
+        const int32_t q = int32_t(scaled + (scaled >= 0.0f ? 0.5f : -0.5f));
+        const float qf = float(q);
+        const float r = ((x - qf * 1.5703125f) - qf * 4.837512969970703125e-4f) - qf * 7.549789954891882e-8f;
+        const float r2 = r * r;
+        const float sine = r + r * r2 * (-1.6666654611e-1f + r2 * (8.3321608736e-3f + r2 * -1.9515295891e-4f));
+        const float cosine = 1.0f - 0.5f * r2 +
+                             r2 * r2 * (4.166664568298827e-2f + r2 * (-1.388731625493765e-3f + r2 * 2.443315711809948e-5f));
+        const bool swap = (q & 1) != 0;
+        const float sv = swap ? cosine : sine;
+        const float cv = swap ? sine : cosine;
+        b.sine[i] = (q & 2) ? -sv : sv;
+        b.cosine[i] = ((q + 1) & 2) ? -cv : cv;
+    }
+    for (uint32_t i = 0; i < N; ++i) {
+        if (!(std::fabs(b.angle[i]) <= kInlineSinCosRange)) {
+            b.sine[i] = std::sin(b.angle[i]);
+            b.cosine[i] = std::cos(b.angle[i]);
+        }
+    }
+    // No axis to turn about: the axes as they are (as they are for an angle
+    // of 0 too, whose sine and cosine come out as exactly 0 and 1).
+    if (!canTurn) {
+        for (uint32_t i = 0; i < N; ++i) {
+            b.sine[i] = 0.0f;
+            b.cosine[i] = 1.0f;
+        }
+    }
+    for (uint32_t i = 0; i < N; ++i) {
+        // v c + (a x v) s + a (a . v)(1 - c), the rotation of v about a, scaled.
+        const float c = b.cosine[i], s = b.sine[i], k = 1.0f - c, h = b.half[i];
+        const float dr = axisDotRight * k, du = axisDotUp * k;
+        const float rx = (right.x * c + axisCrossRight.x * s + axis.x * dr) * h;
+        const float ry = (right.y * c + axisCrossRight.y * s + axis.y * dr) * h;
+        const float rz = (right.z * c + axisCrossRight.z * s + axis.z * dr) * h;
+        const float ux = (up.x * c + axisCrossUp.x * s + axis.x * du) * h;
+        const float uy = (up.y * c + axisCrossUp.y * s + axis.y * du) * h;
+        const float uz = (up.z * c + axisCrossUp.z * s + axis.z * du) * h;
+        b.right[0][i] = rx;
+        b.right[1][i] = ry;
+        b.right[2][i] = rz;
+        b.up[0][i] = ux;
+        b.up[1][i] = uy;
+        b.up[2][i] = uz;
+        b.centre[0][i] = b.spawn[0][i] + b.offset[0][i];
+        b.centre[1][i] = b.spawn[1][i] + b.offset[1][i];
+        const float cz = b.spawn[2][i] + b.offset[2][i];
+        b.centre[2][i] = cz;
+        b.firstDepth[i] = cz - rz - uz;  // as WriteVertices places vertex 0
+    }
+    // The colour keys run over the lifetime, or over the longest lifetime
+    // for a particle whose lifetime came out below the base.
+    const float longest = d.lifetimeBase + d.lifetimeVariation;
+    for (uint32_t i = 0; i < N; ++i) {
+        const float life = b.lifetime[i] < d.lifetimeBase ? longest : b.lifetime[i];
+        const float fraction = b.age[i] / life;
+        b.fraction[i] = life > 0.0f ? fraction : 1.0f;
+        b.alive[i] = b.age[i] < b.lifetime[i];
+    }
+}
+
+}  // namespace
+
+void Particle::UpdateBatch(Particle* const* particles, uint32_t count, const ParticleSystemData& d, float dt,
+                           const ParticleAxes& axes, bool* alive, float* firstDepth)
+{
+    if (count > kBatch)
+        count = kBatch;
+    BatchLanes b;
+    for (uint32_t i = 0; i < count; ++i) {
+        const Particle& p = *particles[i];
+        b.age[i] = p.m_age;
+        b.lifetime[i] = p.m_lifetime;
+        b.size[i] = p.m_size;
+        b.speed[i] = p.m_speed;
+        b.spin[i] = p.m_spin;
+        b.angle[i] = p.m_angle;
+        for (int c = 0; c < 3; ++c) {
+            b.velocity[c][i] = p.m_velocity[c];
+            b.offset[c][i] = p.m_offset[c];
+            b.spawn[c][i] = p.m_spawn[c];
+        }
+        if (p.m_turned) {
+            for (int r = 0; r < 3; ++r)
+                for (int c = 0; c < 3; ++c)
+                    b.orientation[3 * r + c][i] = p.m_orientation(r, c);
+        } else {
+            for (int k = 0; k < 9; ++k)
+                b.orientation[k][i] = k % 4 == 0 ? 1.0f : 0.0f;
+        }
+    }
+    for (uint32_t i = count; i < kBatch; ++i) {
+        // Lanes without a particle work on zeros; nothing comes back from them.
+        b.age[i] = b.lifetime[i] = b.size[i] = b.speed[i] = b.spin[i] = b.angle[i] = 0.0f;
+        for (int c = 0; c < 3; ++c)
+            b.velocity[c][i] = b.offset[c][i] = b.spawn[c][i] = 0.0f;
+        for (int k = 0; k < 9; ++k)
+            b.orientation[k][i] = 0.0f;
+    }
+    UpdateLanes(b, d, dt, axes.m_right, axes.m_up, axes.m_axis, axes.m_axisCrossRight, axes.m_axisCrossUp,
+                axes.m_axisDotRight, axes.m_axisDotUp, axes.m_canTurn);
+    for (uint32_t i = 0; i < count; ++i) {
+        Particle& p = *particles[i];
+        p.m_age = b.age[i];
+        p.m_angle = b.angle[i];
+        for (int c = 0; c < 3; ++c) {
+            p.m_velocity[c] = b.velocity[c][i];
+            p.m_offset[c] = b.offset[c][i];
+        }
+        p.m_depth = p.m_spawn.z + p.m_offset.z;
+        for (int c = 0; c < 3; ++c) {
+            p.m_centre[c] = b.centre[c][i];
+            p.m_right[c] = b.right[c][i];
+            p.m_up[c] = b.up[c][i];
+        }
+        p.UpdateColour(b.fraction[i]);
+        alive[i] = b.alive[i];
+        firstDepth[i] = b.firstDepth[i];
+    }
+}
+
+void Particle::UpdateColour(float fraction)
 {
     const ParticleSystemData& d = *m_description;
     const uint32_t count = uint32_t(d.colourKeys.size());
@@ -194,13 +398,6 @@ void Particle::UpdateColour()
         m_nextKey = count;
     if (m_previousKey >= count)
         m_previousKey = count - 1;
-
-    // A particle whose lifetime came out below the base runs through its keys
-    // as if it lived the longest lifetime.
-    float life = m_lifetime;
-    if (m_lifetime < d.lifetimeBase)
-        life = d.lifetimeBase + d.lifetimeVariation;
-    const float fraction = life > 0.0f ? m_age / life : 1.0f;
 
     while (m_nextKey < count && d.colourKeys[m_nextKey].life < fraction) {
         m_previousKey = m_nextKey;
@@ -216,14 +413,10 @@ void Particle::UpdateColour()
         const ColourKey& from = d.colourKeys[m_previousKey];
         const ColourKey& to = d.colourKeys[m_nextKey];
         float t = (fraction - from.life) / (to.life - from.life);
-        if (!(t >= 0.0f))
-            t = 0.0f;  // also keys out of order or not numbers
-        else if (t > 1.0f)
-            t = 1.0f;
+        t = t >= 0.0f ? t : 0.0f;  // also keys out of order or not numbers
+        t = t > 1.0f ? 1.0f : t;
         for (int i = 0; i < 4; ++i)
             c[i] = from.colour[i] + (to.colour[i] - from.colour[i]) * t;
     }
     m_colour = PackColour(c);
-    for (ParticleVertex& v : m_vertices)
-        v.colour = m_colour;
 }

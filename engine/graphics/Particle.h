@@ -1,8 +1,9 @@
 #pragma once
 // One particle of a particle system: a camera-facing textured square that is
 // born at the emitter, flies, spins, grows and shrinks, changes colour along
-// its life and dies when its age reaches its lifetime. Each update prepares
-// the square's four vertices in world space, so drawing is one copy.
+// its life and dies when its age reaches its lifetime. Each update leaves
+// the square in world space (centre, turned half axes, colour), from which
+// drawing writes the four vertices straight into the vertex buffer.
 
 #include <cstdint>
 
@@ -42,6 +43,8 @@ public:
     void Turn(float angle, float scale, vector3& right, vector3& up) const;
 
 private:
+    friend class Particle;
+
     vector3 m_right, m_up, m_forward;
     // Rodrigues' terms: the unit axis a, a x right, a . right, a x up, a . up.
     bool m_canTurn = false;
@@ -49,7 +52,9 @@ private:
     float m_axisDotRight = 0, m_axisDotUp = 0;
 };
 
-class Particle {
+// Aligned to cache lines: what an update touches fills the first two, the
+// rest (the orientation and the vertices asked for) lies in lines of its own.
+class alignas(64) Particle {
 public:
     Particle() = default;
 
@@ -70,7 +75,21 @@ public:
     // The same with the camera axes given (a system works them out once per frame).
     bool Update(float dt, const ParticleAxes& axes);
 
-    const ParticleVertex* GetVertices() const { return m_vertices; }
+    // Particles a batch update takes at once.
+    static constexpr uint32_t kBatch = 16;
+    // Updates count (at most kBatch) particles of the description d, each as
+    // Update (dt, axes) would, the arithmetic done for all of them side by
+    // side; alive[i] is what Update would return for particles[i].
+    // firstDepth[i] is the z of particles[i]'s vertex 0 after the update.
+    static void UpdateBatch(Particle* const* particles, uint32_t count, const ParticleSystemData& d, float dt,
+                            const ParticleAxes& axes, bool* alive, float* firstDepth);
+
+    // The square's four vertices as the last update placed them (worked out
+    // from its centre, turned half axes and colour when asked).
+    const ParticleVertex* GetVertices() const;
+    // Writes the same four vertices to out (drawing writes them straight
+    // into the vertex buffer).
+    void WriteVertices(ParticleVertex* out) const;
     uint32_t GetColour() const { return m_colour; }
     const matrix& GetOrientation() const { return m_orientation; }
     const vector3& GetSpawn() const { return m_spawn; }
@@ -87,20 +106,16 @@ public:
     uint32_t GetNextKey() const { return m_nextKey; }
 
 private:
-    void UpdateColour();
+    // The colour at this fraction of the life (age over the life the keys run over).
+    void UpdateColour(float fraction);
 
+    // What every update reads and writes first, then the square it leaves
+    // for drawing; the orientation is read only when the emitter was turned,
+    // and the vertices are only filled when asked for.
     const ParticleSystemData* m_description = nullptr;
-    matrix m_orientation;
     vector3 m_spawn;
     vector3 m_offset;
     vector3 m_velocity;
-    ParticleVertex m_vertices[4] = {{0, 0, 0, 0xFFFFFFFF, 1, 1},
-                                    {0, 0, 0, 0xFFFFFFFF, 1, 0},
-                                    {0, 0, 0, 0xFFFFFFFF, 0, 0},
-                                    {0, 0, 0, 0xFFFFFFFF, 0, 1}};
-    uint32_t m_colour = 0xFFFFFFFF;
-    uint32_t m_nextKey = 0;      // positions in the description's colour keys
-    uint32_t m_previousKey = 0;
     float m_angle = 0;
     float m_spin = 0;
     float m_speed = 0;
@@ -108,4 +123,13 @@ private:
     float m_age = 0;
     float m_lifetime = 0;
     float m_depth = 0;
+    uint32_t m_nextKey = 0;      // positions in the description's colour keys
+    uint32_t m_previousKey = 0;
+    bool m_turned = false;       // the orientation is not the identity
+    vector3 m_centre;            // the square: its centre, its turned half axes, its colour
+    vector3 m_right;
+    vector3 m_up;
+    uint32_t m_colour = 0xFFFFFFFF;
+    matrix m_orientation;
+    mutable ParticleVertex m_vertices[4];
 };

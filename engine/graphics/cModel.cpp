@@ -398,8 +398,7 @@ bool cModel::Load(cStream& stream, const std::string& name)
 
     m_indexBuffer.SetData(m_indices.data(), uint32_t(m_indices.size()));
     m_vertexBuffer.SetFVF(m_vertexFormat);
-    m_vertexBuffer.SetCapacity(GetVertexCount());  // exactly: written once, never grown
-    m_vertexBuffer.SetData(m_vertexData.data(), GetVertexCount());
+    m_vertexBuffer.Create(m_vertexData.data(), GetVertexCount());  // exactly: written once, never grown
     std::memcpy(static_cast<float*>(m_box), box, sizeof box);
     return true;
 }

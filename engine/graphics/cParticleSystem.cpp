@@ -32,19 +32,20 @@ uint32_t DepthKeyOf(float z)
     return (bits & 0x80000000u) ? ~bits : (bits | 0x80000000u);
 }
 
-// Sorts by key: nothing to do for keys already in order, an insertion sort
+using DepthKey = cParticleSystem::DepthKey;
+
+// Sorts n keys: nothing to do for keys already in order, an insertion sort
 // for keys that are nearly in order (the usual case from one frame to the
 // next) or few, otherwise a radix sort in three passes of 11, 11 and 10 bits
-// (linear, whatever the keys).
-void SortDepthKeys(std::vector<cParticleSystem::DepthKey>& keys, std::vector<cParticleSystem::DepthKey>& scratch)
+// (linear, whatever the keys) through the scratch room. False when the keys
+// were in order already.
+bool SortRun(DepthKey* keys, size_t n, std::vector<DepthKey>& scratch)
 {
-    using DepthKey = cParticleSystem::DepthKey;
-    const size_t n = keys.size();
     size_t i = 1;
     while (i < n && keys[i - 1].key <= keys[i].key)
         ++i;
     if (i >= n)
-        return;
+        return false;
     // Keys that moved little since the last frame: an insertion sort, as
     // long as it stays within a few moves per key.
     size_t budget = n <= 64 ? SIZE_MAX : 2 * n;
@@ -58,22 +59,24 @@ void SortDepthKeys(std::vector<cParticleSystem::DepthKey>& keys, std::vector<cPa
             break;
     }
     if (i >= n)
-        return;
+        return true;
     constexpr int kShift[3] = {0, 11, 22};
     constexpr uint32_t kBuckets = 2048;
     std::vector<uint32_t> counts(3 * kBuckets, 0);
-    for (const DepthKey& k : keys) {
-        ++counts[k.key & 0x7FF];
-        ++counts[kBuckets + (k.key >> 11 & 0x7FF)];
-        ++counts[2 * kBuckets + (k.key >> 22)];
+    for (size_t k = 0; k < n; ++k) {
+        const uint32_t key = keys[k].key;
+        ++counts[key & 0x7FF];
+        ++counts[kBuckets + (key >> 11 & 0x7FF)];
+        ++counts[2 * kBuckets + (key >> 22)];
     }
-    scratch.resize(n);
-    std::vector<DepthKey>* from = &keys;
-    std::vector<DepthKey>* to = &scratch;
+    if (scratch.size() < n)
+        scratch.resize(n);
+    DepthKey* from = keys;
+    DepthKey* to = scratch.data();
     for (int pass = 0; pass < 3; ++pass) {
         uint32_t* count = counts.data() + pass * kBuckets;
         // A pass whose digit is the same for every key changes nothing.
-        if (count[(*from)[0].key >> kShift[pass] & 0x7FF] == n)
+        if (count[from[0].key >> kShift[pass] & 0x7FF] == n)
             continue;
         uint32_t sum = 0;
         for (uint32_t b = 0; b < kBuckets; ++b) {
@@ -81,12 +84,32 @@ void SortDepthKeys(std::vector<cParticleSystem::DepthKey>& keys, std::vector<cPa
             count[b] = sum;
             sum += c;
         }
-        for (const DepthKey& k : *from)
-            (*to)[count[k.key >> kShift[pass] & 0x7FF]++] = k;
+        for (size_t k = 0; k < n; ++k)
+            to[count[from[k].key >> kShift[pass] & 0x7FF]++] = from[k];
         std::swap(from, to);
     }
-    if (from != &keys)
-        keys.swap(scratch);
+    if (from != keys)
+        std::memcpy(keys, from, n * sizeof(DepthKey));
+    return true;
+}
+
+// Sorts the keys of the particles listed last frame (the first `listed`,
+// nearly in order) and those of the ones born since (the rest) each on
+// their own, then merges the two. False when the keys were in order already.
+bool SortDepthKeys(std::vector<DepthKey>& keys, size_t listed, std::vector<DepthKey>& scratch)
+{
+    const size_t n = keys.size();
+    listed = std::min(listed, n);
+    bool moved = SortRun(keys.data(), listed, scratch);
+    moved |= SortRun(keys.data() + listed, n - listed, scratch);
+    if (listed == 0 || listed == n || keys[listed - 1].key <= keys[listed].key)
+        return moved;
+    if (scratch.size() < n)
+        scratch.resize(n);
+    std::merge(keys.begin(), keys.begin() + std::ptrdiff_t(listed), keys.begin() + std::ptrdiff_t(listed), keys.end(),
+               scratch.begin(), [](const DepthKey& a, const DepthKey& b) { return a.key < b.key; });
+    std::copy(scratch.begin(), scratch.begin() + std::ptrdiff_t(n), keys.begin());
+    return true;
 }
 
 }  // namespace
@@ -123,9 +146,32 @@ cParticleSystem::~cParticleSystem()
 
 void cParticleSystem::DeleteAllParticles()
 {
-    for (Particle* particle : m_particles)
-        delete particle;
     m_particles.clear();
+    m_blocks.clear();
+    m_slotsUsed = 0;
+    m_freeSlots.clear();
+    m_listPlace.clear();
+}
+
+Particle* cParticleSystem::NewParticle()
+{
+    if (m_particles.size() >= kMaxParticles)
+        return nullptr;
+    uint32_t slot;
+    if (!m_freeSlots.empty()) {
+        slot = m_freeSlots.back();
+        m_freeSlots.pop_back();
+    } else {
+        slot = m_slotsUsed++;
+        if (slot / kBlockSize >= m_blocks.size())
+            m_blocks.push_back(std::make_unique<Particle[]>(kBlockSize));
+        m_listPlace.push_back(kFreeSlot);
+    }
+    m_listPlace[slot] = uint32_t(m_particles.size());
+    Particle* particle = &Slot(slot);
+    *particle = Particle();
+    m_particles.push_back(particle);
+    return particle;
 }
 
 void cParticleSystem::Play(const std::string& clip)
@@ -178,6 +224,7 @@ void cParticleSystem::Update(float dt)
         m_clipTime = m_clipLength > 0.0f ? std::fmod(m_clipTime, m_clipLength) : 0.0f;
 
     m_emissionTimer += dt;
+    const size_t bornAt = m_particles.size();  // where this frame's births join the list
     // A system that is running out stops emitting when the particles born
     // now would outlive it. While the window is missed the timer keeps growing.
     if (m_emissionTimer >= d.emissionPeriod && (m_loop || m_remaining - d.lifetimeBase > 0.0f) &&
@@ -187,26 +234,74 @@ void cParticleSystem::Update(float dt)
     }
 
     const ParticleAxes axes = ParticleAxes::OfCurrentCamera();
-    m_depthKeys.clear();
-    const size_t count = m_particles.size();
-    for (size_t i = 0; i < count; ++i) {
-        // The particles lie wherever they were allocated: ask for the next
-        // ones while this one is updated.
-        if (i + kPrefetchAhead < count) {
-            const char* next = reinterpret_cast<const char*>(m_particles[i + kPrefetchAhead]);
-            for (size_t line = 0; line < sizeof(Particle); line += 64)
-                __builtin_prefetch(next + line, 1);
+    // Every particle's key goes to its place in the list: last frame's
+    // order, the ones just born after it.
+    const size_t listed = m_particles.size();
+    m_depthKeys.resize(listed);
+    DepthKey* keys = m_depthKeys.data();
+    // Live slots in batches: the particles' arithmetic runs side by side.
+    Particle* batch[Particle::kBatch];
+    uint32_t batchSlots[Particle::kBatch];
+    bool survives[Particle::kBatch];
+    float firstDepth[Particle::kBatch];
+    uint32_t inBatch = 0;
+    size_t deaths = 0;
+    const auto flush = [&] {
+        Particle::UpdateBatch(batch, inBatch, d, dt, axes, survives, firstDepth);
+        for (uint32_t k = 0; k < inBatch; ++k) {
+            const uint32_t slot = batchSlots[k];
+            const uint32_t place = m_listPlace[slot];
+            if (survives[k]) {
+                keys[place] = DepthKey{DepthKeyOf(firstDepth[k]), slot};
+            } else {
+                keys[place].index = kFreeSlot;
+                m_listPlace[slot] = kFreeSlot;
+                m_freeSlots.push_back(slot);
+                ++deaths;
+            }
         }
-        Particle* particle = m_particles[i];
-        if (particle->Update(dt, axes))
-            m_depthKeys.push_back(DepthKey{DepthKeyOf(particle->GetVertices()[0].z), particle});
-        else
-            delete particle;
+        inBatch = 0;
+    };
+    for (uint32_t first = 0; first < m_slotsUsed; first += kBlockSize) {
+        Particle* block = m_blocks[first / kBlockSize].get();
+        const uint32_t* places = m_listPlace.data() + first;
+        const uint32_t end = std::min(kBlockSize, m_slotsUsed - first);
+        for (uint32_t i = 0; i < end; ++i) {
+            if (places[i] == kFreeSlot)
+                continue;
+            // The batch is worked on once full: its particles are fetched meanwhile.
+            const char* at = reinterpret_cast<const char*>(&block[i]);
+            __builtin_prefetch(at, 1);
+            __builtin_prefetch(at + 64, 1);
+            batch[inBatch] = &block[i];
+            batchSlots[inBatch] = first + i;
+            if (++inBatch == Particle::kBatch)
+                flush();
+        }
     }
-    SortDepthKeys(m_depthKeys, m_sortScratch);
-    m_particles.resize(m_depthKeys.size());
-    for (size_t i = 0; i < m_depthKeys.size(); ++i)
-        m_particles[i] = m_depthKeys[i].particle;
+    if (inBatch > 0)
+        flush();
+    // The dead leave the list; the others keep their order.
+    size_t alive = listed, oldAlive = bornAt;
+    if (deaths > 0) {
+        alive = oldAlive = 0;
+        for (size_t i = 0; i < listed; ++i) {
+            if (keys[i].index == kFreeSlot)
+                continue;
+            oldAlive += i < bornAt;
+            keys[alive++] = keys[i];
+        }
+        m_depthKeys.resize(alive);
+    }
+    const bool moved = SortDepthKeys(m_depthKeys, oldAlive, m_sortScratch);
+    if (!moved && deaths == 0 && bornAt == listed)
+        return;  // the same particles in the same order
+    m_particles.resize(alive);
+    for (size_t i = 0; i < alive; ++i) {
+        const uint32_t slot = m_depthKeys[i].index;
+        m_particles[i] = &Slot(slot);
+        m_listPlace[slot] = uint32_t(i);
+    }
 }
 
 void cParticleSystem::Emit()
@@ -223,10 +318,11 @@ void cParticleSystem::Emit()
             m_previousEmitterKnown = true;
         }
         const vector3 move = position - vector3(m_previousEmitter(3, 0), m_previousEmitter(3, 1), m_previousEmitter(3, 2));
-        for (int32_t i = 0; i < burst && m_particles.size() < kMaxParticles; ++i) {
-            Particle* particle = new Particle;
+        for (int32_t i = 0; i < burst; ++i) {
+            Particle* particle = NewParticle();
+            if (!particle)
+                break;
             particle->Init(d, m_emitter, move);
-            m_particles.push_back(particle);
         }
         m_previousEmitter = m_emitter;
         return;
@@ -257,9 +353,7 @@ void cParticleSystem::Emit()
         matrix at;
         const vector3 where = position + offset;
         MatrixTranslation(at, where);
-        Particle* particle = new Particle;
-        particle->Init(d, at, vector3());
-        m_particles.push_back(particle);
+        NewParticle()->Init(d, at, vector3());
     }
 }
 
@@ -267,11 +361,13 @@ void cParticleSystem::SortByDepth(std::vector<Particle*>& particles)
 {
     std::vector<DepthKey> keys, scratch;
     keys.reserve(particles.size());
-    for (Particle* particle : particles)
-        keys.push_back(DepthKey{DepthKeyOf(particle->GetVertices()[0].z), particle});
-    SortDepthKeys(keys, scratch);
+    for (size_t i = 0; i < particles.size(); ++i)
+        keys.push_back(DepthKey{DepthKeyOf(particles[i]->GetVertices()[0].z), uint32_t(i)});
+    if (!SortDepthKeys(keys, keys.size(), scratch))
+        return;
+    const std::vector<Particle*> unsorted = particles;
     for (size_t i = 0; i < keys.size(); ++i)
-        particles[i] = keys[i].particle;
+        particles[i] = unsorted[keys[i].index];
 }
 
 void cParticleSystem::Draw()
@@ -294,13 +390,12 @@ void cParticleSystem::Draw()
     auto* out = static_cast<ParticleVertex*>(m_vertexBuffer.Lock(0, 0, true));
     if (!out)
         return;
+    // Each square's vertices go straight into the buffer.
+    const Particle* const* list = m_particles.data();
     for (uint32_t i = 0; i < count; ++i) {
-        if (i + kPrefetchAhead < count) {
-            const char* next = reinterpret_cast<const char*>(m_particles[i + kPrefetchAhead]->GetVertices());
-            __builtin_prefetch(next);
-            __builtin_prefetch(next + 64);
-        }
-        std::memcpy(out, m_particles[i]->GetVertices(), 4 * sizeof(ParticleVertex));
+        if (i + kPrefetchAhead < count)
+            __builtin_prefetch(reinterpret_cast<const char*>(list[i + kPrefetchAhead]) + 96);
+        list[i]->WriteVertices(out);
         out += 4;
     }
     m_vertexBuffer.Unlock();

@@ -10,6 +10,7 @@
 // be built on a loader thread; updates and drawing belong to the main thread.
 
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -29,10 +30,11 @@ public:
     // 16-bit quad index buffer addresses. Births beyond it are dropped.
     static constexpr uint32_t kMaxParticles = 16384;
 
-    // A particle with its depth as an unsigned key in the same order (for the sort).
+    // A particle's depth as an unsigned key in the same order, with where
+    // the particle is (for the sort).
     struct DepthKey {
         uint32_t key;
-        Particle* particle;
+        uint32_t index;
     };
 
     // A clip of the system's table.
@@ -110,7 +112,21 @@ private:
     bool WindowMeetsInterval() const;
     // One burst of burst-count particles (up to the limit).
     void Emit();
+    // A particle slot for a birth, appended to the list (null at the limit).
+    Particle* NewParticle();
+    Particle& Slot(uint32_t slot) { return m_blocks[slot / kBlockSize][slot % kBlockSize]; }
 
+    // The particles live in blocks of fixed size that never move, in slots
+    // reused as particles die; the list holds them in draw order. Updates
+    // walk the slots in memory order and file each depth key at the place
+    // the particle had in the list, so the sort starts from last frame's
+    // order.
+    static constexpr uint32_t kBlockSize = 256;
+    static constexpr uint32_t kFreeSlot = 0xFFFFFFFFu;
+    std::vector<std::unique_ptr<Particle[]>> m_blocks;
+    uint32_t m_slotsUsed = 0;             // slots handed out so far (free ones included)
+    std::vector<uint32_t> m_freeSlots;    // most recently freed last
+    std::vector<uint32_t> m_listPlace;    // per slot: its place in the list, or kFreeSlot
     std::vector<Particle*> m_particles;
     cModelController* m_shape = nullptr;
     float m_remaining = 0;

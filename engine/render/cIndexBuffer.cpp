@@ -24,16 +24,22 @@ void cIndexBuffer::SetCapacity(uint32_t n)
     if (n == m_capacity)
         return;
     m_capacity = n;
-    m_buffer.reset();
     m_count = std::min(m_count, n);
-    if (n == 0)
+    CreateBuffer(nullptr);
+}
+
+void cIndexBuffer::CreateBuffer(const uint16_t* initial)
+{
+    m_buffer.reset();
+    if (m_capacity == 0)
         return;
     Device* device = cGraphics::GetDevice();
     if (!device)
         return;
+    const uint32_t n = m_capacity;
     Result r = Result::OutOfMemory;
     if (n <= UINT32_MAX / 2)
-        r = device->CreateIndexBuffer(n * 2, UsageWriteOnly, Format::Index16, Pool::Managed, m_buffer);
+        r = device->CreateIndexBuffer(n * 2, UsageWriteOnly, Format::Index16, Pool::Managed, m_buffer, initial);
     if (!Succeeded(r)) {
         m_buffer.reset();
         LOG_ERROR("Index buffer of %u indices not created: %s", n, ResultName(r));
@@ -89,8 +95,17 @@ bool cIndexBuffer::Append(const uint16_t* indices, uint32_t n)
 bool cIndexBuffer::SetData(const uint16_t* indices, uint32_t n)
 {
     m_count = 0;
-    SetCapacity(n);
-    return Append(indices, n);
+    if (n == m_capacity || !indices) {
+        SetCapacity(n);
+        return Append(indices, n);
+    }
+    // A new buffer anyway: made holding the indices (one copy).
+    m_capacity = n;
+    CreateBuffer(indices);
+    if (!m_buffer)
+        return n == 0;
+    m_count = n;
+    return true;
 }
 
 void cIndexBuffer::Bind()

@@ -40,6 +40,10 @@ public:
     std::shared_ptr<platform::gpu::IndexBuffer> GetBuffer() const { return m_buffer; }
 
 private:
+    // A buffer of the capacity holding `initial` (capacity indices) or zeros;
+    // none for capacity 0 or without a device.
+    void CreateBuffer(const uint16_t* initial);
+
     std::shared_ptr<platform::gpu::IndexBuffer> m_buffer;
     uint32_t m_count = 0;
     uint32_t m_capacity = 0;

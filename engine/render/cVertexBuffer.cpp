@@ -86,7 +86,7 @@ void cVertexBuffer::SetCapacityLocked(uint32_t n)
     CreateBufferLocked();
 }
 
-void cVertexBuffer::CreateBufferLocked()
+void cVertexBuffer::CreateBufferLocked(const void* initial)
 {
     m_buffer.reset();
     if (m_capacity == 0 || m_stride == 0)
@@ -99,7 +99,7 @@ void cVertexBuffer::CreateBufferLocked()
     if (bytes <= UINT32_MAX) {
         const uint32_t usage = m_dynamic ? uint32_t(UsageDynamic) : uint32_t(UsageWriteOnly);
         r = device->CreateVertexBuffer(static_cast<uint32_t>(bytes), usage, m_format,
-                                       m_dynamic ? Pool::Default : Pool::Managed, m_buffer);
+                                       m_dynamic ? Pool::Default : Pool::Managed, m_buffer, initial);
     }
     if (!Succeeded(r)) {
         m_buffer.reset();
@@ -178,6 +178,19 @@ bool cVertexBuffer::SetData(const void* vertices, uint32_t n)
         m_count = 0;
     }
     return Append(vertices, n);
+}
+
+bool cVertexBuffer::Create(const void* vertices, uint32_t n)
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    m_saved.clear();
+    m_capacity = n;
+    m_count = 0;
+    CreateBufferLocked(vertices);
+    if (!m_buffer)
+        return n == 0;
+    m_count = n;
+    return true;
 }
 
 bool cVertexBuffer::Write(const void* vertices, uint32_t n)

@@ -56,6 +56,9 @@ public:
     bool Append(const void* vertices, uint32_t n);
     // Count 0, then Append.
     bool SetData(const void* vertices, uint32_t n);
+    // Capacity and count exactly n, in a new buffer made holding these
+    // vertices (one copy, nothing cleared first); false when it could not be made.
+    bool Create(const void* vertices, uint32_t n);
     // Overwrites the first min(n, count) vertices; count and capacity unchanged.
     bool Write(const void* vertices, uint32_t n);
     // Stream 0 and the vertex format of the device.
@@ -83,7 +86,7 @@ public:
 
 private:
     void SetCapacityLocked(uint32_t n);
-    void CreateBufferLocked();
+    void CreateBufferLocked(const void* initial = nullptr);
     void ResizeLocked(uint32_t n);
     bool CopyInLocked(uint32_t first, const void* vertices, uint32_t n, uint32_t flags);
 

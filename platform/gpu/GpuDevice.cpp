@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <new>
 
 #include "platform/gpu/GpuInternal.h"
@@ -541,8 +542,18 @@ Result Device::SetMaterial(const Material& material)
 
 // ---- Resources
 
+void Device::FillBuffer(BufferResource& buffer, const void* initial)
+{
+    // The bytes were left unset by the buffer's construction: one pass
+    // writes them, the caller's or zeros.
+    if (initial)
+        std::memcpy(buffer.m_data.data(), initial, buffer.m_length);
+    else
+        std::memset(buffer.m_data.data(), 0, buffer.m_length);
+}
+
 Result Device::CreateVertexBuffer(uint32_t length, uint32_t usage, uint32_t fvf, Pool pool,
-                                  std::shared_ptr<VertexBuffer>& out)
+                                  std::shared_ptr<VertexBuffer>& out, const void* initial)
 {
     out.reset();
     if (length == 0 || (usage & ~uint32_t(UsageWriteOnly | UsageDynamic)))
@@ -556,11 +567,12 @@ Result Device::CreateVertexBuffer(uint32_t length, uint32_t usage, uint32_t fvf,
     } catch (const std::bad_alloc&) {
         return Result::OutOfMemory;
     }
+    FillBuffer(*out, initial);
     return Result::Ok;
 }
 
 Result Device::CreateIndexBuffer(uint32_t length, uint32_t usage, Format format, Pool pool,
-                                 std::shared_ptr<IndexBuffer>& out)
+                                 std::shared_ptr<IndexBuffer>& out, const void* initial)
 {
     out.reset();
     if (length < 2 || format != Format::Index16 || (usage & ~uint32_t(UsageWriteOnly | UsageDynamic)))
@@ -572,6 +584,7 @@ Result Device::CreateIndexBuffer(uint32_t length, uint32_t usage, Format format,
     } catch (const std::bad_alloc&) {
         return Result::OutOfMemory;
     }
+    FillBuffer(*out, initial);
     return Result::Ok;
 }
 

@@ -172,10 +172,11 @@ public:
     Result SetScissorRect(const Rect& rect);
     Result SetMaterial(const Material& material);
 
+    // A new buffer holds `initial` (length bytes) when given, else zeros.
     Result CreateVertexBuffer(uint32_t length, uint32_t usage, uint32_t fvf, Pool pool,
-                              std::shared_ptr<VertexBuffer>& out);
+                              std::shared_ptr<VertexBuffer>& out, const void* initial = nullptr);
     Result CreateIndexBuffer(uint32_t length, uint32_t usage, Format format, Pool pool,
-                             std::shared_ptr<IndexBuffer>& out);
+                             std::shared_ptr<IndexBuffer>& out, const void* initial = nullptr);
     // levels 0 or 1 (one level). Render targets live in the default pool.
     Result CreateTexture(uint32_t width, uint32_t height, uint32_t levels, uint32_t usage, Format format, Pool pool,
                          std::shared_ptr<Texture>& out);
@@ -299,6 +300,7 @@ protected:
     std::shared_ptr<Program> m_program;
 
 private:
+    static void FillBuffer(BufferResource& buffer, const void* initial);
     Result ValidateDraw(DrawCall& call);
     void Record(const DrawCall& call);
 };

@@ -60,7 +60,7 @@ bool Resource::IsRealized() const
 
 BufferResource::BufferResource(std::shared_ptr<detail::DeviceLink> link, Type type, Pool pool, uint32_t length,
                                uint32_t usage)
-    : Resource(std::move(link), type, pool), m_length(length), m_usage(usage), m_data(length, 0)
+    : Resource(std::move(link), type, pool), m_length(length), m_usage(usage), m_data(length)
 {
     m_dirtyBegin = 0;
     m_dirtyEnd = length;

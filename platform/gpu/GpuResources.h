@@ -80,9 +80,32 @@ protected:
 
     friend class Device;
 
+    // Bytes that start uninitialised: the device fills them at creation
+    // (with the caller's data or zeros) before anyone sees them.
+    template <class T>
+    struct UninitialisedAllocator : std::allocator<T> {
+        template <class U>
+        struct rebind {
+            using other = UninitialisedAllocator<U>;
+        };
+        UninitialisedAllocator() = default;
+        template <class U>
+        UninitialisedAllocator(const UninitialisedAllocator<U>&) noexcept {}
+        template <class U>
+        void construct(U* p) noexcept
+        {
+            ::new (static_cast<void*>(p)) U;
+        }
+        template <class U, class... Args>
+        void construct(U* p, Args&&... args)
+        {
+            ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+        }
+    };
+
     uint32_t m_length;
     uint32_t m_usage;
-    std::vector<uint8_t> m_data;
+    std::vector<uint8_t, UninitialisedAllocator<uint8_t>> m_data;
     int m_lockCount = 0;
     uint32_t m_dirtyBegin = 0, m_dirtyEnd = 0;  // bytes not yet on the GPU
     bool m_orphan = false;                      // a discard happened since the last upload

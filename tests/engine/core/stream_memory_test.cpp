@@ -189,6 +189,29 @@ TEST(MemoryStream, CopyFromShortSourceAddsOnlyRealBytes)
     EXPECT_EQ(0, std::memcmp(dst.GetBuffer(), bytes.data(), 5));
 }
 
+TEST(MemoryStream, LoadFromKeepsOnlyTheBytesTheSourceDelivered)
+{
+    // A whole source read into a stream that held more before.
+    cMemoryStream dst = StreamOf(Iota(200, 9));
+    const auto bytes = Iota(40, 1);
+    cMemoryStream whole(bytes.data(), 40);
+    whole.Seek(7, 0);
+    dst.LoadFrom(whole);
+    ASSERT_EQ(40u, dst.GetSize());
+    EXPECT_EQ(0u, dst.GetPosition());
+    EXPECT_FALSE(dst.HasFailed());
+    EXPECT_EQ(0, std::memcmp(dst.GetBuffer(), bytes.data(), 40));
+
+    // One that announces 50 bytes more than it has: only real bytes, failed.
+    ShortSource src(bytes.data(), 5);
+    cMemoryStream cut;
+    cut.LoadFrom(src);
+    EXPECT_EQ(5u, cut.GetSize());
+    EXPECT_EQ(0u, cut.GetPosition());
+    EXPECT_TRUE(cut.HasFailed());
+    EXPECT_EQ(0, std::memcmp(cut.GetBuffer(), bytes.data(), 5));
+}
+
 TEST(MemoryStream, CopyFromItself)
 {
     cMemoryStream s = StreamOf(Iota(3, 1));

@@ -179,6 +179,28 @@ TEST_F(RenderBuffers, AppendAddsAfterTheUsedRangeAndSetDataStartsOver)
     EXPECT_TRUE(Same(Contents(vb), b));
 }
 
+TEST_F(RenderBuffers, CreateMakesABufferOfExactlyTheVerticesGiven)
+{
+    cVertexBuffer vb(kColorFvf);
+    const auto a = Vertices(5);
+    ASSERT_TRUE(vb.Create(a.data(), 5));
+    EXPECT_EQ(vb.GetCount(), 5u);
+    EXPECT_EQ(vb.GetCapacity(), 5u);
+    EXPECT_EQ(vb.GetBuffer()->GetLength(), 5u * sizeof(ColorVertex));
+    EXPECT_TRUE(Same(Contents(vb), a));
+    const auto first = vb.GetBuffer();
+    const auto b = Vertices(3, 7);
+    ASSERT_TRUE(vb.Create(b.data(), 3));  // always a new buffer
+    EXPECT_NE(vb.GetBuffer(), first);
+    EXPECT_EQ(vb.GetCapacity(), 3u);
+    EXPECT_TRUE(Same(Contents(vb), b));
+    ASSERT_TRUE(vb.Append(a.data(), 2));  // grows as usual, keeping nothing
+    EXPECT_EQ(vb.GetCapacity(), cVertexBuffer::GrownCapacity(5));
+    EXPECT_TRUE(vb.Create(nullptr, 0));
+    EXPECT_FALSE(vb.HasBuffer());
+    EXPECT_EQ(vb.GetCount(), 0u);
+}
+
 TEST_F(RenderBuffers, AppendOfNothingLocksNothing)
 {
     cVertexBuffer vb(kColorFvf);

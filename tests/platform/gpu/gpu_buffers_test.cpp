@@ -45,6 +45,33 @@ TEST(GpuBuffers, LockRangesOfAHundredByteBuffer)
     EXPECT_EQ(vb->Lock(0, 0, nullptr, 0), Result::InvalidCall);
 }
 
+TEST(GpuBuffers, NewBuffersHoldTheirInitialBytesOrZeros)
+{
+    auto d = MakeNullDevice();
+    std::vector<uint8_t> bytes(96);
+    for (size_t i = 0; i < bytes.size(); ++i)
+        bytes[i] = uint8_t(i * 7 + 1);
+    std::shared_ptr<VertexBuffer> given, zeroed;
+    ASSERT_EQ(d->CreateVertexBuffer(96, 0, 0x142, Pool::Managed, given, bytes.data()), Result::Ok);
+    ASSERT_EQ(d->CreateVertexBuffer(96, UsageDynamic, 0x142, Pool::Default, zeroed), Result::Ok);
+    std::vector<uint8_t> back(96, 0xAB);
+    ASSERT_EQ(given->ReadData(0, 96, back.data()), Result::Ok);
+    EXPECT_EQ(back, bytes);
+    ASSERT_EQ(zeroed->ReadData(0, 96, back.data()), Result::Ok);
+    EXPECT_EQ(back, std::vector<uint8_t>(96, 0));
+
+    const uint16_t indices[] = {3, 1, 4, 1, 5, 9};
+    std::shared_ptr<IndexBuffer> ib;
+    ASSERT_EQ(d->CreateIndexBuffer(sizeof indices, 0, Format::Index16, Pool::Managed, ib, indices), Result::Ok);
+    uint16_t min = 0, max = 0;
+    ASSERT_TRUE(ib->GetIndexRange(0, 6, min, max));
+    EXPECT_EQ(min, 1);
+    EXPECT_EQ(max, 9);
+    // Refused arguments make nothing, whatever the data.
+    EXPECT_EQ(d->CreateIndexBuffer(1, 0, Format::Index16, Pool::Managed, ib, indices), Result::InvalidCall);
+    EXPECT_EQ(ib, nullptr);
+}
+
 TEST(GpuBuffers, LocksNestAndEachNeedsItsUnlock)
 {
     auto d = MakeNullDevice();
