@@ -17,14 +17,15 @@ constexpr uint64_t kMinAnimationBytes = 4 + 4;
 constexpr uint64_t kMinPropertyBytes = 4 + 4;
 constexpr uint64_t kMinClipBytes = 1 + 4 + 4 + 4 + 4 + 4;
 
+// Reads over the bytes in memory; every step is checked against the end.
 class NodeReader {
 public:
-    explicit NodeReader(cStream& in) : m_in(in) {}
+    NodeReader(const uint8_t* data, uint32_t size) : m_p(data), m_end(data + size) {}
 
     bool Node(cSceneNode& node, int depth)
     {
         if (depth > kMaxSceneDepth)
-            return Fail("the scene nests deeper than " + std::to_string(kMaxSceneDepth) + " levels");
+            return Fail("the scene nests deeper than ", std::to_string(kMaxSceneDepth) + " levels");
         uint32_t type = 0;
         uint8_t visible = 1, enabled = 1;
         if (!String(node.name, "a node's name") || !U32(type, "a node's type") ||
@@ -78,30 +79,35 @@ public:
         return true;
     }
 
+    uint32_t Used(const uint8_t* start) const { return uint32_t(m_p - start); }
+
     std::string error;
 
 private:
-    bool Fail(const std::string& why)
+    bool Fail(const char* what, const std::string& more)
     {
         if (error.empty())
-            error = why;
-        m_in.SetFailed();
+            error = what + more;
         return false;
     }
 
+    size_t Left() const { return size_t(m_end - m_p); }
+
     bool Bytes(void* out, uint32_t n, const char* what)
     {
-        if (m_in.Read(out, n) != n)
-            return Fail(std::string("the data ends in ") + what);
+        if (Left() < n)
+            return Fail("the data ends in ", what);
+        std::memcpy(out, m_p, n);
+        m_p += n;
         return true;
     }
 
     bool U32(uint32_t& value, const char* what)
     {
-        uint8_t b[4];
-        if (!Bytes(b, 4, what))
-            return false;
-        value = uint32_t(b[0]) | uint32_t(b[1]) << 8 | uint32_t(b[2]) << 16 | uint32_t(b[3]) << 24;
+        if (Left() < 4)
+            return Fail("the data ends in ", what);
+        value = uint32_t(m_p[0]) | uint32_t(m_p[1]) << 8 | uint32_t(m_p[2]) << 16 | uint32_t(m_p[3]) << 24;
+        m_p += 4;
         return true;
     }
 
@@ -110,23 +116,24 @@ private:
         uint32_t n = 0;
         if (!U32(n, what))
             return false;
-        if (n > m_in.GetBytesLeft())
-            return Fail(std::string("the length of ") + what + " passes the end of the data");
-        text.resize(n);
-        return n == 0 || Bytes(text.data(), n, what);
+        if (n > Left())
+            return Fail("the length passes the end of the data in ", what);
+        text.assign(reinterpret_cast<const char*>(m_p), n);
+        m_p += n;
+        return true;
     }
 
     bool Count(uint32_t& count, uint64_t minBytes, const char* what)
     {
-        if (!U32(count, (std::string("the count of ") + what).c_str()))
-            return false;
-        if (uint64_t(count) * minBytes > m_in.GetBytesLeft())
-            return Fail(std::string("the count of ") + what + " (" + std::to_string(count) +
-                        ") needs more than the bytes left");
+        if (!U32(count, what))
+            return Fail("the data ends in the count of ", what);
+        if (uint64_t(count) * minBytes > Left())
+            return Fail("the count needs more than the bytes left: ", std::to_string(count) + " " + what);
         return true;
     }
 
-    cStream& m_in;
+    const uint8_t* m_p;
+    const uint8_t* m_end;
 };
 
 class NodeWriter {
@@ -231,8 +238,24 @@ bool cSceneNode::operator==(const cSceneNode& o) const
 
 bool ReadSceneNode(cStream& in, cSceneNode& node, std::string* error)
 {
-    NodeReader reader(in);
+    // Memory streams are read in place; other streams are read whole first.
+    uint32_t size = in.GetBytesLeft();
+    std::vector<uint8_t> copy;
+    const uint8_t* data = nullptr;
+    const uint32_t position = in.Seek(0, 1);
+    if (auto* memory = dynamic_cast<cMemoryStream*>(&in); memory && memory->GetBuffer()) {
+        data = memory->GetBuffer() + position;
+    } else {
+        copy.resize(size);
+        size = size ? in.ReadAt(position, copy.data(), size) : 0;
+        data = copy.data();
+    }
+    static const uint8_t kNothing = 0;
+    NodeReader reader(data ? data : &kNothing, data ? size : 0);
     const bool ok = reader.Node(node, 0);
+    in.Seek(int32_t(position + reader.Used(data ? data : &kNothing)), 0);
+    if (!ok)
+        in.SetFailed();
     if (error)
         *error = reader.error;
     return ok;

@@ -239,6 +239,21 @@ TEST_F(SceneFileTest, HandAssembledNodeTreePinsFieldAndClipOrder)
     // The writer gives back the same bytes.
     const std::string written = Bytes(root);
     EXPECT_EQ(kit::Bytes(written.begin(), written.end()), fixture);
+
+    // Read through a window onto a larger stream (a pack entry), whole and
+    // cut short by the window: the position ends after the node.
+    kit::Bytes padded = kit::Bytes{9, 9, 9};
+    padded.insert(padded.end(), fixture.begin(), fixture.end());
+    padded.push_back(7);
+    cMemoryStream source(padded.data(), uint32_t(padded.size()));
+    cMemoryViewStream view(&source, 3, uint32_t(fixture.size()) + 1);
+    cSceneNode viaView;
+    ASSERT_TRUE(ReadSceneNode(view, viaView));
+    EXPECT_EQ(viaView, root);
+    EXPECT_EQ(view.GetBytesLeft(), 1u);
+    cMemoryViewStream cut(&source, 3, uint32_t(fixture.size()) - 1);
+    EXPECT_FALSE(ReadSceneNode(cut, viaView));
+    EXPECT_TRUE(cut.HasFailed());
 }
 
 TEST_F(SceneFileTest, DataCutShortAtAnyByteIsRefused)
@@ -276,8 +291,9 @@ TEST_F(SceneFileTest, HugeCountsAndDeepNestingAreRefusedCheaply)
     alloc_probe::Reset();
     cSceneNode node;
     EXPECT_FALSE(Read(huge.bytes, node));
-    if (alloc_probe::Active())
+    if (alloc_probe::Active()) {
         EXPECT_LT(alloc_probe::Largest(), 4096u);
+    }
 
     // A string longer than the data.
     kit::ByteWriter longName;
