@@ -14,6 +14,7 @@
 #include "engine/scene/cSceneManager.h"
 #include "engine/scene/cSceneNode.h"
 #include "engine/scene/cSceneResource.h"
+#include "engine/scene/scene_support.h"
 #include "support/alloc_probe.h"
 #include "support/byte_writer.h"
 #include "support/log_catcher.h"
@@ -437,4 +438,57 @@ TEST_F(SceneFileTest, SceneDataReadOnFirstUseAndFreedOnLastRelease)
     EXPECT_EQ(kit::Bytes(out.GetBuffer(), out.GetBuffer() + out.GetSize()), fixture);
     scene.DecRef();
     scene.Unregister();
+}
+
+namespace {
+
+// A visual that notes the model and the animations it is given.
+class NotingVisual : public FakeVisual {
+public:
+    NotingVisual(cObject* owner, std::vector<std::string>* notes) : FakeVisual(owner, nullptr), m_notes(notes) {}
+    void SetModel(const std::string& name) override { m_notes->push_back("model " + name); }
+    void AddAnimation(const std::string& name, float value) override
+    {
+        m_notes->push_back("animation " + name + " " + std::to_string(value));
+    }
+
+private:
+    std::vector<std::string>* m_notes;
+};
+
+} // namespace
+
+TEST_F(SceneFileTest, ModelAnimationsMotionAndClipsReachTheObject)
+{
+    cSceneNode node;
+    node.model = "Crate_Model";
+    node.animations = {{"idle", 1.0f}, {"spin", 2.5f}};
+    node.motion = "slide";
+    node.clips = {{"go", 0, 3, 1.5f, "", true}};
+
+    kit::LogCatcher log;
+    cObject crate("crate", nullptr);
+    crate.SetVisual(new NotingVisual(&crate, &notes));
+    crate.BuildFromNode(node);
+    const std::vector<std::string> expected = {"model Crate_Model", "animation idle 1.000000",
+                                               "animation spin 2.500000"};
+    EXPECT_EQ(notes, expected);
+    cMotionPlayer* player = crate.GetMotionControl().GetPlayer();
+    ASSERT_TRUE(player) << "a player even for a motion that is missing (logged)";
+    EXPECT_TRUE(log.Contains("motion_resource[slide] not found")) << log.Text();
+    ASSERT_EQ(player->GetClips().count("go"), 1u);
+    EXPECT_FLOAT_EQ(player->GetClips().at("go").length, 1.5f);
+    EXPECT_TRUE(player->GetClips().at("go").loop);
+
+    // A node without a motion adds its clips to the player the object has.
+    cSceneNode more;
+    more.clips = {{"back", 3, 0, 1, "", false}};
+    crate.BuildFromNode(more);
+    EXPECT_EQ(crate.GetMotionControl().GetPlayer(), player);
+    EXPECT_EQ(player->GetClips().size(), 2u);
+
+    // Without a visual, animations go nowhere and nothing breaks.
+    cObject plain("plain", nullptr);
+    plain.BuildFromNode(node);
+    EXPECT_TRUE(plain.GetMotionControl().GetPlayer());
 }
