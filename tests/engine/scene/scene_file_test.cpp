@@ -492,3 +492,23 @@ TEST_F(SceneFileTest, ModelAnimationsMotionAndClipsReachTheObject)
     plain.BuildFromNode(node);
     EXPECT_TRUE(plain.GetMotionControl().GetPlayer());
 }
+
+TEST_F(SceneFileTest, SampleDemoSceneBuilds)
+{
+    cResourceManager::GetInstance()->Mount(RQX_SOURCE_DIR "/content/data");
+    kit::LogCatcher log;
+    cObject form("form", nullptr);
+    ASSERT_TRUE(BuildSceneInto(form, "demo")) << log.Text();
+    EXPECT_EQ(form.GetHierarchy().GetChildCount(), 8u);
+    cObject* burst = form.FindChild("burst");
+    ASSERT_TRUE(burst);
+    EXPECT_FALSE(burst->IsVisible());
+    cObject* corner = form.FindChild("corner");
+    ASSERT_TRUE(corner);
+    EXPECT_FALSE(corner->IsEnabled());
+    cObject* glow = form.FindByPath("corner/glow");
+    ASSERT_TRUE(glow && glow->GetMotionControl().GetPlayer());
+    EXPECT_TRUE(glow->GetMotionControl().GetPlayer()->GetClips().at("pulse").loop);
+    EXPECT_EQ(form.FindChild("title")->GetProperty("text_id"), "game_title");
+    EXPECT_FLOAT_EQ(form.FindChild("crate")->GetTransform().GetWorld().m[3][0], 120);
+}
