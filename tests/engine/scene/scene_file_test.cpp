@@ -345,7 +345,8 @@ TEST_F(SceneFileTest, BuildAppliesTheNodeInOrder)
     root.visible = false;
     root.local.m[3][0] = 7;
     root.properties = {{"font_id", "3"}};
-    cSceneNode& child = root.children.emplace_back();
+    root.children.resize(2);
+    cSceneNode& child = root.children[0];
     child.name = "first";
     child.type = cSceneManager::GetInstance()->GetObjectFactory().GetTypeNumber("probe");
     child.visible = false;
@@ -355,7 +356,7 @@ TEST_F(SceneFileTest, BuildAppliesTheNodeInOrder)
     cSceneNode& grandchild = child.children.emplace_back();
     grandchild.name = "inner";
     grandchild.type = child.type;
-    cSceneNode& second = root.children.emplace_back();
+    cSceneNode& second = root.children[1];
     second.name = "second";
     second.type = child.type;
 
