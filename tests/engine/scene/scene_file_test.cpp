@@ -116,7 +116,8 @@ kit::Bytes Fixture()
     w.U32(0);                                     // no children
     w.U32(1).Str("open").F32(2.5f);               // animations
     w.U32(1).Str("font_id").Str("3");             // properties
-    w.U32(1).U8(1).F32(0.25f).F32(0.75f).F32(2).Str("tgt").Str("appear"); // clip: loop, first, last, length, target, name
+    // One clip: loop, first, last, length, target, name.
+    w.U32(1).U8(1).F32(0.25f).F32(0.75f).F32(2).Str("tgt").Str("appear");
     w.U32(0).U32(0).U32(0); // root: no animations, properties, clips
     return w.bytes;
 }
