@@ -19,6 +19,7 @@ public:
     bool IsChecked() const { return m_checked; }
     bool IsHover() const { return m_hover; }
     bool IsPressed() const { return m_pressed; }
+    cModelVisual* GetModelVisual() const { return m_model; }
     void GetLook(float& u, float& v) const;
 
 private:

@@ -61,7 +61,7 @@ protected:
         // 200 x 100 units from the model's origin; a 50 x 20 knob.
         m_folder.Write("quad.model", contentgen::WriteModel(contentgen::TexturedQuad(0, 0, 200, 100, 0, {""})));
         m_folder.Write("knob.model", contentgen::WriteModel(contentgen::TexturedQuad(0, 0, 50, 20, 0, {""})));
-        m_folder.Write("track.model", contentgen::WriteModel(contentgen::TexturedQuad(0, 0, 250, 20, 0, {""})));
+        m_folder.Write("track.model", contentgen::WriteModel(contentgen::TexturedQuad(0, 0, 225, 20, 0, {""})));
         m_folder.Write("button_click.wav", SilentWav());
         m_folder.Write("typing.wav", SilentWav());
         Mount();
