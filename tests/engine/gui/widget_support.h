@@ -22,7 +22,9 @@
 #include "model_support.h"
 #include "platform/input/InputEventScript.h"
 #include "support/byte_writer.h"
+#include "support/log_catcher.h"
 #include "tools/contentgen/ModelWriter.h"
+#include "tools/contentgen/MotionWriter.h"
 
 namespace widgettest {
 
@@ -57,6 +59,8 @@ protected:
         RegisterWidgetTypes();
         RegisterSoundKind(cResourceManager::GetInstance());
         PlayedSounds().clear();
+        // The scene manager first: it registers the motion files' kind.
+        scene = cSceneManager::GetInstance();
         SetWidgetSoundPlayer(&RecordSound);
         // 200 x 100 units from the model's origin; a 50 x 20 knob.
         m_folder.Write("quad.model", contentgen::WriteModel(contentgen::TexturedQuad(0, 0, 200, 100, 0, {""})));
@@ -64,6 +68,13 @@ protected:
         m_folder.Write("track.model", contentgen::WriteModel(contentgen::TexturedQuad(0, 0, 225, 20, 0, {""})));
         m_folder.Write("button_click.wav", SilentWav());
         m_folder.Write("typing.wav", SilentWav());
+        // White throughout: two colour keys a second apart.
+        MotionData fade;
+        MotionKey white;
+        white.v[0] = white.v[1] = white.v[2] = white.v[3] = 1.0f;
+        fade.colours = {white, white};
+        fade.keyTimes = {0, 1};
+        m_folder.Write("fade.motion", contentgen::WriteMotion(fade));
         Mount();
 
         platform::WindowMessage focus;
@@ -77,7 +88,6 @@ protected:
         script.MouseMove(1000, 10);
         input->Update(0.0f);
 
-        scene = cSceneManager::GetInstance();
         scene->SetCameraApplier(nullptr);
         camera = new cCameraObject("camera", scene->GetRoot());
         ScreenCamera(camera->GetCamera());
