@@ -66,6 +66,16 @@ protected:
         m_folder.Write("quad.model", contentgen::WriteModel(contentgen::TexturedQuad(0, 0, 200, 100, 0, {""})));
         m_folder.Write("knob.model", contentgen::WriteModel(contentgen::TexturedQuad(0, 0, 50, 20, 0, {""})));
         m_folder.Write("track.model", contentgen::WriteModel(contentgen::TexturedQuad(0, 0, 225, 20, 0, {""})));
+        // A page of the whole screen with one empty texture slot (for a
+        // render target) and a one-second texture clip "turn" that stays on
+        // its one frame.
+        contentgen::ModelDesc page = contentgen::TexturedQuad(0, 0, 1024, 768, 0, {""});
+        page.frameWidth = 1;
+        page.frameHeight = 1;
+        page.frameCount = 1;
+        page.columns = 1;
+        page.textureClips = {{"turn", {0, 0, 1.0f, false}}};
+        m_folder.Write("page.model", contentgen::WriteModel(page));
         m_folder.Write("button_click.wav", SilentWav());
         m_folder.Write("typing.wav", SilentWav());
         // White throughout: two colour keys a second apart.
