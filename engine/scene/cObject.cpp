@@ -1,6 +1,8 @@
 #include "engine/scene/cObject.h"
 
+#include "engine/core/cLog.h"
 #include "engine/scene/cSceneManager.h"
+#include "engine/scene/cSceneNode.h"
 #include "engine/scene/cVisual.h"
 
 namespace {
@@ -221,4 +223,48 @@ const float* cObject::GetBoundingBox() const
 void cObject::SetCapture(bool on)
 {
     cSceneManager::GetInstance()->SetCapture(this, on);
+}
+
+void cObject::BuildFromNode(const cSceneNode& node)
+{
+    BuildFromNode(node, 0);
+}
+
+void cObject::BuildFromNode(const cSceneNode& node, int depth)
+{
+    if (!node.model.empty())
+        SetModel(node.model);
+    if (m_visual)
+        for (const cSceneNode::Animation& animation : node.animations)
+            m_visual->AddAnimation(animation.name, animation.speed);
+    m_transform.SetLocal(node.local);
+    m_transform.Refresh();
+    if (!node.motion.empty())
+        m_motionControl->SetMotion(node.motion);
+    if (cMotionPlayer* player = m_motionControl->GetPlayer())
+        player->AddClips(node.clips);
+    for (const cSceneNode::Property& property : node.properties)
+        SetProperty(property.name, property.value);
+
+    if (!node.children.empty() && depth >= kMaxSceneDepth) {
+        LOG_ERROR("Scene objects below \"%s\" nest deeper than %d levels; they are not built", m_name.c_str(),
+                  kMaxSceneDepth);
+    } else if (!node.children.empty()) {
+        const cSceneManager::ObjectFactory& factory = cSceneManager::GetInstance()->GetObjectFactory();
+        for (const cSceneNode& childNode : node.children) {
+            cObject* child = nullptr;
+            if (auto creator = factory.GetCreator(childNode.type))
+                child = creator(childNode.name, this);
+            if (!child) {
+                LOG_WARNING("Scene object \"%s\" under \"%s\" has the type number %d, which no object type has; "
+                            "it is built as a plain object",
+                            childNode.name.c_str(), m_name.c_str(), int(childNode.type));
+                child = ::CreateObject(childNode.name, this);
+            }
+            child->SetEnabled(childNode.enabled);
+            child->SetVisible(childNode.visible);
+            child->BuildFromNode(childNode, depth + 1);
+        }
+    }
+    OnLoaded();
 }

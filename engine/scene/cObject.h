@@ -34,6 +34,7 @@ class cObject;
 class cVisual;
 class cCamera;
 class cSceneManager;
+struct cSceneNode;
 
 // Event handlers and re-parent callbacks: one argument, the object.
 using cObjectHandler = cSharedPtr<cDelegate<cObject*>>;
@@ -157,8 +158,22 @@ public:
     // Takes or gives up the scene manager's input capture.
     void SetCapture(bool on);
 
+    // ---- Scene data ----
+    // Applies a scene node to this object, in this order: the model, the
+    // visual's animations, the local matrix (replacing the object's placement;
+    // the transform is refreshed), the motion, its clips, the properties; then
+    // each child node becomes a new last child made through the scene
+    // manager's factory by its type number (a number the factory does not
+    // know makes a plain "object", with a warning), is enabled and shown or
+    // hidden as the node says, and is built from its node; last OnLoaded,
+    // once the whole subtree stands. The node's own name, type and flags are
+    // not applied to this object.
+    void BuildFromNode(const cSceneNode& node);
+
 private:
     friend class cSceneManager;
+
+    void BuildFromNode(const cSceneNode& node, int depth);
 
     // Declared in the order the destructor takes them apart after its body.
     std::unique_ptr<cHierarchy> m_hierarchy;

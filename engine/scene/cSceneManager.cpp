@@ -10,6 +10,7 @@
 #include "engine/resources/cResourceManager.h"
 #include "engine/scene/cCameraObject.h"
 #include "engine/scene/cMotionResource.h"
+#include "engine/scene/cSceneResource.h"
 
 namespace {
 
@@ -58,7 +59,7 @@ cSceneManager::cSceneManager()
     m_factory.Register("object", &CreateCameraObject);
     cResourceManager* resources = cResourceManager::GetInstance();
     resources->RegisterExtension("motion", "motion_resource");
-    // The creator of "scene_resource" goes here, before the motions' one.
+    resources->RegisterCreator("scene_resource", &CreateSceneResource);
     resources->RegisterCreator("motion_resource", &CreateMotionResource);
     m_renderList.reserve(kRenderListReserve);
     m_cameraApplier = &ApplyCameraToDevice;

@@ -1,6 +1,6 @@
 // The hand-written half of the sample game: content/ is copied as it is into
 // the output folder, and after every generator has run, each name that
-// "game_config" refers to must be a resource of the sample.
+// "game_config" and every scene refers to must be a resource of the sample.
 #include <cstdio>
 #include <filesystem>
 #include <set>
@@ -89,6 +89,47 @@ bool CheckSection(const cXmlNode* config, const char* section, const char* attri
     return ok;
 }
 
+// Every "model" and "motion" an element of a scene names (motions as the
+// program reads them, lower-cased) must be a resource of the sample.
+bool CheckSceneElements(const cXmlNode* parent, const std::string& scene, const std::set<std::string>& names)
+{
+    bool ok = true;
+    for (const cXmlNode* e = parent->GetFirstChild(); e; e = e->GetNext()) {
+        if (e->name == "add_motion" || e->name == "animation")
+            continue;
+        for (const char* attribute : {"model", "motion"}) {
+            const cXmlNode* a = e->FindAttribute(attribute);
+            const std::string name = a ? (std::string(attribute) == "motion" ? Lowered(a->value) : a->value) : "";
+            if (a && !names.count(name)) {
+                std::fprintf(stderr, "contentgen: scene \"%s\" names the %s \"%s\", which is not in the sample\n",
+                             scene.c_str(), attribute, name.c_str());
+                ok = false;
+            }
+        }
+        ok = CheckSceneElements(e, scene, names) && ok;
+    }
+    return ok;
+}
+
+// The scenes declared in the resource lists below root.
+bool CheckScenes(const fs::path& root, const std::set<std::string>& names)
+{
+    bool ok = true;
+    std::error_code error;
+    if (!fs::is_directory(root, error))
+        return true;
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(root, error)) {
+        cXmlDocument list;
+        if (!entry.is_regular_file() || cFilePath(entry.path().filename().string()).extension != "resource" ||
+            !ParseFile(entry.path(), list))
+            continue;
+        for (const cXmlNode* r = list.root.GetFirstChild(); r; r = r->GetNext())
+            if (r->name == "resource" && XmlGetAttribute(r, "type", "") == "scene_resource")
+                ok = CheckSceneElements(r, XmlGetAttribute(r, "name", ""), names) && ok;
+    }
+    return ok;
+}
+
 } // namespace
 
 bool CopyContent(const std::string& source, const Context& ctx)
@@ -115,6 +156,8 @@ bool CheckReferencedNames(const Context& ctx)
     bool ok = CheckSection(&config.root, "texts", "name", names);
     ok = CheckSection(&config.root, "fonts", "name", names) && ok;
     ok = CheckSection(&config.root, "cursors", "model", names) && ok;
+    ok = CheckScenes(ctx.data, names) && ok;
+    ok = CheckScenes(ctx.localization, names) && ok;
     return ok;
 }
 

@@ -19,7 +19,8 @@ using GeneratorFn = bool (*)(const Context&);
 
 // Copies the hand-written sources (content/) into the output folder as they are.
 bool CopyContent(const std::string& source, const Context& ctx);
-// True when every name "game_config" refers to is a resource of the sample;
+// True when every name "game_config" and the scenes (their models and
+// motions) refer to is a resource of the sample;
 // otherwise prints each missing name.
 bool CheckReferencedNames(const Context& ctx);
 
