@@ -15,6 +15,7 @@
 #include "engine/graphics/cGraphicsText.h"
 #include "engine/render/cGraphics.h"
 #include "engine/resources/cResourceManager.h"
+#include "engine/gui/WidgetTypes.h"
 #include "engine/scene/cCameraObject.h"
 #include "engine/scene/cSceneManager.h"
 #include "engine/sound/cSoundManager.h"
@@ -126,6 +127,7 @@ int GameMain(const cAppParams* params)
     // 9. The scene manager with the engine's object types 0 to 11, and the
     //    text manager (it registers the kind "text_resource" before the roots
     //    are read).
+    RegisterWidgetTypes();
     cSceneManager::GetInstance();
     cTextManager::GetInstance();
     // 10. The game's object types 12 to 14.

@@ -28,6 +28,16 @@ public:
         m_numbers[name] = static_cast<int32_t>(m_creators.size() - 1);
     }
 
+    // Gives a registered name another creator; its number stays. False for
+    // a name that is not registered.
+    bool ReplaceCreator(const std::string& name, Creator creator)
+    {
+        auto it = m_numbers.find(name);
+        if (it == m_numbers.end())
+            return false;
+        m_creators[static_cast<size_t>(it->second)] = creator;
+        return true;
+    }
     // The new object, or null when the name is not registered (nothing is called).
     Product* Create(const std::string& name, Arg1 arg1, Arg2 arg2) const
     {

@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <limits>
 
 #include "engine/core/cLog.h"
 #include "engine/render/cCamera.h"
 #include "engine/resources/cResourceManager.h"
+#include "engine/scene/cCameraObject.h"
 #include "engine/scene/cMotionResource.h"
 #include "engine/scene/cSceneResource.h"
 
@@ -14,19 +16,25 @@ namespace {
 
 // The engine's scene-object types in the order that gives their type numbers
 // (0 to 11); scene files store these numbers, so the order is fixed. The
-// game registers its own types after these (12 on). A widget type builds a
-// plain object until its class provides its own creator here, so scenes that
-// use it still load with their whole structure.
+// game registers its own types after these (12 on). Each widget type builds a
+// plain object until the widget classes are put in its place
+// (SetEngineTypeCreator; game main does it for all of them at start-up), so
+// scenes still load with their whole structure without them.
 struct EngineType {
     const char* name;
     cSceneManager::ObjectCreator creator;
 };
-constexpr EngineType kEngineTypes[] = {
+EngineType g_engineTypes[] = {
     {"object", &CreateObject},      {"geometry", &CreateObject}, {"button", &CreateObject},
     {"text", &CreateObject},        {"flash", &CreateObject},    {"slider", &CreateObject},
     {"checkbox", &CreateObject},    {"render_target", &CreateObject}, {"psystem", &CreateObject},
     {"editbox", &CreateObject},     {"button_text", &CreateObject}, {"menu_item", &CreateObject},
 };
+
+cObject* CreateCameraObject(const std::string& name, cObject* parent)
+{
+    return new cCameraObject(name, parent);
+}
 
 constexpr size_t kRenderListReserve = 50000;
 
@@ -45,8 +53,11 @@ cSceneManager::cSceneManager()
     // configuration, log, sound): it goes before all of them.
     SetDeleteFirst(true);
     m_root = std::make_unique<cObject>("root", nullptr);
-    for (const EngineType& type : kEngineTypes)
+    for (const EngineType& type : g_engineTypes)
         m_factory.Register(type.name, type.creator);
+    // After the plain object: the factory keeps that one for "object", and
+    // scene files never create camera objects.
+    m_factory.Register("object", &CreateCameraObject);
     cResourceManager* resources = cResourceManager::GetInstance();
     resources->RegisterExtension("motion", "motion_resource");
     resources->RegisterCreator("scene_resource", &CreateSceneResource);
@@ -194,6 +205,44 @@ void cSceneManager::SetCapture(cObject* object, bool on)
     if (on && !object->m_destroying.load(std::memory_order_acquire)) {
         m_captureList.push_back(object);
         AddRef(object);
+    }
+}
+
+bool cSceneManager::SetEngineTypeCreator(const std::string& name, ObjectCreator creator)
+{
+    for (size_t i = 1; i < std::size(g_engineTypes); ++i) {
+        if (name != g_engineTypes[i].name)
+            continue;
+        g_engineTypes[i].creator = creator ? creator : &::CreateObject;
+        if (HasInstance()) {
+            cSceneManager* manager = GetInstance();
+            Guard guard(manager->m_lock);
+            manager->m_factory.ReplaceCreator(name, g_engineTypes[i].creator);
+        }
+        return true;
+    }
+    return false;
+}
+
+void cSceneManager::ReleaseCapturesIn(cObject* subtree)
+{
+    if (!subtree)
+        return;
+    Guard guard(m_lock);
+    for (auto it = m_captureList.begin(); it != m_captureList.end();) {
+        cObject* holder = *it;
+        bool inside = false;
+        for (cObject* o = holder; o; o = o->GetParent())
+            if (o == subtree) {
+                inside = true;
+                break;
+            }
+        if (inside) {
+            it = m_captureList.erase(it);
+            Release(holder);
+        } else {
+            ++it;
+        }
     }
 }
 

@@ -68,6 +68,16 @@ public:
     // The same without creating the manager (null when there is none).
     static cObject* GetActiveCapture();
 
+    // The class of an engine type (numbers 1 to 11: "geometry" to
+    // "menu_item") in place of its plain-object stand-in, for this manager
+    // (when it exists) and every one made later; the number stays. False for
+    // a name that is not an engine type.
+    static bool SetEngineTypeCreator(const std::string& name, ObjectCreator creator);
+
+    // Drops every entry of the capture list held by the object or one of its
+    // descendants (a subtree going out of sight gives up the input).
+    void ReleaseCapturesIn(cObject* subtree);
+
     // The first registration of a name wins; its index is the type number.
     void RegisterObjectType(const std::string& name, ObjectCreator creator);
     ObjectFactory& GetObjectFactory() { return m_factory; }

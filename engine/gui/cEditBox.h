@@ -1,0 +1,52 @@
+#pragma once
+// "editbox": a line of text typed on the keyboard, shown with a blinking
+// caret ("_", every 0.5 s) at its end. Every visible and enabled edit box
+// that the input pass reaches takes the keyboard. A key typed alone shows at
+// once and a held key repeats every 0.25 s; typing stops at "max_length"
+// (22), and the typing sound ("sound") plays for each step that stays below
+// it. Backspace removes the last character (repeating while held); Enter
+// raises "on_enter"; every change of the text raises "on_change".
+//
+// Only printable characters are typed: Escape, Tab, Enter and the other
+// control characters are keys, never text.
+
+#include <string>
+
+#include "engine/gui/WidgetSupport.h"
+#include "engine/gui/cTextVisual.h"
+#include "engine/scene/cObject.h"
+
+class cEditBox : public cObject {
+public:
+    static constexpr float kBlinkTime = 0.5f;
+    static constexpr float kRepeatTime = 0.25f;
+
+    cEditBox(const std::string& name, cObject* parent);
+    ~cEditBox() override;
+    bool ProcessInput() override;
+    void Update(float dt) override;
+    const char* GetTypeName() const override { return "editbox"; }
+
+    // Replaces the text (no length limit), refreshes, raises "on_change".
+    void SetText(const std::u16string& text);
+    const std::u16string& GetText() const { return m_text; }
+    int GetMaxLength() const { return m_maxLength; }
+    bool IsCaretOn() const { return m_caretOn; }
+    float GetRepeatTimer() const { return m_repeatTimer; }
+    cTextVisual* GetTextVisual() const { return m_textVisual; }
+    void SetTypingSound(const std::string& name) { AssignSound(m_sound, name); }
+
+private:
+    void Refresh();
+
+    cTextVisual* m_textVisual;
+    cSoundHandle m_sound;
+    cObjectHandler& m_onEnter;
+    cObjectHandler& m_onChange;
+    float m_blinkTimer = 0.0f;
+    float m_repeatTimer = 0.0f;
+    int m_maxLength = 22;
+    std::u16string m_text;
+    char16_t m_caret = u'_';
+    bool m_caretOn = false;
+};

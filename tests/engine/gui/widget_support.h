@@ -1,0 +1,175 @@
+#pragma once
+// The widgets' test bench: the CPU-only device of 1024 x 768, the widget
+// types in the factory, the input manager fed by scripted events, a camera
+// object over the logical screen at the root, quad models and two sounds in
+// a mounted folder, and the sounds that widgets play recorded by name.
+//
+// Positions are in world units of the screen camera (y upwards); Frame runs
+// one frame as the game does: input sampled, the input pass, the update.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/app/cWin32Application.h"
+#include "engine/gui/WidgetSupport.h"
+#include "engine/gui/WidgetTypes.h"
+#include "engine/input/cInputManager.h"
+#include "engine/scene/cCameraObject.h"
+#include "engine/scene/cSceneManager.h"
+#include "engine/sound/cSoundResource.h"
+#include "model_support.h"
+#include "platform/input/InputEventScript.h"
+#include "support/byte_writer.h"
+#include "support/log_catcher.h"
+#include "tools/contentgen/ModelWriter.h"
+#include "tools/contentgen/MotionWriter.h"
+
+namespace widgettest {
+
+inline std::vector<std::string>& PlayedSounds()
+{
+    static std::vector<std::string> played;
+    return played;
+}
+
+inline void RecordSound(const cSoundHandle& sound)
+{
+    PlayedSounds().push_back(sound->GetName());
+}
+
+// A short, silent 16-bit stereo WAV.
+inline std::string SilentWav()
+{
+    kit::ByteWriter w;
+    const uint32_t bytes = 400;
+    w.Tag("RIFF").U32(36 + bytes).Tag("WAVE").Tag("fmt ").U32(16).U16(1).U16(2).U32(44100).U32(44100 * 4).U16(4).U16(16);
+    w.Tag("data").U32(bytes);
+    for (uint32_t i = 0; i < bytes; ++i)
+        w.U8(0);
+    return std::string(w.bytes.begin(), w.bytes.end());
+}
+
+class WidgetTest : public modeltest::NullGraphicsTest {
+protected:
+    void SetUp() override
+    {
+        NullGraphicsTest::SetUp();
+        RegisterWidgetTypes();
+        RegisterSoundKind(cResourceManager::GetInstance());
+        PlayedSounds().clear();
+        // The scene manager first: it registers the motion files' kind.
+        scene = cSceneManager::GetInstance();
+        SetWidgetSoundPlayer(&RecordSound);
+        // 200 x 100 units from the model's origin; a 50 x 20 knob.
+        m_folder.Write("quad.model", contentgen::WriteModel(contentgen::TexturedQuad(0, 0, 200, 100, 0, {""})));
+        m_folder.Write("knob.model", contentgen::WriteModel(contentgen::TexturedQuad(0, 0, 50, 20, 0, {""})));
+        m_folder.Write("track.model", contentgen::WriteModel(contentgen::TexturedQuad(0, 0, 225, 20, 0, {""})));
+        // A page of the whole screen with one empty texture slot (for a
+        // render target) and a one-second texture clip "turn" that stays on
+        // its one frame.
+        contentgen::ModelDesc page = contentgen::TexturedQuad(0, 0, 1024, 768, 0, {""});
+        page.frameWidth = 1;
+        page.frameHeight = 1;
+        page.frameCount = 1;
+        page.columns = 1;
+        page.textureClips = {{"turn", {0, 0, 1.0f, false}}};
+        m_folder.Write("page.model", contentgen::WriteModel(page));
+        m_folder.Write("button_click.wav", SilentWav());
+        m_folder.Write("typing.wav", SilentWav());
+        // White throughout: two colour keys a second apart.
+        MotionData fade;
+        MotionKey white;
+        white.v[0] = white.v[1] = white.v[2] = white.v[3] = 1.0f;
+        fade.colours = {white, white};
+        fade.keyTimes = {0, 1};
+        m_folder.Write("fade.motion", contentgen::WriteMotion(fade));
+        Mount();
+
+        platform::WindowMessage focus;
+        focus.type = platform::WindowMessage::ActivateApp;
+        focus.param = 1;
+        cWin32Application::GetInstance()->WindowProc(focus);
+        input = cInputManager::GetInstance();
+        ASSERT_TRUE(input->Init(false));
+        script.ClientSize(1024, 768);
+        script.PointerEnter();
+        script.MouseMove(1000, 10);
+        input->Update(0.0f);
+
+        scene->SetCameraApplier(nullptr);
+        camera = new cCameraObject("camera", scene->GetRoot());
+        ScreenCamera(camera->GetCamera());
+    }
+    void TearDown() override
+    {
+        SetWidgetSoundPlayer(nullptr);
+        NullGraphicsTest::TearDown();
+    }
+
+    static void ScreenCamera(cCamera& c)
+    {
+        c.SetOrtho(0, 0, 1024, 768, 1, 2000);
+        matrix eye;
+        const float place[3] = {0, 0, -1800};
+        MatrixTranslation(eye, place);
+        c.SetView(eye);
+    }
+
+    // Places an object's local translation.
+    static void Place(cObject* o, float x, float y, float z = 0)
+    {
+        matrix m;
+        const float t[3] = {x, y, z};
+        MatrixTranslation(m, t);
+        o->GetTransform().SetLocal(m);
+        o->RefreshTransforms();
+    }
+
+    // An object of a factory type under parent (the root by default), with a
+    // model, at (x, y).
+    template <class T>
+    T* Make(const std::string& type, const std::string& name, const std::string& model, float x, float y,
+            cObject* parent = nullptr)
+    {
+        cObject* o = scene->CreateObject(type, name, parent ? parent : scene->GetRoot());
+        T* typed = dynamic_cast<T*>(o);
+        EXPECT_NE(typed, nullptr) << type;
+        if (!model.empty())
+            o->SetModel(model);
+        Place(o, x, y);
+        return typed;
+    }
+
+    // The pointer at world (x, y).
+    void MoveTo(float x, float y) { script.MouseMove(int(x), int(768 - y)); }
+    void Button(bool down) { script.MouseButton(0, down); }
+
+    void Frame(float dt = 1.0f / 60.0f)
+    {
+        input->Update(dt);
+        scene->ProcessInput();
+        scene->Update(dt);
+    }
+
+    cInputManager* input = nullptr;
+    cSceneManager* scene = nullptr;
+    cCameraObject* camera = nullptr;
+    platform::InputEventScript script;
+};
+
+// Counts the calls of an object's event.
+struct EventCounter {
+    int count = 0;
+    cObject* last = nullptr;
+    cObjectHandler Handler()
+    {
+        return cObjectHandler(new cFunctionObjectDelegate<cObject*>([this](cObject* o) {
+            ++count;
+            last = o;
+        }));
+    }
+};
+
+}
