@@ -16,7 +16,7 @@ bool MakeDevice()
 {
     fuzz::QuietLog();
     cGraphics* graphics = cGraphics::GetInstance();
-    graphics->SetAdapter(platform::gpu::CreateNullAdapter({}));
+    graphics->SetAdapter(platform::gpu::CreateAdapter("null"));
     VideoSettings settings;
     settings.width = 640;
     settings.height = 480;
