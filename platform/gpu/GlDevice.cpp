@@ -13,6 +13,7 @@
 #include <cstring>
 #include <map>
 #include <mutex>
+#include <thread>
 #include <unordered_map>
 
 #include "platform/gpu/GlFixedFunction.h"
@@ -156,6 +157,8 @@ protected:
 
 private:
     void MakeCurrent();
+    void BlitToWindow(GLuint backBuffer, uint32_t bw, uint32_t bh, int ww, int wh);
+    void StartPresentWarmUp();
     void FreeRetired();
     void InvalidateCache();
     template <class Buffer>
@@ -175,6 +178,10 @@ private:
     SDL_Window* m_window = nullptr;
     Uint32 m_windowId = 0;
     SDL_GLContext m_context = nullptr;
+    // Builds the driver's program for the first present while start-up goes
+    // on; holds the context until MakeCurrent joins it.
+    std::thread m_warmUp;
+    bool m_starting = false, m_warmUpDone = false;
     GLuint m_vao = 0, m_drawFbo = 0, m_readFbo = 0;
     GLuint m_samplers[kMaxTextureStages] = {};
     bool m_windowFullScreen = false;  // the window's mode at the last reset
@@ -232,11 +239,52 @@ Result GlDevice::Start(const PresentParameters& params)
     // triangle clockwise on screen is clockwise too: those are the front faces.
     glFrontFace(GL_CW);
     InvalidateCache();
-    return Initialize(params);
+    m_starting = true;
+    const Result r = Initialize(params);
+    m_starting = false;
+    return r;
+}
+
+// A software driver compiles the program behind the flipped blit of the first
+// present, which takes as long as a bare program's whole start. After the first
+// reset that follows creation (the owner creates windowed, then resets to the
+// wanted mode) the same blit runs once on a helper thread, into the window's
+// undisplayed buffer, while the caller goes on with work that needs no GL; the
+// next GL call waits for it.
+void GlDevice::StartPresentWarmUp()
+{
+    if (m_starting || m_warmUpDone)
+        return;
+    m_warmUpDone = true;
+    int ww = 0, wh = 0;
+    SDL_GL_GetDrawableSize(m_window, &ww, &wh);
+    if (ww <= 0 || wh <= 0)
+        return;
+    // What the helper reads is copied now: the caller may replace the back
+    // buffer object (never its GL name) before the next GL call.
+    const SurfaceDesc bb = m_backBuffer->GetDesc();
+    const GLuint backBuffer = static_cast<GlSurface&>(*m_backBuffer).Name();
+    if (SDL_GL_MakeCurrent(m_window, nullptr) != 0)
+        return;
+    try {
+        m_warmUp = std::thread([this, backBuffer, bb, ww, wh] {
+            if (SDL_GL_MakeCurrent(m_window, m_context) != 0)
+                return;
+            BlitToWindow(backBuffer, bb.width, bb.height, ww, wh);
+            glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+            glFinish();
+            SDL_GL_MakeCurrent(m_window, nullptr);
+        });
+    } catch (const std::system_error&) {
+        // No thread: the first present builds it.
+        SDL_GL_MakeCurrent(m_window, m_context);
+    }
 }
 
 GlDevice::~GlDevice()
 {
+    if (m_warmUp.joinable())
+        m_warmUp.join();
     if (!m_context) {
         m_garbage->Close();
         return;
@@ -263,6 +311,8 @@ GlDevice::~GlDevice()
 
 void GlDevice::MakeCurrent()
 {
+    if (m_warmUp.joinable())
+        m_warmUp.join();
     if (SDL_GL_GetCurrentContext() != m_context)
         SDL_GL_MakeCurrent(m_window, m_context);
 }
@@ -363,6 +413,7 @@ Result GlDevice::DoReset(const PresentParameters& p)
     InvalidateCache();
     if (outOfMemory)
         return Fail(Result::OutOfMemory, "no memory for the back buffer");
+    StartPresentWarmUp();
     return Result::Ok;
 }
 
@@ -809,15 +860,13 @@ Result GlDevice::DoDraw(const DrawCall& call)
     return Result::Ok;
 }
 
-Result GlDevice::DoPresent()
+// Clears the window's back buffer and copies ours into it, upside down: our
+// row 0 is the top, the window's is the bottom. Leaves the read framebuffer on
+// our back buffer.
+void GlDevice::BlitToWindow(GLuint backBuffer, uint32_t bw, uint32_t bh, int ww, int wh)
 {
-    MakeCurrent();
-    FreeRetired();
-    int ww = 0, wh = 0;
-    SDL_GL_GetDrawableSize(m_window, &ww, &wh);
-    const SurfaceDesc bb = m_backBuffer->GetDesc();
     glBindFramebuffer(GL_READ_FRAMEBUFFER, m_readFbo);
-    glFramebufferRenderbuffer(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, static_cast<GlSurface&>(*m_backBuffer).Name());
+    glFramebufferRenderbuffer(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, backBuffer);
     glReadBuffer(GL_COLOR_ATTACHMENT0);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     m_fboBound = false;
@@ -825,13 +874,22 @@ Result GlDevice::DoPresent()
     m_applied[static_cast<uint32_t>(RenderState::ScissorTestEnable)] = kUnknown;
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     m_applied[static_cast<uint32_t>(RenderState::ColorWriteEnable)] = kUnknown;
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    const bool same = uint32_t(ww) == bw && uint32_t(wh) == bh;
+    glBlitFramebuffer(0, 0, GLint(bw), GLint(bh), 0, wh, ww, 0, GL_COLOR_BUFFER_BIT,
+                      same ? GL_NEAREST : GL_LINEAR);
+}
+
+Result GlDevice::DoPresent()
+{
+    MakeCurrent();
+    FreeRetired();
+    int ww = 0, wh = 0;
+    SDL_GL_GetDrawableSize(m_window, &ww, &wh);
     if (ww > 0 && wh > 0) {
-        glClearColor(0, 0, 0, 1);
-        glClear(GL_COLOR_BUFFER_BIT);
-        // Our row 0 is the top; the window's is the bottom.
-        const bool same = uint32_t(ww) == bb.width && uint32_t(wh) == bb.height;
-        glBlitFramebuffer(0, 0, GLint(bb.width), GLint(bb.height), 0, wh, ww, 0, GL_COLOR_BUFFER_BIT,
-                          same ? GL_NEAREST : GL_LINEAR);
+        const SurfaceDesc bb = m_backBuffer->GetDesc();
+        BlitToWindow(static_cast<GlSurface&>(*m_backBuffer).Name(), bb.width, bb.height, ww, wh);
         if (m_capturePresented) {
             glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);  // its read buffer is the one drawn to
             Image img{uint32_t(ww), uint32_t(wh)};
