@@ -2,6 +2,7 @@
 // libpng's error jumps inside the library.
 #include <png.h>
 
+#include <bit>
 #include <cstring>
 
 #include "platform/gpu/ImageDecodeInternal.h"
@@ -44,16 +45,22 @@ ImageError DecodePng(const uint8_t* data, size_t size, Image& out, uint32_t maxS
         png_image_free(&png);
         return e;
     }
+    // On a little-endian machine B, G, R, A bytes are the A8R8G8B8 words
+    // themselves: libpng writes straight into the picture.
     std::vector<uint8_t> bgra;
-    try {
-        bgra.resize(size_t(width) * height * 4);
-    } catch (const std::bad_alloc&) {
-        png_image_free(&png);
-        out = Image();
-        return ImageError::OutOfMemory;
+    uint8_t* rows = reinterpret_cast<uint8_t*>(out.pixels.data());
+    if constexpr (std::endian::native != std::endian::little) {
+        try {
+            bgra.resize(size_t(width) * height * 4);
+        } catch (const std::bad_alloc&) {
+            png_image_free(&png);
+            out = Image();
+            return ImageError::OutOfMemory;
+        }
+        rows = bgra.data();
     }
     png.format = PNG_FORMAT_BGRA;
-    if (!png_image_finish_read(&png, nullptr, bgra.data(), png_int_32(width * 4), nullptr)) {
+    if (!png_image_finish_read(&png, nullptr, rows, png_int_32(width * 4), nullptr)) {
         std::string reason = png.message;
         png_image_free(&png);
         out = Image();
@@ -62,8 +69,9 @@ ImageError DecodePng(const uint8_t* data, size_t size, Image& out, uint32_t maxS
         return ImageError::InvalidData;
     }
     png_image_free(&png);
-    for (size_t i = 0, n = out.pixels.size(); i < n; ++i)
-        out.pixels[i] = LoadLe32(&bgra[i * 4]);
+    if constexpr (std::endian::native != std::endian::little)
+        for (size_t i = 0, n = out.pixels.size(); i < n; ++i)
+            out.pixels[i] = LoadLe32(&bgra[i * 4]);
     return ImageError::None;
 }
 
