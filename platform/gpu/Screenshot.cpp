@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "platform/gpu/GpuDevice.h"
 #include "platform/system/File.h"
@@ -33,13 +34,38 @@ bool SavePng(const Image& image, const std::string& path, std::string* error)
     png.width = image.width;
     png.height = image.height;
     png.format = PNG_FORMAT_BGRA;  // A8R8G8B8 words are B, G, R, A bytes in memory
+    const void* rows = image.pixels.data();
+    png_int_32 stride = png_int_32(image.width * 4);
+    // A grey picture (glyphs: white with coverage in alpha) is stored as grey,
+    // with alpha when it has any: a half or a quarter of the bytes to inflate
+    // when it is read, and the same pixels back.
+    bool grey = true, opaque = true;
+    for (uint32_t p : image.pixels) {
+        const uint32_t b = p & 0xFF;
+        grey = grey && ((p >> 8) & 0xFF) == b && ((p >> 16) & 0xFF) == b;
+        opaque = opaque && (p >> 24) == 0xFF;
+        if (!grey)
+            break;
+    }
+    std::vector<uint8_t> greyBytes;
+    if (grey) {
+        const size_t channels = opaque ? 1 : 2;
+        greyBytes.resize(image.pixels.size() * channels);
+        for (size_t i = 0, o = 0; i < image.pixels.size(); ++i, o += channels) {
+            greyBytes[o] = uint8_t(image.pixels[i]);
+            if (!opaque)
+                greyBytes[o + 1] = uint8_t(image.pixels[i] >> 24);
+        }
+        png.format = opaque ? PNG_FORMAT_GRAY : PNG_FORMAT_GA;
+        rows = greyBytes.data();
+        stride = png_int_32(image.width * channels);
+    }
     std::string reason;
     int failure = 0;
     const bool ok = ReplaceFile(
         path,
         [&](const std::string& temp) {
-            if (png_image_write_to_file(&png, temp.c_str(), 0, image.pixels.data(), png_int_32(image.width * 4),
-                                        nullptr))
+            if (png_image_write_to_file(&png, temp.c_str(), 0, rows, stride, nullptr))
                 return true;
             reason = png.message;
             png_image_free(&png);

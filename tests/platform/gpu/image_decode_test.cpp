@@ -3,12 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "platform/gpu/GpuDevice.h"
 #include "platform/gpu/ImageDecode.h"
+#include "platform/gpu/Screenshot.h"
 #include "platform/gpu/image_support.h"
+#include "support/temp_dir.h"
 
 using namespace platform::gpu;
 using namespace imagetest;
@@ -414,6 +418,38 @@ TEST(ImageDecode, EncodedPngRoundTripsExactly)
     ASSERT_EQ(DecodeImage(reinterpret_cast<const uint8_t*>(png.data()), png.size(), img), ImageError::None);
     for (uint32_t i = 0; i < 15; ++i)
         EXPECT_EQ(img.pixels[i], src.pixels[i] | 0xFF000000u);
+}
+
+// Saved pictures come back pixel for pixel, grey ones (every level with every
+// alpha) stored with one or two bytes a pixel instead of four.
+TEST(ImageDecode, SavedPngsComeBackExactlyAndGreyOnesAreStoredAsGrey)
+{
+    Image greyAlpha(256, 8), greyOpaque(256, 2), colour(3, 2, 0x80FF8040u);
+    for (uint32_t y = 0; y < 8; ++y)
+        for (uint32_t x = 0; x < 256; ++x)
+            greyAlpha.At(x, y) = ((y * 37 + x * 7) & 0xFFu) << 24 | x * 0x010101u;
+    for (uint32_t x = 0; x < 256; ++x)
+        greyOpaque.At(x, 0) = greyOpaque.At(x, 1) = 0xFF000000u | x * 0x010101u;
+    const kit::TempDir temp("rqx-png");
+    struct Case {
+        const char* name;
+        const Image* image;
+        uint8_t colourType;  // 0 grey, 4 grey and alpha, 6 colour and alpha
+    } cases[] = {{"grey with alpha", &greyAlpha, 4}, {"opaque grey", &greyOpaque, 0}, {"colour", &colour, 6}};
+    for (const Case& c : cases) {
+        const std::string path = temp.Path() + "/" + c.name + ".png";
+        std::string error;
+        ASSERT_TRUE(SavePng(*c.image, path, &error)) << c.name << ": " << error;
+        std::ifstream in(path, std::ios::binary);
+        const std::string file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        ASSERT_GT(file.size(), 26u) << c.name;
+        EXPECT_EQ(uint8_t(file[25]), c.colourType) << c.name;
+        Image back;
+        ASSERT_EQ(DecodeImage(reinterpret_cast<const uint8_t*>(file.data()), file.size(), back), ImageError::None)
+            << c.name;
+        EXPECT_EQ(back.width, c.image->width);
+        EXPECT_EQ(Hex(back.pixels), Hex(c.image->pixels)) << c.name;
+    }
 }
 
 // --- Bad files
