@@ -182,6 +182,10 @@ private:
     // on; holds the context until MakeCurrent joins it.
     std::thread m_warmUp;
     bool m_starting = false, m_warmUpDone = false;
+    // The back buffer holds one colour all over (cleared whole, nothing drawn
+    // since): presenting it clears the window instead of copying.
+    bool m_backBufferPlain = false;
+    uint32_t m_backBufferColour = 0;
     GLuint m_vao = 0, m_drawFbo = 0, m_readFbo = 0;
     GLuint m_samplers[kMaxTextureStages] = {};
     bool m_windowFullScreen = false;  // the window's mode at the last reset
@@ -410,6 +414,7 @@ Result GlDevice::DoReset(const PresentParameters& p)
     for (GLenum e = glGetError(); e != GL_NO_ERROR; e = glGetError())
         outOfMemory |= e == GL_OUT_OF_MEMORY;
     m_windowFullScreen = (SDL_GetWindowFlags(m_window) & SDL_WINDOW_FULLSCREEN) != 0;
+    m_backBufferPlain = false;
     InvalidateCache();
     if (outOfMemory)
         return Fail(Result::OutOfMemory, "no memory for the back buffer");
@@ -771,12 +776,22 @@ void GlDevice::DoClear(uint32_t flags, uint32_t argb, float z, uint32_t stencil,
         bits |= GL_STENCIL_BUFFER_BIT;
     }
     glClear(bits);
+    if ((flags & ClearTarget) && m_renderTarget->GetKind() == Surface::Kind::BackBuffer) {
+        const SurfaceDesc d = m_renderTarget->GetDesc();
+        const bool whole = area.left <= 0 && area.top <= 0 && area.right >= int32_t(d.width) &&
+                           area.bottom >= int32_t(d.height);
+        if (whole)
+            m_backBufferColour = argb;
+        m_backBufferPlain = whole || (m_backBufferPlain && argb == m_backBufferColour);
+    }
 }
 
 Result GlDevice::DoDraw(const DrawCall& call)
 {
     MakeCurrent();
     FreeRetired();
+    if (m_renderTarget->GetKind() == Surface::Kind::BackBuffer)
+        m_backBufferPlain = false;
     const VertexLayout layout = GetVertexLayout(m_state.fvf);
     Program* user = m_program.get();
     if (user && user->GetStatus() == Program::Status::Pending) {
@@ -887,9 +902,24 @@ Result GlDevice::DoPresent()
     FreeRetired();
     int ww = 0, wh = 0;
     SDL_GL_GetDrawableSize(m_window, &ww, &wh);
-    if (ww > 0 && wh > 0) {
-        const SurfaceDesc bb = m_backBuffer->GetDesc();
+    const SurfaceDesc bb = m_backBuffer->GetDesc();
+    if (m_backBufferPlain && uint32_t(ww) == bb.width && uint32_t(wh) == bb.height) {
+        // One colour all over: the window is cleared to it, which needs no
+        // copy (and, in a software driver, no program for one).
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        m_fboBound = false;
+        glDisable(GL_SCISSOR_TEST);
+        m_applied[static_cast<uint32_t>(RenderState::ScissorTestEnable)] = kUnknown;
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        m_applied[static_cast<uint32_t>(RenderState::ColorWriteEnable)] = kUnknown;
+        float c[4];
+        ArgbToFloats(m_backBufferColour, c);
+        glClearColor(c[0], c[1], c[2], c[3]);
+        glClear(GL_COLOR_BUFFER_BIT);
+    } else if (ww > 0 && wh > 0) {
         BlitToWindow(static_cast<GlSurface&>(*m_backBuffer).Name(), bb.width, bb.height, ww, wh);
+    }
+    if (ww > 0 && wh > 0) {
         if (m_capturePresented) {
             glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);  // its read buffer is the one drawn to
             Image img{uint32_t(ww), uint32_t(wh)};
