@@ -13,7 +13,6 @@
 #include <cstring>
 #include <map>
 #include <mutex>
-#include <thread>
 #include <unordered_map>
 
 #include "platform/gpu/GlFixedFunction.h"
@@ -158,7 +157,6 @@ protected:
 private:
     void MakeCurrent();
     void BlitToWindow(GLuint backBuffer, uint32_t bw, uint32_t bh, int ww, int wh);
-    void StartPresentWarmUp();
     void FreeRetired();
     void InvalidateCache();
     template <class Buffer>
@@ -178,10 +176,6 @@ private:
     SDL_Window* m_window = nullptr;
     Uint32 m_windowId = 0;
     SDL_GLContext m_context = nullptr;
-    // Builds the driver's program for the first present while start-up goes
-    // on; holds the context until MakeCurrent joins it.
-    std::thread m_warmUp;
-    bool m_starting = false, m_warmUpDone = false;
     // The back buffer holds one colour all over (cleared whole, nothing drawn
     // since): presenting it clears the window instead of copying.
     bool m_backBufferPlain = false;
@@ -243,52 +237,11 @@ Result GlDevice::Start(const PresentParameters& params)
     // triangle clockwise on screen is clockwise too: those are the front faces.
     glFrontFace(GL_CW);
     InvalidateCache();
-    m_starting = true;
-    const Result r = Initialize(params);
-    m_starting = false;
-    return r;
-}
-
-// A software driver compiles the program behind the flipped blit of the first
-// present, which takes as long as a bare program's whole start. After the first
-// reset that follows creation (the owner creates windowed, then resets to the
-// wanted mode) the same blit runs once on a helper thread, into the window's
-// undisplayed buffer, while the caller goes on with work that needs no GL; the
-// next GL call waits for it.
-void GlDevice::StartPresentWarmUp()
-{
-    if (m_starting || m_warmUpDone)
-        return;
-    m_warmUpDone = true;
-    int ww = 0, wh = 0;
-    SDL_GL_GetDrawableSize(m_window, &ww, &wh);
-    if (ww <= 0 || wh <= 0)
-        return;
-    // What the helper reads is copied now: the caller may replace the back
-    // buffer object (never its GL name) before the next GL call.
-    const SurfaceDesc bb = m_backBuffer->GetDesc();
-    const GLuint backBuffer = static_cast<GlSurface&>(*m_backBuffer).Name();
-    if (SDL_GL_MakeCurrent(m_window, nullptr) != 0)
-        return;
-    try {
-        m_warmUp = std::thread([this, backBuffer, bb, ww, wh] {
-            if (SDL_GL_MakeCurrent(m_window, m_context) != 0)
-                return;
-            BlitToWindow(backBuffer, bb.width, bb.height, ww, wh);
-            glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
-            glFinish();
-            SDL_GL_MakeCurrent(m_window, nullptr);
-        });
-    } catch (const std::system_error&) {
-        // No thread: the first present builds it.
-        SDL_GL_MakeCurrent(m_window, m_context);
-    }
+    return Initialize(params);
 }
 
 GlDevice::~GlDevice()
 {
-    if (m_warmUp.joinable())
-        m_warmUp.join();
     if (!m_context) {
         m_garbage->Close();
         return;
@@ -315,8 +268,6 @@ GlDevice::~GlDevice()
 
 void GlDevice::MakeCurrent()
 {
-    if (m_warmUp.joinable())
-        m_warmUp.join();
     if (SDL_GL_GetCurrentContext() != m_context)
         SDL_GL_MakeCurrent(m_window, m_context);
 }
@@ -418,7 +369,6 @@ Result GlDevice::DoReset(const PresentParameters& p)
     InvalidateCache();
     if (outOfMemory)
         return Fail(Result::OutOfMemory, "no memory for the back buffer");
-    StartPresentWarmUp();
     return Result::Ok;
 }
 
