@@ -688,6 +688,53 @@ TEST(ImageTexture, PictureSitsTopLeftInAPowerOfTwoTextureWithClearPadding)
     tex->UnlockRect(0);
 }
 
+// A PNG whose sides are powers of two is read straight into the texture: the
+// same pixels, with translucent ones kept; a cut file makes no texture.
+TEST(ImageTexture, PowerOfTwoPngsFillTheTextureWholeAndCutOnesMakeNone)
+{
+    auto adapter = CreateAdapter("null", {});
+    std::unique_ptr<Device> device;
+    PresentParameters pp;
+    pp.backBufferWidth = 64;
+    pp.backBufferHeight = 64;
+    ASSERT_EQ(adapter->CreateDevice(pp, device), Result::Ok);
+
+    Image src(64, 32);
+    for (uint32_t y = 0; y < 32; ++y)
+        for (uint32_t x = 0; x < 64; ++x)
+            src.At(x, y) = ((x * 4) << 24) | (y << 16) | (x << 8) | 0x5Au;
+    std::string png;
+    ASSERT_TRUE(EncodePng(src, true, png));
+    std::shared_ptr<Texture> tex;
+    ImageInfo info;
+    ASSERT_EQ(CreateTextureFromFileInMemory(*device, png.data(), png.size(), Format::A8R8G8B8, Pool::Managed, tex,
+                                            &info),
+              ImageError::None);
+    ASSERT_TRUE(tex);
+    EXPECT_EQ(info.width, 64u);
+    EXPECT_EQ(info.height, 32u);
+    EXPECT_EQ(info.fileFormat, ImageFileFormat::Png);
+    EXPECT_EQ(tex->GetDesc().width, 64u);
+    EXPECT_EQ(tex->GetDesc().height, 32u);
+    EXPECT_EQ(tex->GetDesc().pool, Pool::Managed);
+    EXPECT_FALSE(tex->IsLocked());
+    LockedRect lr;
+    ASSERT_EQ(tex->LockRect(0, lr, nullptr, LockReadOnly), Result::Ok);
+    Image back(64, 32);
+    for (uint32_t y = 0; y < 32; ++y)
+        std::memcpy(&back.pixels[size_t(y) * 64], static_cast<const uint8_t*>(lr.bits) + size_t(y) * lr.pitch, 64 * 4);
+    tex->UnlockRect(0);
+    EXPECT_EQ(Hex(back.pixels), Hex(src.pixels));
+
+    const std::string cut = png.substr(0, png.size() / 2);
+    info = ImageInfo{};
+    EXPECT_EQ(CreateTextureFromFileInMemory(*device, cut.data(), cut.size(), Format::A8R8G8B8, Pool::Managed, tex,
+                                            &info),
+              ImageError::InvalidData);
+    EXPECT_FALSE(tex);
+    EXPECT_EQ(info.width, 0u);
+}
+
 TEST(ImageTexture, OtherFormatsAndFailures)
 {
     auto adapter = CreateAdapter("null", {});
