@@ -449,6 +449,9 @@ TEST(ImageDecode, SavedPngsComeBackExactlyAndGreyOnesAreStoredAsGrey)
             << c.name;
         EXPECT_EQ(back.width, c.image->width);
         EXPECT_EQ(Hex(back.pixels), Hex(c.image->pixels)) << c.name;
+        error.clear();
+        EXPECT_FALSE(SavePng(*c.image, temp.Path() + "/missing/" + c.name + ".png", &error)) << c.name;
+        EXPECT_FALSE(error.empty()) << c.name;
     }
 }
 
