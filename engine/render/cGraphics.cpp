@@ -221,7 +221,7 @@ void cGraphics::ChooseDisplayMode(VideoSettings& out, const VideoSettings& setti
     out.height = static_cast<int>(modes.front().height);
 }
 
-bool cGraphics::ApplyDisplaySettings(const VideoSettings& settings)
+bool cGraphics::ApplyDisplaySettings(const VideoSettings& settings, bool placeWindow)
 {
     VideoSettings chosen;
     ChooseDisplayMode(chosen, settings);
@@ -237,7 +237,7 @@ bool cGraphics::ApplyDisplaySettings(const VideoSettings& settings)
     if (chosen.window) {
         m_presentParams.backBufferFormat = Format::Unknown;
         m_presentParams.windowed = true;
-        return app->SetDisplayMode(chosen.x, chosen.y, chosen.width, chosen.height, false);
+        return !placeWindow || app->SetDisplayMode(chosen.x, chosen.y, chosen.width, chosen.height, false);
     }
     switch (chosen.bpp) {
     case 16:
@@ -254,7 +254,7 @@ bool cGraphics::ApplyDisplaySettings(const VideoSettings& settings)
         break;
     }
     m_presentParams.windowed = false;
-    return app->SetDisplayMode(chosen.x, chosen.y, chosen.width, chosen.height, true);
+    return !placeWindow || app->SetDisplayMode(chosen.x, chosen.y, chosen.width, chosen.height, true);
 }
 
 // ---- Device creation and reset
@@ -272,10 +272,14 @@ bool cGraphics::Create(const VideoSettings& settings)
 
     cWin32Application::GetInstance()->SetDisplayMode(settings.x, settings.y, settings.width, settings.height,
                                                       !settings.window);
-    // Always created windowed; the reset below applies the wanted mode.
+    // Always created windowed; the reset below applies the wanted mode. For
+    // full screen the window stays where the line above put it: taking it out
+    // of full screen only for the reset to put it back would switch the
+    // screen's mode twice more for nothing (each switch can wait for the
+    // window manager).
     VideoSettings windowed = settings;
     windowed.window = true;
-    ApplyDisplaySettings(windowed);
+    ApplyDisplaySettings(windowed, settings.window);
 
     std::unique_ptr<Device> device;
     const Result r = m_adapter->CreateDevice(m_presentParams, device);

@@ -71,7 +71,9 @@ public:
     // the closest listed mode (width, height, depth, refresh rate in turn).
     void ChooseDisplayMode(VideoSettings& out, const VideoSettings& settings) const;
     // Builds the presentation parameters and places the window; returns the window's answer.
-    bool ApplyDisplaySettings(const VideoSettings& settings);
+    // placeWindow false: only the presentation parameters are built; the
+    // window keeps its mode and place.
+    bool ApplyDisplaySettings(const VideoSettings& settings, bool placeWindow = true);
     const platform::gpu::PresentParameters& GetPresentParameters() const { return m_presentParams; }
 
     // Uses this device layer instead of the system's (tests: the CPU-only one).

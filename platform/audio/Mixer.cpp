@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 
 namespace platform {
@@ -116,8 +117,15 @@ SoundBuffer::SoundBuffer(std::shared_ptr<Mixer> mixer, const BufferDesc& desc, u
     , m_bytes(bytes)
     , m_frames(bytes / desc.format.blockAlign)
     , m_step(static_cast<uint64_t>(std::llround(std::ldexp(static_cast<double>(desc.format.samplesPerSec) / kOutputRate, 32))))
-    , m_ring(bytes, desc.format.bitsPerSample == 8 ? 0x80 : 0x00)
+    , m_ring(static_cast<uint8_t*>(std::calloc(std::max<uint32_t>(bytes, 1), 1)))
 {
+    if (m_ring && desc.format.bitsPerSample == 8)
+        std::memset(m_ring.get(), 0x80, bytes);  // 8-bit silence is the middle value
+}
+
+void SoundBuffer::FreeBytes::operator()(uint8_t* p) const
+{
+    std::free(p);
 }
 
 SoundBuffer::~SoundBuffer()
@@ -185,9 +193,9 @@ bool SoundBuffer::Lock(uint32_t offset, uint32_t bytes, void** part1, uint32_t* 
     if (m_locked)
         return false;
     m_staging.resize(bytes);
-    std::memcpy(m_staging.data(), m_ring.data() + offset, first);
+    std::memcpy(m_staging.data(), m_ring.get() + offset, first);
     if (second)
-        std::memcpy(m_staging.data() + first, m_ring.data(), second);
+        std::memcpy(m_staging.data() + first, m_ring.get(), second);
     m_locked = true;
     m_lockOffset = offset;
     m_lockBytes1 = first;
@@ -210,9 +218,9 @@ bool SoundBuffer::Unlock(void* part1, uint32_t written1, void* part2, uint32_t w
     if (written2 && part2 != m_staging.data() + m_lockBytes1)
         return false;
 
-    std::memcpy(m_ring.data() + m_lockOffset, m_staging.data(), written1);
+    std::memcpy(m_ring.get() + m_lockOffset, m_staging.data(), written1);
     if (written2)
-        std::memcpy(m_ring.data(), m_staging.data() + m_lockBytes1, written2);
+        std::memcpy(m_ring.get(), m_staging.data() + m_lockBytes1, written2);
     m_locked = false;
     if (m_staging.capacity() > kStagingKeepBytes)
         std::vector<uint8_t>().swap(m_staging);
@@ -336,7 +344,7 @@ void SoundBuffer::MixInto(int32_t* acc, uint32_t frames, bool audible)
         AdvanceSilently(frames);
         return;
     }
-    BufferState s{m_ring.data(), m_frames, m_step, m_gain, m_looping, true, m_phase};
+    BufferState s{m_ring.get(), m_frames, m_step, m_gain, m_looping, true, m_phase};
     if (m_format.bitsPerSample == 16)
         m_format.channels == 2 ? MixFormat<2, 16>(s, acc, frames) : MixFormat<1, 16>(s, acc, frames);
     else
@@ -365,6 +373,11 @@ std::unique_ptr<SoundBuffer> Mixer::CreateBuffer(const BufferDesc& desc, std::st
     }
     const uint32_t bytes = desc.bytes - desc.bytes % desc.format.blockAlign;
     std::unique_ptr<SoundBuffer> buffer(new SoundBuffer(shared_from_this(), desc, bytes));
+    if (!buffer->m_ring) {
+        if (why)
+            *why = "out of memory";
+        return nullptr;
+    }
     std::lock_guard<std::mutex> guard(m_lock);
     m_buffers.push_back(buffer.get());
     return buffer;

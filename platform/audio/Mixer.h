@@ -75,7 +75,12 @@ private:
     const uint32_t m_bytes;
     const uint32_t m_frames;
     const uint64_t m_step; // source frames per output frame, 32.32 fixed point
-    std::vector<uint8_t> m_ring;
+    // Taken zeroed from the system (calloc), so the untouched parts of the
+    // pool's many long buffers cost no memory and no time until written.
+    struct FreeBytes {
+        void operator()(uint8_t* p) const;
+    };
+    std::unique_ptr<uint8_t[], FreeBytes> m_ring;
 
     bool m_playing = false;
     bool m_looping = false;

@@ -157,6 +157,7 @@ protected:
 
 private:
     void MakeCurrent();
+    void BlitToWindow(GLuint backBuffer, uint32_t bw, uint32_t bh, int ww, int wh);
     void FreeRetired();
     void InvalidateCache();
     template <class Buffer>
@@ -176,6 +177,10 @@ private:
     SDL_Window* m_window = nullptr;
     Uint32 m_windowId = 0;
     SDL_GLContext m_context = nullptr;
+    // The back buffer holds one colour all over (cleared whole, nothing drawn
+    // since): presenting it clears the window instead of copying.
+    bool m_backBufferPlain = false;
+    uint32_t m_backBufferColour = 0;
     GLuint m_vao = 0, m_drawFbo = 0, m_readFbo = 0;
     GLuint m_samplers[kMaxTextureStages] = {};
     bool m_windowFullScreen = false;  // the window's mode at the last reset
@@ -368,6 +373,7 @@ Result GlDevice::DoReset(const PresentParameters& p)
     for (GLenum e = glGetError(); e != GL_NO_ERROR; e = glGetError())
         outOfMemory |= e == GL_OUT_OF_MEMORY;
     m_windowFullScreen = (SDL_GetWindowFlags(m_window) & SDL_WINDOW_FULLSCREEN) != 0;
+    m_backBufferPlain = false;
     InvalidateCache();
     if (outOfMemory)
         return Fail(Result::OutOfMemory, "no memory for the back buffer");
@@ -728,12 +734,22 @@ void GlDevice::DoClear(uint32_t flags, uint32_t argb, float z, uint32_t stencil,
         bits |= GL_STENCIL_BUFFER_BIT;
     }
     glClear(bits);
+    if ((flags & ClearTarget) && m_renderTarget->GetKind() == Surface::Kind::BackBuffer) {
+        const SurfaceDesc d = m_renderTarget->GetDesc();
+        const bool whole = area.left <= 0 && area.top <= 0 && area.right >= int32_t(d.width) &&
+                           area.bottom >= int32_t(d.height);
+        if (whole)
+            m_backBufferColour = argb;
+        m_backBufferPlain = whole || (m_backBufferPlain && argb == m_backBufferColour);
+    }
 }
 
 Result GlDevice::DoDraw(const DrawCall& call)
 {
     MakeCurrent();
     FreeRetired();
+    if (m_renderTarget->GetKind() == Surface::Kind::BackBuffer)
+        m_backBufferPlain = false;
     const VertexLayout layout = GetVertexLayout(m_state.fvf);
     Program* user = m_program.get();
     if (user && user->GetStatus() == Program::Status::Pending) {
@@ -817,15 +833,13 @@ Result GlDevice::DoDraw(const DrawCall& call)
     return Result::Ok;
 }
 
-Result GlDevice::DoPresent()
+// Clears the window's back buffer and copies ours into it, upside down (our
+// row 0 is the top, the window's is the bottom), keeping its shape: bars where
+// it does not fill the window. Leaves the read framebuffer on our back buffer.
+void GlDevice::BlitToWindow(GLuint backBuffer, uint32_t bw, uint32_t bh, int ww, int wh)
 {
-    MakeCurrent();
-    FreeRetired();
-    int ww = 0, wh = 0;
-    SDL_GL_GetDrawableSize(m_window, &ww, &wh);
-    const SurfaceDesc bb = m_backBuffer->GetDesc();
     glBindFramebuffer(GL_READ_FRAMEBUFFER, m_readFbo);
-    glFramebufferRenderbuffer(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, static_cast<GlSurface&>(*m_backBuffer).Name());
+    glFramebufferRenderbuffer(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, backBuffer);
     glReadBuffer(GL_COLOR_ATTACHMENT0);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     m_fboBound = false;
@@ -833,15 +847,38 @@ Result GlDevice::DoPresent()
     m_applied[static_cast<uint32_t>(RenderState::ScissorTestEnable)] = kUnknown;
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     m_applied[static_cast<uint32_t>(RenderState::ColorWriteEnable)] = kUnknown;
-    if (ww > 0 && wh > 0) {
-        glClearColor(0, 0, 0, 1);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    const PresentRect r = LetterboxRect(int(bw), int(bh), ww, wh);
+    const bool same = uint32_t(r.width) == bw && uint32_t(r.height) == bh;
+    glBlitFramebuffer(0, 0, GLint(bw), GLint(bh), r.x, wh - r.y, r.x + r.width, wh - r.y - r.height,
+                      GL_COLOR_BUFFER_BIT, same ? GL_NEAREST : GL_LINEAR);
+}
+
+Result GlDevice::DoPresent()
+{
+    MakeCurrent();
+    FreeRetired();
+    int ww = 0, wh = 0;
+    SDL_GL_GetDrawableSize(m_window, &ww, &wh);
+    const SurfaceDesc bb = m_backBuffer->GetDesc();
+    if (m_backBufferPlain && uint32_t(ww) == bb.width && uint32_t(wh) == bb.height) {
+        // One colour all over: the window is cleared to it, which needs no
+        // copy (and, in a software driver, no program for one).
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        m_fboBound = false;
+        glDisable(GL_SCISSOR_TEST);
+        m_applied[static_cast<uint32_t>(RenderState::ScissorTestEnable)] = kUnknown;
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        m_applied[static_cast<uint32_t>(RenderState::ColorWriteEnable)] = kUnknown;
+        float c[4];
+        ArgbToFloats(m_backBufferColour, c);
+        glClearColor(c[0], c[1], c[2], c[3]);
         glClear(GL_COLOR_BUFFER_BIT);
-        // The back buffer keeps its shape: bars where it does not fill the
-        // window. Our row 0 is the top; the window's is the bottom.
-        const PresentRect r = LetterboxRect(int(bb.width), int(bb.height), ww, wh);
-        const bool same = uint32_t(r.width) == bb.width && uint32_t(r.height) == bb.height;
-        glBlitFramebuffer(0, 0, GLint(bb.width), GLint(bb.height), r.x, wh - r.y, r.x + r.width,
-                          wh - r.y - r.height, GL_COLOR_BUFFER_BIT, same ? GL_NEAREST : GL_LINEAR);
+    } else if (ww > 0 && wh > 0) {
+        BlitToWindow(static_cast<GlSurface&>(*m_backBuffer).Name(), bb.width, bb.height, ww, wh);
+    }
+    if (ww > 0 && wh > 0) {
         if (m_capturePresented) {
             glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);  // its read buffer is the one drawn to
             Image img{uint32_t(ww), uint32_t(wh)};

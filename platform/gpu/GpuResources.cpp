@@ -1,7 +1,9 @@
 #include "platform/gpu/GpuResources.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
+#include <new>
 
 #include "platform/gpu/GpuInternal.h"
 
@@ -196,12 +198,21 @@ SurfaceDesc Surface::GetDesc() const
 
 // ---- Textures
 
+void Texture::ZeroedBytes::Allocate(size_t n)
+{
+    uint8_t* p = static_cast<uint8_t*>(std::calloc(n > 0 ? n : 1, 1));
+    if (!p)
+        throw std::bad_alloc();
+    bytes.reset(p);
+    count = n;
+}
+
 Texture::Texture(std::shared_ptr<detail::DeviceLink> link, const SurfaceDesc& desc)
     : Resource(std::move(link), Type::Texture, desc.pool), m_desc(desc)
 {
     if (!IsRenderTarget()) {
         m_pitch = desc.width * FormatPixelSize(desc.format);
-        m_data.assign(size_t(m_pitch) * desc.height, 0);
+        m_data.Allocate(size_t(m_pitch) * desc.height);
         m_dirty = true;
     }
 }

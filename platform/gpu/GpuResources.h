@@ -14,6 +14,7 @@
 // them and keeps its GPU objects there; the device's Create calls make them.
 
 #include <cstdint>
+#include <cstdlib>
 #include <functional>
 #include <map>
 #include <memory>
@@ -186,7 +187,20 @@ protected:
 
     SurfaceDesc m_desc;
     uint32_t m_pitch = 0;
-    std::vector<uint8_t> m_data;  // empty for render targets
+    // Zeroed by the system (calloc): a picture written over the whole
+    // texture right away costs one pass over its memory, not two.
+    struct ZeroedBytes {
+        struct Free {
+            void operator()(uint8_t* p) const { std::free(p); }
+        };
+        std::unique_ptr<uint8_t[], Free> bytes;
+        size_t count = 0;
+        void Allocate(size_t n);  // throws std::bad_alloc
+        uint8_t* data() { return bytes.get(); }
+        const uint8_t* data() const { return bytes.get(); }
+        size_t size() const { return count; }
+    };
+    ZeroedBytes m_data;  // empty for render targets
     int m_lockCount = 0;
     bool m_dirty = false;
     std::weak_ptr<Surface> m_surface;

@@ -1,5 +1,6 @@
 #include "platform/gpu/Image.h"
 
+#include <bit>
 #include <cstring>
 
 #include "platform/common/ByteOrder.h"
@@ -120,12 +121,35 @@ Result CreateTextureFromImage(Device& device, const Image& image, Format format,
         return r;
     const uint32_t px = FormatPixelSize(format);
     auto* base = static_cast<uint8_t*>(lr.bits);
+    // The picture's rows, then transparent black (opaque in formats without
+    // alpha) to the power-of-two edges. A8R8G8B8 on a little-endian machine is
+    // the picture's own words: whole rows are copied.
+    const bool sameWords = format == Format::A8R8G8B8 && std::endian::native == std::endian::little;
+    uint8_t pad[4] = {};
+    PackPixel(0u, format, pad);
+    const bool zeroPad = pad[0] == 0 && pad[1] == 0 && pad[2] == 0 && pad[3] == 0;
+    auto fill = [&](uint8_t* dst, uint32_t count) {
+        if (zeroPad) {
+            std::memset(dst, 0, size_t(count) * px);
+            return;
+        }
+        for (uint32_t i = 0; i < count; ++i, dst += px)
+            std::memcpy(dst, pad, px);
+    };
     for (uint32_t y = 0; y < th; ++y) {
         uint8_t* row = base + size_t(y) * lr.pitch;
-        for (uint32_t x = 0; x < tw; ++x) {
-            const uint32_t argb = (x < image.width && y < image.height) ? image.At(x, y) : 0u;
-            PackPixel(argb, format, row + size_t(x) * px);
+        if (y >= image.height) {
+            fill(row, tw);
+            continue;
         }
+        const uint32_t* src = &image.pixels[size_t(y) * image.width];
+        if (sameWords) {
+            std::memcpy(row, src, size_t(image.width) * 4);
+        } else {
+            for (uint32_t x = 0; x < image.width; ++x)
+                PackPixel(src[x], format, row + size_t(x) * px);
+        }
+        fill(row + size_t(image.width) * px, tw - image.width);
     }
     tex->UnlockRect(0);
     out = std::move(tex);

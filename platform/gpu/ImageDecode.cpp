@@ -1,8 +1,10 @@
 #include "platform/gpu/ImageDecode.h"
 
+#include <bit>
 #include <cstring>
 
 #include "platform/gpu/GpuDevice.h"
+#include "platform/gpu/Image.h"
 #include "platform/gpu/ImageDecodeInternal.h"
 
 namespace platform::gpu {
@@ -103,6 +105,68 @@ ImageError DecodeImage(const uint8_t* data, size_t size, Image& out, ImageFileFo
     return e;
 }
 
+namespace {
+
+ImageError TextureFailure(Result r, std::string* detail)
+{
+    if (detail)
+        *detail = std::string("the texture could not be made: ") + ResultName(r);
+    return r == Result::OutOfMemory ? ImageError::OutOfMemory : ImageError::DeviceFailed;
+}
+
+// A8R8G8B8 from a PNG on a little-endian machine: a picture whose sides are
+// powers of two (glyph pages, most art) is decoded straight into the locked
+// texture, with no picture in between; any other goes through one.
+ImageError CreateTextureFromPng(Device& device, const uint8_t* data, size_t size, Pool pool,
+                                std::shared_ptr<Texture>& out, ImageInfo* info, std::string* detail)
+{
+    Image image;
+    std::shared_ptr<Texture> texture;
+    Result made = Result::Ok;
+    uint32_t width = 0, height = 0;
+    const ImageError e = DecodePngRows(
+        data, size, kMaxSurfaceSize,
+        [&](uint32_t w, uint32_t h, size_t& stride) -> uint8_t* {
+            width = w;
+            height = h;
+            if (NextPowerOfTwo(w) != w || NextPowerOfTwo(h) != h) {
+                if (Allocate(image, w, h, 0, nullptr) != ImageError::None)
+                    return nullptr;
+                stride = size_t(w) * 4;
+                return reinterpret_cast<uint8_t*>(image.pixels.data());
+            }
+            made = device.CreateTexture(w, h, 1, 0, Format::A8R8G8B8, pool, texture);
+            LockedRect lr;
+            if (made != Result::Ok || !texture || (made = texture->LockRect(0, lr, nullptr, 0)) != Result::Ok) {
+                texture.reset();
+                return nullptr;
+            }
+            stride = size_t(lr.pitch);
+            return static_cast<uint8_t*>(lr.bits);
+        },
+        detail);
+    if (texture)
+        texture->UnlockRect(0);
+    if (made != Result::Ok)
+        return TextureFailure(made, detail);
+    if (e != ImageError::None)
+        return e;
+    if (!texture) {
+        const Result r = CreateTextureFromImage(device, image, Format::A8R8G8B8, pool, texture);
+        if (r != Result::Ok)
+            return TextureFailure(r, detail);
+    }
+    out = std::move(texture);
+    if (info) {
+        info->width = width;
+        info->height = height;
+        info->fileFormat = ImageFileFormat::Png;
+    }
+    return ImageError::None;
+}
+
+}  // namespace
+
 ImageError CreateTextureFromFileInMemory(Device& device, const void* data, size_t size, Format format, Pool pool,
                                          std::shared_ptr<Texture>& out, ImageInfo* info, std::string* detail)
 {
@@ -111,7 +175,11 @@ ImageError CreateTextureFromFileInMemory(Device& device, const void* data, size_
         *info = ImageInfo();
     Image image;
     ImageFileFormat f = ImageFileFormat::Unknown;
-    const ImageError e = DecodeImage(static_cast<const uint8_t*>(data), size, image, &f, kMaxSurfaceSize, detail);
+    const auto* bytes = static_cast<const uint8_t*>(data);
+    if (format == Format::A8R8G8B8 && std::endian::native == std::endian::little &&
+        DetectImageFileFormat(bytes, size) == ImageFileFormat::Png)
+        return CreateTextureFromPng(device, bytes, size, pool, out, info, detail);
+    const ImageError e = DecodeImage(bytes, size, image, &f, kMaxSurfaceSize, detail);
     if (e != ImageError::None)
         return e;
     const Result r = CreateTextureFromImage(device, image, format, pool, out);

@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <new>
 #include <string>
 
@@ -10,6 +11,12 @@
 #include "platform/gpu/ImageDecode.h"
 
 namespace platform::gpu::imagedetail {
+
+// Where the PNG decoder writes a picture of the given size: rows of B, G, R, A
+// bytes `stride` apart, top row first; null when there is no memory for it.
+using PngTarget = std::function<uint8_t*(uint32_t width, uint32_t height, size_t& stride)>;
+ImageError DecodePngRows(const uint8_t* data, size_t size, uint32_t maxSide, const PngTarget& target,
+                         std::string* detail);
 
 // Bounds-checked little-endian reads over a byte range.
 class ByteReader {

@@ -2,6 +2,7 @@
 // libpng's error jumps inside the library.
 #include <png.h>
 
+#include <bit>
 #include <cstring>
 
 #include "platform/gpu/ImageDecodeInternal.h"
@@ -10,9 +11,11 @@ namespace platform::gpu {
 
 using namespace imagedetail;
 
-ImageError DecodePng(const uint8_t* data, size_t size, Image& out, uint32_t maxSide, std::string* detail)
+namespace imagedetail {
+
+ImageError DecodePngRows(const uint8_t* data, size_t size, uint32_t maxSide, const PngTarget& target,
+                         std::string* detail)
 {
-    out = Image();
     if (!data || size < 8)
         return Invalid(detail, "PNG: too short");
     png_image png;
@@ -39,31 +42,57 @@ ImageError DecodePng(const uint8_t* data, size_t size, Image& out, uint32_t maxS
         png_image_free(&png);
         return Invalid(detail, "PNG: the file is too short for its picture");
     }
-    e = Allocate(out, width, height, 0, detail);
-    if (e != ImageError::None) {
+    size_t stride = 0;
+    uint8_t* rows = target(width, height, stride);
+    if (!rows) {
         png_image_free(&png);
-        return e;
-    }
-    std::vector<uint8_t> bgra;
-    try {
-        bgra.resize(size_t(width) * height * 4);
-    } catch (const std::bad_alloc&) {
-        png_image_free(&png);
-        out = Image();
+        if (detail)
+            *detail = "out of memory";
         return ImageError::OutOfMemory;
     }
     png.format = PNG_FORMAT_BGRA;
-    if (!png_image_finish_read(&png, nullptr, bgra.data(), png_int_32(width * 4), nullptr)) {
+    if (!png_image_finish_read(&png, nullptr, rows, png_int_32(stride), nullptr)) {
         std::string reason = png.message;
         png_image_free(&png);
-        out = Image();
         if (detail)
             *detail = "PNG: " + reason;
         return ImageError::InvalidData;
     }
     png_image_free(&png);
-    for (size_t i = 0, n = out.pixels.size(); i < n; ++i)
-        out.pixels[i] = LoadLe32(&bgra[i * 4]);
+    return ImageError::None;
+}
+
+}  // namespace imagedetail
+
+ImageError DecodePng(const uint8_t* data, size_t size, Image& out, uint32_t maxSide, std::string* detail)
+{
+    out = Image();
+    // On a little-endian machine B, G, R, A bytes are the A8R8G8B8 words
+    // themselves: libpng writes straight into the picture.
+    std::vector<uint8_t> bgra;
+    const ImageError e = DecodePngRows(
+        data, size, maxSide,
+        [&](uint32_t width, uint32_t height, size_t& stride) -> uint8_t* {
+            if (Allocate(out, width, height, 0, nullptr) != ImageError::None)
+                return nullptr;
+            stride = size_t(width) * 4;
+            if constexpr (std::endian::native == std::endian::little)
+                return reinterpret_cast<uint8_t*>(out.pixels.data());
+            try {
+                bgra.resize(size_t(width) * height * 4);
+            } catch (const std::bad_alloc&) {
+                return nullptr;
+            }
+            return bgra.data();
+        },
+        detail);
+    if (e != ImageError::None) {
+        out = Image();
+        return e;
+    }
+    if constexpr (std::endian::native != std::endian::little)
+        for (size_t i = 0, n = out.pixels.size(); i < n; ++i)
+            out.pixels[i] = LoadLe32(&bgra[i * 4]);
     return ImageError::None;
 }
 

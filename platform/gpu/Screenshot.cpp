@@ -2,8 +2,10 @@
 
 #include <png.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "platform/gpu/GpuDevice.h"
 #include "platform/system/File.h"
@@ -17,6 +19,64 @@ bool SetError(std::string* error, const std::string& text)
     if (error)
         *error = text;
     return false;
+}
+
+void OnPngError(png_structp png, png_const_charp message)
+{
+    auto* reason = static_cast<std::string*>(png_get_error_ptr(png));
+    if (reason)
+        *reason = message;
+    png_longjmp(png, 1);
+}
+
+void OnPngWarning(png_structp, png_const_charp) {}
+
+// Grey (and alpha) rows, 8 bits a channel, no row filters, sRGB like the
+// simplified writer's files.
+bool WriteGreyPng(const Image& image, bool alpha, const std::string& path, std::string& reason)
+{
+    const size_t channels = alpha ? 2 : 1;
+    std::vector<uint8_t> row(size_t(image.width) * channels);
+    FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file) {
+        reason = std::strerror(errno);
+        return false;
+    }
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &reason, OnPngError, OnPngWarning);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    if (!png || !info) {
+        png_destroy_write_struct(&png, &info);
+        std::fclose(file);
+        reason = "out of memory";
+        return false;
+    }
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        std::fclose(file);
+        return false;
+    }
+    png_init_io(png, file);
+    png_set_IHDR(png, info, image.width, image.height, 8, alpha ? PNG_COLOR_TYPE_GRAY_ALPHA : PNG_COLOR_TYPE_GRAY,
+                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_set_sRGB(png, info, PNG_sRGB_INTENT_PERCEPTUAL);
+    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
+    png_write_info(png, info);
+    for (uint32_t y = 0; y < image.height; ++y) {
+        const uint32_t* src = &image.pixels[size_t(y) * image.width];
+        for (uint32_t x = 0; x < image.width; ++x) {
+            row[x * channels] = uint8_t(src[x]);
+            if (alpha)
+                row[x * channels + 1] = uint8_t(src[x] >> 24);
+        }
+        png_write_row(png, row.data());
+    }
+    png_write_end(png, info);
+    png_destroy_write_struct(&png, &info);
+    if (std::fclose(file) != 0) {
+        reason = std::strerror(errno);
+        return false;
+    }
+    return true;
 }
 
 }  // namespace
@@ -33,6 +93,29 @@ bool SavePng(const Image& image, const std::string& path, std::string* error)
     png.width = image.width;
     png.height = image.height;
     png.format = PNG_FORMAT_BGRA;  // A8R8G8B8 words are B, G, R, A bytes in memory
+    // A grey picture (glyphs: white with coverage in alpha) is stored as grey,
+    // with alpha when it has any, and without row filters: a half or a
+    // quarter of the bytes to inflate when it is read, nothing to unfilter,
+    // and the same pixels back.
+    bool grey = true, opaque = true;
+    for (uint32_t p : image.pixels) {
+        const uint32_t b = p & 0xFF;
+        grey = grey && ((p >> 8) & 0xFF) == b && ((p >> 16) & 0xFF) == b;
+        opaque = opaque && (p >> 24) == 0xFF;
+        if (!grey)
+            break;
+    }
+    if (grey) {
+        int failure = 0;
+        std::string reason;
+        const bool ok = ReplaceFile(
+            path, [&](const std::string& temp) { return WriteGreyPng(image, !opaque, temp, reason); }, failure);
+        if (!ok && !reason.empty())
+            return SetError(error, "cannot write " + path + ": " + reason);
+        if (!ok)
+            return SetError(error, "cannot replace " + path + ": " + std::strerror(failure));
+        return true;
+    }
     std::string reason;
     int failure = 0;
     const bool ok = ReplaceFile(

@@ -144,6 +144,38 @@ TEST_F(RenderDevice, CreateMakesTheWindowedThenWantedBackBuffer)
     EXPECT_TRUE(cGraphics::IsDeviceReady());
 }
 
+// The window's mode at device creation: the windowed creation leaves a
+// full-screen window where it is, so the screen is switched once, not three
+// times (full screen, windowed, full screen again).
+class ModeWatchingAdapter : public ScriptedAdapter {
+public:
+    using ScriptedAdapter::ScriptedAdapter;
+    Result CreateDevice(const PresentParameters& params, std::unique_ptr<Device>& out) override
+    {
+        createdWindowed = params.windowed;
+        windowFullScreen = cWin32Application::GetInstance()->IsFullScreen();
+        return ScriptedAdapter::CreateDevice(params, out);
+    }
+    bool createdWindowed = false, windowFullScreen = false;
+};
+
+TEST_F(RenderDevice, CreationLeavesTheWindowInTheWantedMode)
+{
+    for (bool fullScreen : {true, false}) {
+        SCOPED_TRACE(fullScreen ? "full screen" : "windowed");
+        auto layer = std::make_unique<ModeWatchingAdapter>(CreateAdapter("null", AdapterConfig{}), Mode(1920, 1200),
+                                                           std::vector<DisplayMode>{Mode(1280, 1024)});
+        ModeWatchingAdapter* watch = layer.get();
+        cGraphics* g = CreateDevice(fullScreen ? FullScreen(1280, 1024) : Windowed(1024, 768), std::move(layer));
+        EXPECT_TRUE(watch->createdWindowed) << "the device is always created windowed";
+        EXPECT_EQ(watch->windowFullScreen, fullScreen) << "the window was already in the wanted mode";
+        EXPECT_EQ(cWin32Application::GetInstance()->IsFullScreen(), fullScreen);
+        EXPECT_EQ(g->GetPresentParameters().windowed, !fullScreen);
+        EXPECT_EQ(GetDevice().GetStats().resets, 1u);
+        DeleteAllSingletons();
+    }
+}
+
 TEST_F(RenderDevice, ScreenRectSetBeforeCreateIsKept)
 {
     cGraphics* g = MakeGraphics(NullLayer());

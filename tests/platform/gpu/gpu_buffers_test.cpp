@@ -2,6 +2,7 @@
 // locks, draw checks that keep every read inside its buffer, texture locks,
 // pixel conversions and power-of-two placement of pictures.
 
+#include <cstring>
 #include <numeric>
 
 #include "support/null_device.h"
@@ -474,6 +475,38 @@ TEST(GpuPixels, APictureSitsTopLeftInAPowerOfTwoTexture)
     huge.height = 1;
     huge.pixels.resize(9000);
     EXPECT_EQ(CreateTextureFromImage(*d, huge, Format::A8R8G8B8, Pool::Managed, t), Result::OutOfMemory);
+}
+
+// The converting formats: every picture pixel packed, and the edges filled
+// with packed transparent black, which formats without alpha make opaque.
+TEST(GpuPixels, ConvertedPicturesArePaddedWithPackedBlack)
+{
+    auto d = MakeNullDevice();
+    Image img(3, 2);
+    const uint32_t colours[6] = {0x80FF0000u, 0xFF00FF00u, 0x000000FFu, 0xFFFFFFFFu, 0x40102030u, 0xC0808080u};
+    for (uint32_t i = 0; i < 6; ++i)
+        img.pixels[i] = colours[i];
+    for (Format f : {Format::X8R8G8B8, Format::R8G8B8, Format::R5G6B5, Format::A1R5G5B5, Format::X1R5G5B5,
+                     Format::A4R4G4B4}) {
+        std::shared_ptr<Texture> t;
+        ASSERT_EQ(CreateTextureFromImage(*d, img, f, Pool::Managed, t), Result::Ok) << FormatName(f);
+        ASSERT_EQ(t->GetDesc().width, 4u);
+        ASSERT_EQ(t->GetDesc().height, 2u);
+        LockedRect lr;
+        ASSERT_EQ(t->LockRect(0, lr, nullptr, LockReadOnly), Result::Ok);
+        const uint32_t px = FormatPixelSize(f);
+        for (uint32_t y = 0; y < 2; ++y)
+            for (uint32_t x = 0; x < 4; ++x) {
+                uint8_t want[4] = {};
+                PackPixel(x < 3 ? img.At(x, y) : 0u, f, want);
+                const uint8_t* got = static_cast<const uint8_t*>(lr.bits) + size_t(y) * lr.pitch + size_t(x) * px;
+                EXPECT_EQ(std::memcmp(got, want, px), 0) << FormatName(f) << " at " << x << "," << y;
+            }
+        t->UnlockRect(0);
+    }
+    uint8_t opaque[4] = {};
+    PackPixel(0u, Format::X8R8G8B8, opaque);
+    EXPECT_EQ(opaque[3], 0xFF);  // the padding of a format without alpha is opaque black
 }
 
 }  // namespace

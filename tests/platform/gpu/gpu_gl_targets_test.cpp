@@ -224,6 +224,58 @@ TEST_F(GpuGlTargets, PresentShowsTheFrameUprightAndStretched)
     EXPECT_EQ(shown.At(140, 60), kBlue);
 }
 
+// A frame that is one colour all over is shown by clearing the window; any
+// draw or a part cleared to another colour makes the next present copy again.
+TEST_F(GpuGlTargets, PresentOfAPlainFrameShowsItsColourAndDrawsStillShowUpright)
+{
+    m_device->SetPresentCapture(true);
+    auto presented = [&]() {
+        EXPECT_EQ(m_device->Present(), Result::Ok);
+        return m_device->GetPresentedFrame();
+    };
+    ASSERT_EQ(m_device->Clear(ClearTarget, kBlue, 1.0f, 0), Result::Ok);
+    Image shown = presented();
+    ASSERT_EQ(shown.width, kWidth);
+    for (auto [x, y] : {std::pair{0u, 0u}, {kWidth - 1, 0u}, {0u, kHeight - 1}, {kWidth - 1, kHeight - 1}})
+        EXPECT_EQ(shown.At(x, y), kBlue) << x << "," << y;
+
+    // Part of it cleared to another colour: the upper left quarter.
+    ASSERT_EQ(m_device->Clear(ClearTarget, kGreen, 1.0f, 0), Result::Ok);
+    ASSERT_EQ(m_device->SetViewport(Viewport{0, 0, kWidth / 2, kHeight / 2, 0.0f, 1.0f}), Result::Ok);
+    ASSERT_EQ(m_device->Clear(ClearTarget, kRed, 1.0f, 0), Result::Ok);
+    ASSERT_EQ(m_device->SetViewport(Viewport{0, 0, kWidth, kHeight, 0.0f, 1.0f}), Result::Ok);
+    shown = presented();
+    EXPECT_EQ(shown.At(10, 10), kRed);
+    EXPECT_EQ(shown.At(kWidth - 10, kHeight - 10), kGreen);
+
+    // A draw after a whole clear; then a frame that is only a clear again.
+    ASSERT_EQ(m_device->Clear(ClearTarget, kGreen, 1.0f, 0), Result::Ok);
+    ASSERT_EQ(m_device->BeginScene(), Result::Ok);
+    ASSERT_EQ(DrawQuad(0, 0, 160, 60, 0.5f, kRed), Result::Ok);  // the upper half
+    ASSERT_EQ(m_device->EndScene(), Result::Ok);
+    shown = presented();
+    EXPECT_EQ(shown.At(80, 10), kRed);
+    EXPECT_EQ(shown.At(80, 110), kGreen);
+    ASSERT_EQ(m_device->Clear(ClearTarget, kWhite, 1.0f, 0), Result::Ok);
+    shown = presented();
+    EXPECT_EQ(shown.At(80, 10), kWhite);
+    EXPECT_EQ(shown.At(80, 110), kWhite);
+
+    // Drawing into a texture leaves the plain back buffer plain.
+    std::shared_ptr<Texture> target;
+    ASSERT_EQ(m_device->CreateTexture(64, 64, 1, UsageRenderTarget, Format::A8R8G8B8, Pool::Default, target),
+              Result::Ok);
+    std::shared_ptr<Surface> surface, back;
+    ASSERT_EQ(target->GetSurfaceLevel(0, surface), Result::Ok);
+    ASSERT_EQ(m_device->GetRenderTarget(0, back), Result::Ok);
+    ASSERT_EQ(m_device->Clear(ClearTarget, kBlack, 1.0f, 0), Result::Ok);
+    ASSERT_EQ(m_device->SetRenderTarget(0, surface), Result::Ok);
+    ASSERT_EQ(m_device->Clear(ClearTarget, kRed, 1.0f, 0), Result::Ok);
+    ASSERT_EQ(m_device->SetRenderTarget(0, back), Result::Ok);
+    shown = presented();
+    EXPECT_EQ(shown.At(10, 10), kBlack);
+}
+
 bool ReadPng(const std::string& path, Image& out)
 {
     png_image png;

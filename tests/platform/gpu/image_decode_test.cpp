@@ -3,12 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "platform/gpu/GpuDevice.h"
 #include "platform/gpu/ImageDecode.h"
+#include "platform/gpu/Screenshot.h"
 #include "platform/gpu/image_support.h"
+#include "support/temp_dir.h"
 
 using namespace platform::gpu;
 using namespace imagetest;
@@ -416,6 +420,41 @@ TEST(ImageDecode, EncodedPngRoundTripsExactly)
         EXPECT_EQ(img.pixels[i], src.pixels[i] | 0xFF000000u);
 }
 
+// Saved pictures come back pixel for pixel, grey ones (every level with every
+// alpha) stored with one or two bytes a pixel instead of four.
+TEST(ImageDecode, SavedPngsComeBackExactlyAndGreyOnesAreStoredAsGrey)
+{
+    Image greyAlpha(256, 8), greyOpaque(256, 2), colour(3, 2, 0x80FF8040u);
+    for (uint32_t y = 0; y < 8; ++y)
+        for (uint32_t x = 0; x < 256; ++x)
+            greyAlpha.At(x, y) = ((y * 37 + x * 7) & 0xFFu) << 24 | x * 0x010101u;
+    for (uint32_t x = 0; x < 256; ++x)
+        greyOpaque.At(x, 0) = greyOpaque.At(x, 1) = 0xFF000000u | x * 0x010101u;
+    const kit::TempDir temp("rqx-png");
+    struct Case {
+        const char* name;
+        const Image* image;
+        uint8_t colourType;  // 0 grey, 4 grey and alpha, 6 colour and alpha
+    } cases[] = {{"grey with alpha", &greyAlpha, 4}, {"opaque grey", &greyOpaque, 0}, {"colour", &colour, 6}};
+    for (const Case& c : cases) {
+        const std::string path = temp.Path() + "/" + c.name + ".png";
+        std::string error;
+        ASSERT_TRUE(SavePng(*c.image, path, &error)) << c.name << ": " << error;
+        std::ifstream in(path, std::ios::binary);
+        const std::string file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        ASSERT_GT(file.size(), 26u) << c.name;
+        EXPECT_EQ(uint8_t(file[25]), c.colourType) << c.name;
+        Image back;
+        ASSERT_EQ(DecodeImage(reinterpret_cast<const uint8_t*>(file.data()), file.size(), back), ImageError::None)
+            << c.name;
+        EXPECT_EQ(back.width, c.image->width);
+        EXPECT_EQ(Hex(back.pixels), Hex(c.image->pixels)) << c.name;
+        error.clear();
+        EXPECT_FALSE(SavePng(*c.image, temp.Path() + "/missing/" + c.name + ".png", &error)) << c.name;
+        EXPECT_FALSE(error.empty()) << c.name;
+    }
+}
+
 // --- Bad files
 
 struct BadCase {
@@ -676,6 +715,53 @@ TEST(ImageTexture, PictureSitsTopLeftInAPowerOfTwoTextureWithClearPadding)
     EXPECT_EQ(at(0, 200), 0u);
     EXPECT_EQ(at(511, 255), 0u);
     tex->UnlockRect(0);
+}
+
+// A PNG whose sides are powers of two is read straight into the texture: the
+// same pixels, with translucent ones kept; a cut file makes no texture.
+TEST(ImageTexture, PowerOfTwoPngsFillTheTextureWholeAndCutOnesMakeNone)
+{
+    auto adapter = CreateAdapter("null", {});
+    std::unique_ptr<Device> device;
+    PresentParameters pp;
+    pp.backBufferWidth = 64;
+    pp.backBufferHeight = 64;
+    ASSERT_EQ(adapter->CreateDevice(pp, device), Result::Ok);
+
+    Image src(64, 32);
+    for (uint32_t y = 0; y < 32; ++y)
+        for (uint32_t x = 0; x < 64; ++x)
+            src.At(x, y) = ((x * 4) << 24) | (y << 16) | (x << 8) | 0x5Au;
+    std::string png;
+    ASSERT_TRUE(EncodePng(src, true, png));
+    std::shared_ptr<Texture> tex;
+    ImageInfo info;
+    ASSERT_EQ(CreateTextureFromFileInMemory(*device, png.data(), png.size(), Format::A8R8G8B8, Pool::Managed, tex,
+                                            &info),
+              ImageError::None);
+    ASSERT_TRUE(tex);
+    EXPECT_EQ(info.width, 64u);
+    EXPECT_EQ(info.height, 32u);
+    EXPECT_EQ(info.fileFormat, ImageFileFormat::Png);
+    EXPECT_EQ(tex->GetDesc().width, 64u);
+    EXPECT_EQ(tex->GetDesc().height, 32u);
+    EXPECT_EQ(tex->GetDesc().pool, Pool::Managed);
+    EXPECT_FALSE(tex->IsLocked());
+    LockedRect lr;
+    ASSERT_EQ(tex->LockRect(0, lr, nullptr, LockReadOnly), Result::Ok);
+    Image back(64, 32);
+    for (uint32_t y = 0; y < 32; ++y)
+        std::memcpy(&back.pixels[size_t(y) * 64], static_cast<const uint8_t*>(lr.bits) + size_t(y) * lr.pitch, 64 * 4);
+    tex->UnlockRect(0);
+    EXPECT_EQ(Hex(back.pixels), Hex(src.pixels));
+
+    const std::string cut = png.substr(0, png.size() / 2);
+    info = ImageInfo{};
+    EXPECT_EQ(CreateTextureFromFileInMemory(*device, cut.data(), cut.size(), Format::A8R8G8B8, Pool::Managed, tex,
+                                            &info),
+              ImageError::InvalidData);
+    EXPECT_FALSE(tex);
+    EXPECT_EQ(info.width, 0u);
 }
 
 TEST(ImageTexture, OtherFormatsAndFailures)
