@@ -9,8 +9,6 @@
 #include <memory>
 #include <string>
 
-#include "engine/app/cAppParams.h"
-#include "engine/app/cWin32Application.h"
 #include "engine/graphics/cParticleSystem.h"
 #include "engine/graphics/model_support.h"
 #include "engine/math/Random.h"
@@ -23,48 +21,14 @@ namespace {
 using namespace modeltest;
 using namespace platform::gpu;
 
-// The OpenGL layer on a screen of 1920 x 1200, so the 1024 x 768 window
-// keeps its size whatever screen the test runs on.
-class LargeScreenAdapter : public Adapter {
-public:
-    explicit LargeScreenAdapter(std::unique_ptr<Adapter> inner) : m_inner(std::move(inner)) {}
-    DisplayMode GetDesktopMode() const override { return DisplayMode{1920, 1200, 60, Format::X8R8G8B8}; }
-    uint32_t GetModeCount(Format) const override { return 0; }
-    Result EnumMode(Format, uint32_t, DisplayMode&) const override { return Result::InvalidCall; }
-    Result CreateDevice(const PresentParameters& params, std::unique_ptr<Device>& out) override
-    {
-        const Result r = m_inner->CreateDevice(params, out);
-        m_lastError = m_inner->GetLastError();
-        return r;
-    }
-
-private:
-    std::unique_ptr<Adapter> m_inner;
-};
-
-class ParticleGl : public ::testing::Test {
+class ParticleGl : public GlModelTest {
 protected:
+    ParticleGl() : GlModelTest("ParticleGlTest") {}
     void SetUp() override
     {
-        cAppParams params;
-        params.showCommand = 0;  // hidden
-        params.singleInstance = false;
-        ASSERT_TRUE(cWin32Application::GetInstance()->Create(params, "ParticleGlTest", "particle test"));
-        std::unique_ptr<Adapter> gl = CreateAdapter("gl");
-        ASSERT_NE(gl, nullptr);
-        cGraphics* g = cGraphics::GetInstance();
-        g->SetAdapter(std::make_unique<LargeScreenAdapter>(std::move(gl)));
-        VideoSettings settings;
-        settings.width = 1024;
-        settings.height = 768;
-        settings.window = true;
-        ASSERT_TRUE(g->Create(settings));
-        RegisterGraphicsResourceKinds(*cResourceManager::GetInstance());
+        GlModelTest::SetUp();
         SeedRandom(3);
     }
-    void TearDown() override { DeleteAllSingletons(); }
-
-    Folder m_folder;
 };
 
 TEST_F(ParticleGl, ABurstLightsPixelsWhereTheCameraPutsTheEmitterAndNowhereFarFromIt)
