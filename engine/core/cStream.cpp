@@ -498,48 +498,42 @@ uint32_t CheckedCount(size_t n, const char* what)
 
 namespace {
 
-// The readers below, reporting whether the value came whole.
-bool ReadStringChecked(cStream& stream, std::string& text, uint32_t& got)
+// A string of 8- or 16-bit units (a 32-bit unit count, then the units,
+// little-endian), reporting whether it came whole; got counts the bytes read.
+template <class Text>
+bool ReadTextChecked(cStream& stream, Text& text, uint32_t& got, const char* what)
 {
+    constexpr uint32_t kUnit = sizeof(typename Text::value_type);
     text.clear();
     got = 0;
     uint32_t n;
-    if (!ReadCount(stream, n, 1, "string"))
+    if (!ReadCount(stream, n, kUnit, what))
         return false;
     if (n == 0)
         return true;
     text.resize(n);
-    got = stream.Read(text.data(), n);
-    if (got < n) {
-        text.resize(got);
+    const uint32_t bytes = n * kUnit; // n * kUnit <= bytes left, so no overflow
+    got = stream.Read(text.data(), bytes);
+    if constexpr (kUnit == 2 && std::endian::native == std::endian::big) {
+        for (auto& u : text)
+            u = char16_t((u >> 8) | (u << 8));
+    }
+    if (got < bytes) {
+        text.resize(got / kUnit);
         stream.SetFailed();
         return false;
     }
     return true;
 }
 
+bool ReadStringChecked(cStream& stream, std::string& text, uint32_t& got)
+{
+    return ReadTextChecked(stream, text, got, "string");
+}
+
 bool ReadWStringChecked(cStream& stream, std::u16string& text, uint32_t& got)
 {
-    text.clear();
-    got = 0;
-    uint32_t n;
-    if (!ReadCount(stream, n, 2, "wide string"))
-        return false;
-    if (n == 0)
-        return true;
-    text.resize(n);
-    const uint32_t bytes = n * 2; // n * 2 <= bytes left, so no overflow
-    got = stream.Read(text.data(), bytes);
-    if constexpr (std::endian::native == std::endian::big) {
-        for (char16_t& u : text)
-            u = char16_t((u >> 8) | (u << 8));
-    }
-    if (got < bytes) {
-        text.resize(got / 2);
-        stream.SetFailed();
-        return false;
-    }
-    return true;
+    return ReadTextChecked(stream, text, got, "wide string");
 }
 
 } // namespace
