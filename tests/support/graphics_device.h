@@ -14,6 +14,7 @@
 #include "engine/app/cAppParams.h"
 #include "engine/app/cWin32Application.h"
 #include "engine/core/Singletone.h"
+#include "engine/render/cCamera.h"
 #include "engine/render/cGraphics.h"
 #include "platform/gpu/GpuDevice.h"
 
@@ -97,6 +98,21 @@ inline VideoSettings FullScreen(int width, int height, int bpp = 32)
     s.window = false;
     return s;
 }
+
+// An orthographic camera over the logical 1024 x 768 screen (y upwards), its
+// eye at z = eyeZ, applied.
+inline void ApplyScreenCamera(cCamera& camera, float eyeZ)
+{
+    camera.SetOrtho(0, 0, 1024, 768, 1, 2000);
+    matrix eye;
+    const float t[3] = {0, 0, eyeZ};
+    MatrixTranslation(eye, t);
+    camera.SetView(eye);
+    camera.Apply();
+}
+
+// The game's scene camera over the logical screen.
+inline void ApplySceneCamera(cCamera& camera) { ApplyScreenCamera(camera, -1800); }
 
 // The application, its window hidden; the OpenGL device draws into it.
 inline bool CreateHiddenApplication(const char* className, const char* title)

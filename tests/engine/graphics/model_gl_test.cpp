@@ -44,36 +44,21 @@ TEST_F(ModelGl, TexturedQuadShowsTexelTimesColourWhereTheCameraPutsIt)
     m_folder.Write("tinted.model", contentgen::WriteModel(quad));
     cResourceManager::GetInstance()->Mount(m_folder.Path());
 
-    std::unique_ptr<cTexture> target(cTexture::CreateRenderTarget());
-    ASSERT_TRUE(target && !target->IsEmpty());
-    ASSERT_EQ(target->GetLevelDesc().width, 1024u);
-    ASSERT_EQ(target->GetLevelDesc().height, 768u);
-    std::shared_ptr<Surface> level;
-    ASSERT_EQ(target->GetTexture()->GetSurfaceLevel(0, level), Result::Ok);
-
     const float colour[4] = {1.0f, 1.0f, 0.5f, 0.25f};  // alpha, red, green, blue
     for (const char* name : {"plain", "tinted"}) {
         cModelController instance{cModelRef(name)};
         ASSERT_NE(instance.GetModel(), nullptr) << name;
         EXPECT_EQ(instance.GetEffect() != nullptr, std::string(name) == "tinted");
 
-        cGraphics* g = cGraphics::GetInstance();
-        g->BeginFrame();
-        g->SetRenderTarget(target.get());
-        cGraphics::Clear(0xFF000000);
-        cCamera camera;
-        camera.SetOrtho(0, 0, 1024, 768, 1, 2000);
-        matrix eye;
-        const float place[3] = {0, 0, -1800};
-        MatrixTranslation(eye, place);
-        camera.SetView(eye);
-        camera.Apply();
-        cGraphics::SetWorldMatrix(IdentityMatrix);
-        instance.Draw(colour);
         Image pixels;
-        ASSERT_EQ(cGraphics::GetDevice()->ReadSurface(*level, pixels), Result::Ok);
-        g->SetRenderTarget(nullptr);
-        g->EndFrame();
+        ASSERT_NO_FATAL_FAILURE(DrawOffScreen(
+            [&] {
+                cCamera camera;
+                kit::ApplySceneCamera(camera);
+                cGraphics::SetWorldMatrix(IdentityMatrix);
+                instance.Draw(colour);
+            },
+            pixels));
 
         // Rows count down from the top of the 768-row target; y counts up.
         auto at = [&](uint32_t x, uint32_t y) { return pixels.At(x, 768 - y); };

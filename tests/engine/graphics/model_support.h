@@ -16,6 +16,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <random>
@@ -26,6 +27,7 @@
 #include "engine/core/cLog.h"
 #include "engine/graphics/GraphicsResourceKinds.h"
 #include "engine/render/cGraphics.h"
+#include "engine/render/cTexture.h"
 #include "engine/resources/cResourceManager.h"
 #include "platform/gpu/GpuDevice.h"
 
@@ -120,6 +122,28 @@ protected:
 
     platform::gpu::Device& Device() { return GetDevice(); }
     void Mount() { cResourceManager::GetInstance()->Mount(m_folder.Path()); }
+
+    // One frame drawn by draw() into an off-screen target of the back
+    // buffer's size (1024 x 768), cleared to opaque black, and its pixels
+    // read back (rows from the top). Call under ASSERT_NO_FATAL_FAILURE.
+    void DrawOffScreen(const std::function<void()>& draw, platform::gpu::Image& pixels)
+    {
+        std::unique_ptr<cTexture> target(cTexture::CreateRenderTarget());
+        ASSERT_TRUE(target && !target->IsEmpty());
+        ASSERT_EQ(target->GetLevelDesc().width, 1024u);
+        ASSERT_EQ(target->GetLevelDesc().height, 768u);
+        std::shared_ptr<platform::gpu::Surface> level;
+        ASSERT_EQ(target->GetTexture()->GetSurfaceLevel(0, level), platform::gpu::Result::Ok);
+        cGraphics* g = cGraphics::GetInstance();
+        g->BeginFrame();
+        g->SetRenderTarget(target.get());
+        cGraphics::Clear(0xFF000000);
+        draw();
+        const platform::gpu::Result read = cGraphics::GetDevice()->ReadSurface(*level, pixels);
+        g->SetRenderTarget(nullptr);
+        g->EndFrame();
+        ASSERT_EQ(read, platform::gpu::Result::Ok);
+    }
 
     Folder m_folder;
 

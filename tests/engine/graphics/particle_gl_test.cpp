@@ -59,30 +59,17 @@ TEST_F(ParticleGl, ABurstLightsPixelsWhereTheCameraPutsTheEmitterAndNowhereFarFr
     MatrixTranslation(at, emitter);
     system.SetEmitterMatrix(at);
 
-    std::unique_ptr<cTexture> target(cTexture::CreateRenderTarget());
-    ASSERT_TRUE(target && !target->IsEmpty());
-    std::shared_ptr<Surface> level;
-    ASSERT_EQ(target->GetTexture()->GetSurfaceLevel(0, level), Result::Ok);
-
-    cGraphics* g = cGraphics::GetInstance();
-    g->BeginFrame();
-    g->SetRenderTarget(target.get());
-    cGraphics::Clear(0xFF000000);
-    cCamera camera;
-    camera.SetOrtho(0, 0, 1024, 768, 1, 2000);
-    matrix eye;
-    const float place[3] = {0, 0, -1800};
-    MatrixTranslation(eye, place);
-    camera.SetView(eye);
-    camera.Apply();
-    system.Play("play");
-    system.Update(0.1f);
-    ASSERT_EQ(system.GetParticles().size(), 5u);
-    system.Draw();
     Image pixels;
-    ASSERT_EQ(cGraphics::GetDevice()->ReadSurface(*level, pixels), Result::Ok);
-    g->SetRenderTarget(nullptr);
-    g->EndFrame();
+    ASSERT_NO_FATAL_FAILURE(DrawOffScreen(
+        [&] {
+            cCamera camera;
+            kit::ApplySceneCamera(camera);
+            system.Play("play");
+            system.Update(0.1f);
+            ASSERT_EQ(system.GetParticles().size(), 5u);
+            system.Draw();
+        },
+        pixels));
 
     // Rows count down from the top of the 768-row target; y counts up.
     auto at768 = [&](uint32_t x, uint32_t y) { return pixels.At(x, 768 - y); };

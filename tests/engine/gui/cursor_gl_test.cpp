@@ -46,18 +46,8 @@ TEST_F(CursorGl, TheDrawnCursorsPixelsAreAtTheMousePointPlusTheHotSpot)
     cursors->Select("cursor");
     cursors->Show(true);
 
-    std::unique_ptr<cTexture> target(cTexture::CreateRenderTarget());
-    ASSERT_TRUE(target && !target->IsEmpty());
-    std::shared_ptr<Surface> level;
-    ASSERT_EQ(target->GetTexture()->GetSurfaceLevel(0, level), Result::Ok);
-    g->BeginFrame();
-    g->SetRenderTarget(target.get());
-    cGraphics::Clear(0xFF000000);
-    cursors->Draw();
     Image pixels;
-    ASSERT_EQ(cGraphics::GetDevice()->ReadSurface(*level, pixels), Result::Ok);
-    g->SetRenderTarget(nullptr);
-    g->EndFrame();
+    ASSERT_NO_FATAL_FAILURE(DrawOffScreen([&] { cursors->Draw(); }, pixels));
 
     // Rows from the top: the square spans x 440..456 and rows 320..336.
     int left = 1 << 30, right = -1, top = 1 << 30, bottom = -1;

@@ -26,19 +26,9 @@ inline ::testing::AssertionResult Near(uint32_t actual, uint32_t expected, int t
     return kit::ColorNear(actual, expected, tolerance);
 }
 
-// An orthographic camera over the logical screen, its eye at z = eyeZ.
-inline void ApplyScreenCamera(cCamera& camera, float eyeZ)
-{
-    camera.SetOrtho(0, 0, 1024, 768, 1, 2000);
-    matrix eye;
-    const float t[3] = {0, 0, eyeZ};
-    MatrixTranslation(eye, t);
-    camera.SetView(eye);
-    camera.Apply();
-}
-
-// The game's scene camera over the logical screen.
-inline void ApplySceneCamera(cCamera& camera) { ApplyScreenCamera(camera, -1800); }
+// Cameras over the logical screen: the kit's.
+using kit::ApplySceneCamera;
+using kit::ApplyScreenCamera;
 
 // The kit's OpenGL graphics fixture, with the frame read back and vertex
 // buffers kept to the end of the test.
