@@ -14,6 +14,17 @@ namespace {
 constexpr uint32_t kCopyChunk = 1048576;
 constexpr uint32_t kWholeSource = 0xFFFFFFFFu;
 
+// The bytes a copy of count bytes takes from the source: the whole source
+// from its start (kWholeSource, the source rewound), or at most what is left.
+uint32_t BytesToCopy(cStream& source, uint32_t count)
+{
+    if (count == kWholeSource) {
+        source.Seek(0, 0);
+        return source.GetSize();
+    }
+    return std::min(count, source.GetBytesLeft());
+}
+
 // The position a seek asks for, clamped to 0 .. size; computed wide so that no
 // offset or size can overflow it.
 uint32_t ClampedSeek(uint32_t position, uint32_t size, int32_t offset, int origin)
@@ -67,13 +78,7 @@ uint8_t* cStream::ReadAll()
 
 void cStream::CopyFrom(cStream& source, uint32_t count)
 {
-    uint32_t n;
-    if (count == kWholeSource) {
-        source.Seek(0, 0);
-        n = source.GetSize();
-    } else {
-        n = std::min(count, source.GetBytesLeft());
-    }
+    uint32_t n = BytesToCopy(source, count);
     if (n == 0)
         return;
     std::unique_ptr<uint8_t[]> chunk(new uint8_t[std::min(n, kCopyChunk)]);
@@ -302,13 +307,7 @@ void cMemoryStream::CopyFrom(cStream& source, uint32_t count)
         CopyFrom(snapshot, count);
         return;
     }
-    uint32_t n;
-    if (count == kWholeSource) {
-        source.Seek(0, 0);
-        n = source.GetSize();
-    } else {
-        n = std::min(count, source.GetBytesLeft());
-    }
+    uint32_t n = BytesToCopy(source, count);
     n = std::min(n, std::numeric_limits<uint32_t>::max() - m_position);
     if (n == 0)
         return;

@@ -19,6 +19,7 @@
 #include "game_support.h"
 #include "platform/input/InputEventScript.h"
 #include "platform/window/Window.h"
+#include "support/window_messages.h"
 
 namespace fs = std::filesystem;
 using namespace rendertest;
@@ -89,12 +90,7 @@ TEST_F(GameConfig, F1TogglesTheOverlayOncePerPressOnlyInCheatMode)
 {
     Mount();
     cGame game;
-    cWin32Application::GetInstance()->WindowProc([] {
-        platform::WindowMessage m;
-        m.type = platform::WindowMessage::ActivateApp;
-        m.param = 1;
-        return m;
-    }());
+    cWin32Application::GetInstance()->WindowProc(kit::Message(platform::WindowMessage::ActivateApp, 1));
     ASSERT_TRUE(cInputManager::GetInstance()->Init(false));
     platform::InputEventScript script;
     auto frame = [&] { EXPECT_TRUE(game.Update(0.016f)); };

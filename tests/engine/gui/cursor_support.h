@@ -8,18 +8,14 @@
 #include "engine/input/cInputManager.h"
 #include "platform/input/InputEventScript.h"
 #include "platform/window/Window.h"
+#include "support/window_messages.h"
 
 namespace cursortest {
 
 // Call under ASSERT_NO_FATAL_FAILURE.
 inline void PointerAt(int x, int y)
 {
-    cWin32Application::GetInstance()->WindowProc([] {
-        platform::WindowMessage m;
-        m.type = platform::WindowMessage::ActivateApp;
-        m.param = 1;
-        return m;
-    }());
+    cWin32Application::GetInstance()->WindowProc(kit::Message(platform::WindowMessage::ActivateApp, 1));
     cInputManager* input = cInputManager::GetInstance();
     ASSERT_TRUE(input->Init(false));
     platform::InputEventScript script;
