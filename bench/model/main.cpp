@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "bench/bench_common.h"
+#include "bench/bench_graphics.h"
 #include "engine/core/Singletone.h"
 #include "engine/graphics/GraphicsResourceKinds.h"
 #include "engine/graphics/ModelPicking.h"
@@ -86,28 +87,12 @@ int main(int argc, char** argv)
 {
     const int passes = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
 
-    platform::gpu::AdapterConfig config;
-    config.desktop = platform::gpu::DisplayMode{1920, 1200, 60, platform::gpu::Format::X8R8G8B8};
-    cGraphics* graphics = cGraphics::GetInstance();
-    graphics->SetAdapter(platform::gpu::CreateAdapter("null", config));
-    VideoSettings settings;
-    settings.width = 1024;
-    settings.height = 768;
-    settings.window = true;
-    if (!graphics->Create(settings)) {
-        std::fprintf(stderr, "no graphics device\n");
+    if (!bench::StartNullGraphics())
         return 1;
-    }
-    RegisterGraphicsResourceKinds(*cResourceManager::GetInstance());
-    cLog::GetInstance()->SetDebugOutput([](const std::string&) {});  // the missing picture's lines
-
+    const fs::path folder = bench::MakeTempFolder("rqx_bench_model_");
+    if (folder.empty())
+        return 1;
     std::error_code ec;
-    const fs::path folder = fs::temp_directory_path(ec) / ("rqx_bench_model_" + std::to_string(std::random_device{}()));
-    fs::create_directories(folder, ec);
-    if (ec) {
-        std::fprintf(stderr, "no temporary folder\n");
-        return 1;
-    }
 
     // ---- 1. Loading
     constexpr int kModels = 64;

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "bench/bench_common.h"
+#include "bench/bench_graphics.h"
 #include "engine/core/Singletone.h"
 #include "engine/core/cLog.h"
 #include "engine/graphics/GraphicsResourceKinds.h"
@@ -99,24 +100,12 @@ int main(int argc, char** argv)
 {
     const int frames = argc > 1 ? std::max(1, std::atoi(argv[1])) : 200;
 
-    platform::gpu::AdapterConfig config;
-    config.desktop = platform::gpu::DisplayMode{1920, 1200, 60, platform::gpu::Format::X8R8G8B8};
-    cGraphics* graphics = cGraphics::GetInstance();
-    graphics->SetAdapter(platform::gpu::CreateAdapter("null", config));
-    VideoSettings settings;
-    settings.width = 1024;
-    settings.height = 768;
-    settings.window = true;
-    if (!graphics->Create(settings)) {
-        std::fprintf(stderr, "no graphics device\n");
+    if (!bench::StartNullGraphics())
         return 1;
-    }
-    RegisterGraphicsResourceKinds(*cResourceManager::GetInstance());
-    cLog::GetInstance()->SetDebugOutput([](const std::string&) {});
-
+    const fs::path folder = bench::MakeTempFolder("rqx_bench_skin_");
+    if (folder.empty())
+        return 1;
     std::error_code ec;
-    const fs::path folder = fs::temp_directory_path(ec) / ("rqx_bench_skin_" + std::to_string(std::random_device{}()));
-    fs::create_directories(folder, ec);
     const std::string bytes = contentgen::WriteModel(SkinnedGrid());
     if (FILE* f = std::fopen((folder / "skinned.model").string().c_str(), "wb")) {
         std::fwrite(bytes.data(), 1, bytes.size(), f);

@@ -14,6 +14,17 @@ namespace {
 constexpr uint32_t kCopyChunk = 1048576;
 constexpr uint32_t kWholeSource = 0xFFFFFFFFu;
 
+// The bytes a copy of count bytes takes from the source: the whole source
+// from its start (kWholeSource, the source rewound), or at most what is left.
+uint32_t BytesToCopy(cStream& source, uint32_t count)
+{
+    if (count == kWholeSource) {
+        source.Seek(0, 0);
+        return source.GetSize();
+    }
+    return std::min(count, source.GetBytesLeft());
+}
+
 // The position a seek asks for, clamped to 0 .. size; computed wide so that no
 // offset or size can overflow it.
 uint32_t ClampedSeek(uint32_t position, uint32_t size, int32_t offset, int origin)
@@ -67,13 +78,7 @@ uint8_t* cStream::ReadAll()
 
 void cStream::CopyFrom(cStream& source, uint32_t count)
 {
-    uint32_t n;
-    if (count == kWholeSource) {
-        source.Seek(0, 0);
-        n = source.GetSize();
-    } else {
-        n = std::min(count, source.GetBytesLeft());
-    }
+    uint32_t n = BytesToCopy(source, count);
     if (n == 0)
         return;
     std::unique_ptr<uint8_t[]> chunk(new uint8_t[std::min(n, kCopyChunk)]);
@@ -305,13 +310,7 @@ void cMemoryStream::CopyFrom(cStream& source, uint32_t count)
         CopyFrom(snapshot, count);
         return;
     }
-    uint32_t n;
-    if (count == kWholeSource) {
-        source.Seek(0, 0);
-        n = source.GetSize();
-    } else {
-        n = std::min(count, source.GetBytesLeft());
-    }
+    uint32_t n = BytesToCopy(source, count);
     n = std::min(n, std::numeric_limits<uint32_t>::max() - m_position);
     if (n == 0)
         return;
@@ -501,48 +500,42 @@ uint32_t CheckedCount(size_t n, const char* what)
 
 namespace {
 
-// The readers below, reporting whether the value came whole.
-bool ReadStringChecked(cStream& stream, std::string& text, uint32_t& got)
+// A string of 8- or 16-bit units (a 32-bit unit count, then the units,
+// little-endian), reporting whether it came whole; got counts the bytes read.
+template <class Text>
+bool ReadTextChecked(cStream& stream, Text& text, uint32_t& got, const char* what)
 {
+    constexpr uint32_t kUnit = sizeof(typename Text::value_type);
     text.clear();
     got = 0;
     uint32_t n;
-    if (!ReadCount(stream, n, 1, "string"))
+    if (!ReadCount(stream, n, kUnit, what))
         return false;
     if (n == 0)
         return true;
     text.resize(n);
-    got = stream.Read(text.data(), n);
-    if (got < n) {
-        text.resize(got);
+    const uint32_t bytes = n * kUnit; // n * kUnit <= bytes left, so no overflow
+    got = stream.Read(text.data(), bytes);
+    if constexpr (kUnit == 2 && std::endian::native == std::endian::big) {
+        for (auto& u : text)
+            u = char16_t((u >> 8) | (u << 8));
+    }
+    if (got < bytes) {
+        text.resize(got / kUnit);
         stream.SetFailed();
         return false;
     }
     return true;
 }
 
+bool ReadStringChecked(cStream& stream, std::string& text, uint32_t& got)
+{
+    return ReadTextChecked(stream, text, got, "string");
+}
+
 bool ReadWStringChecked(cStream& stream, std::u16string& text, uint32_t& got)
 {
-    text.clear();
-    got = 0;
-    uint32_t n;
-    if (!ReadCount(stream, n, 2, "wide string"))
-        return false;
-    if (n == 0)
-        return true;
-    text.resize(n);
-    const uint32_t bytes = n * 2; // n * 2 <= bytes left, so no overflow
-    got = stream.Read(text.data(), bytes);
-    if constexpr (std::endian::native == std::endian::big) {
-        for (char16_t& u : text)
-            u = char16_t((u >> 8) | (u << 8));
-    }
-    if (got < bytes) {
-        text.resize(got / 2);
-        stream.SetFailed();
-        return false;
-    }
-    return true;
+    return ReadTextChecked(stream, text, got, "wide string");
 }
 
 } // namespace

@@ -68,61 +68,53 @@ int64_t File::Seek(int64_t offset, int whence)
     return result < 0 ? -1 : int64_t(result);
 }
 
-int64_t File::Read(void* buffer, size_t n)
+namespace {
+
+// Repeats a read or write step until n bytes are moved, the end is met (a
+// step moves nothing) or a step fails; a step cut short by a signal is
+// tried again. step(done) moves up to n - done bytes after the first done.
+// The bytes moved, or -1 when the first step failed.
+template <class Step>
+int64_t MoveAll(size_t n, Step step)
 {
-    if (!m_canRead)
-        return -1;
     size_t done = 0;
     while (done < n) {
-        const ssize_t got = ::read(m_fd, static_cast<char*>(buffer) + done, n - done);
-        if (got < 0) {
+        const ssize_t moved = step(done);
+        if (moved < 0) {
             if (errno == EINTR)
                 continue;
             return done > 0 ? int64_t(done) : -1;
         }
-        if (got == 0)
+        if (moved == 0)
             break;
-        done += size_t(got);
+        done += size_t(moved);
     }
     return int64_t(done);
+}
+
+} // namespace
+
+int64_t File::Read(void* buffer, size_t n)
+{
+    if (!m_canRead)
+        return -1;
+    return MoveAll(n, [&](size_t done) { return ::read(m_fd, static_cast<char*>(buffer) + done, n - done); });
 }
 
 int64_t File::Write(const void* buffer, size_t n)
 {
     if (!m_canWrite)
         return -1;
-    size_t done = 0;
-    while (done < n) {
-        const ssize_t put = ::write(m_fd, static_cast<const char*>(buffer) + done, n - done);
-        if (put < 0) {
-            if (errno == EINTR)
-                continue;
-            return done > 0 ? int64_t(done) : -1;
-        }
-        if (put == 0)
-            break;
-        done += size_t(put);
-    }
-    return int64_t(done);
+    return MoveAll(n, [&](size_t done) { return ::write(m_fd, static_cast<const char*>(buffer) + done, n - done); });
 }
 
 int64_t File::ReadAt(uint64_t offset, void* buffer, size_t n) const
 {
     if (!m_canRead)
         return -1;
-    size_t done = 0;
-    while (done < n) {
-        const ssize_t got = ::pread(m_fd, static_cast<char*>(buffer) + done, n - done, off_t(offset + done));
-        if (got < 0) {
-            if (errno == EINTR)
-                continue;
-            return done > 0 ? int64_t(done) : -1;
-        }
-        if (got == 0)
-            break;
-        done += size_t(got);
-    }
-    return int64_t(done);
+    return MoveAll(n, [&](size_t done) {
+        return ::pread(m_fd, static_cast<char*>(buffer) + done, n - done, off_t(offset + done));
+    });
 }
 
 bool File::Truncate(uint64_t n)

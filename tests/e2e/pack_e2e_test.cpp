@@ -34,18 +34,8 @@ protected:
         WriteText(folder / "localization/texts.xml", "<group name=\"texts\"/>");
     }
 
-    // Runs the program with one argument to its end; the exit status, or -1
-    // when it did not end normally (the wait limit only guards against a hang).
-    int Run(const std::string& argument, const std::string& name)
-    {
-        const pid_t pid = Start(name, {argument});
-        int status = 0;
-        if (Wait(pid, status, 120))
-            return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        kill(pid, SIGKILL);
-        waitpid(pid, nullptr, 0);
-        return -1;
-    }
+    // Runs the program with one argument to its end (ProgramRun::RunToEnd).
+    int Run(const std::string& argument, const std::string& name) { return RunToEnd(name, {argument}); }
 };
 
 } // namespace

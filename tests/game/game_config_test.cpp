@@ -3,7 +3,6 @@
 // cursors with their hot spots; and F1, which toggles the overlay once per
 // press and only in cheat mode.
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <filesystem>
 #include <fstream>
@@ -17,39 +16,20 @@
 #include "engine/resources/cResourceManager.h"
 #include "engine/text/cTextManager.h"
 #include "game/cGame.h"
+#include "game_support.h"
 #include "platform/input/InputEventScript.h"
 #include "platform/window/Window.h"
+#include "support/window_messages.h"
 
 namespace fs = std::filesystem;
 using namespace rendertest;
 
 namespace {
 
-class GameConfig : public GlGraphicsTest {
+class GameConfig : public gametest::GameTest {
 protected:
-    void SetUp() override
-    {
-        std::string pattern = (fs::temp_directory_path() / "rqx-game-config-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        folder = pattern;
-        ASSERT_TRUE(CreateHiddenApplication("GameConfigTest", "Loading..."));
-        CreateDevice(Windowed(1024, 768));
-        cTextManager::GetInstance();
-    }
-    void TearDown() override
-    {
-        GlGraphicsTest::TearDown();
-        std::error_code ignored;
-        fs::remove_all(folder, ignored);
-    }
-    void Write(const std::string& relative, const std::string& text)
-    {
-        fs::create_directories(fs::path(folder + "/" + relative).parent_path());
-        std::ofstream(folder + "/" + relative, std::ios::binary) << text;
-    }
+    GameConfig() : GameTest("GameConfigTest") {}
     void Mount() { cResourceManager::GetInstance()->Mount(folder); }
-
-    std::string folder;
 };
 
 TEST_F(GameConfig, SectionsInAnyOrderFontsByIdAndCursorsWithHotSpots)
@@ -110,12 +90,7 @@ TEST_F(GameConfig, F1TogglesTheOverlayOncePerPressOnlyInCheatMode)
 {
     Mount();
     cGame game;
-    cWin32Application::GetInstance()->WindowProc([] {
-        platform::WindowMessage m;
-        m.type = platform::WindowMessage::ActivateApp;
-        m.param = 1;
-        return m;
-    }());
+    cWin32Application::GetInstance()->WindowProc(kit::Message(platform::WindowMessage::ActivateApp, 1));
     ASSERT_TRUE(cInputManager::GetInstance()->Init(false));
     platform::InputEventScript script;
     auto frame = [&] { EXPECT_TRUE(game.Update(0.016f)); };

@@ -3,7 +3,6 @@
 // files that change nothing and allocate no more than the file holds, the
 // inventory counts, location records, object states, and the profile file.
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <filesystem>
 #include <fstream>
@@ -15,6 +14,7 @@
 #include "engine/scene/cMotionPlayer.h"
 #include "game/cGameProgress.h"
 #include "model_support.h"
+#include "support/temp_dir.h"
 
 namespace fs = std::filesystem;
 using modeltest::Bytes;
@@ -349,20 +349,11 @@ TEST(GameProgress, RestoringObjectStatesMarksJustShownOnlyFromHiddenToVisible)
 
 class ProfileFiles : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        std::string pattern = (fs::temp_directory_path() / "rqx-progress-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        folder = pattern;
-        cConfigManager::GetInstance()->SetValue("engine_directory", folder);
-    }
-    void TearDown() override
-    {
-        DeleteAllSingletons();
-        std::error_code ignored;
-        fs::remove_all(folder, ignored);
-    }
-    std::string folder;
+    void SetUp() override { cConfigManager::GetInstance()->SetValue("engine_directory", folder); }
+    void TearDown() override { DeleteAllSingletons(); }
+
+    kit::TempDir m_dir{"rqx-progress"};
+    const std::string folder = m_dir.Path();
 };
 
 TEST_F(ProfileFiles, EachProfileCarriesItsProgressAndDeletingTheCurrentOneClearsTheGamesReference)

@@ -2,7 +2,6 @@
 // its "texts" section reaches the text manager, and "game_title" becomes the
 // window's title. Uses the hand-written content/ as the sample ships it.
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <filesystem>
 #include <fstream>
@@ -11,6 +10,7 @@
 #include "engine/resources/cResourceManager.h"
 #include "engine/text/cTextManager.h"
 #include "game/cGame.h"
+#include "game_support.h"
 #include "platform/window/Window.h"
 
 namespace fs = std::filesystem;
@@ -18,31 +18,14 @@ using namespace rendertest;
 
 namespace {
 
-class GameTexts : public GlGraphicsTest {
+class GameTexts : public gametest::GameTest {
 protected:
-    void SetUp() override
-    {
-        std::string pattern = (fs::temp_directory_path() / "rqx-game-texts-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        folder = pattern;
-        ASSERT_TRUE(CreateHiddenApplication("GameTextsTest", "Loading..."));
-        CreateDevice(Windowed(1024, 768));
-        // As game main does: the text manager exists before the roots are read.
-        cTextManager::GetInstance();
-    }
-    void TearDown() override
-    {
-        GlGraphicsTest::TearDown();
-        std::error_code ignored;
-        fs::remove_all(folder, ignored);
-    }
+    GameTexts() : GameTest("GameTextsTest") {}
     void Mount()
     {
         cResourceManager::GetInstance()->Mount(folder + "/data");
         cResourceManager::GetInstance()->Mount(folder + "/localization");
     }
-
-    std::string folder;
 };
 
 } // namespace

@@ -83,6 +83,17 @@ bool ProgramRun::Wait(pid_t pid, int& status, int seconds)
     return false;
 }
 
+int ProgramRun::RunToEnd(const std::string& name, const std::vector<std::string>& args, int seconds)
+{
+    const pid_t pid = Start(name, args);
+    int status = 0;
+    if (Wait(pid, status, seconds))
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+    return -1;
+}
+
 bool ProgramRun::WaitUntilLooping(pid_t pid, const std::string& name) const
 {
     for (int i = 0; i < 60 * 200; ++i) {

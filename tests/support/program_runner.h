@@ -53,6 +53,11 @@ protected:
     // limit only guards against a hang).
     static bool Wait(pid_t pid, int& status, int seconds = 60);
 
+    // Runs the program with the arguments to its end: its exit status, or -1
+    // when it did not end normally (killed after the limit, which only
+    // guards against a hang).
+    int RunToEnd(const std::string& name, const std::vector<std::string>& args, int seconds = 120);
+
     // Waits until the program says its main loop has started; false when it
     // ended before or did not get there in time.
     bool WaitUntilLooping(pid_t pid, const std::string& name) const;

@@ -110,13 +110,15 @@ Image LeafMask(uint32_t size)
 
 // ---- Our own writers of the simpler forms
 
-// 32-bit with 8 alpha bits, rows from the top.
-std::string Tga32(const Image& img)
+// The 18-byte header of a TGA file without id or colour map: the image type
+// (2 true colour, 10 run-length encoded true colour), the bits per pixel and
+// the descriptor byte (alpha bits, 0x20 for rows from the top).
+Writer TgaHeader(const Image& img, uint32_t type, uint32_t bits, uint32_t descriptor)
 {
     Writer w;
     w.u8(0);
     w.u8(0);
-    w.u8(2);
+    w.u8(type);
     w.u16(0);
     w.u16(0);
     w.u8(0);
@@ -124,8 +126,15 @@ std::string Tga32(const Image& img)
     w.u16(0);
     w.u16(img.width);
     w.u16(img.height);
-    w.u8(32);
-    w.u8(0x28);
+    w.u8(bits);
+    w.u8(descriptor);
+    return w;
+}
+
+// 32-bit with 8 alpha bits, rows from the top.
+std::string Tga32(const Image& img)
+{
+    Writer w = TgaHeader(img, 2, 32, 0x28);
     for (uint32_t p : img.pixels)
         w.bgra(p);
     return w.bytes;
@@ -134,19 +143,7 @@ std::string Tga32(const Image& img)
 // 24-bit run-length encoded, rows from the bottom (the form's default).
 std::string TgaRle24(const Image& img)
 {
-    Writer w;
-    w.u8(0);
-    w.u8(0);
-    w.u8(10);
-    w.u16(0);
-    w.u16(0);
-    w.u8(0);
-    w.u16(0);
-    w.u16(0);
-    w.u16(img.width);
-    w.u16(img.height);
-    w.u8(24);
-    w.u8(0);
+    Writer w = TgaHeader(img, 10, 24, 0);
     std::vector<uint32_t> order;
     for (uint32_t y = img.height; y-- > 0;)
         for (uint32_t x = 0; x < img.width; ++x)

@@ -11,32 +11,18 @@
 #include "engine/app/cWin32Application.h"
 #include "platform/system/InstanceLock.h"
 #include "support/temp_dir.h"
+#include "support/window_messages.h"
 
 namespace {
 
 using platform::WindowMessage;
 using M = WindowMessage;
 
-WindowMessage Msg(M::Type type, int64_t param = 0)
-{
-    WindowMessage m;
-    m.type = type;
-    m.param = param;
-    return m;
-}
+using kit::Message;
 
 // A message queue the test fills; Wait asks the test for what arrives next.
-class ScriptedQueue : public platform::MessageSource {
+class ScriptedQueue : public kit::MessageQueue {
 public:
-    bool Peek() override { return !queue.empty(); }
-    bool Take(WindowMessage& m) override
-    {
-        if (queue.empty())
-            return false;
-        m = queue.front();
-        queue.pop_front();
-        return true;
-    }
     void Wait() override
     {
         ++waits;
@@ -44,15 +30,14 @@ public:
             onWait();
         if (queue.empty()) {
             ADD_FAILURE() << "the loop waits for a message that never comes";
-            queue.push_back(Msg(M::Quit, -1));
+            queue.push_back(Message(M::Quit, -1));
         }
     }
     void PostQuit(int code) override
     {
         ++quitsPosted;
-        queue.push_back(Msg(M::Quit, code));
+        queue.push_back(Message(M::Quit, code));
     }
-    std::deque<WindowMessage> queue;
     std::function<void()> onWait;
     int waits = 0;
     int quitsPosted = 0;
@@ -246,7 +231,7 @@ TEST_F(MainLoop, QuitFromInsideUpdateEndsAfterThatRender)
 TEST_F(MainLoop, QuitBeforeRunReturnsAtOnce)
 {
     app->Quit();
-    queue.queue.push_back(Msg(M::Quit, 9));
+    queue.queue.push_back(Message(M::Quit, 9));
     EXPECT_EQ(app->Run(&game), 0);
     EXPECT_TRUE(game.calls.empty());
     EXPECT_EQ(queue.queue.size(), 1u);
@@ -255,10 +240,10 @@ TEST_F(MainLoop, QuitBeforeRunReturnsAtOnce)
 
 TEST_F(MainLoop, QuitMessageEndsTheLoopWithItsCode)
 {
-    queue.queue.push_back(Msg(M::Paint));
-    queue.queue.push_back(Msg(M::Other));
-    queue.queue.push_back(Msg(M::Quit, 7));
-    queue.queue.push_back(Msg(M::Paint));
+    queue.queue.push_back(Message(M::Paint));
+    queue.queue.push_back(Message(M::Other));
+    queue.queue.push_back(Message(M::Quit, 7));
+    queue.queue.push_back(Message(M::Paint));
     EXPECT_EQ(app->Run(&game), 7);
     EXPECT_TRUE(game.calls.empty()) << "no frame runs while messages wait";
     EXPECT_EQ(queue.queue.size(), 1u);
@@ -266,8 +251,8 @@ TEST_F(MainLoop, QuitMessageEndsTheLoopWithItsCode)
 
 TEST_F(MainLoop, OneMessagePerPassThenFrames)
 {
-    queue.queue.push_back(Msg(M::Other));
-    queue.queue.push_back(Msg(M::Other));
+    queue.queue.push_back(Message(M::Other));
+    queue.queue.push_back(Message(M::Other));
     int framesSeen = 0;
     game.update = [&](float) {
         ++framesSeen;
@@ -275,7 +260,7 @@ TEST_F(MainLoop, OneMessagePerPassThenFrames)
             EXPECT_TRUE(queue.queue.empty()) << "both messages are handled before the first frame";
         }
         if (framesSeen == 2)
-            queue.queue.push_back(Msg(M::Quit, 0));
+            queue.queue.push_back(Message(M::Quit, 0));
         return true;
     };
     app->Run(&game);
@@ -287,16 +272,16 @@ TEST_F(MainLoop, FocusListenersAreToldOncePerRealChange)
     Listener l;
     app->AddFocusListener(Bind(&l, &Listener::OnFocus));
     queue.queue = {
-        Msg(M::Activate, 1),     // activation with a non-zero value: ignored
-        Msg(M::Activate, 2),
-        Msg(M::ActivateApp, 1),  // already focused: nothing
-        Msg(M::Activate, 0),     // focus lost: false
-        Msg(M::ActivateApp, 0),  // already lost: nothing
-        Msg(M::Activate, 0),     // nothing
+        Message(M::Activate, 1),     // activation with a non-zero value: ignored
+        Message(M::Activate, 2),
+        Message(M::ActivateApp, 1),  // already focused: nothing
+        Message(M::Activate, 0),     // focus lost: false
+        Message(M::ActivateApp, 0),  // already lost: nothing
+        Message(M::Activate, 0),     // nothing
     };
     queue.onWait = [&] {
-        queue.queue.push_back(Msg(M::ActivateApp, 1)); // back: true
-        queue.queue.push_back(Msg(M::ActivateApp, 1)); // nothing
+        queue.queue.push_back(Message(M::ActivateApp, 1)); // back: true
+        queue.queue.push_back(Message(M::ActivateApp, 1)); // nothing
         queue.onWait = nullptr;
     };
     StopAfter(1);
@@ -311,9 +296,9 @@ TEST_F(MainLoop, FocusChangesBeforeRunAreRecordedButNotTold)
     Listener l;
     app->AddFocusListener(Bind(&l, &Listener::OnFocus));
     EXPECT_FALSE(app->IsFocused());
-    app->WindowProc(Msg(M::ActivateApp, 1));
+    app->WindowProc(Message(M::ActivateApp, 1));
     EXPECT_TRUE(app->IsFocused());
-    app->WindowProc(Msg(M::Activate, 0));
+    app->WindowProc(Message(M::Activate, 0));
     EXPECT_FALSE(app->IsFocused());
     EXPECT_TRUE(l.told.empty());
 }
@@ -334,8 +319,8 @@ TEST_F(MainLoop, UnfocusedLoopRendersOnlyWhenTheDeviceIsReadyAndWaits)
         // returns the first check fails once when it was not ready.
         g.checkDevice = [&] { return ++checks == 1 ? c.deviceReady : (c.deviceReady || checks > 2); };
         g.update = [](float) { return false; };
-        queue.queue = {Msg(M::ActivateApp, 0)};
-        queue.onWait = [&] { queue.queue.push_back(Msg(M::ActivateApp, 1)); };
+        queue.queue = {Message(M::ActivateApp, 0)};
+        queue.onWait = [&] { queue.queue.push_back(Message(M::ActivateApp, 1)); };
         app->Run(&g);
         EXPECT_EQ(g.calls, c.calls) << "device ready " << c.deviceReady;
         DeleteAllSingletons();
@@ -369,10 +354,10 @@ TEST_F(MainLoop, FailedDeviceChecksAfterRefocus)
             return failed++ >= c.failures;
         };
         g.update = [](float) { return false; };
-        queue.queue = {Msg(M::ActivateApp, 0)};
+        queue.queue = {Message(M::ActivateApp, 0)};
         queue.onWait = [&] {
             unfocused = false;
-            queue.queue.push_back(Msg(M::ActivateApp, 1));
+            queue.queue.push_back(Message(M::ActivateApp, 1));
         };
         app->Run(&g);
         EXPECT_EQ(g.Count("update") == 1, c.framesRun) << c.failures << " failures";
@@ -398,16 +383,16 @@ TEST_F(MainLoop, FailureCountRestartsWhenThePassRunsUnfocused)
         }
         return true;
     };
-    queue.queue = {Msg(M::ActivateApp, 0)};
+    queue.queue = {Message(M::ActivateApp, 0)};
     queue.onWait = [&] {
         ++phase;
         failedInPhase = 0;
-        queue.queue.push_back(Msg(M::ActivateApp, 1));
+        queue.queue.push_back(Message(M::ActivateApp, 1));
     };
     game.update = [&](float) {
         if (phase == 1) {
             phase = 2;
-            queue.queue.push_back(Msg(M::ActivateApp, 0));
+            queue.queue.push_back(Message(M::ActivateApp, 0));
             return true;
         }
         return false;
@@ -421,25 +406,25 @@ TEST_F(MainLoop, CloseWithAHandlerCallsItWithTheQuitFlagAndKeepsTheWindow)
 {
     Listener l;
     app->SetCloseHandler(Bind(&l, &Listener::OnClose));
-    queue.queue = {Msg(M::Close)};
+    queue.queue = {Message(M::Close)};
     StopAfter(1);
     EXPECT_EQ(app->Run(&game), 0);
     EXPECT_EQ(l.closes, (std::vector<bool>{false}));
     EXPECT_EQ(queue.quitsPosted, 0);
     EXPECT_EQ(game.Count("update"), 1) << "the loop goes on after the handler";
 
-    app->WindowProc(Msg(M::Close)); // quit is now set: the handler sees it
+    app->WindowProc(Message(M::Close)); // quit is now set: the handler sees it
     EXPECT_EQ(l.closes, (std::vector<bool>{false, true}));
 
     app->SetCloseHandler(cWin32Application::Handler());
-    app->WindowProc(Msg(M::Close));
+    app->WindowProc(Message(M::Close));
     EXPECT_EQ(l.closes.size(), 2u);
     EXPECT_EQ(queue.quitsPosted, 1) << "an empty handle removes the handler";
 }
 
 TEST_F(MainLoop, CloseWithoutAHandlerEndsTheLoopWithZero)
 {
-    queue.queue = {Msg(M::Close)};
+    queue.queue = {Message(M::Close)};
     EXPECT_EQ(app->Run(&game), 0);
     EXPECT_EQ(queue.quitsPosted, 1);
     EXPECT_TRUE(game.calls.empty());
@@ -449,7 +434,7 @@ TEST_F(MainLoop, InterruptIsACloseRequestAndASecondOneEndsTheLoop)
 {
     Listener l;
     app->SetCloseHandler(Bind(&l, &Listener::OnClose)); // e.g. one that asks the player
-    queue.queue = {Msg(M::Interrupt), Msg(M::Interrupt)};
+    queue.queue = {Message(M::Interrupt), Message(M::Interrupt)};
     EXPECT_EQ(app->Run(&game), 0);
     EXPECT_EQ(l.closes, (std::vector<bool>{false}));
     EXPECT_TRUE(game.calls.empty());
@@ -457,7 +442,7 @@ TEST_F(MainLoop, InterruptIsACloseRequestAndASecondOneEndsTheLoop)
 
 TEST_F(MainLoop, InterruptWithoutAHandlerEndsTheLoopWithZero)
 {
-    queue.queue = {Msg(M::Interrupt)};
+    queue.queue = {Message(M::Interrupt)};
     EXPECT_EQ(app->Run(&game), 0);
     EXPECT_EQ(queue.quitsPosted, 1);
 }
@@ -476,8 +461,8 @@ TEST_F(MainLoop, DuplicateListenersAreNotAdded)
     app->RemoveFocusListener(Bind(&a, &Listener::OnOther));
     EXPECT_EQ(app->GetFocusListenerCount(), 2u);
 
-    queue.queue = {Msg(M::ActivateApp, 0)};
-    queue.onWait = [&] { queue.queue.push_back(Msg(M::Quit, 0)); };
+    queue.queue = {Message(M::ActivateApp, 0)};
+    queue.onWait = [&] { queue.queue.push_back(Message(M::Quit, 0)); };
     app->Run(&game);
     EXPECT_EQ(a.told, (std::vector<bool>{false}));
     EXPECT_EQ(b.told, (std::vector<bool>{false}));

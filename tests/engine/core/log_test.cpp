@@ -45,12 +45,18 @@ protected:
     void SetUp() override
     {
         ASSERT_FALSE(folder.Path().empty());
+        StartLog();
+    }
+
+    // The log of the test's folder, its debugger output caught; the opening
+    // banner takes the first time, every later banner the second.
+    void StartLog()
+    {
         cConfigManager* config = cConfigManager::GetInstance();
         config->SetValue("short_name", "rqx");
         config->SetValue("log_directory", folder.Path() + "/logs");
         log = cLog::GetInstance();
         debug = std::make_unique<LogCatcher>();
-        // The opening banner takes the first time, every later banner the second.
         log->SetClock([this] {
             return clockCalls++ == 0 ? MakeTime(2026, 12, 13, 0, 21, 33, 0) : MakeTime(2026, 12, 14, 1, 8, 5, 9);
         });
@@ -188,14 +194,7 @@ TEST_F(Log, TheEndBannerClosesTheFile)
         DeleteAllSingletons();
         EXPECT_EQ(FileText(), kOpenBanner + "one line\n" + kEndBanner);
         // Ready for the next round.
-        cConfigManager* config = cConfigManager::GetInstance();
-        config->SetValue("short_name", "rqx");
-        config->SetValue("log_directory", folder.Path() + "/logs");
-        log = cLog::GetInstance();
-        debug = std::make_unique<LogCatcher>();
-        log->SetClock([this] {
-            return clockCalls++ == 0 ? MakeTime(2026, 12, 13, 0, 21, 33, 0) : MakeTime(2026, 12, 14, 1, 8, 5, 9);
-        });
+        StartLog();
     }
 }
 

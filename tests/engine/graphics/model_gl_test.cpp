@@ -3,18 +3,15 @@
 // quarter of its picture shows as texel x colour where the camera puts it.
 #include <gtest/gtest.h>
 
-#include <iomanip>
 #include <memory>
-#include <sstream>
 #include <string>
 
-#include "engine/app/cAppParams.h"
-#include "engine/app/cWin32Application.h"
 #include "engine/graphics/cModelController.h"
 #include "engine/graphics/model_support.h"
 #include "engine/render/cCamera.h"
 #include "engine/render/cTexture.h"
 #include "platform/gpu/ImageDecode.h"
+#include "support/gl_device.h"
 #include "tools/contentgen/GenEffects.h"
 #include "tools/contentgen/ModelWriter.h"
 
@@ -23,61 +20,11 @@ namespace {
 using namespace modeltest;
 using namespace platform::gpu;
 
-::testing::AssertionResult Near(uint32_t actual, uint32_t expected, int tolerance = 3)
-{
-    for (int shift = 0; shift < 32; shift += 8) {
-        const int a = int((actual >> shift) & 0xFF), e = int((expected >> shift) & 0xFF);
-        if (a - e > tolerance || e - a > tolerance) {
-            std::ostringstream s;
-            s << std::hex << std::setfill('0') << "0x" << std::setw(8) << actual << " is not 0x" << std::setw(8)
-              << expected;
-            return ::testing::AssertionFailure() << s.str();
-        }
-    }
-    return ::testing::AssertionSuccess();
-}
+::testing::AssertionResult Near(uint32_t actual, uint32_t expected) { return kit::ColorNear(actual, expected, 3); }
 
-// The OpenGL layer on a screen of 1920 x 1200, so the 1024 x 768 window
-// keeps its size whatever screen the test runs on.
-class LargeScreenAdapter : public Adapter {
-public:
-    explicit LargeScreenAdapter(std::unique_ptr<Adapter> inner) : m_inner(std::move(inner)) {}
-    DisplayMode GetDesktopMode() const override { return DisplayMode{1920, 1200, 60, Format::X8R8G8B8}; }
-    uint32_t GetModeCount(Format) const override { return 0; }
-    Result EnumMode(Format, uint32_t, DisplayMode&) const override { return Result::InvalidCall; }
-    Result CreateDevice(const PresentParameters& params, std::unique_ptr<Device>& out) override
-    {
-        const Result r = m_inner->CreateDevice(params, out);
-        m_lastError = m_inner->GetLastError();
-        return r;
-    }
-
-private:
-    std::unique_ptr<Adapter> m_inner;
-};
-
-class ModelGl : public ::testing::Test {
+class ModelGl : public GlModelTest {
 protected:
-    void SetUp() override
-    {
-        cAppParams params;
-        params.showCommand = 0;  // hidden
-        params.singleInstance = false;
-        ASSERT_TRUE(cWin32Application::GetInstance()->Create(params, "ModelGlTest", "model test"));
-        std::unique_ptr<Adapter> gl = CreateAdapter("gl");
-        ASSERT_NE(gl, nullptr);
-        cGraphics* g = cGraphics::GetInstance();
-        g->SetAdapter(std::make_unique<LargeScreenAdapter>(std::move(gl)));
-        VideoSettings settings;
-        settings.width = 1024;
-        settings.height = 768;
-        settings.window = true;
-        ASSERT_TRUE(g->Create(settings));
-        RegisterGraphicsResourceKinds(*cResourceManager::GetInstance());
-    }
-    void TearDown() override { DeleteAllSingletons(); }
-
-    Folder m_folder;
+    ModelGl() : GlModelTest("ModelGlTest") {}
 };
 
 TEST_F(ModelGl, TexturedQuadShowsTexelTimesColourWhereTheCameraPutsIt)
@@ -97,36 +44,21 @@ TEST_F(ModelGl, TexturedQuadShowsTexelTimesColourWhereTheCameraPutsIt)
     m_folder.Write("tinted.model", contentgen::WriteModel(quad));
     cResourceManager::GetInstance()->Mount(m_folder.Path());
 
-    std::unique_ptr<cTexture> target(cTexture::CreateRenderTarget());
-    ASSERT_TRUE(target && !target->IsEmpty());
-    ASSERT_EQ(target->GetLevelDesc().width, 1024u);
-    ASSERT_EQ(target->GetLevelDesc().height, 768u);
-    std::shared_ptr<Surface> level;
-    ASSERT_EQ(target->GetTexture()->GetSurfaceLevel(0, level), Result::Ok);
-
     const float colour[4] = {1.0f, 1.0f, 0.5f, 0.25f};  // alpha, red, green, blue
     for (const char* name : {"plain", "tinted"}) {
         cModelController instance{cModelRef(name)};
         ASSERT_NE(instance.GetModel(), nullptr) << name;
         EXPECT_EQ(instance.GetEffect() != nullptr, std::string(name) == "tinted");
 
-        cGraphics* g = cGraphics::GetInstance();
-        g->BeginFrame();
-        g->SetRenderTarget(target.get());
-        cGraphics::Clear(0xFF000000);
-        cCamera camera;
-        camera.SetOrtho(0, 0, 1024, 768, 1, 2000);
-        matrix eye;
-        const float place[3] = {0, 0, -1800};
-        MatrixTranslation(eye, place);
-        camera.SetView(eye);
-        camera.Apply();
-        cGraphics::SetWorldMatrix(IdentityMatrix);
-        instance.Draw(colour);
         Image pixels;
-        ASSERT_EQ(cGraphics::GetDevice()->ReadSurface(*level, pixels), Result::Ok);
-        g->SetRenderTarget(nullptr);
-        g->EndFrame();
+        ASSERT_NO_FATAL_FAILURE(DrawOffScreen(
+            [&] {
+                cCamera camera;
+                kit::ApplySceneCamera(camera);
+                cGraphics::SetWorldMatrix(IdentityMatrix);
+                instance.Draw(colour);
+            },
+            pixels));
 
         // Rows count down from the top of the 768-row target; y counts up.
         auto at = [&](uint32_t x, uint32_t y) { return pixels.At(x, 768 - y); };

@@ -1,10 +1,14 @@
 #pragma once
-// Helpers of the model tests: a byte writer for hand-assembled files, a
-// folder of the test's own, the log's lines caught, the graphics device on
-// the CPU-only layer with the graphics kinds registered, and resources made
-// from files of the test's folder.
+// Helpers of the model tests: a byte writer for hand-assembled files, and
+// the names the model tests use for the kit's pieces: a folder of the test's
+// own, the log's lines caught, the graphics device on the CPU-only layer (or
+// on OpenGL) with the graphics kinds registered, and resources made from
+// files of the test's folder.
 
 #include "support/alloc_probe.h"
+#include "support/graphics_device.h"
+#include "support/log_catcher.h"
+#include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
@@ -12,6 +16,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <random>
@@ -22,6 +27,7 @@
 #include "engine/core/cLog.h"
 #include "engine/graphics/GraphicsResourceKinds.h"
 #include "engine/render/cGraphics.h"
+#include "engine/render/cTexture.h"
 #include "engine/resources/cResourceManager.h"
 #include "platform/gpu/GpuDevice.h"
 
@@ -68,105 +74,81 @@ private:
     std::string m_data;
 };
 
-// A folder of the test's own, removed at the end.
-class Folder {
+// A folder of the test's own, removed at the end (the kit's TempDir).
+class Folder : public kit::TempDir {
 public:
-    Folder()
-    {
-        static std::atomic<int> counter{0};
-        m_path = (std::filesystem::temp_directory_path() /
-                  ("rqx_model_" + std::to_string(std::random_device{}()) + "_" + std::to_string(counter++)))
-                     .string();
-        std::filesystem::create_directories(m_path);
-    }
-    ~Folder()
-    {
-        std::error_code ec;
-        std::filesystem::remove_all(m_path, ec);
-    }
-    Folder(const Folder&) = delete;
-    Folder& operator=(const Folder&) = delete;
-
-    std::string Write(const std::string& name, const std::string& bytes) const
-    {
-        const std::string path = m_path + "/" + name;
-        std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-        std::ofstream(path, std::ios::binary).write(bytes.data(), std::streamsize(bytes.size()));
-        return path;
-    }
-    const std::string& Path() const { return m_path; }
-
-private:
-    std::string m_path;
+    Folder() : kit::TempDir("rqx_model") {}
 };
 
-// The log's lines while it lives.
-class LogLines {
+// The log's lines while it lives (the kit's LogCatcher).
+class LogLines : public kit::LogCatcher {
 public:
-    LogLines()
-    {
-        cLog::GetInstance()->SetDebugOutput([this](const std::string& text) {
-            std::lock_guard<std::mutex> guard(m_lock);
-            m_lines.push_back(text);
-        });
-    }
-    ~LogLines()
-    {
-        if (cLog::HasInstance())
-            cLog::GetInstance()->SetDebugOutput(nullptr);
-    }
-    LogLines(const LogLines&) = delete;
-    LogLines& operator=(const LogLines&) = delete;
-
-    // The lines holding the part.
-    int Count(const std::string& part)
-    {
-        std::lock_guard<std::mutex> guard(m_lock);
-        int n = 0;
-        for (const std::string& line : m_lines)
-            n += line.find(part) != std::string::npos;
-        return n;
-    }
-    std::string All()
-    {
-        std::lock_guard<std::mutex> guard(m_lock);
-        std::string all;
-        for (const std::string& line : m_lines)
-            all += line;
-        return all;
-    }
-
-private:
-    std::mutex m_lock;
-    std::vector<std::string> m_lines;
+    std::string All() const { return Text(); }
 };
 
-// The graphics device on the CPU-only layer (1024 x 768, windowed) with the
-// graphics kinds registered; a root of the test's folder mounted on demand;
-// every singleton goes at the end of the test.
-class NullGraphicsTest : public ::testing::Test {
+// The graphics device on the CPU-only layer (1024 x 768, windowed, on a
+// 1920 x 1200 screen) with the graphics kinds registered; a root of the
+// test's folder mounted on demand; every singleton goes at the end of the test.
+class NullGraphicsTest : public kit::GraphicsTest {
 protected:
     void SetUp() override
     {
-        platform::gpu::AdapterConfig config;
-        config.desktop = platform::gpu::DisplayMode{1920, 1200, 60, platform::gpu::Format::X8R8G8B8};
-        cGraphics* g = cGraphics::GetInstance();
-        g->SetAdapter(platform::gpu::CreateAdapter("null", config));
-        VideoSettings settings;
-        settings.width = 1024;
-        settings.height = 768;
-        settings.window = true;
-        ASSERT_TRUE(g->Create(settings));
+        ASSERT_NE(CreateDevice(kit::Windowed(1024, 768), kit::NullLayer(kit::Mode(1920, 1200))), nullptr);
+        ASSERT_NE(cGraphics::GetDevice(), nullptr);
         RegisterGraphicsResourceKinds(*cResourceManager::GetInstance());
     }
-    void TearDown() override { DeleteAllSingletons(); }
 
-    platform::gpu::Device& Device() { return *cGraphics::GetDevice(); }
+    platform::gpu::Device& Device() { return GetDevice(); }
 
     // Mounts the test's folder (once): its files become resources.
     void Mount() { cResourceManager::GetInstance()->Mount(m_folder.Path()); }
 
     Folder m_folder;
+};
+
+// The same on OpenGL, in the window of a hidden application of the class
+// name given (1024 x 768 in a window, on a scripted 1920 x 1200 screen).
+class GlModelTest : public kit::GlGraphicsTest {
+protected:
+    explicit GlModelTest(const char* className) : m_className(className) {}
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(CreateHiddenApplication(m_className, "model test"));
+        ASSERT_NE(CreateGl(kit::Windowed(1024, 768)), nullptr);
+        ASSERT_NE(cGraphics::GetDevice(), nullptr);
+        RegisterGraphicsResourceKinds(*cResourceManager::GetInstance());
+    }
+
+    platform::gpu::Device& Device() { return GetDevice(); }
+    void Mount() { cResourceManager::GetInstance()->Mount(m_folder.Path()); }
+
+    // One frame drawn by draw() into an off-screen target of the back
+    // buffer's size (1024 x 768), cleared to opaque black, and its pixels
+    // read back (rows from the top). Call under ASSERT_NO_FATAL_FAILURE.
+    void DrawOffScreen(const std::function<void()>& draw, platform::gpu::Image& pixels)
+    {
+        std::unique_ptr<cTexture> target(cTexture::CreateRenderTarget());
+        ASSERT_TRUE(target && !target->IsEmpty());
+        ASSERT_EQ(target->GetLevelDesc().width, 1024u);
+        ASSERT_EQ(target->GetLevelDesc().height, 768u);
+        std::shared_ptr<platform::gpu::Surface> level;
+        ASSERT_EQ(target->GetTexture()->GetSurfaceLevel(0, level), platform::gpu::Result::Ok);
+        cGraphics* g = cGraphics::GetInstance();
+        g->BeginFrame();
+        g->SetRenderTarget(target.get());
+        cGraphics::Clear(0xFF000000);
+        draw();
+        const platform::gpu::Result read = cGraphics::GetDevice()->ReadSurface(*level, pixels);
+        g->SetRenderTarget(nullptr);
+        g->EndFrame();
+        ASSERT_EQ(read, platform::gpu::Result::Ok);
+    }
+
+    Folder m_folder;
+
+private:
+    const char* m_className;
 };
 
 }

@@ -9,8 +9,6 @@
 #include <memory>
 #include <string>
 
-#include "engine/app/cAppParams.h"
-#include "engine/app/cWin32Application.h"
 #include "engine/graphics/cParticleSystem.h"
 #include "engine/graphics/model_support.h"
 #include "engine/math/Random.h"
@@ -23,48 +21,14 @@ namespace {
 using namespace modeltest;
 using namespace platform::gpu;
 
-// The OpenGL layer on a screen of 1920 x 1200, so the 1024 x 768 window
-// keeps its size whatever screen the test runs on.
-class LargeScreenAdapter : public Adapter {
-public:
-    explicit LargeScreenAdapter(std::unique_ptr<Adapter> inner) : m_inner(std::move(inner)) {}
-    DisplayMode GetDesktopMode() const override { return DisplayMode{1920, 1200, 60, Format::X8R8G8B8}; }
-    uint32_t GetModeCount(Format) const override { return 0; }
-    Result EnumMode(Format, uint32_t, DisplayMode&) const override { return Result::InvalidCall; }
-    Result CreateDevice(const PresentParameters& params, std::unique_ptr<Device>& out) override
-    {
-        const Result r = m_inner->CreateDevice(params, out);
-        m_lastError = m_inner->GetLastError();
-        return r;
-    }
-
-private:
-    std::unique_ptr<Adapter> m_inner;
-};
-
-class ParticleGl : public ::testing::Test {
+class ParticleGl : public GlModelTest {
 protected:
+    ParticleGl() : GlModelTest("ParticleGlTest") {}
     void SetUp() override
     {
-        cAppParams params;
-        params.showCommand = 0;  // hidden
-        params.singleInstance = false;
-        ASSERT_TRUE(cWin32Application::GetInstance()->Create(params, "ParticleGlTest", "particle test"));
-        std::unique_ptr<Adapter> gl = CreateAdapter("gl");
-        ASSERT_NE(gl, nullptr);
-        cGraphics* g = cGraphics::GetInstance();
-        g->SetAdapter(std::make_unique<LargeScreenAdapter>(std::move(gl)));
-        VideoSettings settings;
-        settings.width = 1024;
-        settings.height = 768;
-        settings.window = true;
-        ASSERT_TRUE(g->Create(settings));
-        RegisterGraphicsResourceKinds(*cResourceManager::GetInstance());
+        GlModelTest::SetUp();
         SeedRandom(3);
     }
-    void TearDown() override { DeleteAllSingletons(); }
-
-    Folder m_folder;
 };
 
 TEST_F(ParticleGl, ABurstLightsPixelsWhereTheCameraPutsTheEmitterAndNowhereFarFromIt)
@@ -95,30 +59,17 @@ TEST_F(ParticleGl, ABurstLightsPixelsWhereTheCameraPutsTheEmitterAndNowhereFarFr
     MatrixTranslation(at, emitter);
     system.SetEmitterMatrix(at);
 
-    std::unique_ptr<cTexture> target(cTexture::CreateRenderTarget());
-    ASSERT_TRUE(target && !target->IsEmpty());
-    std::shared_ptr<Surface> level;
-    ASSERT_EQ(target->GetTexture()->GetSurfaceLevel(0, level), Result::Ok);
-
-    cGraphics* g = cGraphics::GetInstance();
-    g->BeginFrame();
-    g->SetRenderTarget(target.get());
-    cGraphics::Clear(0xFF000000);
-    cCamera camera;
-    camera.SetOrtho(0, 0, 1024, 768, 1, 2000);
-    matrix eye;
-    const float place[3] = {0, 0, -1800};
-    MatrixTranslation(eye, place);
-    camera.SetView(eye);
-    camera.Apply();
-    system.Play("play");
-    system.Update(0.1f);
-    ASSERT_EQ(system.GetParticles().size(), 5u);
-    system.Draw();
     Image pixels;
-    ASSERT_EQ(cGraphics::GetDevice()->ReadSurface(*level, pixels), Result::Ok);
-    g->SetRenderTarget(nullptr);
-    g->EndFrame();
+    ASSERT_NO_FATAL_FAILURE(DrawOffScreen(
+        [&] {
+            cCamera camera;
+            kit::ApplySceneCamera(camera);
+            system.Play("play");
+            system.Update(0.1f);
+            ASSERT_EQ(system.GetParticles().size(), 5u);
+            system.Draw();
+        },
+        pixels));
 
     // Rows count down from the top of the 768-row target; y counts up.
     auto at768 = [&](uint32_t x, uint32_t y) { return pixels.At(x, 768 - y); };

@@ -9,6 +9,7 @@
 #include "engine/app/cWin32Application.h"
 #include "engine/gui/CursorResources.h"
 #include "engine/gui/cCursorManager.h"
+#include "cursor_support.h"
 #include "engine/input/cInputManager.h"
 #include "model_support.h"
 #include "platform/input/InputEventScript.h"
@@ -185,19 +186,7 @@ TEST_F(Cursors, ACursorWithoutAHotSpotUsesThePreviousOne)
 
 TEST_F(Cursors, TheDrawnCursorGoesToTheMousePointPlusTheHotSpotWithDepthTestOff)
 {
-    cWin32Application::GetInstance()->WindowProc([] {
-        platform::WindowMessage m;
-        m.type = platform::WindowMessage::ActivateApp;
-        m.param = 1;
-        return m;
-    }());
-    cInputManager* input = cInputManager::GetInstance();
-    ASSERT_TRUE(input->Init(false));
-    platform::InputEventScript script;
-    script.ClientSize(1024, 768);
-    script.PointerEnter();
-    script.MouseMove(300, 200);
-    input->Update(0.0f);
+    ASSERT_NO_FATAL_FAILURE(cursortest::PointerAt(300, 200));
 
     cursors->AddCursor("cursor", "arrow");
     const float hot[3] = {5, -48, 99};

@@ -14,14 +14,9 @@
 #include "engine/input/cMouseEventThread.h"
 #include "platform/input/InputEventScript.h"
 #include "platform/window/WindowMessages.h"
+#include "support/window_messages.h"
 
-inline platform::WindowMessage Message(platform::WindowMessage::Type type, int64_t param = 0)
-{
-    platform::WindowMessage m;
-    m.type = type;
-    m.param = param;
-    return m;
-}
+using kit::Message;
 
 // The input manager on an application that has the focus, with the pointer
 // over a client area of 800 x 600 at (100, 100).
@@ -56,20 +51,10 @@ protected:
 };
 
 // A message queue the test fills; Wait runs the test's "while away" step.
-class ScriptedMessages : public platform::MessageSource {
+class ScriptedMessages : public kit::MessageQueue {
 public:
-    std::deque<platform::WindowMessage> queue;
     std::function<void()> onWait;
 
-    bool Peek() override { return !queue.empty(); }
-    bool Take(platform::WindowMessage& m) override
-    {
-        if (queue.empty())
-            return false;
-        m = queue.front();
-        queue.pop_front();
-        return true;
-    }
     void Wait() override
     {
         if (onWait) {

@@ -12,65 +12,28 @@
 #include <string>
 #include <vector>
 
-#include "engine/app/cAppParams.h"
-#include "engine/app/cWin32Application.h"
 #include "engine/render/cCamera.h"
 #include "engine/render/cGraphics.h"
 #include "engine/render/cVertexBuffer.h"
 #include "engine/render/render_support.h"
+#include "support/gl_device.h"
 
 namespace rendertest {
 
 // Each channel of the colour within `tolerance` of the expected one.
 inline ::testing::AssertionResult Near(uint32_t actual, uint32_t expected, int tolerance = 2)
 {
-    for (int shift = 0; shift < 32; shift += 8) {
-        const int a = int((actual >> shift) & 0xFF);
-        const int e = int((expected >> shift) & 0xFF);
-        if (a - e > tolerance || e - a > tolerance) {
-            std::ostringstream s;
-            s << std::hex << std::setfill('0') << "0x" << std::setw(8) << actual << " is not 0x" << std::setw(8)
-              << expected;
-            return ::testing::AssertionFailure() << s.str();
-        }
-    }
-    return ::testing::AssertionSuccess();
+    return kit::ColorNear(actual, expected, tolerance);
 }
 
-// An orthographic camera over the logical screen, its eye at z = eyeZ.
-inline void ApplyScreenCamera(cCamera& camera, float eyeZ)
-{
-    camera.SetOrtho(0, 0, 1024, 768, 1, 2000);
-    matrix eye;
-    const float t[3] = {0, 0, eyeZ};
-    MatrixTranslation(eye, t);
-    camera.SetView(eye);
-    camera.Apply();
-}
+// Cameras over the logical screen: the kit's.
+using kit::ApplySceneCamera;
+using kit::ApplyScreenCamera;
 
-// The game's scene camera over the logical screen.
-inline void ApplySceneCamera(cCamera& camera) { ApplyScreenCamera(camera, -1800); }
-
-class GlGraphicsTest : public GraphicsTest {
+// The kit's OpenGL graphics fixture, with the frame read back and vertex
+// buffers kept to the end of the test.
+class GlGraphicsTest : public kit::GlGraphicsTest {
 protected:
-    // The application, its window hidden; the OpenGL device draws into it.
-    static bool CreateHiddenApplication(const char* className, const char* title)
-    {
-        cAppParams params;
-        params.showCommand = 0;
-        params.singleInstance = false;
-        return cWin32Application::GetInstance()->Create(params, className, title);
-    }
-
-    // The OpenGL device; the screen size is scripted so the window rule is known.
-    cGraphics* CreateGl(const VideoSettings& settings, DisplayMode desktop = Mode(1920, 1200))
-    {
-        std::unique_ptr<Adapter> gl = CreateAdapter("gl");
-        EXPECT_NE(gl, nullptr);
-        return CreateDevice(settings, std::make_unique<ScriptedAdapter>(std::move(gl), desktop,
-                                                                        std::vector<DisplayMode>{}));
-    }
-
     Image ReadBack()
     {
         Image image;

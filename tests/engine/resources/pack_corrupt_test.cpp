@@ -55,16 +55,8 @@ Bytes SmallPack()
     return StreamBytes(out);
 }
 
-Bytes ReadBytes(cResource* r)
-{
-    cMemoryStream out;
-    r->GetSource().ReadAll(out);
-    return StreamBytes(out);
-}
-
-class DamagedPacks : public ::testing::Test {
+class DamagedPacks : public ResourceTest {
 protected:
-    void SetUp() override { RegisterFakeKinds(); }
     // Mounts the bytes as a root of its own (closed again when it goes).
     std::unique_ptr<cResourcePack> MountBytes(const Bytes& bytes, std::string* log = nullptr)
     {
@@ -75,8 +67,6 @@ protected:
             *log = text;
         return root;
     }
-
-    TempDir folder{"rqx-res"};
 };
 
 } // namespace
@@ -157,7 +147,7 @@ TEST_F(DamagedPacks, RandomDamageNeverCrashesOrAllocatesWildly)
         auto root = MountBytes(b);
         for (cResource* r : root->GetResources()) {
             EXPECT_LE(r->GetSource().GetSize(), b.size());
-            CaptureLog([&] { ReadBytes(r); });
+            CaptureLog([&] { SourceBytes(r); });
         }
         largest = std::max(largest, alloc_probe::Largest());
     }
@@ -190,7 +180,7 @@ TEST_F(DamagedPacks, EntriesWithBadFieldsAreSkipped)
     auto root = MountBytes(pack.bytes, &log);
     ASSERT_EQ(root->GetResources().size(), 3u);
     EXPECT_EQ(root->GetResources()[0]->GetName(), "good");
-    EXPECT_EQ(ReadBytes(root->GetResources()[0]), ToBytes("good"));
+    EXPECT_EQ(SourceBytes(root->GetResources()[0]), ToBytes("good"));
     for (int i : {1, 2}) {
         EXPECT_FALSE(root->GetResources()[i]->GetSource().GetDamage().empty());
         EXPECT_LE(root->GetResources()[i]->GetSource().GetSize(), fileSize);

@@ -25,32 +25,7 @@ cResourceSource MemorySource(const std::string& text)
     return cResourceSource(new cMemoryStream(text.data(), uint32_t(text.size())), "");
 }
 
-class PackFiles : public ::testing::Test {
-protected:
-    void SetUp() override { RegisterFakeKinds(); }
-    cResourceManager* M() { return cResourceManager::GetInstance(); }
-    template <class T>
-    T* Get(const std::string& name)
-    {
-        return M()->GetResource<T>(name);
-    }
-    // The bytes a resource reads from its source.
-    static Bytes SourceBytes(cResource* r)
-    {
-        cMemoryStream out;
-        r->GetSource().ReadAll(out);
-        return StreamBytes(out);
-    }
-    // The bytes a resource gives the pack writer.
-    static Bytes WrittenBytes(cResource* r)
-    {
-        cMemoryStream out;
-        EXPECT_TRUE(r->WriteData(out));
-        return StreamBytes(out);
-    }
-
-    TempDir folder{"rqx-res"};
-};
+using PackFiles = ResourceTest;
 
 } // namespace
 

@@ -13,15 +13,8 @@ using namespace rtest;
 
 namespace {
 
-class ResourceManager : public ::testing::Test {
+class ResourceManager : public ResourceTest {
 protected:
-    void SetUp() override { RegisterFakeKinds(); }
-    cResourceManager* M() { return cResourceManager::GetInstance(); }
-    template <class T>
-    T* Get(const std::string& name)
-    {
-        return M()->GetResource<T>(name);
-    }
     // The file a found resource reads, relative to the test folder; "" when
     // not found.
     template <class T>
@@ -43,8 +36,6 @@ protected:
             names.push_back(std::string(r->GetTypeName()) + ":" + r->GetName());
         return names;
     }
-
-    TempDir folder{"rqx-res"};
 };
 
 } // namespace

@@ -24,6 +24,20 @@ Bytes StreamBytes(cMemoryStream& stream)
     return Bytes(stream.GetBuffer(), stream.GetBuffer() + stream.GetSize());
 }
 
+Bytes SourceBytes(cResource* r)
+{
+    cMemoryStream out;
+    r->GetSource().ReadAll(out);
+    return StreamBytes(out);
+}
+
+Bytes WrittenBytes(cResource* r)
+{
+    cMemoryStream out;
+    EXPECT_TRUE(r->WriteData(out));
+    return StreamBytes(out);
+}
+
 bool CountingResource::Load()
 {
     if (m_loaded.exchange(true))

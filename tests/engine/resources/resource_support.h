@@ -2,6 +2,8 @@
 // Shared pieces of the resource tests: small resource kinds that count their
 // loads, and the bytes of a memory stream.
 
+#include <gtest/gtest.h>
+
 #include <atomic>
 #include <cstdint>
 #include <functional>
@@ -27,6 +29,10 @@ using kit::ToBytes;
 using kit::WriteBytes;
 
 Bytes StreamBytes(class cMemoryStream& stream);
+// The bytes a resource reads from its source.
+Bytes SourceBytes(cResource* r);
+// The bytes a resource gives the pack writer (expects the writer to succeed).
+Bytes WrittenBytes(cResource* r);
 
 // Kind "fake" (extension "fake"): counts loads and unloads process-wide and
 // notes a load of an already loaded resource or an unload of an unloaded one.
@@ -95,5 +101,20 @@ private:
 
 // Registers the kinds above and their extensions with the manager.
 void RegisterFakeKinds();
+
+// The resource tests' fixture: the fake kinds registered, the manager, and a
+// folder of the test's own.
+class ResourceTest : public ::testing::Test {
+protected:
+    void SetUp() override { RegisterFakeKinds(); }
+    cResourceManager* M() { return cResourceManager::GetInstance(); }
+    template <class T>
+    T* Get(const std::string& name)
+    {
+        return M()->GetResource<T>(name);
+    }
+
+    TempDir folder{"rqx-res"};
+};
 
 }

@@ -31,6 +31,18 @@ std::unique_ptr<cSoundDecoder> Probe(const Bytes& file)
     return std::unique_ptr<cSoundDecoder>(decoder);
 }
 
+// One read from the start gives the 396 bytes after the data's first 4 and
+// reaches the end.
+void ExpectOneReadOfTheWholeSound(cSoundDecoder& decoder, const Bytes& data)
+{
+    cSoundCursor cursor;
+    decoder.Rewind(cursor);
+    Bytes out(1000, 0xEE);
+    EXPECT_EQ(decoder.Read(cursor, out.data(), 1000), 396u);
+    EXPECT_EQ(0, std::memcmp(out.data(), data.data() + 4, 396));
+    EXPECT_TRUE(cursor.atEnd);
+}
+
 }
 
 TEST(WavDecoder, PlainHeaderPlaysFromFourBytesAfterTheDataSizeToTheEnd)
@@ -86,12 +98,7 @@ TEST(WavDecoder, ChunksAfterTheDataAreNotPlayed)
     ASSERT_TRUE(decoder);
     EXPECT_EQ(decoder->PcmBytes(), 396u);
 
-    cSoundCursor cursor;
-    decoder->Rewind(cursor);
-    Bytes out(1000, 0xEE);
-    EXPECT_EQ(decoder->Read(cursor, out.data(), 1000), 396u);
-    EXPECT_EQ(0, std::memcmp(out.data(), data.data() + 4, 396));
-    EXPECT_TRUE(cursor.atEnd);
+    ExpectOneReadOfTheWholeSound(*decoder, data);
 }
 
 TEST(WavDecoder, LoopingReadWrapsInsideOneRead)
@@ -310,12 +317,7 @@ TEST(WavDecoder, UnknownOrOverlongDataSizePlaysToTheEndOfTheFileInWholeFrames)
         auto decoder = Probe(w.bytes);
         ASSERT_TRUE(decoder) << log.Text();
         EXPECT_EQ(decoder->PcmBytes(), 396u);
-        cSoundCursor cursor;
-        decoder->Rewind(cursor);
-        Bytes out(1000, 0xEE);
-        EXPECT_EQ(decoder->Read(cursor, out.data(), 1000), 396u);
-        EXPECT_EQ(0, std::memcmp(out.data(), data.data() + 4, 396));
-        EXPECT_TRUE(cursor.atEnd);
+        ExpectOneReadOfTheWholeSound(*decoder, data);
     }
 }
 

@@ -17,6 +17,7 @@
 
 #include "platform/audio/AudioDevice.h"
 #include "platform/crash/CrashHandler.h"
+#include "audio_support.h"
 #include "support/bounded_wait.h"
 #include "support/temp_dir.h"
 
@@ -25,20 +26,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr uint32_t kEngineFlags = kBufferCtrlVolume | kBufferGlobalFocus | kBufferGetCurrentPosition2;
+using audiotest::kEngineFlags;
 
 BufferDesc Desc(uint16_t channels, uint16_t bits, uint32_t rate, uint32_t bytes)
 {
-    BufferDesc d;
-    d.flags = kEngineFlags;
-    d.bytes = bytes;
-    d.format.formatTag = kWaveFormatPcm;
-    d.format.channels = channels;
-    d.format.bitsPerSample = bits;
-    d.format.samplesPerSec = rate;
-    d.format.blockAlign = static_cast<uint16_t>(channels * bits / 8);
-    d.format.avgBytesPerSec = rate * d.format.blockAlign;
-    return d;
+    return audiotest::PcmDesc(channels, bits, rate, bytes);
 }
 
 void Write(SoundBuffer& buffer, const std::vector<uint8_t>& bytes)

@@ -9,25 +9,19 @@
 #include <string>
 #include <vector>
 
+#include "audio_support.h"
 #include "platform/audio/Mixer.h"
 
 using namespace platform;
 
 namespace {
 
-constexpr uint32_t kEngineFlags = kBufferCtrlVolume | kBufferGlobalFocus | kBufferGetCurrentPosition2;
+using audiotest::kEngineFlags;
 
+// ... with the format's extra-size field of a full wave format header.
 BufferDesc Desc(uint16_t channels, uint16_t bits, uint32_t rate, uint32_t bytes, uint32_t flags = kEngineFlags)
 {
-    BufferDesc d;
-    d.flags = flags;
-    d.bytes = bytes;
-    d.format.formatTag = kWaveFormatPcm;
-    d.format.channels = channels;
-    d.format.bitsPerSample = bits;
-    d.format.samplesPerSec = rate;
-    d.format.blockAlign = static_cast<uint16_t>(channels * bits / 8);
-    d.format.avgBytesPerSec = rate * d.format.blockAlign;
+    BufferDesc d = audiotest::PcmDesc(channels, bits, rate, bytes, flags);
     d.format.size = 18;
     return d;
 }

@@ -15,6 +15,7 @@ using namespace kit;
 namespace {
 
 using effecttest::kQuadVertex;
+using effecttest::kTintedFragment;
 
 class EffectGl : public GlFixture {
 protected:
@@ -91,14 +92,7 @@ technique additive {
 
 TEST_F(EffectGl, ColourAndTextureOffsetReachTheShader)
 {
-    const std::string text = std::string(kQuadVertex) + R"(
-fragment tinted <<<
-in vec2 v_uv;
-uniform sampler2D g_Texture0;
-uniform vec4 g_Color;
-out vec4 o_Color;
-void main() { o_Color = texture(g_Texture0, v_uv) * g_Color.yzwx; }
->>>
+    const std::string text = std::string(kQuadVertex) + kTintedFragment + R"(
 technique t { pass p { VertexShader = vs; FragmentShader = tinted; } }
 )";
     auto effect = Make(text);

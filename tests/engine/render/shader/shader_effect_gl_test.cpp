@@ -18,6 +18,7 @@ namespace {
 using namespace texgl;
 
 using effecttest::kQuadVertex;
+using effecttest::kTintedFragment;
 
 const char* const kAdditive = R"(
 fragment quarterRed <<<
@@ -31,14 +32,7 @@ technique {
 }
 )";
 
-const char* const kTinted = R"(
-fragment tinted <<<
-in vec2 v_uv;
-uniform sampler2D g_Texture0;
-uniform vec4 g_Color;
-out vec4 o_Color;
-void main() { o_Color = texture(g_Texture0, v_uv) * g_Color.yzwx; }
->>>
+const std::string kTinted = std::string(kTintedFragment) + R"(
 technique { pass { Sampler[0].MinFilter = Point; Sampler[0].MagFilter = Point;
                    VertexShader = vs; FragmentShader = tinted; } }
 )";

@@ -20,4 +20,16 @@ void main()
 >>>
 )";
 
+// A fragment "tinted": the texel times the instance colour (g_Color holds
+// alpha, red, green, blue).
+inline const char* const kTintedFragment = R"(
+fragment tinted <<<
+in vec2 v_uv;
+uniform sampler2D g_Texture0;
+uniform vec4 g_Color;
+out vec4 o_Color;
+void main() { o_Color = texture(g_Texture0, v_uv) * g_Color.yzwx; }
+>>>
+)";
+
 }
