@@ -163,6 +163,9 @@ void cMainMenuForm::Update(float dt)
     if (input && input->IsPressed(cInputManager::kKeyboardSlot, platform::key::Grave)) {
         m_console->SetVisible(!m_console->IsVisible());
         m_console->SetText(u"");
+        // The grave that opens it is still held and types itself as the
+        // line's first character, also when the grave closed it last time.
+        m_console->SetEnabled(true);
     }
 
     if (m_namePromptPending && m_logoEnd && !IsEnabled()) {
