@@ -10,7 +10,10 @@
 #include "engine/forms/cMainMenuForm.h"
 #include "engine/forms/cOptionsForm.h"
 #include "engine/forms/cProfileMenuForm.h"
+#include "engine/gui/cCheckBox.h"
 #include "engine/gui/cEditBox.h"
+#include "engine/gui/cMenuItem.h"
+#include "engine/gui/cSlider.h"
 #include "engine/gui/cTextObject.h"
 #include "engine/gui/cTextVisual.h"
 #include "engine/text/cTextManager.h"
@@ -321,6 +324,42 @@ TEST_F(MainMenu, TheMenuRidesTheTransitionsTargetOrTheRootWhenThereIsNone)
     Frame();
     EXPECT_EQ(flat->GetState(), cForm::Closing);
     EXPECT_FALSE(flat->GetTransition()->IsVisible());
+}
+
+}
+
+namespace {
+
+using namespace widgettest;
+
+// The sample game's hand-written menu scenes hold every control the forms bind.
+class SampleMenuScenes : public WidgetTest {};
+
+TEST_F(SampleMenuScenes, HoldEveryControlTheFormsBind)
+{
+    cResourceManager::GetInstance()->Mount(std::string(RQX_CONTENT_DIR) + "/data/scenes/menus");
+    for (const char* name : {"options", "in_game_options"}) {
+        cObject options("options", nullptr);
+        ASSERT_TRUE(BuildSceneInto(options, name)) << name;
+        for (const char* path : {"sound", "music", "fullscreen", "low_quality", "help", "to_main_menu", "close"})
+            EXPECT_NE(options.FindByPath(std::string("window_options/") + path), nullptr) << name << ": " << path;
+        EXPECT_NE(dynamic_cast<cSlider*>(options.FindByPath("window_options/music")), nullptr);
+        EXPECT_NE(dynamic_cast<cCheckBox*>(options.FindByPath("window_options/fullscreen")), nullptr);
+    }
+    cObject profiles("profiles", nullptr);
+    ASSERT_TRUE(BuildSceneInto(profiles, "profile_menu"));
+    for (int i = 0; i < 3; ++i) {
+        cObject* item = profiles.FindByPath("window_users/user_text_" + std::to_string(i));
+        ASSERT_NE(dynamic_cast<cMenuItem*>(item), nullptr) << i;
+        EXPECT_NE(item->FindChild("selection"), nullptr) << i;
+    }
+    for (const char* path : {"create", "rename", "delete", "ok"})
+        EXPECT_NE(profiles.FindByPath(std::string("window_users/") + path), nullptr) << path;
+    cObject menu("menu", nullptr);
+    ASSERT_TRUE(BuildSceneInto(menu, "mainmenu"));
+    for (const char* path : {"main_menu_back/start", "main_menu_back/options", "main_menu_back/quit",
+                             "text_profile_select", "text_profile_welcome"})
+        EXPECT_NE(menu.FindByPath(path), nullptr) << path;
 }
 
 }
