@@ -279,8 +279,8 @@ Image Selection(uint32_t w, uint32_t h)
 Image Title(TextPainter& text)
 {
     Image img(512, 128, 0);
-    text.Draw(img, "The Clockmaker's Attic", 44, 258, 66, 0xC0301808);
-    text.Draw(img, "The Clockmaker's Attic", 44, 256, 64, 0xFFF0B040);
+    text.Draw(img, "The Clockmaker's Attic", 34, 258, 66, 0xC0301808);
+    text.Draw(img, "The Clockmaker's Attic", 34, 256, 64, 0xFFF0B040);
     return img;
 }
 
