@@ -126,7 +126,7 @@ TEST_F(FirstStart, NamePromptGreetingAndAMusicVolumeThatReachesTheFile)
 
     cMessageBoxes::Create();
     cMessageBoxes::SetShowSound("menu_appear");
-    auto* menu = new cMainMenuForm("");
+    auto* menu = new cMainMenuForm("page_rotate");
     menu->SetMenuMusic("track00menu");
     menu->SetStartSound("game_start");
     menu->SetShowSound("mainmenuappear");

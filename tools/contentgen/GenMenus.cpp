@@ -387,6 +387,17 @@ bool GenerateMenus(const contentgen::Context& ctx)
     ok &= WriteModelFile(dir + "/menu_greeting_area.model", TexturedQuad(0, 0, 400, 40, 0, {""}));
     ok &= WriteModelFile(dir + "/menu_console_area.model", TexturedQuad(0, 0, 300, 30, 0, {""}));
 
+    // The page the main menu leaves on: the whole screen, its picture the
+    // render target's texture, and a "disappear" clip that keeps the render
+    // target drawing while the page fades away.
+    ModelDesc page = TexturedQuad(0, 0, 1024, 768, 0, {""});
+    page.frameWidth = 1;
+    page.frameHeight = 1;
+    page.frameCount = 1;
+    page.columns = 1;
+    page.textureClips = {{"disappear", {0, 0, 0.6f, false}}};
+    ok &= WriteModelFile(dir + "/menu_page.model", page);
+
     CreateDirectoryRecursive(ctx.data + "/sounds");
     ok &= WriteBytes(ctx.data + "/sounds/mainmenuappear.wav", AppearChord());
     return ok;

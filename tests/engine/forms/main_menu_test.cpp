@@ -355,6 +355,10 @@ TEST_F(SampleMenuScenes, HoldEveryControlTheFormsBind)
     }
     for (const char* path : {"create", "rename", "delete", "ok"})
         EXPECT_NE(profiles.FindByPath(std::string("window_users/") + path), nullptr) << path;
+    cObject page("page", nullptr);
+    ASSERT_TRUE(BuildSceneInto(page, "page_rotate"));
+    EXPECT_NE(page.FindByPath("rt/target"), nullptr);
+    EXPECT_STREQ(page.FindByPath("rt")->GetTypeName(), "render_target");
     cObject menu("menu", nullptr);
     ASSERT_TRUE(BuildSceneInto(menu, "mainmenu"));
     for (const char* path : {"main_menu_back/start", "main_menu_back/options", "main_menu_back/quit",
