@@ -355,9 +355,11 @@ TEST_F(SceneFileTest, BuildAppliesTheNodeInOrder)
     cSceneNode& grandchild = child.children.emplace_back();
     grandchild.name = "inner";
     grandchild.type = child.type;
+    const int32_t probeType = child.type;
+    // The second child moves the first in memory: child is not used after this.
     cSceneNode& second = root.children.emplace_back();
     second.name = "second";
-    second.type = child.type;
+    second.type = probeType;
 
     // The form's own placement is replaced by the root's matrix.
     ProbeObject form("form", nullptr);
