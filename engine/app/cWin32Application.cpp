@@ -41,6 +41,7 @@ bool cWin32Application::Create(const cAppParams& params, const char* className, 
     if (m_params.parentWindow)
         LOG_WARNING("%s", "A parent window is not supported; the window is made top-level");
 
+    m_title = title ? title : "";
     std::string error;
     switch (platform::CreateAppWindow(title ? title : "", 1024, 768, &error)) {
     case platform::WindowResult::Ok:
@@ -235,12 +236,13 @@ void cWin32Application::ShowCursor(bool visible)
 
 void cWin32Application::SetTitle(const std::string& title)
 {
+    m_title = title;
     platform::SetAppWindowTitle(title);
 }
 
 void cWin32Application::SetTitleW(const std::u16string& title)
 {
-    platform::SetAppWindowTitle(platform::Utf16ToUtf8(title));
+    SetTitle(platform::Utf16ToUtf8(title));
 }
 
 void cWin32Application::SetCloseHandler(const Handler& handler)

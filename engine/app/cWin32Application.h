@@ -53,6 +53,8 @@ public:
     }
     void SetTitle(const std::string& title);
     void SetTitleW(const std::u16string& title);
+    // The title set last (UTF-8; empty before the first SetTitle).
+    const std::string& GetTitle() const { return m_title; }
     // Replaces the close handler; an empty handle removes it. The handler gets
     // the quit flag's value and decides what closing means.
     void SetCloseHandler(const Handler& handler);
@@ -86,6 +88,7 @@ private:
     double Now() const;
 
     bool m_quit = false;
+    std::string m_title;
     bool m_running = false;
     std::atomic<bool> m_focused{false};
     cAppParams m_params;

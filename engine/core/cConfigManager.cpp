@@ -88,6 +88,8 @@ cConfigManager::cConfigManager()
     SetValue("log_directory", userFolder);
     SetValue("log", "true");
     SetValue("hard_log", "true");
+    // The main menu console's code that turns cheat mode on (empty: never).
+    SetValue("cheat_code", "pumpkins");
 }
 
 cConfigManager::~cConfigManager() = default;

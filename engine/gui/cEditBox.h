@@ -25,6 +25,8 @@ public:
     ~cEditBox() override;
     bool ProcessInput() override;
     void Update(float dt) override;
+    // A box enabled again starts without a key repeat still pending.
+    void ResetInput() override { m_repeatTimer = 0.0f; }
     const char* GetTypeName() const override { return "editbox"; }
 
     // Replaces the text (no length limit), refreshes, raises "on_change".

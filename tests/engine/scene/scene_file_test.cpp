@@ -357,9 +357,10 @@ TEST_F(SceneFileTest, BuildAppliesTheNodeInOrder)
     cSceneNode& grandchild = child.children.emplace_back();
     grandchild.name = "inner";
     grandchild.type = child.type;
+    const int32_t probeType = child.type;
     cSceneNode& second = root.children[1];
     second.name = "second";
-    second.type = child.type;
+    second.type = probeType;
 
     // The form's own placement is replaced by the root's matrix.
     ProbeObject form("form", nullptr);

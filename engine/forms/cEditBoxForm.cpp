@@ -1,0 +1,76 @@
+#include "engine/forms/cEditBoxForm.h"
+
+#include "engine/core/StringFunctions.h"
+#include "engine/input/cInputManager.h"
+#include "platform/input/KeyCodes.h"
+
+cEditBoxForm::cEditBoxForm()
+    : cDialogBox("Edit Box", "edit_box"),
+      m_onAccept(CreateEvent("on_accept")),
+      m_onCancel(CreateEvent("on_cancel")),
+      m_onEdit(CreateEvent("on_edit"))
+{
+    BindChild(kOkPath, "on_click", [this](cObject*) { Accept(); });
+    BindChild(kCancelPath, "on_click", [this](cObject*) { Cancel(); });
+    BindChild(kEntryPath, "on_change", [this](cObject* sender) { OnTextChanged(sender); });
+    // Nothing is entered yet.
+    if (cObject* ok = FindByPath(kOkPath))
+        ok->SetEnabled(false);
+}
+
+bool cEditBoxForm::ProcessInput()
+{
+    if (!TakesKeys())
+        return false;
+    cInputManager* input = cInputManager::GetInstance();
+    if (input->IsPressed(cInputManager::kCombinedSlot, cInputManager::kEnter) && m_acceptAllowed) {
+        Accept();
+        return false;
+    }
+    if (input->IsPressed(cInputManager::kKeyboardSlot, platform::key::Escape))
+        Cancel();
+    return false;
+}
+
+void cEditBoxForm::SetTitle(const std::string& text)
+{
+    if (cObject* o = FindByPath(kTitlePath))
+        o->SetProperty("text", text);
+}
+
+void cEditBoxForm::SetText(const std::string& text)
+{
+    if (cObject* o = FindByPath(kTextPath))
+        o->SetProperty("text", text);
+}
+
+void cEditBoxForm::SetEditText(const std::string& text)
+{
+    if (cObject* o = FindByPath(kEntryPath))
+        o->SetProperty("text", text);
+}
+
+void cEditBoxForm::GetEditText(std::string& out)
+{
+    out.clear();
+    cObject* entry = FindByPath(kEntryPath);
+    if (!entry)
+        return;
+    std::u16string text = ToWideString(entry->GetProperty("text"));
+    TrimWString(text);
+    out = ToUtf8String(text);
+}
+
+void cEditBoxForm::OnTextChanged(cObject* sender)
+{
+    std::u16string text;
+    if (sender)
+        text = ToWideString(sender->GetProperty("text"));
+    TrimWString(text);
+    m_acceptAllowed = !text.empty();
+    if (cObject* ok = FindByPath(kOkPath))
+        ok->SetEnabled(m_acceptAllowed);
+    cObjectHandler handler = m_onEdit;
+    if (handler)
+        handler->Invoke(nullptr);
+}

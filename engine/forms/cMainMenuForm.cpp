@@ -1,0 +1,262 @@
+#include "engine/forms/cMainMenuForm.h"
+
+#include "engine/app/cWin32Application.h"
+#include "engine/core/StringFunctions.h"
+#include "engine/core/cConfigManager.h"
+#include "engine/core/cLog.h"
+#include "engine/forms/cMessageBoxes.h"
+#include "engine/forms/cOptionsForm.h"
+#include "engine/forms/cProfileManager.h"
+#include "engine/forms/cProfileMenuForm.h"
+#include "engine/gui/cEditBox.h"
+#include "engine/input/cInputManager.h"
+#include "engine/scene/cSceneManager.h"
+#include "engine/scene/cSceneResource.h"
+#include "engine/sound/cSoundManager.h"
+#include "engine/text/cTextManager.h"
+#include "platform/input/KeyCodes.h"
+
+namespace {
+
+cObjectHandler Handler(std::function<void(cObject*)> f)
+{
+    return cObjectHandler(new cFunctionObjectDelegate<cObject*>(std::move(f)));
+}
+
+std::u16string Text(const char* id)
+{
+    return cTextManager::GetInstance()->GetText(id);
+}
+
+} // namespace
+
+cMainMenuForm::cMainMenuForm(const std::string& transitionScene)
+    : cModalForm("Main Menu", nullptr, false),
+      m_onGame(CreateEvent("on_game")),
+      m_onOptions(CreateEvent("on_options")),
+      m_onHighScore(CreateEvent("on_high_score")),
+      m_onHelp(CreateEvent("on_help"))
+{
+    bool attachMenu = true;
+    if (!transitionScene.empty()) {
+        m_transition = new cObject("disappear", nullptr);
+        BuildSceneInto(*m_transition, transitionScene);
+        m_transition->SetLayer(60);
+        if (cObject* target = m_transition->FindByPath("rt/target")) {
+            SetParent(target, false);
+            attachMenu = false;
+        } else {
+            LOG_ERROR("The transition scene \"%s\" has no \"rt/target\"; the main menu goes to the root",
+                      transitionScene.c_str());
+        }
+    }
+
+    BuildSceneInto(*this, "mainmenu");
+    GetAnimationControl().SetLoop("working", true);
+    GetMotionControl().SetLoop("working", true);
+
+    m_options = new cOptionsForm("options");
+    m_profileMenu = new cProfileMenuForm();
+    m_console = new cEditBox("console", this);
+    m_console->SetVisible(false);
+    m_console->SetProperty("max_length", "16");
+    m_console->SetProperty("font_id", "0");
+    m_console->SetEventHandler("on_enter", Handler([this](cObject* o) { OnCheatCheck(o); }));
+
+    const cObjectHandler start = Handler([this](cObject* o) { OnStart(o); });
+    const cObjectHandler options = Handler([this](cObject* o) { OnOptions(o); });
+    const cObjectHandler quit = Handler([this](cObject* o) { OnQuit(o); });
+    for (const char* prefix : {"", "main_menu_back/"}) {
+        SetChildEventHandler(std::string(prefix) + "start", "on_click", start);
+        SetChildEventHandler(std::string(prefix) + "options", "on_click", options);
+        SetChildEventHandler(std::string(prefix) + "quit", "on_click", quit);
+    }
+    SetChildEventHandler("text_profile_select", "on_click", Handler([this](cObject* o) { OnProfileMenu(o); }));
+    SetChildEventHandler("high_score", "on_click", Handler([this](cObject*) { RaiseEvent(m_onHighScore); }));
+    SetChildEventHandler("help", "on_click", Handler([this](cObject*) { RaiseEvent(m_onHelp); }));
+
+    m_greetingPrefix = Text("profile_welcome_0");
+    m_greetingSuffix = Text("profile_welcome_1");
+    BindBoolVariable(GetProperties().GetValues(), "logo_end", &m_logoEnd);
+
+    cSceneManager* scene = cSceneManager::GetInstance();
+    std::lock_guard<std::recursive_mutex> guard(scene->GetLock());
+    if (m_transition)
+        scene->ReparentLater(m_transition, scene->GetRoot(), cObjectHandler());
+    if (attachMenu)
+        scene->ReparentLater(this, scene->GetRoot(), cObjectHandler());
+}
+
+cMainMenuForm::~cMainMenuForm()
+{
+    m_music.Reset();
+    m_startSound.Reset();
+}
+
+void cMainMenuForm::SetSubFormSounds(const std::string& which, const std::string& soundName)
+{
+    if (which.empty() || which == "options")
+        m_options->SetShowSound(soundName);
+    if (which.empty() || which == "profile")
+        m_profileMenu->SetShowSound(soundName);
+}
+
+void cMainMenuForm::SetStateValue(int state)
+{
+    SetEnabled(m_logoEnd && state == Working);
+    cModalForm::SetStateValue(state);
+}
+
+void cMainMenuForm::Show()
+{
+    GetMotionControl().Play("start");
+    GetAnimationControl().Play("start");
+    if (m_transition) {
+        m_transition->SetVisible(true);
+        // The page back at its start, still.
+        m_transition->GetMotionControl().Play("disappear");
+        m_transition->GetAnimationControl().Play("disappear");
+        m_transition->GetMotionControl().StopAll();
+        m_transition->GetAnimationControl().StopAll();
+    }
+    cMessageBoxes::HideAll();
+    cModalForm::Show();
+    m_startPending = false;
+    if (m_music && cSoundManager::HasInstance())
+        cSoundManager::GetInstance()->PlayMusic(m_music);
+    if (!m_logoEnd) {
+        m_namePromptPending = true;
+        SetEnabled(false);
+        return;
+    }
+    SetEnabled(true);
+    NamePrompt();
+}
+
+void cMainMenuForm::Hide()
+{
+    cObject* moving = m_transition ? m_transition : this;
+    moving->GetMotionControl().StopAll();
+    moving->GetAnimationControl().StopAll();
+    cModalForm::Hide();
+    if (m_transition) {
+        m_transition->GetMotionControl().Play("disappear");
+        m_transition->GetAnimationControl().Play("disappear");
+    }
+}
+
+bool cMainMenuForm::IsDisappearFinished(float dt)
+{
+    if (m_transition) {
+        if (m_transition->IsAnimating())
+            return false;
+        m_transition->SetVisible(false);
+    }
+    return cModalForm::IsDisappearFinished(dt);
+}
+
+void cMainMenuForm::Update(float dt)
+{
+    cModalForm::Update(dt);
+
+    cInputManager* input = cInputManager::HasInstance() ? cInputManager::GetInstance() : nullptr;
+    if (input && input->IsPressed(cInputManager::kKeyboardSlot, platform::key::Grave)) {
+        m_console->SetVisible(!m_console->IsVisible());
+        m_console->SetText(u"");
+        // The grave that opens it is still held and types itself as the
+        // line's first character, also when the grave closed it last time.
+        m_console->SetEnabled(true);
+    }
+
+    if (m_namePromptPending && m_logoEnd && !IsEnabled()) {
+        m_namePromptPending = false;
+        SetEnabled(m_state == Working);
+        NamePrompt();
+    }
+
+    if (m_startPending && !GetMotionControl().IsPlaying("game_start") &&
+        !GetAnimationControl().IsPlaying("game_start")) {
+        SetEnabled(true);
+        m_startPending = false;
+        RaiseEvent(m_onGame);
+        return;
+    }
+
+    const std::u16string& current = cProfileManager::GetInstance()->GetCurrentProfileName();
+    if (current != m_lastShownName) {
+        m_lastShownName = current;
+        if (cObject* greeting = FindChild("text_profile_welcome"))
+            greeting->SetProperty("text", ToUtf8String(m_greetingPrefix + current + m_greetingSuffix));
+    }
+}
+
+void cMainMenuForm::NamePrompt()
+{
+    if (!cProfileManager::GetInstance()->GetCurrentProfileName().empty())
+        return;
+    cMessageBoxes::ShowEditBox(Text("enter_title"), Text("enter_your_name"), "",
+                               Handler([this](cObject* o) { OnNameAccepted(o); }),
+                               Handler([this](cObject* o) { OnNameCancelled(o); }), cObjectHandler());
+}
+
+void cMainMenuForm::OnNameAccepted(cObject*)
+{
+    const std::u16string name = ToWideString(cMessageBoxes::GetEditBoxText());
+    cProfileManager* profiles = cProfileManager::GetInstance();
+    // A name that exists already is simply selected.
+    profiles->CreateProfile(name);
+    profiles->SelectProfile(name);
+}
+
+void cMainMenuForm::OnNameCancelled(cObject*)
+{
+    cMessageBoxes::ShowYesNo(Text("exit_title"), Text("quit_game"), Handler([this](cObject*) { OnQuit(nullptr); }),
+                             Handler([this](cObject*) { NamePrompt(); }));
+}
+
+void cMainMenuForm::OnStart(cObject*)
+{
+    if (m_startPending)
+        return;
+    SetEnabled(false);
+    PlayWidgetSound(m_startSound);
+    m_startPending = true;
+    GetMotionControl().Play("game_start");
+    GetAnimationControl().Play("game_start");
+}
+
+void cMainMenuForm::OnOptions(cObject*)
+{
+    m_options->MoveInParent(false);
+    m_options->Show();
+    RaiseEvent(m_onOptions);
+}
+
+void cMainMenuForm::OnProfileMenu(cObject*)
+{
+    m_profileMenu->MoveInParent(false);
+    m_profileMenu->Show();
+}
+
+void cMainMenuForm::OnQuit(cObject* sender)
+{
+    if (sender) {
+        cMessageBoxes::ShowYesNo(Text("exit_title"), Text("quit_game"),
+                                 Handler([this](cObject*) { OnQuit(nullptr); }), cObjectHandler());
+        return;
+    }
+    cWin32Application::GetInstance()->Quit();
+}
+
+void cMainMenuForm::OnCheatCheck(cObject*)
+{
+    const std::u16string line = m_console->GetText();
+    const std::string code = cConfigManager::GetInstance()->GetValue("cheat_code");
+    // The line's first character is the grave the held key typed; an empty
+    // line (all of it deleted) is simply a wrong one.
+    if (!code.empty() && !line.empty() && line.substr(1) == ToWideString(code)) {
+        cProfileManager::GetInstance()->cheatMode = true;
+        cWin32Application::GetInstance()->SetTitle("Cheat mode");
+    }
+    m_console->SetVisible(false);
+}

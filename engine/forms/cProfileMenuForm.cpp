@@ -1,0 +1,189 @@
+#include "engine/forms/cProfileMenuForm.h"
+
+#include <algorithm>
+
+#include "engine/app/cWin32Application.h"
+#include "engine/core/StringFunctions.h"
+#include "engine/forms/cMessageBoxes.h"
+#include "engine/forms/cProfileManager.h"
+#include "engine/scene/cSceneManager.h"
+#include "engine/scene/cSceneResource.h"
+#include "engine/text/cTextManager.h"
+
+namespace {
+
+cObjectHandler Handler(std::function<void(cObject*)> f)
+{
+    return cObjectHandler(new cFunctionObjectDelegate<cObject*>(std::move(f)));
+}
+
+std::u16string Text(const char* id)
+{
+    return cTextManager::GetInstance()->GetText(id);
+}
+
+} // namespace
+
+cProfileMenuForm::cProfileMenuForm() : cModalForm("Profile Menu", nullptr, false)
+{
+    BuildSceneInto(*this, "profile_menu");
+    GetAnimationControl().SetLoop("working", true);
+    GetMotionControl().SetLoop("working", true);
+
+    if (cObject* users = FindChild("window_users")) {
+        for (int n = 0;; ++n) {
+            cObject* item = users->FindChild("user_text_" + std::to_string(n));
+            if (!item)
+                break;
+            m_items.push_back(item);
+            item->SetEventHandler("on_click", Handler([this](cObject* o) { OnItemClicked(o); }));
+        }
+    }
+    SetChildEventHandler("window_users/create", "on_click", Handler([this](cObject* o) { OnCreate(o); }));
+    SetChildEventHandler("window_users/rename", "on_click", Handler([this](cObject* o) { OnRename(o); }));
+    SetChildEventHandler("window_users/delete", "on_click", Handler([this](cObject* o) { OnDelete(o); }));
+    SetChildEventHandler("window_users/ok", "on_click", Handler([this](cObject*) { Hide(); }));
+
+    cSceneManager* scene = cSceneManager::GetInstance();
+    std::lock_guard<std::recursive_mutex> guard(scene->GetLock());
+    scene->ReparentLater(this, scene->GetRoot(), cObjectHandler());
+}
+
+void cProfileMenuForm::Show()
+{
+    cModalForm::Show();
+    RefreshList();
+}
+
+void cProfileMenuForm::RefreshList()
+{
+    cProfileManager* profiles = cProfileManager::GetInstance();
+    std::vector<std::u16string> names;
+    profiles->GetProfileNames(names);
+    const std::u16string current = profiles->GetCurrentProfileName();
+    for (size_t i = 0; i < m_items.size(); ++i) {
+        if (i < names.size()) {
+            m_items[i]->SetProperty("text", ToUtf8String(names[i]));
+            if (names[i] == current)
+                m_items[i]->SetProperty("checked", "true");
+        } else {
+            m_items[i]->SetProperty("text", "");
+        }
+    }
+    if (cObject* create = FindByPath("window_users/create"))
+        create->SetEnabled(names.size() < m_items.size());
+}
+
+void cProfileMenuForm::OnItemClicked(cObject* sender)
+{
+    const auto it = std::find(m_items.begin(), m_items.end(), sender);
+    if (it == m_items.end())
+        return;
+    const size_t index = size_t(it - m_items.begin());
+    cProfileManager* profiles = cProfileManager::GetInstance();
+    std::vector<std::u16string> names;
+    profiles->GetProfileNames(names);
+    if (index >= names.size())
+        return; // an empty slot
+    profiles->SelectProfile(names[index]);
+    RefreshList();
+}
+
+void cProfileMenuForm::AskForNewName(const std::string& initialText)
+{
+    cMessageBoxes::ShowEditBox(Text("enter_title"), Text("enter_your_name"), initialText,
+                               Handler([this](cObject* o) { OnCreate(o); }),
+                               Handler([this](cObject* o) { OnCreateCancelled(o); }), cObjectHandler());
+}
+
+void cProfileMenuForm::AskForNewNameAgain(cObject*)
+{
+    AskForNewName(cMessageBoxes::GetEditBoxText());
+}
+
+void cProfileMenuForm::OnCreate(cObject* argument)
+{
+    if (argument) {
+        AskForNewName("");
+        return;
+    }
+    const std::u16string name = ToWideString(cMessageBoxes::GetEditBoxText());
+    cProfileManager* profiles = cProfileManager::GetInstance();
+    if (profiles->CreateProfile(name)) {
+        profiles->SelectProfile(name);
+        RefreshList();
+        return;
+    }
+    cMessageBoxes::ShowOk(Text("name_conflict_title"), Text("name_conflict_text"),
+                          Handler([this](cObject* o) { AskForNewNameAgain(o); }));
+}
+
+void cProfileMenuForm::OnCreateCancelled(cObject*)
+{
+    std::vector<std::u16string> names;
+    cProfileManager::GetInstance()->GetProfileNames(names);
+    if (!names.empty())
+        return;
+    // No profile and none named: the game cannot go on without one.
+    cMessageBoxes::ShowYesNo(Text("exit_title"), Text("quit_game"),
+                             Handler([](cObject*) { cWin32Application::GetInstance()->Quit(); }),
+                             Handler([this](cObject* o) { AskForNewNameAgain(o); }));
+}
+
+void cProfileMenuForm::AskForRenameAgain(cObject*)
+{
+    cMessageBoxes::ShowEditBox(Text("enter_title"), Text("enter_your_name"), cMessageBoxes::GetEditBoxText(),
+                               Handler([this](cObject* o) { OnRename(o); }), cObjectHandler(), cObjectHandler());
+}
+
+void cProfileMenuForm::OnRename(cObject* argument)
+{
+    cProfileManager* profiles = cProfileManager::GetInstance();
+    const std::u16string current = profiles->GetCurrentProfileName();
+    // Nothing to rename without a current profile.
+    if (current.empty())
+        return;
+    if (argument) {
+        cMessageBoxes::ShowEditBox(Text("enter_title"), Text("enter_your_name"), ToUtf8String(current),
+                                   Handler([this](cObject* o) { OnRename(o); }), cObjectHandler(), cObjectHandler());
+        return;
+    }
+    const std::u16string name = ToWideString(cMessageBoxes::GetEditBoxText());
+    if (name == current)
+        return;
+    if (profiles->RenameProfile(current, name)) {
+        profiles->SelectProfile(name);
+        RefreshList();
+        return;
+    }
+    cMessageBoxes::ShowOk(Text("name_conflict_title"), Text("name_conflict_text"),
+                          Handler([this](cObject* o) { AskForRenameAgain(o); }));
+}
+
+void cProfileMenuForm::OnDelete(cObject* argument)
+{
+    cProfileManager* profiles = cProfileManager::GetInstance();
+    const std::u16string current = profiles->GetCurrentProfileName();
+    std::vector<std::u16string> names;
+    profiles->GetProfileNames(names);
+    const auto it = std::find(names.begin(), names.end(), current);
+    // Nothing to delete without a current profile.
+    if (current.empty() || it == names.end())
+        return;
+    if (argument) {
+        cMessageBoxes::ShowYesNo(Text("delete_profile_title"),
+                                 Text("delete_profile_text_0") + current + Text("delete_profile_text_1"),
+                                 Handler([this](cObject*) { OnDelete(nullptr); }), cObjectHandler());
+        return;
+    }
+    const size_t index = size_t(it - names.begin());
+    profiles->DeleteProfile(names[index]);
+    profiles->GetProfileNames(names);
+    if (names.empty()) {
+        RefreshList();
+        OnCreate(this);
+        return;
+    }
+    profiles->SelectProfile(index < names.size() ? names[index] : names.back());
+    RefreshList();
+}
