@@ -30,7 +30,8 @@ void cTextVisual::Bind()
     PropertyMap& values = m_owner->GetProperties().GetValues();
     BindBoolVariable(values, kBoundNames[0], &m_appear);
     BindBoolVariable(values, kBoundNames[1], &m_animate);
-    BindBoolProperty(values, kBoundNames[2], cSharedPtr<cDelegate<bool*>>(), MakeDelegate(this, &cTextVisual::OnRestart));
+    BindBoolProperty(values, kBoundNames[2], cSharedPtr<cDelegate<bool*>>(),
+                     MakeDelegate(this, &cTextVisual::OnRestart));
     for (int i = 0; i < 3; ++i)
         m_bound[i] = values[kBoundNames[i]].value;
 }

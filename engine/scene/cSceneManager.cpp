@@ -16,9 +16,10 @@ namespace {
 
 // The engine's scene-object types in the order that gives their type numbers
 // (0 to 11); scene files store these numbers, so the order is fixed. The
-// game registers its own types after these (12 on). A widget type builds a
-// plain object until its class provides its own creator here, so scenes that
-// use it still load with their whole structure.
+// game registers its own types after these (12 on). Each widget type builds a
+// plain object until the widget classes are put in its place
+// (SetEngineTypeCreator; game main does it for all of them at start-up), so
+// scenes still load with their whole structure without them.
 struct EngineType {
     const char* name;
     cSceneManager::ObjectCreator creator;

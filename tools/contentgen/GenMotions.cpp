@@ -85,6 +85,9 @@ bool GenerateMotions(const contentgen::Context& ctx)
     ok &= WriteMotionFile(dir + "/appear.motion", Fade({0, 1}));
     ok &= WriteMotionFile(dir + "/working.motion", Fade({1, 1}));
     ok &= WriteMotionFile(dir + "/disappear.motion", Fade({1, 0}));
+    // All three on one time axis, for a form whose scene names them as clips
+    // of one object: in over 0..1, held over 1..2, out over 2..3.
+    ok &= WriteMotionFile(dir + "/form_fade.motion", Fade({0, 1, 1, 0}));
     return ok;
 }
 

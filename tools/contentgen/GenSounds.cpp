@@ -1,5 +1,6 @@
-// The sample game's sounds, synthesised here: a WAV effect "game_start" (a
-// rising two-note chime) and the menu music "track00menu", a 20-second loop
+// The sample game's sounds, synthesised here: WAV effects "game_start" (a
+// rising two-note chime), "button_click" (the buttons' press) and "typing"
+// (the edit boxes' key) and the menu music "track00menu", a 20-second loop
 // of pads, bass and arpeggio encoded as Ogg Vorbis with libvorbisenc. The
 // music is rendered on a circle (every note's tail wraps to the start), so
 // its loop point has no seam.
@@ -102,6 +103,23 @@ std::vector<int16_t> StartChime()
     return ToPcm16(track, 0.7);
 }
 
+// A short wooden click, 0.08 s: a high partial that dies at once.
+std::vector<int16_t> ButtonClick()
+{
+    Track track(size_t(0.08 * kRate) * 2, 0.0f);
+    AddNote(track, 0.0, 0.08, 1800.0, 0.6, 0.5, 0.001, 60.0, {1.0, 0.5, 0.3});
+    AddNote(track, 0.0, 0.05, 420.0, 0.4, 0.5, 0.001, 80.0, {1.0, 0.2});
+    return ToPcm16(track, 0.6);
+}
+
+// A typewriter tick, 0.04 s.
+std::vector<int16_t> TypingTick()
+{
+    Track track(size_t(0.04 * kRate) * 2, 0.0f);
+    AddNote(track, 0.0, 0.04, 2600.0, 0.5, 0.5, 0.0005, 120.0, {1.0, 0.6, 0.4, 0.2});
+    return ToPcm16(track, 0.5);
+}
+
 void Put16(std::vector<uint8_t>& out, uint16_t v)
 {
     out.push_back(uint8_t(v));
@@ -151,7 +169,9 @@ bool GenerateSounds(const contentgen::Context& ctx)
 {
     CreateDirectoryRecursive(ctx.data + "/sounds");
     CreateDirectoryRecursive(ctx.data + "/music");
-    const bool effect = Save(ctx.data + "/sounds/game_start.wav", Wav(StartChime()));
+    bool effect = Save(ctx.data + "/sounds/game_start.wav", Wav(StartChime()));
+    effect &= Save(ctx.data + "/sounds/button_click.wav", Wav(ButtonClick()));
+    effect &= Save(ctx.data + "/sounds/typing.wav", Wav(TypingTick()));
     const bool music = Save(ctx.data + "/music/track00menu.ogg", OggVorbis(MenuMusic()));
     return effect && music;
 }

@@ -116,7 +116,8 @@ kit::Bytes Fixture()
     w.U32(0);                                     // no children
     w.U32(1).Str("open").F32(2.5f);               // animations
     w.U32(1).Str("font_id").Str("3");             // properties
-    w.U32(1).U8(1).F32(0.25f).F32(0.75f).F32(2).Str("tgt").Str("appear"); // clip: loop, first, last, length, target, name
+    // One clip: loop, first, last, length, target, name.
+    w.U32(1).U8(1).F32(0.25f).F32(0.75f).F32(2).Str("tgt").Str("appear");
     w.U32(0).U32(0).U32(0); // root: no animations, properties, clips
     return w.bytes;
 }
@@ -345,7 +346,8 @@ TEST_F(SceneFileTest, BuildAppliesTheNodeInOrder)
     root.visible = false;
     root.local.m[3][0] = 7;
     root.properties = {{"font_id", "3"}};
-    cSceneNode& child = root.children.emplace_back();
+    root.children.resize(2);
+    cSceneNode& child = root.children[0];
     child.name = "first";
     child.type = cSceneManager::GetInstance()->GetObjectFactory().GetTypeNumber("probe");
     child.visible = false;
@@ -355,7 +357,7 @@ TEST_F(SceneFileTest, BuildAppliesTheNodeInOrder)
     cSceneNode& grandchild = child.children.emplace_back();
     grandchild.name = "inner";
     grandchild.type = child.type;
-    cSceneNode& second = root.children.emplace_back();
+    cSceneNode& second = root.children[1];
     second.name = "second";
     second.type = child.type;
 

@@ -81,7 +81,10 @@ private:
 // directly.
 class FakePlayer : public cMotionPlayer {
 public:
-    FakePlayer(EventLog* log, std::string owner) : cMotionPlayer(nullptr, cMotionHandle()), m_log(log), m_owner(std::move(owner)) {}
+    FakePlayer(EventLog* log, std::string owner)
+        : cMotionPlayer(nullptr, cMotionHandle()), m_log(log), m_owner(std::move(owner))
+    {
+    }
     void SetState(const std::string& clip, bool playing)
     {
         m_currentName = clip;
