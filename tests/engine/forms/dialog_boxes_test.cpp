@@ -253,6 +253,12 @@ TEST_F(Boxes, ButtonsAnswerWithNoObjectAndTheBoxHides)
     EXPECT_EQ(no.last, nullptr);
     EXPECT_EQ(box->GetState(), cForm::Disappear);
     EXPECT_NE(scene->GetCapture(), box) << "the capture goes as it starts to disappear";
+    // Clicked again while it fades out (nothing else holds the input).
+    ClickChild(box, "window_profile_small/no");
+    EXPECT_EQ(no.count, 1) << "a disappearing box is not answered twice";
+    for (int i = 0; i < 30; ++i)
+        Frame();
+    EXPECT_FALSE(box->IsVisible());
 }
 
 TEST_F(Boxes, ASecondQuestionWhileTheFirstIsOpenIsDropped)
