@@ -454,6 +454,41 @@ TEST_F(Logos, AnEarlyClickIsIgnoredAndALaterOneMirrorsTheProgress)
     EXPECT_EQ(owner.GetProperty("logo_end"), "true");
 }
 
+// A logo whose picture animates: the visuals jump to the mirrored fraction of
+// their "disappear" as well.
+TEST_F(Logos, AClickSetsTheVisualsToTheMirroredFractionOfTheirDisappear)
+{
+    // A quad whose corners stay put through three morph keys, one second apart.
+    contentgen::ModelDesc m = contentgen::TexturedQuad(0, 0, 100, 100, 0, {""});
+    MorphChannel positions;
+    positions.component = 0;
+    positions.keys.assign(3, {{0, 0, 0}, {0, 100, 0}, {100, 100, 0}, {100, 0, 0}});
+    m.morphChannels = {positions};
+    m.morphKeyTimes = {0, 1, 2};
+    m.morphClips = {{"appear", {0, 1, 1.0f, false}}, {"working", {1, 2, 1.0f, false}},
+                    {"disappear", {0, 2, 2.0f, false}}};
+    kit::TempDir folder("rqx-logo-model");
+    folder.Write("animated_logo.model", contentgen::WriteModel(m));
+    cResourceManager::GetInstance()->Mount(folder.Path());
+
+    cForm owner("owner", scene->GetRoot(), false);
+    kit::LogCatcher log;
+    auto* logo = new cLogoForm("no_such_logo", &owner);
+    cObject* picture = scene->CreateObject("geometry", "picture", logo);
+    picture->SetModel("animated_logo");
+    logo->Show();
+    Frames(5);  // 0.5 s into the 1 s "appear"
+    ASSERT_NEAR(logo->GetAnimationControl().GetPlayingTime(), 0.5f, 1e-4f);
+    ASSERT_FLOAT_EQ(logo->GetAnimationControl().GetPlayingLength(), 1.0f);
+    Button(true);
+    input->Update(0.0f);
+    scene->ProcessInput();
+    Button(false);
+    EXPECT_EQ(logo->GetState(), cForm::Disappear);
+    EXPECT_TRUE(logo->GetAnimationControl().IsPlaying("disappear"));
+    EXPECT_NEAR(logo->GetAnimationControl().GetPlayingTime(), 2.0f * 0.5f, 1e-4f) << "half way into its 2 s";
+}
+
 TEST_F(Logos, LeftAloneTheLogoHandsOverWhenWorkingEndsAndTellsTheOwnerWhenClosed)
 {
     CreateBoxes();
