@@ -19,6 +19,17 @@ cObject* ChildWithRole(cObject* parent, const char* role)
 
 } // namespace
 
+cObject* cSlider::Knob()
+{
+    // A knob that has left the slider (deleted or moved away) is forgotten.
+    cHierarchy& children = GetHierarchy();
+    for (size_t i = 0; m_knob && i < children.GetChildCount(); ++i)
+        if (children.GetChild(i) == m_knob)
+            return m_knob;
+    m_knob = nullptr;
+    return nullptr;
+}
+
 cSlider::cSlider(const std::string& name, cObject* parent)
     : cObject(name, parent), m_model(new cModelVisual(this)), m_onChange(CreateEvent("on_change"))
 {
@@ -87,15 +98,15 @@ void cSlider::SetValue(int value)
     const double span = double(m_max) - double(m_min);
     const float fraction = span > 0 ? float((double(m_cur) - double(m_min)) / span) : 0.0f;
     const vector3 target = m_vertical ? vector3(0, m_range.y * fraction, 0) : vector3(m_range.x * fraction, 0, 0);
-    if (m_knob) {
+    if (cObject* knob = Knob()) {
         const vector3 step = target - m_applied;
         matrix move;
         const float t[3] = {step.x, step.y, step.z};
         MatrixTranslation(move, t);
         matrix world;
-        MatrixMultiply(world, m_knob->GetTransform().GetWorld(), move);
-        m_knob->GetTransform().SetWorldMatrix(world);
-        m_knob->RefreshTransforms();
+        MatrixMultiply(world, knob->GetTransform().GetWorld(), move);
+        knob->GetTransform().SetWorldMatrix(world);
+        knob->RefreshTransforms();
     }
     m_applied = target;
     RaiseEvent(m_onChange);
@@ -117,7 +128,8 @@ bool cSlider::ProcessInput()
             SetValue(value);
         return false;
     }
-    const bool over = m_knob && m_knob->GetVisual() && IsHovered(m_knob);
+    cObject* knob = Knob();
+    const bool over = knob && knob->GetVisual() && IsHovered(knob);
     if (over != m_dragging) {
         m_dragging = over;
         SetCapture(over);

@@ -30,12 +30,13 @@ public:
     int GetMax() const { return m_max; }
     bool IsDragging() const { return m_dragging; }
     bool IsLoaded() const { return m_loaded; }
-    cObject* GetKnob() const { return m_knob; }
+    cObject* GetKnob() { return Knob(); }
     cObject* GetTrack() const { return m_track; }
     const vector3& GetStart() const { return m_start; }
     const vector3& GetRange() const { return m_range; }
 
 private:
+    cObject* Knob();
     void SetMin(int value);
     void SetMax(int value);
 

@@ -96,6 +96,12 @@ TEST_F(InputWidgets, SliderEdgeValuesNeverDivideAndEarlyValuesApplyOnLoad)
     EXPECT_EQ(flat->GetValue(), 50);
     EXPECT_EQ(KnobX(flat), 100.0f) << "min equal to max: the knob stays at the start";
 
+    // A knob deleted later is forgotten: the value still sets.
+    delete flat->GetKnob();
+    flat->SetProperty("max", "60");
+    EXPECT_EQ(flat->GetKnob(), nullptr);
+    EXPECT_EQ(flat->GetValue(), 50);
+
     // A slider without a track or a knob: its own (empty) box, no room, no drag.
     auto* bare = Make<cSlider>("slider", "bare", "", 0, 0);
     bare->OnLoaded();
