@@ -25,6 +25,9 @@ public:
     // becomes the children.
     cDialogBox(const std::string& name, const std::string& sceneName);
 
+    // Blocks the box's own controls while it is disappearing, so a second
+    // click on a fading box never answers it again.
+    bool ProcessInput() override { return !IsAnswerable(); }
     void Update(float dt) override;
     void SetState(int state) override;
     void Show() override;
@@ -39,6 +42,8 @@ public:
     // True when the box holds the active input capture and has been updated
     // since it was last shown: only then does it answer keys.
     bool TakesKeys() const;
+    // Appearing or working: the box can still be answered.
+    bool IsAnswerable() const { return m_state == Appear || m_state == Working; }
 
 protected:
     // Raises the event with no object, then hides the box.

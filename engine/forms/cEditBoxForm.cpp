@@ -20,6 +20,8 @@ cEditBoxForm::cEditBoxForm()
 
 bool cEditBoxForm::ProcessInput()
 {
+    if (!IsAnswerable())
+        return true;
     if (!TakesKeys())
         return false;
     cInputManager* input = cInputManager::GetInstance();

@@ -9,6 +9,8 @@ cOkBox::cOkBox() : cDialogBox("Message Box ( Ok )", "mb_ok"), m_onOk(CreateEvent
 
 bool cOkBox::ProcessInput()
 {
+    if (!IsAnswerable())
+        return true;
     if (TakesKeys() && cInputManager::GetInstance()->IsPressed(cInputManager::kCombinedSlot, cInputManager::kEnter))
         Answer(m_onOk);
     return false;

@@ -108,11 +108,14 @@ protected:
         return pid;
     }
 
-    // The program's window, found by the sample's title.
-    Window FindWindow()
+    // The window of the program started as pid, found by the sample's title
+    // (other tests' programs may have windows of the same title on this X
+    // server at the same time).
+    Window FindWindow(pid_t pid)
     {
         for (int i = 0; i < 100; ++i) {
-            const std::string id = Command({"xdotool", "search", "--name", "The Clockmaker's Attic"});
+            const std::string id =
+                Command({"xdotool", "search", "--pid", std::to_string(pid), "--name", "The Clockmaker's Attic"});
             if (!id.empty())
                 return Window(std::stoul(id));
             Nap();
@@ -151,7 +154,7 @@ protected:
         const pid_t pid = StartOnX("drawn");
         ASSERT_TRUE(WaitUntilLooping(pid, "drawn")) << Output("drawn");
         EXPECT_NE(Output("drawn").find("Cursors: drawn"), std::string::npos) << Output("drawn");
-        const Window window = FindWindow();
+        const Window window = FindWindow(pid);
         ASSERT_NE(window, 0u) << "no window titled as the sample's game_title";
         EXPECT_EQ(Command({"xdotool", "getwindowname", std::to_string(window)}), "The Clockmaker's Attic");
 
@@ -188,7 +191,7 @@ protected:
         const pid_t pid = StartOnX("system");
         ASSERT_TRUE(WaitUntilLooping(pid, "system")) << Output("system");
         EXPECT_NE(Output("system").find("Cursors: system"), std::string::npos) << Output("system");
-        const Window window = FindWindow();
+        const Window window = FindWindow(pid);
         ASSERT_NE(window, 0u);
         XWindowAttributes attributes;
         ASSERT_TRUE(XGetWindowAttributes(display, window, &attributes));

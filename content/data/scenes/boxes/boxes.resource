@@ -16,9 +16,9 @@
 			<text name="text_title" model="box_title_area" font_id="3" alignment="cc" local="1 0 0 0 1 0 0 0 1 20 188 -1"/>
 			<text name="text_window" model="box_text_area" font_id="2" alignment="cc" local="1 0 0 0 1 0 0 0 1 20 100 -1"/>
 			<geometry name="entry_field" model="box_entry" local="1 0 0 0 1 0 0 0 1 40 62 -1"/>
-			<editbox name="edit_box" model="box_entry_area" font_id="2" alignment="lc" max_length="22" local="1 0 0 0 1 0 0 0 1 48 62 -2"/>
-			<button name="ok" model="box_button_ok" click_snd="" local="1 0 0 0 1 0 0 0 1 80 8 -1"/>
-			<button name="cancel" model="box_button_cancel" click_snd="" local="1 0 0 0 1 0 0 0 1 272 8 -1"/>
+			<editbox name="edit_box" model="box_entry_area" font_id="2" alignment="lc" max_length="22" sound="typing" local="1 0 0 0 1 0 0 0 1 48 62 -2"/>
+			<button name="ok" model="box_button_ok" local="1 0 0 0 1 0 0 0 1 80 8 -1"/>
+			<button name="cancel" model="box_button_cancel" local="1 0 0 0 1 0 0 0 1 272 8 -1"/>
 		</geometry>
 	</resource>
 
@@ -29,8 +29,8 @@
 			<add_motion name="disappear" first="2" last="3" length="0.25"/>
 			<text name="text_title" model="box_title_area" font_id="3" alignment="cc" local="1 0 0 0 1 0 0 0 1 20 188 -1"/>
 			<text name="text_window" model="box_text_area" font_id="2" alignment="cc" local="1 0 0 0 1 0 0 0 1 20 80 -1"/>
-			<button name="yes" model="box_button_yes" click_snd="" local="1 0 0 0 1 0 0 0 1 80 12 -1"/>
-			<button name="no" model="box_button_no" click_snd="" local="1 0 0 0 1 0 0 0 1 272 12 -1"/>
+			<button name="yes" model="box_button_yes" local="1 0 0 0 1 0 0 0 1 80 12 -1"/>
+			<button name="no" model="box_button_no" local="1 0 0 0 1 0 0 0 1 272 12 -1"/>
 		</geometry>
 	</resource>
 
@@ -41,7 +41,7 @@
 			<add_motion name="disappear" first="2" last="3" length="0.25"/>
 			<text name="text_title" model="box_title_area" font_id="3" alignment="cc" local="1 0 0 0 1 0 0 0 1 20 188 -1"/>
 			<text name="text_window" model="box_text_area" font_id="2" alignment="cc" local="1 0 0 0 1 0 0 0 1 20 80 -1"/>
-			<button name="ok" model="box_button_ok" click_snd="" local="1 0 0 0 1 0 0 0 1 176 12 -1"/>
+			<button name="ok" model="box_button_ok" local="1 0 0 0 1 0 0 0 1 176 12 -1"/>
 		</geometry>
 	</resource>
 </resources>
