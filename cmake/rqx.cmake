@@ -62,10 +62,19 @@ function(rqx_test name)
   target_compile_definitions(${name} PRIVATE
     RQX_SOURCE_DIR="${PROJECT_SOURCE_DIR}" RQX_BINARY_DIR="${PROJECT_BINARY_DIR}" RQX_TEST_PROGRAM="${name}")
   set(home ${PROJECT_BINARY_DIR}/testhome)
-  file(MAKE_DIRECTORY ${home})
+  file(MAKE_DIRECTORY ${home} ${home}/share ${home}/run)
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
-    PROPERTIES LABELS ${T_LABEL} TIMEOUT ${T_TIMEOUT}
-               ENVIRONMENT "HOME=${home};XDG_DATA_HOME=${home}/share;XDG_RUNTIME_DIR=${home}/run;${T_ENV}")
+    PROPERTIES LABELS ${T_LABEL} TIMEOUT ${T_TIMEOUT})
+  # PROPERTIES above is a flat list, so a list value such as ENVIRONMENT would
+  # lose every entry but the first. The environment is set instead by a script
+  # ctest reads after discovery, on every test of this program.
+  set(env "HOME=${home}" "XDG_DATA_HOME=${home}/share" "XDG_RUNTIME_DIR=${home}/run" ${T_ENV})
+  set(envfile ${CMAKE_CURRENT_BINARY_DIR}/${name}_env.cmake)
+  file(WRITE ${envfile}
+    "foreach(t IN LISTS ${name}_TESTS)\n"
+    "  set_tests_properties(\"\${t}\" PROPERTIES ENVIRONMENT [==[${env}]==])\n"
+    "endforeach()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${envfile})
 endfunction()
