@@ -55,6 +55,11 @@ static_assert(sizeof(TexturedVertex) == 24);
 // one material of the given texture names; the bounding box around it.
 ModelDesc TexturedQuad(float x0, float y0, float x1, float y1, float z, const std::vector<std::string>& textures);
 
+// A quad of w x h from its lower left corner at z 0 showing one cell of an
+// atlas, from (0, 0) to (cu, cv); the other cells are reached by texture
+// offsets. Laid out as TexturedQuad.
+ModelDesc CellQuad(float w, float h, float cu, float cv, const std::string& texture);
+
 // Appends the vertices as bytes.
 void AppendVertices(ModelDesc& model, const std::vector<TexturedVertex>& vertices);
 
