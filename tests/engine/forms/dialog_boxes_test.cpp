@@ -64,20 +64,6 @@ protected:
         ASSERT_EQ(cMessageBoxes::GetEditBox()->GetParent(), scene->GetRoot());
     }
 
-    void Press(std::uint8_t k)
-    {
-        script.Key(k, true);
-        Frame();
-        script.Key(k, false);
-        Frame();
-    }
-    void Type(std::uint8_t k, const char* text)
-    {
-        script.TypeKey(k, text);
-        Frame();
-        script.Key(k, false);
-        Frame();
-    }
     // A click in the middle of a button of the box.
     void ClickChild(cObject* box, const std::string& path)
     {
@@ -85,13 +71,7 @@ protected:
         ASSERT_NE(child, nullptr) << path;
         const matrix& w = child->GetTransform().GetWorld();
         const float* b = child->GetBoundingBox();
-        MoveTo(w.m[3][0] + (b[0] + b[3]) / 2, w.m[3][1] + (b[1] + b[4]) / 2);
-        Frame();
-        Button(true);
-        Frame();
-        Button(false);
-        Frame();
-        Frame();  // the release reaches the widgets one frame after the press was read
+        ClickAt(w.m[3][0] + (b[0] + b[3]) / 2, w.m[3][1] + (b[1] + b[4]) / 2);
     }
     // The text a text object of the box shows.
     static std::string TextOf(cObject* box, const std::string& path)

@@ -22,6 +22,7 @@
 #include "model_support.h"
 #include "platform/input/InputEventScript.h"
 #include "support/byte_writer.h"
+#include "support/graphics_device.h"
 #include "support/log_catcher.h"
 #include "tools/contentgen/ModelWriter.h"
 #include "tools/contentgen/MotionWriter.h"
@@ -108,14 +109,7 @@ protected:
         NullGraphicsTest::TearDown();
     }
 
-    static void ScreenCamera(cCamera& c)
-    {
-        c.SetOrtho(0, 0, 1024, 768, 1, 2000);
-        matrix eye;
-        const float place[3] = {0, 0, -1800};
-        MatrixTranslation(eye, place);
-        c.SetView(eye);
-    }
+    static void ScreenCamera(cCamera& c) { kit::SetSceneCamera(c); }
 
     // Places an object's local translation.
     static void Place(cObject* o, float x, float y, float z = 0)
@@ -151,6 +145,40 @@ protected:
         input->Update(dt);
         scene->ProcessInput();
         scene->Update(dt);
+    }
+
+    // A click where the pointer is: pressed for a frame, then released, and
+    // a frame more (the release reaches the widgets one frame after it is read).
+    void Click()
+    {
+        Button(true);
+        Frame();
+        Button(false);
+        Frame();
+        Frame();
+    }
+    // The pointer at world (x, y) for a frame, then a click there.
+    void ClickAt(float x, float y)
+    {
+        MoveTo(x, y);
+        Frame();
+        Click();
+    }
+    // A key pressed alone: down for one frame, then up.
+    void Press(std::uint8_t k)
+    {
+        script.Key(k, true);
+        Frame();
+        script.Key(k, false);
+        Frame();
+    }
+    // A key typed alone: down with its text for one frame, then up.
+    void Type(std::uint8_t k, const char* text)
+    {
+        script.TypeKey(k, text);
+        Frame();
+        script.Key(k, false);
+        Frame();
     }
 
     cInputManager* input = nullptr;
