@@ -6,6 +6,7 @@
 #include "engine/core/cStream.h"
 #include "engine/graphics/cModel.h"
 #include "platform/gpu/ImageDecode.h"
+#include "tools/contentgen/MotionWriter.h"
 
 namespace contentgen {
 
@@ -30,6 +31,18 @@ bool WriteModelFile(const std::string& path, const ModelDesc& desc)
     cMemoryStream check(bytes.data(), uint32_t(bytes.size()));
     cModel model;
     if (!model.Load(check, path)) {
+        std::fprintf(stderr, "contentgen: %s does not read back\n", path.c_str());
+        return false;
+    }
+    return WriteBytes(path, bytes);
+}
+
+bool WriteMotionFile(const std::string& path, const MotionData& motion)
+{
+    const std::string bytes = WriteMotion(motion);
+    cMemoryStream check(bytes.data(), uint32_t(bytes.size()));
+    MotionData back;
+    if (!ReadMotionData(check, back) || !check.IsEof()) {
         std::fprintf(stderr, "contentgen: %s does not read back\n", path.c_str());
         return false;
     }

@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "engine/app/cDirectory.h"
-#include "engine/core/cStream.h"
 #include "engine/scene/cMotionResource.h"
 #include "tools/contentgen/ContentFiles.h"
 #include "tools/contentgen/Drawing.h"
@@ -93,23 +92,6 @@ Image PublisherLogo(TextPainter& text)
     return img;
 }
 
-// White at alphas 0, 1, 1, 0 one second apart: "appear" is keys 0-1,
-// "working" 1-2 and "disappear" 2-3; scenes give the clips their lengths.
-MotionData FormFade()
-{
-    MotionData m;
-    float t = 0;
-    for (float a : {0.0f, 1.0f, 1.0f, 0.0f}) {
-        MotionKey k;
-        k.v[0] = k.v[1] = k.v[2] = 1.0f;
-        k.v[3] = a;
-        m.colours.push_back(k);
-        m.keyTimes.push_back(t);
-        t += 1.0f;
-    }
-    return m;
-}
-
 // 0.18 s: a soft sine gliding up a fifth, 16-bit stereo 44100 Hz.
 std::string AppearBlip()
 {
@@ -163,10 +145,10 @@ bool GenerateBoxes(const contentgen::Context& ctx)
     ok &= WriteModelFile(logos + "/quorin_logo.model", TexturedQuad(0, 0, 512, 256, 0, {"logos/quorin_logo.png"}));
 
     CreateDirectoryRecursive(ctx.data + "/motions");
-    const std::string fade = WriteMotion(FormFade());
-    cMemoryStream check(fade.data(), uint32_t(fade.size()));
-    MotionData back;
-    ok &= ReadMotionData(check, back) && WriteBytes(ctx.data + "/motions/form_fade.motion", fade);
+    // White at alphas 0, 1, 1, 0 one second apart: "appear" is keys 0-1,
+    // "working" 1-2 and "disappear" 2-3; scenes give the clips their lengths.
+    // The motions generator writes the same file: either makes it.
+    ok &= WriteMotionFile(ctx.data + "/motions/form_fade.motion", WhiteFade({0, 1, 1, 0}));
 
     CreateDirectoryRecursive(ctx.data + "/sounds");
     ok &= WriteBytes(ctx.data + "/sounds/menu_appear.wav", AppearBlip());

@@ -224,13 +224,7 @@ bool GenerateMenus(const contentgen::Context& ctx)
     // The page the main menu leaves on: the whole screen, its picture the
     // render target's texture, and a "disappear" clip that keeps the render
     // target drawing while the page fades away.
-    ModelDesc page = TexturedQuad(0, 0, 1024, 768, 0, {""});
-    page.frameWidth = 1;
-    page.frameHeight = 1;
-    page.frameCount = 1;
-    page.columns = 1;
-    page.textureClips = {{"disappear", {0, 0, 0.6f, false}}};
-    ok &= WriteModelFile(dir + "/menu_page.model", page);
+    ok &= WriteModelFile(dir + "/menu_page.model", ScreenPage({{"disappear", {0, 0, 0.6f, false}}}));
 
     CreateDirectoryRecursive(ctx.data + "/sounds");
     ok &= WriteBytes(ctx.data + "/sounds/mainmenuappear.wav", AppearChord());

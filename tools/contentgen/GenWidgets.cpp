@@ -114,17 +114,9 @@ bool GenerateWidgets(const contentgen::Context& ctx)
     ok &= WriteModelFile(dir + "/widget_star.model", TexturedQuad(-32, -32, 32, 32, 0, {"widgets/widget_star.png"}));
     // A frame for one line of text: the area texts and edit boxes lay out in.
     ok &= WriteModelFile(dir + "/widget_line.model", TexturedQuad(0, 0, 300, 40, 0, {""}));
-    // The turning page: the whole screen, its texture the render target's;
-    // one frame, so the clips only give the page its time on screen.
-    {
-        ModelDesc m = TexturedQuad(0, 0, 1024, 768, 0, {""});
-        m.frameWidth = 1;
-        m.frameHeight = 1;
-        m.frameCount = 1;
-        m.columns = 1;
-        m.textureClips = {{"appear", {0, 0, 1.0f, false}}, {"disappear", {0, 0, 1.0f, false}}};
-        ok &= WriteModelFile(dir + "/page_rotate_page.model", m);
-    }
+    // The turning page.
+    ok &= WriteModelFile(dir + "/page_rotate_page.model",
+                         ScreenPage({{"appear", {0, 0, 1.0f, false}}, {"disappear", {0, 0, 1.0f, false}}}));
     return ok;
 }
 

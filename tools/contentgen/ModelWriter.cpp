@@ -215,4 +215,15 @@ ModelDesc CellQuad(float w, float h, float cu, float cv, const std::string& text
     return Quad(0, 0, w, h, 0, cu, cv, {texture});
 }
 
+ModelDesc ScreenPage(const std::vector<std::pair<std::string, AnimationClip>>& clips)
+{
+    ModelDesc m = TexturedQuad(0, 0, 1024, 768, 0, {""});
+    m.frameWidth = 1;
+    m.frameHeight = 1;
+    m.frameCount = 1;
+    m.columns = 1;
+    m.textureClips = clips;
+    return m;
+}
+
 }

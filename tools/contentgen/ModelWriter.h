@@ -60,6 +60,11 @@ ModelDesc TexturedQuad(float x0, float y0, float x1, float y1, float z, const st
 // offsets. Laid out as TexturedQuad.
 ModelDesc CellQuad(float w, float h, float cu, float cv, const std::string& texture);
 
+// The page a render target turns: the whole 1024 x 768 screen with one empty
+// texture slot (the render target's), one texture frame, and these clips,
+// which only give the page its time on screen.
+ModelDesc ScreenPage(const std::vector<std::pair<std::string, AnimationClip>>& clips);
+
 // Appends the vertices as bytes.
 void AppendVertices(ModelDesc& model, const std::vector<TexturedVertex>& vertices);
 

@@ -70,22 +70,11 @@ protected:
         // A page of the whole screen with one empty texture slot (for a
         // render target) and a one-second texture clip "turn" that stays on
         // its one frame.
-        contentgen::ModelDesc page = contentgen::TexturedQuad(0, 0, 1024, 768, 0, {""});
-        page.frameWidth = 1;
-        page.frameHeight = 1;
-        page.frameCount = 1;
-        page.columns = 1;
-        page.textureClips = {{"turn", {0, 0, 1.0f, false}}};
-        m_folder.Write("page.model", contentgen::WriteModel(page));
+        m_folder.Write("page.model", contentgen::WriteModel(contentgen::ScreenPage({{"turn", {0, 0, 1.0f, false}}})));
         m_folder.Write("button_click.wav", SilentWav());
         m_folder.Write("typing.wav", SilentWav());
         // White throughout: two colour keys a second apart.
-        MotionData fade;
-        MotionKey white;
-        white.v[0] = white.v[1] = white.v[2] = white.v[3] = 1.0f;
-        fade.colours = {white, white};
-        fade.keyTimes = {0, 1};
-        m_folder.Write("fade.motion", contentgen::WriteMotion(fade));
+        m_folder.Write("fade.motion", contentgen::WriteMotion(contentgen::WhiteFade({1, 1})));
         Mount();
 
         platform::WindowMessage focus;
