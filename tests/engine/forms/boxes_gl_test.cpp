@@ -29,7 +29,7 @@
 #include "platform/input/InputEventScript.h"
 #include "platform/input/KeyCodes.h"
 #include "support/temp_dir.h"
-#include "tools/contentgen/Generator.h"
+#include "support/sample_content.h"
 
 namespace {
 
@@ -81,10 +81,7 @@ TEST_F(BoxesGl, LogosChainThenTheNameEntryTakesTypedLettersAndEnter)
     SetWidgetSoundPlayer([](const cSoundHandle&) {});
 
     kit::TempDir content("rqx-boxes-gl");
-    const contentgen::Context ctx = contentgen::MakeContext(content.Path());
-    ASSERT_TRUE(contentgen::RunGenerator("boxes", ctx));
-    ASSERT_TRUE(contentgen::CopyContent(RQX_CONTENT_DIR, ctx));
-    cResourceManager::GetInstance()->Mount(ctx.data);
+    ASSERT_NO_FATAL_FAILURE(kit::MountSample(content.Path(), {"boxes"}, kit::HandWritten::Copied));
 
     ASSERT_TRUE(cInputManager::GetInstance()->Init(false));
 

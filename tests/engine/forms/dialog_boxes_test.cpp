@@ -18,7 +18,7 @@
 #include "engine/gui/cButton.h"
 #include "engine/gui/cTextObject.h"
 #include "support/temp_dir.h"
-#include "tools/contentgen/Generator.h"
+#include "support/sample_content.h"
 
 namespace {
 
@@ -49,10 +49,7 @@ protected:
     void SetUp() override
     {
         WidgetTest::SetUp();
-        const contentgen::Context ctx = contentgen::MakeContext(m_content.Path());
-        ASSERT_TRUE(contentgen::RunGenerator("boxes", ctx));
-        ASSERT_TRUE(contentgen::CopyContent(RQX_CONTENT_DIR, ctx));
-        cResourceManager::GetInstance()->Mount(ctx.data);
+        kit::MountSample(m_content.Path(), {"boxes"}, kit::HandWritten::Copied);
     }
 
     // The boxes, created and attached.
