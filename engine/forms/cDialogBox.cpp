@@ -49,11 +49,6 @@ void cDialogBox::Answer(const cObjectHandler& event)
     Hide();
 }
 
-void cDialogBox::BindChild(const std::string& path, const std::string& event, std::function<void(cObject*)> f)
-{
-    SetChildEventHandler(path, event, cObjectHandler(new cFunctionObjectDelegate<cObject*>(std::move(f))));
-}
-
 void TrimWString(std::u16string& text)
 {
     size_t first = 0;

@@ -48,8 +48,6 @@ public:
 protected:
     // Raises the event with no object, then hides the box.
     void Answer(const cObjectHandler& event);
-    // Binds a handler made from f to the event of the descendant at path.
-    void BindChild(const std::string& path, const std::string& event, std::function<void(cObject*)> f);
 
 private:
     std::function<void()> m_whenClosed;

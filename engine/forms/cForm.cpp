@@ -121,3 +121,8 @@ void cForm::SetChildEventHandler(const std::string& path, const std::string& eve
     if (cObject* child = FindByPath(path))
         child->SetEventHandler(event, handler);
 }
+
+void cForm::BindChild(const std::string& path, const std::string& event, std::function<void(cObject*)> f)
+{
+    SetChildEventHandler(path, event, ObjectHandler(std::move(f)));
+}

@@ -57,6 +57,10 @@ public:
     bool IsStateAnimationPlaying() const { return m_stateAnimationPlaying; }
 
 protected:
+    // Binds a handler made from f to the event of the descendant at path
+    // (as SetChildEventHandler).
+    void BindChild(const std::string& path, const std::string& event, std::function<void(cObject*)> f);
+
     int m_state = Hidden;
     bool m_stateAnimationPlaying = false;
 

@@ -18,11 +18,6 @@
 
 namespace {
 
-cObjectHandler Handler(std::function<void(cObject*)> f)
-{
-    return cObjectHandler(new cFunctionObjectDelegate<cObject*>(std::move(f)));
-}
-
 std::u16string Text(const char* id)
 {
     return cTextManager::GetInstance()->GetText(id);
@@ -61,19 +56,19 @@ cMainMenuForm::cMainMenuForm(const std::string& transitionScene)
     m_console->SetVisible(false);
     m_console->SetProperty("max_length", "16");
     m_console->SetProperty("font_id", "0");
-    m_console->SetEventHandler("on_enter", Handler([this](cObject* o) { OnCheatCheck(o); }));
+    m_console->SetEventHandler("on_enter", ObjectHandler([this](cObject* o) { OnCheatCheck(o); }));
 
-    const cObjectHandler start = Handler([this](cObject* o) { OnStart(o); });
-    const cObjectHandler options = Handler([this](cObject* o) { OnOptions(o); });
-    const cObjectHandler quit = Handler([this](cObject* o) { OnQuit(o); });
+    const cObjectHandler start = ObjectHandler([this](cObject* o) { OnStart(o); });
+    const cObjectHandler options = ObjectHandler([this](cObject* o) { OnOptions(o); });
+    const cObjectHandler quit = ObjectHandler([this](cObject* o) { OnQuit(o); });
     for (const char* prefix : {"", "main_menu_back/"}) {
         SetChildEventHandler(std::string(prefix) + "start", "on_click", start);
         SetChildEventHandler(std::string(prefix) + "options", "on_click", options);
         SetChildEventHandler(std::string(prefix) + "quit", "on_click", quit);
     }
-    SetChildEventHandler("text_profile_select", "on_click", Handler([this](cObject* o) { OnProfileMenu(o); }));
-    SetChildEventHandler("high_score", "on_click", Handler([this](cObject*) { RaiseEvent(m_onHighScore); }));
-    SetChildEventHandler("help", "on_click", Handler([this](cObject*) { RaiseEvent(m_onHelp); }));
+    BindChild("text_profile_select", "on_click", [this](cObject* o) { OnProfileMenu(o); });
+    BindChild("high_score", "on_click", [this](cObject*) { RaiseEvent(m_onHighScore); });
+    BindChild("help", "on_click", [this](cObject*) { RaiseEvent(m_onHelp); });
 
     m_greetingPrefix = Text("profile_welcome_0");
     m_greetingSuffix = Text("profile_welcome_1");
@@ -195,8 +190,8 @@ void cMainMenuForm::NamePrompt()
     if (!cProfileManager::GetInstance()->GetCurrentProfileName().empty())
         return;
     cMessageBoxes::ShowEditBox(Text("enter_title"), Text("enter_your_name"), "",
-                               Handler([this](cObject* o) { OnNameAccepted(o); }),
-                               Handler([this](cObject* o) { OnNameCancelled(o); }), cObjectHandler());
+                               ObjectHandler([this](cObject* o) { OnNameAccepted(o); }),
+                               ObjectHandler([this](cObject* o) { OnNameCancelled(o); }), cObjectHandler());
 }
 
 void cMainMenuForm::OnNameAccepted(cObject*)
@@ -210,8 +205,8 @@ void cMainMenuForm::OnNameAccepted(cObject*)
 
 void cMainMenuForm::OnNameCancelled(cObject*)
 {
-    cMessageBoxes::ShowYesNo(Text("exit_title"), Text("quit_game"), Handler([this](cObject*) { OnQuit(nullptr); }),
-                             Handler([this](cObject*) { NamePrompt(); }));
+    cMessageBoxes::ShowYesNo(Text("exit_title"), Text("quit_game"), ObjectHandler([this](cObject*) { OnQuit(nullptr); }),
+                             ObjectHandler([this](cObject*) { NamePrompt(); }));
 }
 
 void cMainMenuForm::OnStart(cObject*)
@@ -242,7 +237,7 @@ void cMainMenuForm::OnQuit(cObject* sender)
 {
     if (sender) {
         cMessageBoxes::ShowYesNo(Text("exit_title"), Text("quit_game"),
-                                 Handler([this](cObject*) { OnQuit(nullptr); }), cObjectHandler());
+                                 ObjectHandler([this](cObject*) { OnQuit(nullptr); }), cObjectHandler());
         return;
     }
     cWin32Application::GetInstance()->Quit();

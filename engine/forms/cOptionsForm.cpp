@@ -16,11 +16,6 @@ const char kMusic[] = "window_options/music";
 const char kFullScreen[] = "window_options/fullscreen";
 const char kLowQuality[] = "window_options/low_quality";
 
-cObjectHandler Handler(std::function<void(cObject*)> f)
-{
-    return cObjectHandler(new cFunctionObjectDelegate<cObject*>(std::move(f)));
-}
-
 bool IsLowQuality(int width, int height)
 {
     return width == 800 && height == 600;
@@ -38,17 +33,16 @@ cOptionsForm::cOptionsForm(const std::string& sceneName)
     GetAnimationControl().SetLoop("working", true);
     GetMotionControl().SetLoop("working", true);
 
-    SetChildEventHandler(kSound, "on_change", Handler([this](cObject* o) { OnSoundVolume(o); }));
-    SetChildEventHandler(kMusic, "on_change", Handler([this](cObject* o) { OnMusicVolume(o); }));
-    SetChildEventHandler(kFullScreen, "on_click", Handler([this](cObject* o) { OnFullScreen(o); }));
-    SetChildEventHandler("window_options/help", "on_click", Handler([this](cObject*) { RaiseEvent(m_onHelp); }));
-    SetChildEventHandler("window_options/to_main_menu", "on_click",
-                         Handler([this](cObject*) { RaiseEvent(m_onBack); }));
-    SetChildEventHandler(kLowQuality, "on_click", Handler([this](cObject* o) { OnLowQuality(o); }));
-    SetChildEventHandler("window_options/close", "on_click", Handler([this](cObject*) {
+    BindChild(kSound, "on_change", [this](cObject* o) { OnSoundVolume(o); });
+    BindChild(kMusic, "on_change", [this](cObject* o) { OnMusicVolume(o); });
+    BindChild(kFullScreen, "on_click", [this](cObject* o) { OnFullScreen(o); });
+    BindChild("window_options/help", "on_click", [this](cObject*) { RaiseEvent(m_onHelp); });
+    BindChild("window_options/to_main_menu", "on_click", [this](cObject*) { RaiseEvent(m_onBack); });
+    BindChild(kLowQuality, "on_click", [this](cObject* o) { OnLowQuality(o); });
+    BindChild("window_options/close", "on_click", [this](cObject*) {
                              Hide();
                              RaiseEvent(m_onClose);
-                         }));
+                         });
 
     cSceneManager* scene = cSceneManager::GetInstance();
     std::lock_guard<std::recursive_mutex> guard(scene->GetLock());

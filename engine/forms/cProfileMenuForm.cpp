@@ -12,11 +12,6 @@
 
 namespace {
 
-cObjectHandler Handler(std::function<void(cObject*)> f)
-{
-    return cObjectHandler(new cFunctionObjectDelegate<cObject*>(std::move(f)));
-}
-
 std::u16string Text(const char* id)
 {
     return cTextManager::GetInstance()->GetText(id);
@@ -36,13 +31,13 @@ cProfileMenuForm::cProfileMenuForm() : cModalForm("Profile Menu", nullptr, false
             if (!item)
                 break;
             m_items.push_back(item);
-            item->SetEventHandler("on_click", Handler([this](cObject* o) { OnItemClicked(o); }));
+            item->SetEventHandler("on_click", ObjectHandler([this](cObject* o) { OnItemClicked(o); }));
         }
     }
-    SetChildEventHandler("window_users/create", "on_click", Handler([this](cObject* o) { OnCreate(o); }));
-    SetChildEventHandler("window_users/rename", "on_click", Handler([this](cObject* o) { OnRename(o); }));
-    SetChildEventHandler("window_users/delete", "on_click", Handler([this](cObject* o) { OnDelete(o); }));
-    SetChildEventHandler("window_users/ok", "on_click", Handler([this](cObject*) { Hide(); }));
+    BindChild("window_users/create", "on_click", [this](cObject* o) { OnCreate(o); });
+    BindChild("window_users/rename", "on_click", [this](cObject* o) { OnRename(o); });
+    BindChild("window_users/delete", "on_click", [this](cObject* o) { OnDelete(o); });
+    BindChild("window_users/ok", "on_click", [this](cObject*) { Hide(); });
 
     cSceneManager* scene = cSceneManager::GetInstance();
     std::lock_guard<std::recursive_mutex> guard(scene->GetLock());
@@ -92,8 +87,8 @@ void cProfileMenuForm::OnItemClicked(cObject* sender)
 void cProfileMenuForm::AskForNewName(const std::string& initialText)
 {
     cMessageBoxes::ShowEditBox(Text("enter_title"), Text("enter_your_name"), initialText,
-                               Handler([this](cObject* o) { OnCreate(o); }),
-                               Handler([this](cObject* o) { OnCreateCancelled(o); }), cObjectHandler());
+                               ObjectHandler([this](cObject* o) { OnCreate(o); }),
+                               ObjectHandler([this](cObject* o) { OnCreateCancelled(o); }), cObjectHandler());
 }
 
 void cProfileMenuForm::AskForNewNameAgain(cObject*)
@@ -115,7 +110,7 @@ void cProfileMenuForm::OnCreate(cObject* argument)
         return;
     }
     cMessageBoxes::ShowOk(Text("name_conflict_title"), Text("name_conflict_text"),
-                          Handler([this](cObject* o) { AskForNewNameAgain(o); }));
+                          ObjectHandler([this](cObject* o) { AskForNewNameAgain(o); }));
 }
 
 void cProfileMenuForm::OnCreateCancelled(cObject*)
@@ -126,14 +121,14 @@ void cProfileMenuForm::OnCreateCancelled(cObject*)
         return;
     // No profile and none named: the game cannot go on without one.
     cMessageBoxes::ShowYesNo(Text("exit_title"), Text("quit_game"),
-                             Handler([](cObject*) { cWin32Application::GetInstance()->Quit(); }),
-                             Handler([this](cObject* o) { AskForNewNameAgain(o); }));
+                             ObjectHandler([](cObject*) { cWin32Application::GetInstance()->Quit(); }),
+                             ObjectHandler([this](cObject* o) { AskForNewNameAgain(o); }));
 }
 
 void cProfileMenuForm::AskForRenameAgain(cObject*)
 {
     cMessageBoxes::ShowEditBox(Text("enter_title"), Text("enter_your_name"), cMessageBoxes::GetEditBoxText(),
-                               Handler([this](cObject* o) { OnRename(o); }), cObjectHandler(), cObjectHandler());
+                               ObjectHandler([this](cObject* o) { OnRename(o); }), cObjectHandler(), cObjectHandler());
 }
 
 void cProfileMenuForm::OnRename(cObject* argument)
@@ -145,7 +140,7 @@ void cProfileMenuForm::OnRename(cObject* argument)
         return;
     if (argument) {
         cMessageBoxes::ShowEditBox(Text("enter_title"), Text("enter_your_name"), ToUtf8String(current),
-                                   Handler([this](cObject* o) { OnRename(o); }), cObjectHandler(), cObjectHandler());
+                                   ObjectHandler([this](cObject* o) { OnRename(o); }), cObjectHandler(), cObjectHandler());
         return;
     }
     const std::u16string name = ToWideString(cMessageBoxes::GetEditBoxText());
@@ -157,7 +152,7 @@ void cProfileMenuForm::OnRename(cObject* argument)
         return;
     }
     cMessageBoxes::ShowOk(Text("name_conflict_title"), Text("name_conflict_text"),
-                          Handler([this](cObject* o) { AskForRenameAgain(o); }));
+                          ObjectHandler([this](cObject* o) { AskForRenameAgain(o); }));
 }
 
 void cProfileMenuForm::OnDelete(cObject* argument)
@@ -173,7 +168,7 @@ void cProfileMenuForm::OnDelete(cObject* argument)
     if (argument) {
         cMessageBoxes::ShowYesNo(Text("delete_profile_title"),
                                  Text("delete_profile_text_0") + current + Text("delete_profile_text_1"),
-                                 Handler([this](cObject*) { OnDelete(nullptr); }), cObjectHandler());
+                                 ObjectHandler([this](cObject*) { OnDelete(nullptr); }), cObjectHandler());
         return;
     }
     const size_t index = size_t(it - names.begin());

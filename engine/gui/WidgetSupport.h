@@ -1,6 +1,6 @@
 #pragma once
 // What the widgets share: delegates made from lambdas for their property
-// accessors, the packed-colour property binding, the text properties that go
+// accessors and event handlers, the packed-colour property binding, the text properties that go
 // to a text visual, the hover test and the way widgets play their sounds.
 
 #include <cstdint>
@@ -31,6 +31,12 @@ private:
     std::function<void(A)> m_f;
 };
 
+// A handler of an object's event calling a function object.
+inline cSharedPtr<cDelegate<cObject*>> ObjectHandler(std::function<void(cObject*)> f)
+{
+    return cSharedPtr<cDelegate<cObject*>>(new cFunctionObjectDelegate<cObject*>(std::move(f)));
+}
+
 template <class T>
 cSharedPtr<cDelegate<T*>> Accessor(std::function<void(T*)> f)
 {
@@ -59,6 +65,9 @@ void BindTextProperties(cObject* owner, cTextVisual* visual,
 // The object's local pick ray crosses the bounding box of its visual (never
 // without a visual or with an empty box).
 bool IsHovered(cObject* object);
+// Follows the pointer over a widget: hover becomes IsHovered(widget), and
+// leaving the widget lets go of its press. True when hover changed.
+bool FollowPointer(cObject* widget, bool& hover, bool& pressed);
 
 // Widgets and forms play their sounds once, without looping, through here.
 // The default goes to the sound player; tests may record the calls instead.

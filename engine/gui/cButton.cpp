@@ -42,14 +42,8 @@ void cButton::ResetInput()
 bool cButton::ProcessInput()
 {
     cInputManager* input = cInputManager::GetInstance();
-    const bool hover = IsHovered(this);
-    if (hover != m_hover) {
-        m_hover = hover;
-        if (!hover)
-            m_pressed = false;
-        if (!m_pressed)
-            RefreshLook();
-    }
+    if (FollowPointer(this, m_hover, m_pressed) && !m_pressed)
+        RefreshLook();
     if (m_hover && input->IsPressed(cInputManager::kMouseSlot, 0)) {
         if (!m_pressed)
             PlayWidgetSound(m_clickSound);

@@ -39,13 +39,8 @@ void cButtonText::ResetInput()
 bool cButtonText::ProcessInput()
 {
     cInputManager* input = cInputManager::GetInstance();
-    const bool hover = IsHovered(this);
-    if (hover != m_hover) {
-        m_hover = hover;
-        if (!hover)
-            m_pressed = false;
+    if (FollowPointer(this, m_hover, m_pressed))
         RefreshLook();
-    }
     if (m_hover && input->IsPressed(cInputManager::kMouseSlot, 0)) {
         m_pressed = true;
         RefreshLook();

@@ -58,14 +58,8 @@ void cCheckBox::SetChecked(bool checked)
 bool cCheckBox::ProcessInput()
 {
     cInputManager* input = cInputManager::GetInstance();
-    const bool hover = IsHovered(this);
-    if (hover != m_hover) {
-        m_hover = hover;
-        if (!hover)
-            m_pressed = false;
-        if (!m_pressed)
-            RefreshLook();
-    }
+    if (FollowPointer(this, m_hover, m_pressed) && !m_pressed)
+        RefreshLook();
     if (m_hover && input->IsPressed(cInputManager::kMouseSlot, 0)) {
         m_pressed = true;
         RefreshLook();

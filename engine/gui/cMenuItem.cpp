@@ -44,12 +44,7 @@ void cMenuItem::SetChecked(bool checked)
 bool cMenuItem::ProcessInput()
 {
     cInputManager* input = cInputManager::GetInstance();
-    const bool hover = IsHovered(this);
-    if (hover != m_hover) {
-        m_hover = hover;
-        if (!hover)
-            m_pressed = false;
-    }
+    FollowPointer(this, m_hover, m_pressed);
     if (m_hover && input->IsPressed(cInputManager::kMouseSlot, 0)) {
         m_pressed = true;
         return false;

@@ -100,18 +100,25 @@ inline VideoSettings FullScreen(int width, int height, int bpp = 32)
 }
 
 // An orthographic camera over the logical 1024 x 768 screen (y upwards), its
-// eye at z = eyeZ, applied.
-inline void ApplyScreenCamera(cCamera& camera, float eyeZ)
+// eye at z = eyeZ; not applied (a camera object applies its own as it draws).
+inline void SetScreenCamera(cCamera& camera, float eyeZ)
 {
     camera.SetOrtho(0, 0, 1024, 768, 1, 2000);
     matrix eye;
     const float t[3] = {0, 0, eyeZ};
     MatrixTranslation(eye, t);
     camera.SetView(eye);
+}
+
+// ... applied.
+inline void ApplyScreenCamera(cCamera& camera, float eyeZ)
+{
+    SetScreenCamera(camera, eyeZ);
     camera.Apply();
 }
 
-// The game's scene camera over the logical screen.
+// The game's scene camera over the logical screen (eye at z = -1800).
+inline void SetSceneCamera(cCamera& camera) { SetScreenCamera(camera, -1800); }
 inline void ApplySceneCamera(cCamera& camera) { ApplyScreenCamera(camera, -1800); }
 
 // The application, its window hidden; the OpenGL device draws into it.

@@ -5,132 +5,20 @@
 // hovered, pressed and disabled) sit in a 4 x 2 grid, a slider's groove and
 // knob, list slots with their selection mark, a title picture, and the
 // swelling chord "mainmenuappear" the main menu plays as it opens.
-#include <ft2build.h>
-#include FT_FREETYPE_H
-
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "engine/app/cDirectory.h"
-#include "engine/core/StringFunctions.h"
-#include "engine/core/cFileStream.h"
-#include "engine/core/cStream.h"
-#include "engine/graphics/cModel.h"
-#include "platform/gpu/Image.h"
-#include "platform/gpu/ImageDecode.h"
+#include "tools/contentgen/ContentFiles.h"
+#include "tools/contentgen/Drawing.h"
 #include "tools/contentgen/Generator.h"
 #include "tools/contentgen/ModelWriter.h"
 
 namespace {
 
-using platform::gpu::Image;
-
-bool WriteBytes(const std::string& path, const std::string& bytes)
-{
-    return SaveFileAtomically(path, bytes.data(), uint32_t(bytes.size()));
-}
-
-bool WritePicture(const std::string& path, const Image& image)
-{
-    std::string bytes;
-    if (!platform::gpu::EncodePng(image, true, bytes)) {
-        std::fprintf(stderr, "menus: cannot encode %s\n", path.c_str());
-        return false;
-    }
-    return WriteBytes(path, bytes);
-}
-
-bool WriteModelFile(const std::string& path, const contentgen::ModelDesc& desc)
-{
-    const std::string bytes = contentgen::WriteModel(desc);
-    cMemoryStream check(bytes.data(), uint32_t(bytes.size()));
-    cModel model;
-    if (!model.Load(check, path)) {
-        std::fprintf(stderr, "menus: %s does not read back\n", path.c_str());
-        return false;
-    }
-    return WriteBytes(path, bytes);
-}
-
-uint32_t Argb(uint32_t a, uint32_t r, uint32_t g, uint32_t b)
-{
-    return a << 24 | r << 16 | g << 8 | b;
-}
-
-// Source over destination, both A8R8G8B8, the source's alpha scaled by cover.
-void Blend(uint32_t& dst, uint32_t src, float cover)
-{
-    const float a = float(src >> 24) / 255.0f * cover;
-    auto mix = [&](int shift) {
-        const float s = float((src >> shift) & 0xFF), d = float((dst >> shift) & 0xFF);
-        return uint32_t(std::lround(s * a + d * (1.0f - a)));
-    };
-    const float da = float(dst >> 24) / 255.0f;
-    const uint32_t outA = uint32_t(std::lround((a + da * (1.0f - a)) * 255.0f));
-    dst = Argb(outA, mix(16), mix(8), mix(0));
-}
-
-// Renders text with the DejaVu face, centred on (cx, cy) of the picture.
-class TextPainter {
-public:
-    TextPainter()
-    {
-        FT_Init_FreeType(&m_library);
-        for (const char* folder : {"/usr/share/fonts/truetype/dejavu", "/usr/share/fonts/dejavu"}) {
-            const std::string path = std::string(folder) + "/DejaVuSans-Bold.ttf";
-            if (FT_New_Face(m_library, path.c_str(), 0, &m_face) == 0)
-                break;
-            m_face = nullptr;
-        }
-        if (!m_face)
-            std::fprintf(stderr, "menus: DejaVuSans-Bold.ttf not found (package fonts-dejavu-core)\n");
-    }
-    ~TextPainter()
-    {
-        if (m_face)
-            FT_Done_Face(m_face);
-        FT_Done_FreeType(m_library);
-    }
-    bool Ok() const { return m_face != nullptr; }
-
-    void Draw(Image& img, const std::string& text, int pixels, int cx, int cy, uint32_t colour)
-    {
-        if (!m_face)
-            return;
-        FT_Set_Pixel_Sizes(m_face, 0, FT_UInt(pixels));
-        const std::u16string wide = ToWideString(text);
-        int width = 0;
-        for (char16_t c : wide)
-            if (FT_Load_Char(m_face, c, FT_LOAD_DEFAULT) == 0)
-                width += int(m_face->glyph->advance.x >> 6);
-        const int ascender = int(m_face->size->metrics.ascender >> 6);
-        const int descender = int(m_face->size->metrics.descender >> 6);
-        int pen = cx - width / 2;
-        const int baseline = cy + (ascender + descender) / 2;
-        for (char16_t c : wide) {
-            if (FT_Load_Char(m_face, c, FT_LOAD_RENDER) != 0)
-                continue;
-            const FT_GlyphSlot g = m_face->glyph;
-            for (unsigned row = 0; row < g->bitmap.rows; ++row)
-                for (unsigned col = 0; col < g->bitmap.width; ++col) {
-                    const int x = pen + g->bitmap_left + int(col), y = baseline - g->bitmap_top + int(row);
-                    if (x < 0 || y < 0 || x >= int(img.width) || y >= int(img.height))
-                        continue;
-                    const uint8_t cover = g->bitmap.buffer[row * unsigned(g->bitmap.pitch) + col];
-                    if (cover)
-                        Blend(img.At(uint32_t(x), uint32_t(y)), colour, cover / 255.0f);
-                }
-            pen += int(g->advance.x >> 6);
-        }
-    }
-
-private:
-    FT_Library m_library = nullptr;
-    FT_Face m_face = nullptr;
-};
+using namespace contentgen;
 
 // A window of warm wood with a parchment face and a dark rim.
 Image Window(uint32_t w, uint32_t h)
@@ -154,42 +42,17 @@ Image Window(uint32_t w, uint32_t h)
     return img;
 }
 
-// A rounded bar of colour c (with a top light) in the cell at (ox, oy).
-void Bar(Image& img, uint32_t ox, uint32_t oy, uint32_t w, uint32_t h, uint32_t c, int radius)
-{
-    for (uint32_t y = 2; y < h - 2; ++y)
-        for (uint32_t x = 2; x < w - 2; ++x) {
-            const float dx = float(std::max<int>({0, radius + 2 - int(x), int(x) - int(w - radius - 3)}));
-            const float dy = float(std::max<int>({0, radius + 2 - int(y), int(y) - int(h - radius - 3)}));
-            if (dx * dx + dy * dy > float(radius * radius))
-                continue;
-            const float light = 1.15f - 0.3f * float(y) / float(h);
-            auto ch = [&](int shift) { return std::min(255u, uint32_t(float((c >> shift) & 0xFF) * light)); };
-            img.At(ox + x, oy + y) = Argb(0xFF, ch(16), ch(8), ch(0));
-        }
-}
-
-uint32_t Lighter(uint32_t c)
-{
-    return 0xFF000000u | (((c & 0xFEFEFE) >> 1) + 0x404040);
-}
-uint32_t Darker(uint32_t c)
-{
-    return 0xFF000000u | ((c & 0xFEFEFE) >> 1);
-}
-
 // Normal, hovered / pressed, disabled in the quadrants, each with the label.
 Image ButtonAtlas(TextPainter& text, const std::string& label, uint32_t body)
 {
-    const uint32_t qw = 256, qh = 64;
-    Image img(qw * 2, qh * 2);
-    const uint32_t looks[4] = {body, Lighter(body), Darker(body), 0xFF707070};
-    for (int look = 0; look < 4; ++look) {
-        const uint32_t ox = (look % 2) * qw, oy = (look / 2) * qh;
-        Bar(img, ox, oy, qw, qh, looks[look], 12);
-        text.Draw(img, label, 28, int(ox + qw / 2), int(oy + qh / 2), look == 3 ? 0xFFB8B8B8 : 0xFFFFF8E8);
-    }
-    return img;
+    ButtonStyle style;
+    style.cellWidth = 256;
+    style.radius = 12;
+    style.labelPixels = 28;
+    style.labelColour = 0xFFFFF8E8;
+    style.disabledBody = 0xFF707070;
+    style.disabledLabel = 0xFFB8B8B8;
+    return LabelledButtonAtlas(text, label, body, style);
 }
 
 // Eight 64 x 64 cells: row 0 unchecked normal, unchecked hovered, unchecked
@@ -207,7 +70,7 @@ Image CheckBoxAtlas()
                            {true, 0xFF9A6E40},  {true, 0xFF4A3018},  {false, 0xFF707070}, {true, 0xFF707070}};
     for (int i = 0; i < 8; ++i) {
         const uint32_t ox = uint32_t(i % 4) * cell, oy = uint32_t(i / 4) * cell;
-        Bar(img, ox, oy, cell, cell, looks[i].frame, 8);
+        RoundedBar(img, ox, oy, cell, cell, looks[i].frame, 8);
         for (uint32_t y = 12; y < cell - 12; ++y)
             for (uint32_t x = 12; x < cell - 12; ++x)
                 img.At(ox + x, oy + y) = 0xFFF4ECD8;
@@ -231,7 +94,7 @@ Image CheckBoxAtlas()
 Image Groove(uint32_t w, uint32_t h)
 {
     Image img(w, h, 0);
-    Bar(img, 0, 0, w, h, 0xFF3A2814, int(h / 2) - 3);
+    RoundedBar(img, 0, 0, w, h, 0xFF3A2814, int(h / 2) - 3);
     return img;
 }
 
@@ -284,52 +147,24 @@ Image Title(TextPainter& text)
     return img;
 }
 
-// A quad of w x h from its lower left corner showing the picture's cell
-// from (0, 0) to (cu, cv): the other cells are reached by texture offsets.
-contentgen::ModelDesc CellQuad(float w, float h, float cu, float cv, const std::string& picture)
+// A sample-textured quad of w x h showing one cell of an atlas.
+ModelDesc MenuCell(float w, float h, float cu, float cv, const std::string& picture)
 {
-    contentgen::ModelDesc m;
-    m.box = cBoundingBox(0, 0, 0, w, h, 0);
-    m.vertexFormat = contentgen::kTexturedVertexFormat;
-    contentgen::AppendVertices(m, {{0, 0, 0, 0xFFFFFFFF, 0, cv},
-                                   {0, h, 0, 0xFFFFFFFF, 0, 0},
-                                   {w, h, 0, 0xFFFFFFFF, cu, 0},
-                                   {w, 0, 0, 0xFFFFFFFF, cu, cv}});
-    m.indices = {0, 1, 2, 2, 3, 0};
-    ModelMaterial material;
-    material.triangleCount = 2;
-    material.textureNames = {picture};
-    m.materials.push_back(material);
+    ModelDesc m = CellQuad(w, h, cu, cv, picture);
     m.shaderName = "sample_textured";
     return m;
 }
 
-contentgen::ModelDesc Picture(float w, float h, const std::string& picture)
+ModelDesc Picture(float w, float h, const std::string& picture)
 {
-    return CellQuad(w, h, 1, 1, picture);
+    return MenuCell(w, h, 1, 1, picture);
 }
 
 // 0.6 s: a major chord swelling and fading, 16-bit stereo 44100 Hz.
 std::string AppearChord()
 {
     const int rate = 44100, frames = rate * 6 / 10;
-    std::string out;
-    auto put = [&](uint32_t v, int bytes) {
-        for (int i = 0; i < bytes; ++i)
-            out += char((v >> (8 * i)) & 0xFF);
-    };
-    out += "RIFF";
-    put(36 + frames * 4, 4);
-    out += "WAVEfmt ";
-    put(16, 4);
-    put(1, 2);
-    put(2, 2);
-    put(rate, 4);
-    put(rate * 4, 4);
-    put(4, 2);
-    put(16, 2);
-    out += "data";
-    put(frames * 4, 4);
+    std::vector<int16_t> pcm;
     const double notes[3] = {392.0, 493.88, 587.33};
     for (int i = 0; i < frames; ++i) {
         const double t = double(i) / rate, f = double(i) / frames;
@@ -338,15 +173,14 @@ std::string AppearChord()
             s += std::sin(2 * 3.14159265358979 * hz * t);
         const double envelope = std::sin(3.14159265358979 * f) * (1.0 - f * 0.5);
         const auto v = int16_t(std::lround(s / 3.0 * envelope * 8000.0));
-        put(uint16_t(v), 2);
-        put(uint16_t(v), 2);
+        pcm.push_back(v);
+        pcm.push_back(v);
     }
-    return out;
+    return Wav(pcm);
 }
 
 bool GenerateMenus(const contentgen::Context& ctx)
 {
-    using namespace contentgen;
     TextPainter text;
     if (!text.Ok())
         return false;
@@ -370,10 +204,10 @@ bool GenerateMenus(const contentgen::Context& ctx)
     for (const auto& b : buttons) {
         const std::string picture = std::string("menus/menu_button_") + b.name + ".png";
         ok &= WritePicture(ctx.data + "/" + picture, ButtonAtlas(text, b.label, b.body));
-        ok &= WriteModelFile(dir + "/menu_button_" + b.name + ".model", CellQuad(200, 50, 0.5f, 0.5f, picture));
+        ok &= WriteModelFile(dir + "/menu_button_" + b.name + ".model", MenuCell(200, 50, 0.5f, 0.5f, picture));
     }
     ok &= WritePicture(dir + "/menu_checkbox.png", CheckBoxAtlas());
-    ok &= WriteModelFile(dir + "/menu_checkbox.model", CellQuad(40, 40, 0.25f, 0.5f, "menus/menu_checkbox.png"));
+    ok &= WriteModelFile(dir + "/menu_checkbox.model", MenuCell(40, 40, 0.25f, 0.5f, "menus/menu_checkbox.png"));
     ok &= WritePicture(dir + "/menu_groove.png", Groove(256, 24));
     ok &= WriteModelFile(dir + "/menu_groove.model", Picture(240, 20, "menus/menu_groove.png"));
     ok &= WritePicture(dir + "/menu_knob.png", Knob(64));
@@ -390,13 +224,7 @@ bool GenerateMenus(const contentgen::Context& ctx)
     // The page the main menu leaves on: the whole screen, its picture the
     // render target's texture, and a "disappear" clip that keeps the render
     // target drawing while the page fades away.
-    ModelDesc page = TexturedQuad(0, 0, 1024, 768, 0, {""});
-    page.frameWidth = 1;
-    page.frameHeight = 1;
-    page.frameCount = 1;
-    page.columns = 1;
-    page.textureClips = {{"disappear", {0, 0, 0.6f, false}}};
-    ok &= WriteModelFile(dir + "/menu_page.model", page);
+    ok &= WriteModelFile(dir + "/menu_page.model", ScreenPage({{"disappear", {0, 0, 0.6f, false}}}));
 
     CreateDirectoryRecursive(ctx.data + "/sounds");
     ok &= WriteBytes(ctx.data + "/sounds/mainmenuappear.wav", AppearChord());

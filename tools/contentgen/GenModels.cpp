@@ -5,48 +5,18 @@
 // strip skinned to a chain of three bones. Every model is read back through
 // the engine's model reader before it is written.
 #include <cmath>
-#include <cstdio>
 #include <string>
 
 #include "engine/app/cDirectory.h"
-#include "engine/core/cFileStream.h"
-#include "engine/core/cStream.h"
 #include "engine/graphics/cModel.h"
 #include "platform/gpu/Image.h"
-#include "platform/gpu/ImageDecode.h"
+#include "tools/contentgen/ContentFiles.h"
 #include "tools/contentgen/Generator.h"
 #include "tools/contentgen/ModelWriter.h"
 
 namespace {
 
 using platform::gpu::Image;
-
-bool WriteBytes(const std::string& path, const std::string& bytes)
-{
-    return SaveFileAtomically(path, bytes.data(), uint32_t(bytes.size()));
-}
-
-bool WritePicture(const std::string& path, const Image& image)
-{
-    std::string bytes;
-    if (!platform::gpu::EncodePng(image, true, bytes)) {
-        std::fprintf(stderr, "contentgen: cannot encode %s\n", path.c_str());
-        return false;
-    }
-    return WriteBytes(path, bytes);
-}
-
-bool WriteModelFile(const std::string& path, const contentgen::ModelDesc& desc)
-{
-    const std::string bytes = contentgen::WriteModel(desc);
-    cMemoryStream check(bytes.data(), uint32_t(bytes.size()));
-    cModel model;
-    if (!model.Load(check, path)) {
-        std::fprintf(stderr, "contentgen: %s does not read back\n", path.c_str());
-        return false;
-    }
-    return WriteBytes(path, bytes);
-}
 
 // Planks: brown boards with darker seams.
 Image Crate(uint32_t size)

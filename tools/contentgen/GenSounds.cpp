@@ -12,6 +12,7 @@
 
 #include "engine/app/cDirectory.h"
 #include "engine/core/cFileStream.h"
+#include "tools/contentgen/ContentFiles.h"
 #include "tools/contentgen/Generator.h"
 #include "tools/oggenc/OggEncoder.h"
 
@@ -120,40 +121,6 @@ std::vector<int16_t> TypingTick()
     return ToPcm16(track, 0.5);
 }
 
-void Put16(std::vector<uint8_t>& out, uint16_t v)
-{
-    out.push_back(uint8_t(v));
-    out.push_back(uint8_t(v >> 8));
-}
-
-void Put32(std::vector<uint8_t>& out, uint32_t v)
-{
-    for (int i = 0; i < 4; ++i)
-        out.push_back(uint8_t(v >> (8 * i)));
-}
-
-// RIFF WAVE, 16-bit stereo PCM, the plain 44-byte header.
-std::vector<uint8_t> Wav(const std::vector<int16_t>& pcm)
-{
-    const uint32_t bytes = uint32_t(pcm.size() * 2);
-    std::vector<uint8_t> out;
-    out.insert(out.end(), {'R', 'I', 'F', 'F'});
-    Put32(out, 36 + bytes);
-    out.insert(out.end(), {'W', 'A', 'V', 'E', 'f', 'm', 't', ' '});
-    Put32(out, 16);
-    Put16(out, 1);
-    Put16(out, 2);
-    Put32(out, kRate);
-    Put32(out, kRate * 4);
-    Put16(out, 4);
-    Put16(out, 16);
-    out.insert(out.end(), {'d', 'a', 't', 'a'});
-    Put32(out, bytes);
-    for (int16_t s : pcm)
-        Put16(out, uint16_t(s));
-    return out;
-}
-
 // Stereo 44100 Hz Ogg Vorbis at quality 0.4; empty when the encoder refuses.
 std::vector<uint8_t> OggVorbis(const std::vector<int16_t>& pcm)
 {
@@ -169,9 +136,11 @@ bool GenerateSounds(const contentgen::Context& ctx)
 {
     CreateDirectoryRecursive(ctx.data + "/sounds");
     CreateDirectoryRecursive(ctx.data + "/music");
-    bool effect = Save(ctx.data + "/sounds/game_start.wav", Wav(StartChime()));
-    effect &= Save(ctx.data + "/sounds/button_click.wav", Wav(ButtonClick()));
-    effect &= Save(ctx.data + "/sounds/typing.wav", Wav(TypingTick()));
+    using contentgen::Wav;
+    using contentgen::WriteBytes;
+    bool effect = WriteBytes(ctx.data + "/sounds/game_start.wav", Wav(StartChime()));
+    effect &= WriteBytes(ctx.data + "/sounds/button_click.wav", Wav(ButtonClick()));
+    effect &= WriteBytes(ctx.data + "/sounds/typing.wav", Wav(TypingTick()));
     const bool music = Save(ctx.data + "/music/track00menu.ogg", OggVorbis(MenuMusic()));
     return effect && music;
 }

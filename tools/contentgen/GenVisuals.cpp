@@ -3,38 +3,18 @@
 // of a masked model (a quad in the middle of the screen whose texture
 // coordinates are its own place on the screen, so the subtree drawn into the
 // mask shows where it would have been drawn).
-#include <cstdio>
 #include <string>
 
 #include "engine/app/cDirectory.h"
-#include "engine/core/cFileStream.h"
-#include "engine/core/cStream.h"
-#include "engine/graphics/cModel.h"
 #include "platform/gpu/Image.h"
-#include "platform/gpu/ImageDecode.h"
+#include "tools/contentgen/ContentFiles.h"
 #include "tools/contentgen/Generator.h"
 #include "tools/contentgen/ModelWriter.h"
 
 namespace {
 
+using namespace contentgen;
 using platform::gpu::Image;
-
-bool WriteBytes(const std::string& path, const std::string& bytes)
-{
-    return SaveFileAtomically(path, bytes.data(), uint32_t(bytes.size()));
-}
-
-bool WriteModelFile(const std::string& path, const contentgen::ModelDesc& desc)
-{
-    const std::string bytes = contentgen::WriteModel(desc);
-    cMemoryStream check(bytes.data(), uint32_t(bytes.size()));
-    cModel model;
-    if (!model.Load(check, path)) {
-        std::fprintf(stderr, "contentgen: %s does not read back\n", path.c_str());
-        return false;
-    }
-    return WriteBytes(path, bytes);
-}
 
 // A dark blue panel, lighter towards the top, with a two-pixel gold rim.
 Image TextFrame(uint32_t width, uint32_t height)
@@ -51,12 +31,9 @@ Image TextFrame(uint32_t width, uint32_t height)
 
 bool GenerateVisuals(const contentgen::Context& ctx)
 {
-    using namespace contentgen;
     const std::string dir = ctx.data + "/models";
     CreateDirectoryRecursive(dir);
-    std::string png;
-    bool ok = platform::gpu::EncodePng(TextFrame(256, 64), true, png);
-    ok = ok && WriteBytes(dir + "/sample_text_frame.png", png);
+    bool ok = WritePicture(dir + "/sample_text_frame.png", TextFrame(256, 64));
     // 400 x 100 units: the area a text visual lays its text out in.
     ok &= WriteModelFile(dir + "/sample_text_frame.model",
                          TexturedQuad(0, 0, 400, 100, 0, {"models/sample_text_frame.png"}));

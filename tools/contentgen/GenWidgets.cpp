@@ -5,44 +5,18 @@
 // page a render target turns (the whole screen, its texture slot left for
 // the render target, with a one-second clip "disappear" and "appear").
 #include <cmath>
-#include <cstdio>
 #include <string>
 
 #include "engine/app/cDirectory.h"
-#include "engine/core/cFileStream.h"
-#include "engine/core/cStream.h"
-#include "engine/graphics/cModel.h"
 #include "platform/gpu/Image.h"
-#include "platform/gpu/ImageDecode.h"
+#include "tools/contentgen/ContentFiles.h"
 #include "tools/contentgen/Generator.h"
 #include "tools/contentgen/ModelWriter.h"
 
 namespace {
 
+using namespace contentgen;
 using platform::gpu::Image;
-
-bool WriteBytes(const std::string& path, const std::string& bytes)
-{
-    return SaveFileAtomically(path, bytes.data(), uint32_t(bytes.size()));
-}
-
-bool WriteModelFile(const std::string& path, const contentgen::ModelDesc& desc)
-{
-    const std::string bytes = contentgen::WriteModel(desc);
-    cMemoryStream check(bytes.data(), uint32_t(bytes.size()));
-    cModel model;
-    if (!model.Load(check, path)) {
-        std::fprintf(stderr, "contentgen: %s does not read back\n", path.c_str());
-        return false;
-    }
-    return WriteBytes(path, bytes);
-}
-
-bool WritePicture(const std::string& path, const Image& image)
-{
-    std::string png;
-    return platform::gpu::EncodePng(image, true, png) && WriteBytes(path, png);
-}
 
 uint32_t Shade(uint32_t argb, float f)
 {
@@ -112,26 +86,8 @@ Image Star(uint32_t size)
     return img;
 }
 
-// A quad of the given size whose texture coordinates span one atlas cell.
-contentgen::ModelDesc CellQuad(float w, float h, float du, float dv, const std::string& texture)
-{
-    using namespace contentgen;
-    ModelDesc m;
-    m.box = cBoundingBox(0, 0, 0, w, h, 0);
-    m.vertexFormat = kTexturedVertexFormat;
-    AppendVertices(m, {{0, 0, 0, 0xFFFFFFFF, 0, dv}, {0, h, 0, 0xFFFFFFFF, 0, 0}, {w, h, 0, 0xFFFFFFFF, du, 0},
-                       {w, 0, 0, 0xFFFFFFFF, du, dv}});
-    m.indices = {0, 1, 2, 2, 3, 0};
-    ModelMaterial material;
-    material.triangleCount = 2;
-    material.textureNames = {texture};
-    m.materials.push_back(material);
-    return m;
-}
-
 bool GenerateWidgets(const contentgen::Context& ctx)
 {
-    using namespace contentgen;
     const std::string dir = ctx.data + "/widgets";
     CreateDirectoryRecursive(dir);
     bool ok = WritePicture(dir + "/widget_button.png", ButtonAtlas());
@@ -158,17 +114,9 @@ bool GenerateWidgets(const contentgen::Context& ctx)
     ok &= WriteModelFile(dir + "/widget_star.model", TexturedQuad(-32, -32, 32, 32, 0, {"widgets/widget_star.png"}));
     // A frame for one line of text: the area texts and edit boxes lay out in.
     ok &= WriteModelFile(dir + "/widget_line.model", TexturedQuad(0, 0, 300, 40, 0, {""}));
-    // The turning page: the whole screen, its texture the render target's;
-    // one frame, so the clips only give the page its time on screen.
-    {
-        ModelDesc m = TexturedQuad(0, 0, 1024, 768, 0, {""});
-        m.frameWidth = 1;
-        m.frameHeight = 1;
-        m.frameCount = 1;
-        m.columns = 1;
-        m.textureClips = {{"appear", {0, 0, 1.0f, false}}, {"disappear", {0, 0, 1.0f, false}}};
-        ok &= WriteModelFile(dir + "/page_rotate_page.model", m);
-    }
+    // The turning page.
+    ok &= WriteModelFile(dir + "/page_rotate_page.model",
+                         ScreenPage({{"appear", {0, 0, 1.0f, false}}, {"disappear", {0, 0, 1.0f, false}}}));
     return ok;
 }
 

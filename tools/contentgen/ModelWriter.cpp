@@ -181,21 +181,48 @@ void AppendVertices(ModelDesc& model, const std::vector<TexturedVertex>& vertice
     model.vertexData.insert(model.vertexData.end(), bytes, bytes + vertices.size() * sizeof(TexturedVertex));
 }
 
-ModelDesc TexturedQuad(float x0, float y0, float x1, float y1, float z, const std::vector<std::string>& textures)
+namespace {
+
+// The quad of TexturedQuad whose texture coordinates reach (cu, cv) at the far corner.
+ModelDesc Quad(float x0, float y0, float x1, float y1, float z, float cu, float cv,
+               const std::vector<std::string>& textures)
 {
     ModelDesc m;
     m.box = cBoundingBox(x0, y0, z, x1, y1, z);
     m.vertexFormat = kTexturedVertexFormat;
-    AppendVertices(m, {{x0, y0, z, 0xFFFFFFFF, 0, 1},
+    AppendVertices(m, {{x0, y0, z, 0xFFFFFFFF, 0, cv},
                        {x0, y1, z, 0xFFFFFFFF, 0, 0},
-                       {x1, y1, z, 0xFFFFFFFF, 1, 0},
-                       {x1, y0, z, 0xFFFFFFFF, 1, 1}});
+                       {x1, y1, z, 0xFFFFFFFF, cu, 0},
+                       {x1, y0, z, 0xFFFFFFFF, cu, cv}});
     m.indices = {0, 1, 2, 2, 3, 0};
     ModelMaterial material;
     material.firstIndex = 0;
     material.triangleCount = 2;
     material.textureNames = textures;
     m.materials.push_back(material);
+    return m;
+}
+
+}
+
+ModelDesc TexturedQuad(float x0, float y0, float x1, float y1, float z, const std::vector<std::string>& textures)
+{
+    return Quad(x0, y0, x1, y1, z, 1, 1, textures);
+}
+
+ModelDesc CellQuad(float w, float h, float cu, float cv, const std::string& texture)
+{
+    return Quad(0, 0, w, h, 0, cu, cv, {texture});
+}
+
+ModelDesc ScreenPage(const std::vector<std::pair<std::string, AnimationClip>>& clips)
+{
+    ModelDesc m = TexturedQuad(0, 0, 1024, 768, 0, {""});
+    m.frameWidth = 1;
+    m.frameHeight = 1;
+    m.frameCount = 1;
+    m.columns = 1;
+    m.textureClips = clips;
     return m;
 }
 

@@ -55,6 +55,16 @@ static_assert(sizeof(TexturedVertex) == 24);
 // one material of the given texture names; the bounding box around it.
 ModelDesc TexturedQuad(float x0, float y0, float x1, float y1, float z, const std::vector<std::string>& textures);
 
+// A quad of w x h from its lower left corner at z 0 showing one cell of an
+// atlas, from (0, 0) to (cu, cv); the other cells are reached by texture
+// offsets. Laid out as TexturedQuad.
+ModelDesc CellQuad(float w, float h, float cu, float cv, const std::string& texture);
+
+// The page a render target turns: the whole 1024 x 768 screen with one empty
+// texture slot (the render target's), one texture frame, and these clips,
+// which only give the page its time on screen.
+ModelDesc ScreenPage(const std::vector<std::pair<std::string, AnimationClip>>& clips);
+
 // Appends the vertices as bytes.
 void AppendVertices(ModelDesc& model, const std::vector<TexturedVertex>& vertices);
 

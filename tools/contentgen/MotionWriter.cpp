@@ -44,4 +44,26 @@ std::string WriteMotion(const MotionData& motion)
     return out;
 }
 
+MotionKey MotionKeyOf(float a, float b, float c, float d)
+{
+    MotionKey k;
+    k.v[0] = a;
+    k.v[1] = b;
+    k.v[2] = c;
+    k.v[3] = d;
+    return k;
+}
+
+MotionData WhiteFade(std::initializer_list<float> alphas)
+{
+    MotionData m;
+    float t = 0;
+    for (float a : alphas) {
+        m.colours.push_back(MotionKeyOf(1, 1, 1, a));
+        m.keyTimes.push_back(t);
+        t += 1.0f;
+    }
+    return m;
+}
+
 }  // namespace contentgen

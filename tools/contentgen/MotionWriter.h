@@ -4,6 +4,7 @@
 // a u32 count and its elements, little-endian. The sample game's motions and
 // the motion tests are written through it.
 
+#include <initializer_list>
 #include <string>
 
 #include "engine/scene/cMotionResource.h"
@@ -11,5 +12,10 @@
 namespace contentgen {
 
 std::string WriteMotion(const MotionData& motion);
+
+// A key of four values (the fourth 0 unless given).
+MotionKey MotionKeyOf(float a, float b, float c, float d = 0);
+// Colour keys of white at the given alphas, one a second from time 0.
+MotionData WhiteFade(std::initializer_list<float> alphas);
 
 }

@@ -4,6 +4,8 @@
 // click skips; once it has closed the name-entry box opens, takes typed
 // letters and Enter; a frame read back before the Enter shows the box's
 // window and buttons where its scene puts them.
+#include "widgets_gl_support.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -11,7 +13,6 @@
 #include <string>
 #include <thread>
 
-#include "engine/app/cAppParams.h"
 #include "engine/app/cGameInterface.h"
 #include "engine/app/cWin32Application.h"
 #include "engine/core/Singletone.h"
@@ -28,53 +29,19 @@
 #include "platform/input/InputEventScript.h"
 #include "platform/input/KeyCodes.h"
 #include "support/temp_dir.h"
-#include "tools/contentgen/Generator.h"
+#include "support/sample_content.h"
 
 namespace {
 
 using namespace platform::gpu;
 namespace key = platform::key;
 
-class LargeScreenAdapter : public Adapter {
-public:
-    explicit LargeScreenAdapter(std::unique_ptr<Adapter> inner) : m_inner(std::move(inner)) {}
-    DisplayMode GetDesktopMode() const override { return DisplayMode{1920, 1200, 60, Format::X8R8G8B8}; }
-    uint32_t GetModeCount(Format) const override { return 0; }
-    Result EnumMode(Format, uint32_t, DisplayMode&) const override { return Result::InvalidCall; }
-    Result CreateDevice(const PresentParameters& params, std::unique_ptr<Device>& out) override
-    {
-        const Result r = m_inner->CreateDevice(params, out);
-        m_lastError = m_inner->GetLastError();
-        return r;
-    }
+// Frames of 0.05 s whatever the clock says.
+constexpr float kStep = 0.05f;
 
-private:
-    std::unique_ptr<Adapter> m_inner;
-};
-
-// Input, the scene's passes and the test's step each frame, with a fixed
-// step of 0.05 s whatever the clock says; the scene drawn every frame.
-class SceneGame : public cGameInterface {
-public:
-    static constexpr float kStep = 0.05f;
-    std::function<bool(int)> onFrame;
-    int frame = 0;
-
-    bool CheckDevice() override { return true; }
-    bool Update(float) override
-    {
-        cInputManager::GetInstance()->Update(kStep);
-        cSceneManager::GetInstance()->ProcessInput();
-        cSceneManager::GetInstance()->Update(kStep);
-        return onFrame(++frame) && frame < 600;
-    }
-    void Render() override
-    {
-        cGraphics* g = cGraphics::GetInstance();
-        g->BeginFrame();
-        cSceneManager::GetInstance()->Render();
-        g->EndFrame();
-    }
+class BoxesGl : public widgettest::GlWidgetTest {
+protected:
+    BoxesGl() : GlWidgetTest("BoxesGlTest", "boxes test") {}
 };
 
 // The scene drawn into a render target of the screen's size, read back.
@@ -109,43 +76,14 @@ int Red(uint32_t c) { return int((c >> 16) & 0xFF); }
 int Green(uint32_t c) { return int((c >> 8) & 0xFF); }
 int Blue(uint32_t c) { return int(c & 0xFF); }
 
-TEST(BoxesGl, LogosChainThenTheNameEntryTakesTypedLettersAndEnter)
+TEST_F(BoxesGl, LogosChainThenTheNameEntryTakesTypedLettersAndEnter)
 {
-    cAppParams params;
-    params.showCommand = 0;
-    params.singleInstance = false;
-    cWin32Application* app = cWin32Application::GetInstance();
-    ASSERT_TRUE(app->Create(params, "BoxesGlTest", "boxes test"));
-    std::unique_ptr<Adapter> gl = CreateAdapter("gl");
-    ASSERT_NE(gl, nullptr);
-    cGraphics* g = cGraphics::GetInstance();
-    g->SetAdapter(std::make_unique<LargeScreenAdapter>(std::move(gl)));
-    VideoSettings settings;
-    settings.width = 1024;
-    settings.height = 768;
-    settings.window = true;
-    ASSERT_TRUE(g->Create(settings));
-    const int screen[4] = {0, 0, 1024, 768};
-    g->SetScreenRect(screen);
-    RegisterGraphicsResourceKinds(*cResourceManager::GetInstance());
-    RegisterWidgetTypes();
-    cSceneManager* scene = cSceneManager::GetInstance();
     SetWidgetSoundPlayer([](const cSoundHandle&) {});
 
     kit::TempDir content("rqx-boxes-gl");
-    const contentgen::Context ctx = contentgen::MakeContext(content.Path());
-    ASSERT_TRUE(contentgen::RunGenerator("boxes", ctx));
-    ASSERT_TRUE(contentgen::CopyContent(RQX_CONTENT_DIR, ctx));
-    cResourceManager::GetInstance()->Mount(ctx.data);
+    ASSERT_NO_FATAL_FAILURE(kit::MountSample(content.Path(), {"boxes"}, kit::HandWritten::Copied));
 
-    cInputManager* input = cInputManager::GetInstance();
-    ASSERT_TRUE(input->Init(false));
-    auto* camera = new cCameraObject("camera", scene->GetRoot());
-    camera->GetCamera().SetOrtho(0, 0, 1024, 768, 1, 2000);
-    matrix eye;
-    const float place[3] = {0, 0, -1800};
-    MatrixTranslation(eye, place);
-    camera->GetCamera().SetView(eye);
+    ASSERT_TRUE(cInputManager::GetInstance()->Init(false));
 
     // The loading flow: publisher's logo, developer's logo, the loading
     // screen; the boxes are made on a loader thread meanwhile.
@@ -174,13 +112,13 @@ TEST(BoxesGl, LogosChainThenTheNameEntryTakesTypedLettersAndEnter)
     const std::uint8_t keys[] = {key::A, key::N, key::N};
     int typed = 0;
 
-    SceneGame game;
+    widgettest::SceneLoop game(kStep, 600, true);
     game.onFrame = [&](int frame) {
         switch (phase) {
         case PublisherPlays:
             if (developer->IsVisible()) {
                 EXPECT_EQ(publisher->GetState(), cForm::Disappear) << "handed over as it starts to disappear";
-                EXPECT_GE(frame * SceneGame::kStep, 2.2f) << "left alone through appear and working";
+                EXPECT_GE(frame * kStep, 2.2f) << "left alone through appear and working";
                 EXPECT_FALSE(loading->IsVisible());
                 phase = DeveloperShown;
                 mark = frame;
@@ -241,7 +179,7 @@ TEST(BoxesGl, LogosChainThenTheNameEntryTakesTypedLettersAndEnter)
         }
         return false;
     };
-    app->Run(&game);
+    cWin32Application::GetInstance()->Run(&game);
 
     ASSERT_EQ(phase, Entered) << "stopped at frame " << game.frame;
     EXPECT_EQ(accepted, 1);
@@ -265,7 +203,6 @@ TEST(BoxesGl, LogosChainThenTheNameEntryTakesTypedLettersAndEnter)
     EXPECT_LT(Red(entry) + Green(entry) + Blue(entry), 0x90) << std::hex << entry;
 
     SetWidgetSoundPlayer(nullptr);
-    DeleteAllSingletons();
 }
 
 } // namespace

@@ -18,7 +18,7 @@
 #include "engine/gui/cButton.h"
 #include "engine/gui/cTextObject.h"
 #include "support/temp_dir.h"
-#include "tools/contentgen/Generator.h"
+#include "support/sample_content.h"
 
 namespace {
 
@@ -49,10 +49,7 @@ protected:
     void SetUp() override
     {
         WidgetTest::SetUp();
-        const contentgen::Context ctx = contentgen::MakeContext(m_content.Path());
-        ASSERT_TRUE(contentgen::RunGenerator("boxes", ctx));
-        ASSERT_TRUE(contentgen::CopyContent(RQX_CONTENT_DIR, ctx));
-        cResourceManager::GetInstance()->Mount(ctx.data);
+        kit::MountSample(m_content.Path(), {"boxes"}, kit::HandWritten::Copied);
     }
 
     // The boxes, created and attached.
@@ -64,20 +61,6 @@ protected:
         ASSERT_EQ(cMessageBoxes::GetEditBox()->GetParent(), scene->GetRoot());
     }
 
-    void Press(std::uint8_t k)
-    {
-        script.Key(k, true);
-        Frame();
-        script.Key(k, false);
-        Frame();
-    }
-    void Type(std::uint8_t k, const char* text)
-    {
-        script.TypeKey(k, text);
-        Frame();
-        script.Key(k, false);
-        Frame();
-    }
     // A click in the middle of a button of the box.
     void ClickChild(cObject* box, const std::string& path)
     {
@@ -85,13 +68,7 @@ protected:
         ASSERT_NE(child, nullptr) << path;
         const matrix& w = child->GetTransform().GetWorld();
         const float* b = child->GetBoundingBox();
-        MoveTo(w.m[3][0] + (b[0] + b[3]) / 2, w.m[3][1] + (b[1] + b[4]) / 2);
-        Frame();
-        Button(true);
-        Frame();
-        Button(false);
-        Frame();
-        Frame();  // the release reaches the widgets one frame after the press was read
+        ClickAt(w.m[3][0] + (b[0] + b[3]) / 2, w.m[3][1] + (b[1] + b[4]) / 2);
     }
     // The text a text object of the box shows.
     static std::string TextOf(cObject* box, const std::string& path)

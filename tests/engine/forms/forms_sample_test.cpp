@@ -16,7 +16,7 @@
 #include "engine/gui/cSlider.h"
 #include "engine/gui/cTextObject.h"
 #include "engine/scene/cSceneResource.h"
-#include "tools/contentgen/Generator.h"
+#include "support/sample_content.h"
 
 namespace {
 
@@ -27,11 +27,7 @@ protected:
     void SetUp() override
     {
         WidgetTest::SetUp();
-        const contentgen::Context ctx = contentgen::MakeContext(m_sample.Path());
-        ASSERT_TRUE(contentgen::CopyContent(RQX_CONTENT_DIR, ctx));
-        for (const char* name : {"widgets", "motions"})
-            ASSERT_TRUE(contentgen::RunGenerator(name, ctx)) << name;
-        cResourceManager::GetInstance()->Mount(ctx.data);
+        kit::MountSample(m_sample.Path(), {"widgets", "motions"}, kit::HandWritten::Copied);
     }
 
     // Updates until the form leaves the state or the time runs out; the time taken.

@@ -137,13 +137,7 @@ TEST_F(Forms, ModalFormsHoldTheCaptureUntilHiddenDeletedOrClosedByCode)
     inside->SetEventHandler("on_click", in.Handler());
     outside->SetEventHandler("on_click", out.Handler());
     for (float x : {150.0f, 550.0f}) {
-        MoveTo(x, 150);
-        Frame();
-        Button(true);
-        Frame();
-        Button(false);
-        Frame();
-        Frame();
+        ClickAt(x, 150);
     }
     EXPECT_EQ(in.count, 1);
     EXPECT_EQ(out.count, 0);
@@ -199,13 +193,7 @@ TEST_F(Forms, ChildHandlersAreBoundByPathAndMissingPathsAreSilent)
     form->SetChildEventHandler("nowhere/close", "on_click", clicks.Handler());
     EXPECT_EQ(log.Text(), "") << "nothing reported";
     form->Show();
-    MoveTo(150, 150);
-    Frame();
-    Button(true);
-    Frame();
-    Button(false);
-    Frame();
-    Frame();
+    ClickAt(150, 150);
     EXPECT_EQ(clicks.count, 1);
     EXPECT_EQ(clicks.last, close);
 }

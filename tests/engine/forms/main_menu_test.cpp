@@ -70,16 +70,6 @@ protected:
         auto* text = dynamic_cast<cTextObject*>(menu->FindChild("text_profile_welcome"));
         return text ? ToUtf8String(text->GetTextVisual()->GetText()) : "?";
     }
-    void Tap(uint8_t k, const char* text = nullptr)
-    {
-        if (text)
-            script.TypeKey(k, text);
-        else
-            script.Key(k, true);
-        Frame();
-        script.Key(k, false);
-        Frame();
-    }
     // The console opened by the grave key, which types itself while held,
     // then the line and Enter.
     void TypeConsoleLine(const std::string& line, bool withGrave = true)
@@ -92,7 +82,7 @@ protected:
         Frame();
         for (char c : line) {
             const char s[2] = {c, 0};
-            Tap(key::A, s);
+            Type(key::A, s);
         }
     }
 
@@ -170,7 +160,7 @@ TEST_F(MainMenu, TheConsoleSwitchesCheatModeOnOnlyForTheSettingsCodeAfterTheGrav
     TypeConsoleLine("pumpkins", false);
     ASSERT_TRUE(console->IsVisible());
     EXPECT_EQ(console->GetProperty("text"), "pumpkins");
-    Tap(key::Enter);
+    Press(key::Enter);
     EXPECT_FALSE(console->IsVisible());
     EXPECT_FALSE(profiles->cheatMode);
 
@@ -181,9 +171,9 @@ TEST_F(MainMenu, TheConsoleSwitchesCheatModeOnOnlyForTheSettingsCodeAfterTheGrav
     script.Key(key::Grave, false);
     Frame();
     EXPECT_EQ(console->GetProperty("text"), "`");
-    Tap(key::Backspace);
+    Press(key::Backspace);
     EXPECT_EQ(console->GetProperty("text"), "");
-    Tap(key::Enter);
+    Press(key::Enter);
     EXPECT_FALSE(console->IsVisible());
     EXPECT_FALSE(profiles->cheatMode);
 
@@ -199,7 +189,7 @@ TEST_F(MainMenu, TheConsoleSwitchesCheatModeOnOnlyForTheSettingsCodeAfterTheGrav
     // The grave typed by the held key, then the code.
     TypeConsoleLine("pumpkins");
     EXPECT_EQ(console->GetProperty("text"), "`pumpkins");
-    Tap(key::Enter);
+    Press(key::Enter);
     EXPECT_TRUE(profiles->cheatMode);
     EXPECT_EQ(cWin32Application::GetInstance()->GetTitle(), "Cheat mode");
 }
@@ -218,15 +208,15 @@ TEST_F(MainMenu, TheCheatCodeComesFromTheSettingAndAnEmptyOneNeverMatches)
     config->SetValue("cheat_code", "");
     TypeConsoleLine("");
     EXPECT_EQ(menu->GetConsole()->GetProperty("text"), "`");
-    Tap(key::Enter);
+    Press(key::Enter);
     EXPECT_FALSE(profiles->cheatMode) << "an empty code disables the check";
 
     config->SetValue("cheat_code", "gourd");
     TypeConsoleLine("pumpkins");
-    Tap(key::Enter);
+    Press(key::Enter);
     EXPECT_FALSE(profiles->cheatMode);
     TypeConsoleLine("gourd");
-    Tap(key::Enter);
+    Press(key::Enter);
     EXPECT_TRUE(profiles->cheatMode);
 }
 

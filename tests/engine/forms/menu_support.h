@@ -49,6 +49,7 @@ protected:
     }
     void MountScenes() { cResourceManager::GetInstance()->Mount(m_scenes.Path()); }
 
+    using WidgetTest::Click;
     // What a click on the control does once it is released over it.
     static void Click(cObject* control)
     {

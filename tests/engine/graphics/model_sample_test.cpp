@@ -12,7 +12,7 @@
 #include "engine/render/cVertexBuffer.h"
 #include "engine/graphics/model_support.h"
 #include "engine/render/shader/cShaderEffect.h"
-#include "tools/contentgen/Generator.h"
+#include "support/sample_content.h"
 
 namespace {
 
@@ -23,10 +23,7 @@ protected:
     void SetUp() override
     {
         NullGraphicsTest::SetUp();
-        const contentgen::Context ctx = contentgen::MakeContext(m_folder.Path());
-        for (const char* name : {"effects", "models"})
-            ASSERT_TRUE(contentgen::RunGenerator(name, ctx)) << name;
-        cResourceManager::GetInstance()->Mount(ctx.data);
+        kit::MountSample(m_folder.Path(), {"effects", "models"});
     }
 };
 

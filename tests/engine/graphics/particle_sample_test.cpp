@@ -14,7 +14,7 @@
 #include "engine/graphics/model_support.h"
 #include "engine/math/Random.h"
 #include "engine/resources/cResourceHandle.h"
-#include "tools/contentgen/Generator.h"
+#include "support/sample_content.h"
 
 namespace {
 
@@ -26,9 +26,7 @@ protected:
     {
         NullGraphicsTest::SetUp();
         SeedRandom(7);
-        const contentgen::Context ctx = contentgen::MakeContext(m_folder.Path());
-        ASSERT_TRUE(contentgen::RunGenerator("particles", ctx));
-        cResourceManager::GetInstance()->Mount(ctx.data);
+        kit::MountSample(m_folder.Path(), {"particles"});
     }
 };
 

@@ -22,6 +22,7 @@
 #include "model_support.h"
 #include "platform/input/InputEventScript.h"
 #include "support/byte_writer.h"
+#include "support/graphics_device.h"
 #include "support/log_catcher.h"
 #include "tools/contentgen/ModelWriter.h"
 #include "tools/contentgen/MotionWriter.h"
@@ -69,22 +70,11 @@ protected:
         // A page of the whole screen with one empty texture slot (for a
         // render target) and a one-second texture clip "turn" that stays on
         // its one frame.
-        contentgen::ModelDesc page = contentgen::TexturedQuad(0, 0, 1024, 768, 0, {""});
-        page.frameWidth = 1;
-        page.frameHeight = 1;
-        page.frameCount = 1;
-        page.columns = 1;
-        page.textureClips = {{"turn", {0, 0, 1.0f, false}}};
-        m_folder.Write("page.model", contentgen::WriteModel(page));
+        m_folder.Write("page.model", contentgen::WriteModel(contentgen::ScreenPage({{"turn", {0, 0, 1.0f, false}}})));
         m_folder.Write("button_click.wav", SilentWav());
         m_folder.Write("typing.wav", SilentWav());
         // White throughout: two colour keys a second apart.
-        MotionData fade;
-        MotionKey white;
-        white.v[0] = white.v[1] = white.v[2] = white.v[3] = 1.0f;
-        fade.colours = {white, white};
-        fade.keyTimes = {0, 1};
-        m_folder.Write("fade.motion", contentgen::WriteMotion(fade));
+        m_folder.Write("fade.motion", contentgen::WriteMotion(contentgen::WhiteFade({1, 1})));
         Mount();
 
         platform::WindowMessage focus;
@@ -108,14 +98,7 @@ protected:
         NullGraphicsTest::TearDown();
     }
 
-    static void ScreenCamera(cCamera& c)
-    {
-        c.SetOrtho(0, 0, 1024, 768, 1, 2000);
-        matrix eye;
-        const float place[3] = {0, 0, -1800};
-        MatrixTranslation(eye, place);
-        c.SetView(eye);
-    }
+    static void ScreenCamera(cCamera& c) { kit::SetSceneCamera(c); }
 
     // Places an object's local translation.
     static void Place(cObject* o, float x, float y, float z = 0)
@@ -151,6 +134,40 @@ protected:
         input->Update(dt);
         scene->ProcessInput();
         scene->Update(dt);
+    }
+
+    // A click where the pointer is: pressed for a frame, then released, and
+    // a frame more (the release reaches the widgets one frame after it is read).
+    void Click()
+    {
+        Button(true);
+        Frame();
+        Button(false);
+        Frame();
+        Frame();
+    }
+    // The pointer at world (x, y) for a frame, then a click there.
+    void ClickAt(float x, float y)
+    {
+        MoveTo(x, y);
+        Frame();
+        Click();
+    }
+    // A key pressed alone: down for one frame, then up.
+    void Press(std::uint8_t k)
+    {
+        script.Key(k, true);
+        Frame();
+        script.Key(k, false);
+        Frame();
+    }
+    // A key typed alone: down with its text for one frame, then up.
+    void Type(std::uint8_t k, const char* text)
+    {
+        script.TypeKey(k, text);
+        Frame();
+        script.Key(k, false);
+        Frame();
     }
 
     cInputManager* input = nullptr;

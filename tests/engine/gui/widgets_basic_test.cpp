@@ -109,17 +109,9 @@ TEST_F(BasicWidgets, AHeldPressPlaysTheClickSoundOnceAndTheClickComesOnRelease)
 
     // Another sound by name; an unknown name is silence.
     b->SetProperty("click_snd", "typing");
-    Button(true);
-    Frame();
-    Button(false);
-    Frame();
-    Frame();
+    Click();
     b->SetProperty("click_snd", "no_such_sound");
-    Button(true);
-    Frame();
-    Button(false);
-    Frame();
-    Frame();
+    Click();
     EXPECT_EQ(PlayedSounds(), (std::vector<std::string>{"button_click", "typing"}));
     EXPECT_EQ(clicks.count, 3);
 }
@@ -171,13 +163,7 @@ TEST_F(BasicWidgets, MenuItemsUnderOneParentFormARadioGroupWithTheirSelections)
     };
     EventCounter clicks;
     items[1]->SetEventHandler("on_click", clicks.Handler());
-    MoveTo(150, 300);
-    Frame();
-    Button(true);
-    Frame();
-    Button(false);
-    Frame();
-    Frame();
+    ClickAt(150, 300);
     EXPECT_EQ(clicks.count, 1);
     checkedOnly(1);
     EXPECT_TRUE(items[1]->GetSelection()->IsJustShown() || items[1]->GetSelection()->IsVisible());

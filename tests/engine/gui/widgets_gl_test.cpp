@@ -3,13 +3,12 @@
 // page is), and draws it directly again once the page has stopped. And the
 // whole input path once: SDL mouse and key events pushed through the real
 // window's event queue click a button and type into an edit box.
+#include "widgets_gl_support.h"
+
 #include <gtest/gtest.h>
 
-#include <iomanip>
 #include <memory>
-#include <sstream>
 
-#include "engine/app/cAppParams.h"
 #include "engine/app/cGameInterface.h"
 #include "engine/app/cWin32Application.h"
 #include "engine/graphics/model_support.h"
@@ -36,45 +35,13 @@ bool IsRed(uint32_t argb)
 }
 bool IsBlack(uint32_t argb) { return (argb & 0xFFFFFF) == 0; }
 
-class LargeScreenAdapter : public Adapter {
-public:
-    explicit LargeScreenAdapter(std::unique_ptr<Adapter> inner) : m_inner(std::move(inner)) {}
-    DisplayMode GetDesktopMode() const override { return DisplayMode{1920, 1200, 60, Format::X8R8G8B8}; }
-    uint32_t GetModeCount(Format) const override { return 0; }
-    Result EnumMode(Format, uint32_t, DisplayMode&) const override { return Result::InvalidCall; }
-    Result CreateDevice(const PresentParameters& params, std::unique_ptr<Device>& out) override
-    {
-        const Result r = m_inner->CreateDevice(params, out);
-        m_lastError = m_inner->GetLastError();
-        return r;
-    }
-
-private:
-    std::unique_ptr<Adapter> m_inner;
-};
-
-class WidgetsGl : public ::testing::Test {
+class WidgetsGl : public widgettest::GlWidgetTest {
 protected:
+    WidgetsGl() : GlWidgetTest("WidgetsGlTest", "widgets test") {}
+
     void SetUp() override
     {
-        cAppParams params;
-        params.singleInstance = false;
-        ASSERT_TRUE(cWin32Application::GetInstance()->Create(params, "WidgetsGlTest", "widgets test"));
-        std::unique_ptr<Adapter> gl = CreateAdapter("gl");
-        ASSERT_NE(gl, nullptr);
-        cGraphics* g = cGraphics::GetInstance();
-        g->SetAdapter(std::make_unique<LargeScreenAdapter>(std::move(gl)));
-        VideoSettings settings;
-        settings.width = 1024;
-        settings.height = 768;
-        settings.window = true;
-        ASSERT_TRUE(g->Create(settings));
-        const int screen[4] = {0, 0, 1024, 768};
-        g->SetScreenRect(screen);
-        RegisterGraphicsResourceKinds(*cResourceManager::GetInstance());
-        RegisterWidgetTypes();
-        scene = cSceneManager::GetInstance();
-
+        ASSERT_NO_FATAL_FAILURE(GlWidgetTest::SetUp());
         std::string png;
         ASSERT_TRUE(EncodePng(Image(8, 8, 0xFFFF0000), true, png));
         m_folder.Write("red.png", png);
@@ -101,15 +68,7 @@ protected:
         page.textureClips = {{"turn", {0, 0, 1.0f, false}}};
         m_folder.Write("page.model", contentgen::WriteModel(page));
         cResourceManager::GetInstance()->Mount(m_folder.Path());
-
-        camera = new cCameraObject("camera", scene->GetRoot());
-        camera->GetCamera().SetOrtho(0, 0, 1024, 768, 1, 2000);
-        matrix eye;
-        const float place[3] = {0, 0, -1800};
-        MatrixTranslation(eye, place);
-        camera->GetCamera().SetView(eye);
     }
-    void TearDown() override { DeleteAllSingletons(); }
 
     // One render pass into the back buffer, read back.
     Image RenderFrame()
@@ -136,8 +95,6 @@ protected:
         o->GetTransform().SetLocal(m);
     }
 
-    cSceneManager* scene = nullptr;
-    cCameraObject* camera = nullptr;
     Folder m_folder;
 };
 
@@ -165,22 +122,6 @@ TEST_F(WidgetsGl, APlayingRenderTargetShowsItsSubtreeOnlyThroughItsPage)
     EXPECT_TRUE(IsRed(pixels.At(512, 384)));
 }
 
-// Runs input, the input pass and the update each frame, then the test's step.
-class SceneGame : public cGameInterface {
-public:
-    std::function<bool(int)> onFrame;
-    int frame = 0;
-    bool CheckDevice() override { return true; }
-    bool Update(float) override
-    {
-        cInputManager::GetInstance()->Update(0);
-        cSceneManager::GetInstance()->ProcessInput();
-        cSceneManager::GetInstance()->Update(1.0f / 60.0f);
-        return onFrame(++frame) && frame < 60;
-    }
-    void Render() override {}
-};
-
 std::vector<std::string> g_sounds;
 void Record(const cSoundHandle& sound) { g_sounds.push_back(sound ? "sound" : ""); }
 
@@ -204,7 +145,7 @@ TEST_F(WidgetsGl, PushedSdlEventsClickAButtonAndTypeIntoAnEditBox)
     // The button spans x 100..300 and y 100..200 upwards: client (200, 618).
     sdl.MouseMove(200, 618);
     ASSERT_TRUE(sdl.Ok());
-    SceneGame game;
+    widgettest::SceneLoop game(1.0f / 60.0f, 60, false);
     game.onFrame = [&](int frame) {
         switch (frame) {
         case 1:

@@ -31,23 +31,6 @@ protected:
         return slider;
     }
     static float KnobX(cSlider* s) { return s->GetKnob()->GetTransform().GetWorld().m[3][0]; }
-
-    void Click()
-    {
-        Button(true);
-        Frame();
-        Button(false);
-        Frame();
-        Frame();
-    }
-    // A key typed alone: down (with its text) for one frame, then up.
-    void Type(std::uint8_t k, const char* text)
-    {
-        script.TypeKey(k, text);
-        Frame();
-        script.Key(k, false);
-        Frame();
-    }
 };
 
 TEST_F(InputWidgets, SliderValuesMoveTheKnobByTheirShareOfTheRange)

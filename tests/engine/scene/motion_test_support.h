@@ -19,12 +19,7 @@ namespace motiontest {
 
 inline MotionKey Key(float a, float b, float c, float d = 0)
 {
-    MotionKey k;
-    k.v[0] = a;
-    k.v[1] = b;
-    k.v[2] = c;
-    k.v[3] = d;
-    return k;
+    return contentgen::MotionKeyOf(a, b, c, d);
 }
 
 // Key times 0, 1, 2, ... n - 1 with positions (10 i, 0, 0).

@@ -14,7 +14,7 @@
 #include "engine/gui/cTextVisual.h"
 #include "engine/scene/cObject.h"
 #include "engine/scene/cSceneManager.h"
-#include "tools/contentgen/Generator.h"
+#include "support/sample_content.h"
 
 namespace {
 
@@ -24,10 +24,7 @@ protected:
     {
         NullGraphicsTest::SetUp();
         cSceneManager::GetInstance();
-        const contentgen::Context ctx = contentgen::MakeContext(m_folder.Path());
-        for (const char* name : {"motions", "visuals"})
-            ASSERT_TRUE(contentgen::RunGenerator(name, ctx)) << name;
-        cResourceManager::GetInstance()->Mount(ctx.data);
+        kit::MountSample(m_folder.Path(), {"motions", "visuals"});
     }
 };
 
