@@ -2,12 +2,21 @@
 // opens a window, clears it and presents one frame, with the context the
 // engine asks for (OpenGL 3.3 core, depth and stencil). It then waits to be
 // ended, as the real program keeps running after its first frame.
+//
+// The window opens full screen (covering the desktop), as the real program's
+// does on a fresh configuration, which is what the bench gives it: a window
+// going full screen costs a round trip to the window manager (on an X server
+// without one, SDL waits for an answer that never comes), and a windowed
+// baseline would leave that out of one side only. With "windowed" as the
+// first argument it opens a plain 1024 x 768 window instead.
 #include <SDL.h>
 
 #include <cstdio>
+#include <cstring>
 
-int main(int, char**)
+int main(int argc, char** argv)
 {
+    const bool windowed = argc > 1 && std::strcmp(argv[1], "windowed") == 0;
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         std::fprintf(stderr, "SDL_Init: %s\n", SDL_GetError());
         return 1;
@@ -19,7 +28,8 @@ int main(int, char**)
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
     SDL_Window* window = SDL_CreateWindow("bare", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, 1024, 768,
-                                          SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN);
+                                          SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN |
+                                              (windowed ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP));
     SDL_GLContext context = window ? SDL_GL_CreateContext(window) : nullptr;
     if (!context) {
         std::fprintf(stderr, "window or context: %s\n", SDL_GetError());

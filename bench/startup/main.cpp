@@ -1,6 +1,7 @@
 // Start-up time to the first presented frame: the real program (on the sample
-// game) against a bare SDL2 + OpenGL program that opens a window and presents
-// one frame, started alternately, each in a fresh process with its own home,
+// game, with a fresh configuration: full screen) against a bare SDL2 + OpenGL
+// program that opens a full-screen window and presents one frame (see
+// bare_window.cpp for why full screen), started alternately, each in a fresh process with its own home,
 // data and runtime folders. A preloaded probe notes the moment each program's
 // first SDL_GL_SwapWindow returns; the bench then ends the process.
 //

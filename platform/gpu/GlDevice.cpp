@@ -1,8 +1,9 @@
 // The OpenGL device: OpenGL 3.3 core through libepoxy, on an SDL window.
 //
 // The back buffer is a renderbuffer of our own framebuffer object, presented
-// by a blit that turns it upright for the window; that lets depth-stencil
-// surfaces be swapped under any colour target and lets frames be read back.
+// by copying it into a texture and drawing that upright into the window; that
+// lets depth-stencil surfaces be swapped under any colour target and lets
+// frames be read back.
 // Clip control puts depth in 0..1 and row 0 at the top, so render targets and
 // uploaded pictures share one orientation.
 
@@ -158,6 +159,7 @@ protected:
 private:
     void MakeCurrent();
     void BlitToWindow(GLuint backBuffer, uint32_t bw, uint32_t bh, int ww, int wh);
+    bool DrawToWindow(uint32_t bw, uint32_t bh, int ww, int wh);
     void FreeRetired();
     void InvalidateCache();
     template <class Buffer>
@@ -182,6 +184,12 @@ private:
     bool m_backBufferPlain = false;
     uint32_t m_backBufferColour = 0;
     GLuint m_vao = 0, m_drawFbo = 0, m_readFbo = 0;
+    // The present's own: a copy of the back buffer as a texture, an empty
+    // vertex array and the program that draws the copy upright (0: the
+    // program could not be built, presents blit instead).
+    GLuint m_presentTexture = 0, m_presentVao = 0, m_presentProgram = 0;
+    uint32_t m_presentWidth = 0, m_presentHeight = 0;
+    bool m_presentTried = false;
     GLuint m_samplers[kMaxTextureStages] = {};
     bool m_windowFullScreen = false;  // the window's mode at the last reset
 
@@ -265,6 +273,9 @@ GlDevice::~GlDevice()
         glDeleteFramebuffers(1, &m_drawFbo);
         glDeleteFramebuffers(1, &m_readFbo);
         glDeleteVertexArrays(1, &m_vao);
+        glDeleteTextures(1, &m_presentTexture);
+        glDeleteVertexArrays(1, &m_presentVao);
+        glDeleteProgram(m_presentProgram);
         // Names still held by live resources go with the context; those
         // resources never reach a device again.
     }
@@ -833,9 +844,84 @@ Result GlDevice::DoDraw(const DrawCall& call)
     return Result::Ok;
 }
 
-// Clears the window's back buffer and copies ours into it, upside down (our
-// row 0 is the top, the window's is the bottom), keeping its shape: bars where
-// it does not fill the window. Leaves the read framebuffer on our back buffer.
+// Draws the back buffer into the window upright with a program of our own,
+// keeping its shape (bars where it does not fill the window). Software drivers
+// build a blit's pipeline on its first use, which costs several times what
+// this small program does; the copy into the texture is a plain one (same
+// format, size and orientation). False when the program is unavailable.
+bool GlDevice::DrawToWindow(uint32_t bw, uint32_t bh, int ww, int wh)
+{
+    if (!m_presentTried) {
+        m_presentTried = true;
+        static const char* kVs = R"(#version 330 core
+out vec2 v_Uv;
+void main()
+{
+    // One triangle over the viewport. Clip control puts y = -1 at the top
+    // here too, where the texture's row 0 (our top) goes.
+    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+    v_Uv = p;
+    gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+        static const char* kFs = R"(#version 330 core
+uniform sampler2D u_Image;
+in vec2 v_Uv;
+out vec4 o_Color;
+void main()
+{
+    o_Color = texture(u_Image, v_Uv);
+}
+)";
+        std::string errors;
+        m_presentProgram = BuildGlProgram(kVs, kFs, errors);
+        if (m_presentProgram) {
+            glGenVertexArrays(1, &m_presentVao);
+            glGenTextures(1, &m_presentTexture);
+        }
+    }
+    if (!m_presentProgram)
+        return false;
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, m_presentTexture);
+    if (m_presentWidth != bw || m_presentHeight != bh) {
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, GLsizei(bw), GLsizei(bh), 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        m_presentWidth = bw;
+        m_presentHeight = bh;
+    }
+    // The read framebuffer holds our back buffer (BlitToWindow set it).
+    glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, GLsizei(bw), GLsizei(bh));
+    const PresentRect r = LetterboxRect(int(bw), int(bh), ww, wh);
+    const bool same = uint32_t(r.width) == bw && uint32_t(r.height) == bh;
+    const GLint filter = same ? GL_NEAREST : GL_LINEAR;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+    glBindSampler(0, 0);
+    glDisable(GL_BLEND);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_STENCIL_TEST);
+    glDisable(GL_CULL_FACE);
+    for (GLenum i = 0; i < 8; ++i)
+        glDisable(GL_CLIP_DISTANCE0 + i);
+    glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+    glViewport(r.x, wh - r.y - r.height, r.width, r.height);
+    glUseProgram(m_presentProgram);
+    glBindVertexArray(m_presentVao);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    // Everything the draw changed is set again by the next frame's draws.
+    glBindVertexArray(m_vao);
+    glBindSampler(0, m_samplers[0]);
+    InvalidateCache();
+    return true;
+}
+
+// Clears the window's back buffer and copies ours into it upside down (our row
+// 0 is the top, the window's is the bottom), keeping its shape: bars where it
+// does not fill the window. Drawn by DrawToWindow, blitted when that cannot.
+// Leaves the read framebuffer on our back buffer.
 void GlDevice::BlitToWindow(GLuint backBuffer, uint32_t bw, uint32_t bh, int ww, int wh)
 {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, m_readFbo);
@@ -849,6 +935,8 @@ void GlDevice::BlitToWindow(GLuint backBuffer, uint32_t bw, uint32_t bh, int ww,
     m_applied[static_cast<uint32_t>(RenderState::ColorWriteEnable)] = kUnknown;
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT);
+    if (DrawToWindow(bw, bh, ww, wh))
+        return;
     const PresentRect r = LetterboxRect(int(bw), int(bh), ww, wh);
     const bool same = uint32_t(r.width) == bw && uint32_t(r.height) == bh;
     glBlitFramebuffer(0, 0, GLint(bw), GLint(bh), r.x, wh - r.y, r.x + r.width, wh - r.y - r.height,

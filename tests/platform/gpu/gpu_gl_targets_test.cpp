@@ -224,6 +224,40 @@ TEST_F(GpuGlTargets, PresentShowsTheFrameUprightAndStretched)
     EXPECT_EQ(shown.At(140, 60), kBlue);
 }
 
+// The present draws into the window with states of its own: the next frame's
+// draws still get the depth test and the texture they were given before it.
+TEST_F(GpuGlTargets, DrawsAfterAPresentKeepTheStatesSetBeforeIt)
+{
+    std::shared_ptr<Texture> rt;
+    ASSERT_EQ(m_device->CreateTexture(16, 16, 1, UsageRenderTarget, Format::A8R8G8B8, Pool::Default, rt), Result::Ok);
+    std::shared_ptr<Surface> target, back;
+    ASSERT_EQ(rt->GetSurfaceLevel(0, target), Result::Ok);
+    m_device->GetBackBuffer(back);
+    ASSERT_EQ(m_device->SetRenderTarget(0, target), Result::Ok);
+    ASSERT_EQ(m_device->Clear(ClearTarget, kBlue, 1.0f, 0), Result::Ok);
+    ASSERT_EQ(m_device->SetRenderTarget(0, back), Result::Ok);
+    UsePixelSpace(kWidth, kHeight);
+    ASSERT_EQ(m_device->SetRenderState(RenderState::ZEnable, 1), Result::Ok);
+    ASSERT_EQ(m_device->SetRenderState(RenderState::ZWriteEnable, 1), Result::Ok);
+
+    m_device->SetPresentCapture(true);
+    for (int frame = 0; frame < 2; ++frame) {
+        ASSERT_EQ(m_device->Clear(ClearTarget | ClearZBuffer, kBlack, 1.0f, 0), Result::Ok);
+        ASSERT_EQ(m_device->BeginScene(), Result::Ok);
+        ASSERT_EQ(m_device->SetTexture(0, nullptr), Result::Ok);
+        ASSERT_EQ(DrawQuad(0, 0, 80, 60, 0.2f, kRed), Result::Ok);
+        ASSERT_EQ(DrawQuad(0, 0, 80, 60, 0.8f, kGreen), Result::Ok);  // behind the red one
+        ASSERT_EQ(m_device->SetTexture(0, rt), Result::Ok);
+        ASSERT_EQ(Draw(Quad(80, 0, 160, 60, 0.5f, kWhite)), Result::Ok);
+        ASSERT_EQ(m_device->EndScene(), Result::Ok);
+        ASSERT_EQ(m_device->Present(), Result::Ok);
+        const Image shown = m_device->GetPresentedFrame();
+        EXPECT_EQ(shown.At(40, 30), kRed) << "frame " << frame;
+        EXPECT_EQ(shown.At(120, 30), kBlue) << "frame " << frame;
+        EXPECT_EQ(shown.At(80, 100), kBlack) << "frame " << frame;
+    }
+}
+
 // A frame that is one colour all over is shown by clearing the window; any
 // draw or a part cleared to another colour makes the next present copy again.
 TEST_F(GpuGlTargets, PresentOfAPlainFrameShowsItsColourAndDrawsStillShowUpright)
