@@ -12,6 +12,7 @@
 #include "platform/gpu/ImageDecode.h"
 #include "platform/gpu/Screenshot.h"
 #include "platform/gpu/image_support.h"
+#include "support/null_device.h"
 #include "support/temp_dir.h"
 
 using namespace platform::gpu;
@@ -673,12 +674,8 @@ TEST(ImageDecode, FormatIsRecognisedByItsFirstBytes)
 
 TEST(ImageTexture, PictureSitsTopLeftInAPowerOfTwoTextureWithClearPadding)
 {
-    auto adapter = CreateAdapter("null", {});
-    std::unique_ptr<Device> device;
-    PresentParameters pp;
-    pp.backBufferWidth = 64;
-    pp.backBufferHeight = 64;
-    ASSERT_EQ(adapter->CreateDevice(pp, device), Result::Ok);
+    const std::unique_ptr<Device> device = kit::MakeNullDevice(64, 64);
+    ASSERT_TRUE(device);
 
     Image src(300, 200);
     for (uint32_t y = 0; y < 200; ++y)
@@ -721,12 +718,8 @@ TEST(ImageTexture, PictureSitsTopLeftInAPowerOfTwoTextureWithClearPadding)
 // same pixels, with translucent ones kept; a cut file makes no texture.
 TEST(ImageTexture, PowerOfTwoPngsFillTheTextureWholeAndCutOnesMakeNone)
 {
-    auto adapter = CreateAdapter("null", {});
-    std::unique_ptr<Device> device;
-    PresentParameters pp;
-    pp.backBufferWidth = 64;
-    pp.backBufferHeight = 64;
-    ASSERT_EQ(adapter->CreateDevice(pp, device), Result::Ok);
+    const std::unique_ptr<Device> device = kit::MakeNullDevice(64, 64);
+    ASSERT_TRUE(device);
 
     Image src(64, 32);
     for (uint32_t y = 0; y < 32; ++y)
@@ -766,12 +759,8 @@ TEST(ImageTexture, PowerOfTwoPngsFillTheTextureWholeAndCutOnesMakeNone)
 
 TEST(ImageTexture, OtherFormatsAndFailures)
 {
-    auto adapter = CreateAdapter("null", {});
-    std::unique_ptr<Device> device;
-    PresentParameters pp;
-    pp.backBufferWidth = 64;
-    pp.backBufferHeight = 64;
-    ASSERT_EQ(adapter->CreateDevice(pp, device), Result::Ok);
+    const std::unique_ptr<Device> device = kit::MakeNullDevice(64, 64);
+    ASSERT_TRUE(device);
 
     Bytes tga = TgaHeader(2, 3, 1, 24, 0x20);
     tga.bgr(R).bgr(G).bgr(B);
