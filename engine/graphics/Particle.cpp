@@ -1,6 +1,7 @@
 #include "engine/graphics/Particle.h"
 
 #include <cmath>
+#include <cstring>
 
 #include "engine/graphics/ParticleSystemData.h"
 #include "engine/math/Random.h"
@@ -11,20 +12,6 @@ namespace {
 
 constexpr uint32_t kWhite = 0xFFFFFFFF;
 
-// Alpha, red, green, blue (each clamped to 0..1; not a number counts as 0)
-// x 255, truncated, packed as ARGB.
-uint32_t PackColour(const float c[4])
-{
-    uint32_t packed = 0;
-    for (int i = 0; i < 4; ++i) {
-        // Two plain choices (a maximum, then a minimum): no branches.
-        float v = c[i] > 0.0f ? c[i] : 0.0f;
-        v = v < 1.0f ? v : 1.0f;
-        packed = packed << 8 | uint32_t(int32_t(v * 255.0f));
-    }
-    return packed;
-}
-
 // The sine and cosine of x together: x is brought to within pi/4 of a
 // multiple q of pi/2 (pi/2 in three parts, so the remainder stays exact),
 // two short polynomials give sine and cosine there, and q's quadrant swaps
@@ -32,6 +19,7 @@ uint32_t PackColour(const float c[4])
 // call; beyond 8192 radians (where the parts stop being exact) and for
 // values that are not numbers, the library's own.
 constexpr float kInlineSinCosRange = 8192.0f;
+constexpr int32_t kInlineSinCosRangeBits = 0x46000000;  // 8192.0f
 
 inline void SinCos(float x, float& s, float& c)
 {
@@ -115,7 +103,7 @@ void Particle::Init(const ParticleSystemData& d, const matrix& emitter, const ve
             m_turned |= m_orientation(r, c) != (r == c ? 1.0f : 0.0f);
     m_spawn = vector3(emitter(3, 0), emitter(3, 1), emitter(3, 2));
     m_offset = vector3();
-    m_colour = kWhite;
+    m_square.colour = kWhite;
     m_nextKey = m_previousKey = 0;
     m_age = 0.0f;
 
@@ -185,22 +173,45 @@ bool Particle::Update(float dt, const ParticleAxes& axes)
 {
     if (!m_description)
         return false;
-    Particle* self = this;
-    bool alive = false;
-    float depth;
-    UpdateBatch(&self, 1, *m_description, dt, axes, &alive, &depth);
-    return alive;
+    // Lanes of one, over this particle's own members.
+    ParticleLanes lanes;
+    lanes.age = &m_age;
+    lanes.lifetime = &m_lifetime;
+    lanes.size = &m_size;
+    lanes.speed = &m_speed;
+    lanes.spin = &m_spin;
+    lanes.angle = &m_angle;
+    for (int c = 0; c < 3; ++c) {
+        lanes.velocity[c] = &m_velocity[c];
+        lanes.offset[c] = &m_offset[c];
+        lanes.spawn[c] = &m_spawn[c];
+    }
+    if (m_turned) {
+        for (int r = 0; r < 3; ++r)
+            for (int c = 0; c < 3; ++c)
+                lanes.orientation[3 * r + c] = &m_orientation.m[r][c];
+    }
+    lanes.nextKey = &m_nextKey;
+    lanes.previousKey = &m_previousKey;
+    float sine, cosine, half, firstDepth;
+    uint8_t alive = 0;
+    lanes.sine = &sine;
+    lanes.cosine = &cosine;
+    lanes.half = &half;
+    lanes.colour = &m_square.colour;
+    lanes.firstDepth = &firstDepth;
+    lanes.alive = &alive;
+    UpdateParticleLanes(lanes, 1, *m_description, dt, axes);
+    m_depth = m_spawn.z + m_offset.z;
+    for (int c = 0; c < 3; ++c)
+        m_square.centre[c] = m_spawn[c] + m_offset[c];
+    axes.Turn(sine, cosine, half, m_square.right, m_square.up);
+    return alive != 0;
 }
 
 void Particle::WriteVertices(ParticleVertex* out) const
 {
-    const vector3& c = m_centre;
-    const vector3& r = m_right;
-    const vector3& u = m_up;
-    out[0] = ParticleVertex{c.x - r.x - u.x, c.y - r.y - u.y, c.z - r.z - u.z, m_colour, 1.0f, 1.0f};
-    out[1] = ParticleVertex{c.x - r.x + u.x, c.y - r.y + u.y, c.z - r.z + u.z, m_colour, 1.0f, 0.0f};
-    out[2] = ParticleVertex{c.x + r.x + u.x, c.y + r.y + u.y, c.z + r.z + u.z, m_colour, 0.0f, 0.0f};
-    out[3] = ParticleVertex{c.x + r.x - u.x, c.y + r.y - u.y, c.z + r.z - u.z, m_colour, 0.0f, 1.0f};
+    WriteSquareVertices(m_square, out);
 }
 
 const ParticleVertex* Particle::GetVertices() const
@@ -211,212 +222,266 @@ const ParticleVertex* Particle::GetVertices() const
 
 namespace {
 
-// One batch's numbers, one array per quantity with a lane per particle:
-// the loops over them run on all lanes at once.
-struct BatchLanes {
-    static constexpr uint32_t N = Particle::kBatch;
-    float age[N], lifetime[N], size[N], speed[N], spin[N], angle[N];
-    float velocity[3][N], offset[3][N], spawn[3][N], orientation[9][N];
-    float half[N], sine[N], cosine[N], fraction[N];
-    float centre[3][N], right[3][N], up[3][N], firstDepth[N];
-    bool alive[N];
+// Particles one pass of the lane arithmetic takes at once (its scratch
+// arrays live on the stack).
+constexpr uint32_t kChunk = 64;
+
+// The camera's axes and the terms of turning about the view direction.
+struct TurnTerms {
+    float right[3], up[3], axis[3], axisCrossRight[3], axisCrossUp[3];
+    float axisDotRight, axisDotUp;
+    bool canTurn;
 };
 
-// The arithmetic of one update on every lane: size factor, age, velocity,
-// offset, angle, the turned half axes, the four corners, the colour-key
-// fraction. Each expression keeps the order of operations of the particle's
-// own step.
-// (Traps on floating-point exceptions are never enabled, so every lane may
-// compute both sides of a choice.)
-[[gnu::optimize("tree-vectorize", "no-trapping-math")]] void UpdateLanes(BatchLanes& b, const ParticleSystemData& d, float dt,
-                                                     const vector3& right, const vector3& up, const vector3& axis,
-                                                     const vector3& axisCrossRight, const vector3& axisCrossUp,
-                                                     float axisDotRight, float axisDotUp, bool canTurn)
+// One chunk of at most kChunk particles, stage by stage, each stage a loop
+// over the chunk that runs on several particles at once. Each expression
+// keeps the order of operations of the particle's own step. (Traps on
+// floating-point exceptions are never enabled, so both sides of a choice
+// may be computed.)
+[[gnu::optimize("tree-vectorize", "no-trapping-math"), gnu::target_clones("avx2", "default")]] void UpdateChunk(
+    uint32_t n, const ParticleSystemData& d, float dt, const TurnTerms& t, float* __restrict age,
+    const float* __restrict lifetime, const float* __restrict size, const float* __restrict speed,
+    const float* __restrict spin, float* __restrict angle, float* __restrict vx, float* __restrict vy,
+    float* __restrict vz, float* __restrict ox, float* __restrict oy, float* __restrict oz,
+    const float* __restrict sz, const float* const* orientation, uint32_t* __restrict nextKey,
+    uint32_t* __restrict previousKey, float* __restrict sine, float* __restrict cosine, float* __restrict half,
+    uint32_t* __restrict colour, float* __restrict firstDepth, uint8_t* __restrict alive)
 {
-    constexpr uint32_t N = BatchLanes::N;
+    float fraction[kChunk];
+
+    // The size factor with the age before the update: growing, whole,
+    // shrinking; clamped to 0..1, a quotient that is not a number counting as 0.
     const float grow = d.growTime, shrink = d.shrinkTime;
-    for (uint32_t i = 0; i < N; ++i) {
-        // The size factor with the age before the update: growing, whole,
-        // shrinking; clamped to 0..1, a quotient that is not a number counting as 0.
-        const float age = b.age[i], lifetime = b.lifetime[i];
-        const float growing = age / grow, shrinking = (lifetime - age) / shrink;
-        float factor = age < grow ? growing : shrinking;
+    for (uint32_t i = 0; i < n; ++i) {
+        const float a = age[i], life = lifetime[i];
+        const float growing = a / grow, shrinking = (life - a) / shrink;
+        float factor = a < grow ? growing : shrinking;
         factor = factor >= 0.0f ? (factor <= 1.0f ? factor : 1.0f) : 0.0f;
-        if (!(age < grow) && age <= lifetime - shrink)
-            factor = 1.0f;
-        b.half[i] = factor * b.size[i] * 0.5f;
-        b.age[i] = age + dt;
+        factor = (!(a < grow) && a <= life - shrink) ? 1.0f : factor;
+        half[i] = factor * size[i] * 0.5f;
+        age[i] = a + dt;
     }
+    // Acceleration, then the step (through the orientation when turned).
     const float ax = d.acceleration[0], ay = d.acceleration[1], az = d.acceleration[2];
-    for (uint32_t i = 0; i < N; ++i) {
-        b.velocity[0][i] += ax * b.speed[i] * dt * 10.0f;
-        b.velocity[1][i] += ay * b.speed[i] * dt * 10.0f;
-        b.velocity[2][i] += az * b.speed[i] * dt * 10.0f;
+    for (uint32_t i = 0; i < n; ++i) {
+        vx[i] += ax * speed[i] * dt * 10.0f;
+        vy[i] += ay * speed[i] * dt * 10.0f;
+        vz[i] += az * speed[i] * dt * 10.0f;
+        angle[i] += spin[i] * dt;
     }
-    for (uint32_t i = 0; i < N; ++i) {
-        // The orientation (no translation) applied to the step.
-        const float sx = b.velocity[0][i] * dt, sy = b.velocity[1][i] * dt, sz = b.velocity[2][i] * dt;
-        b.offset[0][i] += sx * b.orientation[0][i] + sy * b.orientation[3][i] + sz * b.orientation[6][i];
-        b.offset[1][i] += sx * b.orientation[1][i] + sy * b.orientation[4][i] + sz * b.orientation[7][i];
-        b.offset[2][i] += sx * b.orientation[2][i] + sy * b.orientation[5][i] + sz * b.orientation[8][i];
-        b.angle[i] += b.spin[i] * dt;
-    }
-    for (uint32_t i = 0; i < N; ++i) {
-        // Sine and cosine as SinCos gives them (angles past its range are
-        // redone one by one afterwards).
-        const float x = b.angle[i];
-        float scaled = x * 0.636619772f;
-        scaled = scaled > -1e6f ? (scaled < 1e6f ? scaled : 1e6f) : -1e6f;
-        const int32_t q = int32_t(scaled + (scaled >= 0.0f ? 0.5f : -0.5f));
-        const float qf = float(q);
-        const float r = ((x - qf * 1.5703125f) - qf * 4.837512969970703125e-4f) - qf * 7.549789954891882e-8f;
-        const float r2 = r * r;
-        const float sine = r + r * r2 * (-1.6666654611e-1f + r2 * (8.3321608736e-3f + r2 * -1.9515295891e-4f));
-        const float cosine = 1.0f - 0.5f * r2 +
-                             r2 * r2 * (4.166664568298827e-2f + r2 * (-1.388731625493765e-3f + r2 * 2.443315711809948e-5f));
-        const bool swap = (q & 1) != 0;
-        const float sv = swap ? cosine : sine;
-        const float cv = swap ? sine : cosine;
-        b.sine[i] = (q & 2) ? -sv : sv;
-        b.cosine[i] = ((q + 1) & 2) ? -cv : cv;
-    }
-    for (uint32_t i = 0; i < N; ++i) {
-        if (!(std::fabs(b.angle[i]) <= kInlineSinCosRange)) {
-            b.sine[i] = std::sin(b.angle[i]);
-            b.cosine[i] = std::cos(b.angle[i]);
+    if (orientation) {
+        const float* __restrict o0 = orientation[0];
+        const float* __restrict o1 = orientation[1];
+        const float* __restrict o2 = orientation[2];
+        const float* __restrict o3 = orientation[3];
+        const float* __restrict o4 = orientation[4];
+        const float* __restrict o5 = orientation[5];
+        const float* __restrict o6 = orientation[6];
+        const float* __restrict o7 = orientation[7];
+        const float* __restrict o8 = orientation[8];
+        for (uint32_t i = 0; i < n; ++i) {
+            const float px = vx[i] * dt, py = vy[i] * dt, pz = vz[i] * dt;
+            ox[i] += px * o0[i] + py * o3[i] + pz * o6[i];
+            oy[i] += px * o1[i] + py * o4[i] + pz * o7[i];
+            oz[i] += px * o2[i] + py * o5[i] + pz * o8[i];
+        }
+    } else {
+        for (uint32_t i = 0; i < n; ++i) {
+            ox[i] += vx[i] * dt;
+            oy[i] += vy[i] * dt;
+            oz[i] += vz[i] * dt;
         }
     }
-    // No axis to turn about: the axes as they are (as they are for an angle
-    // of 0 too, whose sine and cosine come out as exactly 0 and 1).
-    if (!canTurn) {
-        for (uint32_t i = 0; i < N; ++i) {
-            b.sine[i] = 0.0f;
-            b.cosine[i] = 1.0f;
+    // Sine and cosine as SinCos gives them; angles past its range are
+    // redone one by one afterwards. No axis to turn about: the axes as they
+    // are (as for an angle of 0, whose sine and cosine come out as exactly 0 and 1).
+    if (t.canTurn) {
+        for (uint32_t i = 0; i < n; ++i) {
+            const float x = angle[i];
+            float scaled = x * 0.636619772f;
+            scaled = scaled > -1e6f ? (scaled < 1e6f ? scaled : 1e6f) : -1e6f;
+            const int32_t q = int32_t(scaled + (scaled >= 0.0f ? 0.5f : -0.5f));
+            const float qf = float(q);
+            const float r = ((x - qf * 1.5703125f) - qf * 4.837512969970703125e-4f) - qf * 7.549789954891882e-8f;
+            const float r2 = r * r;
+            const float s = r + r * r2 * (-1.6666654611e-1f + r2 * (8.3321608736e-3f + r2 * -1.9515295891e-4f));
+            const float c = 1.0f - 0.5f * r2 +
+                            r2 * r2 * (4.166664568298827e-2f + r2 * (-1.388731625493765e-3f + r2 * 2.443315711809948e-5f));
+            const bool swap = (q & 1) != 0;
+            const float sv = swap ? c : s;
+            const float cv = swap ? s : c;
+            sine[i] = (q & 2) ? -sv : sv;
+            cosine[i] = ((q + 1) & 2) ? -cv : cv;
+        }
+        // Angles past the inline range (or not numbers) by their bits: above
+        // those of the range's end.
+        int32_t largest = 0;
+        for (uint32_t i = 0; i < n; ++i) {
+            uint32_t bits;
+            std::memcpy(&bits, &angle[i], sizeof bits);
+            const int32_t magnitude = int32_t(bits & 0x7FFFFFFFu);
+            largest = magnitude > largest ? magnitude : largest;
+        }
+        if (largest > kInlineSinCosRangeBits) {
+            for (uint32_t i = 0; i < n; ++i) {
+                if (!(std::fabs(angle[i]) <= kInlineSinCosRange)) {
+                    sine[i] = std::sin(angle[i]);
+                    cosine[i] = std::cos(angle[i]);
+                }
+            }
+        }
+    } else {
+        for (uint32_t i = 0; i < n; ++i) {
+            sine[i] = 0.0f;
+            cosine[i] = 1.0f;
         }
     }
-    for (uint32_t i = 0; i < N; ++i) {
-        // v c + (a x v) s + a (a . v)(1 - c), the rotation of v about a, scaled.
-        const float c = b.cosine[i], s = b.sine[i], k = 1.0f - c, h = b.half[i];
-        const float dr = axisDotRight * k, du = axisDotUp * k;
-        const float rx = (right.x * c + axisCrossRight.x * s + axis.x * dr) * h;
-        const float ry = (right.y * c + axisCrossRight.y * s + axis.y * dr) * h;
-        const float rz = (right.z * c + axisCrossRight.z * s + axis.z * dr) * h;
-        const float ux = (up.x * c + axisCrossUp.x * s + axis.x * du) * h;
-        const float uy = (up.y * c + axisCrossUp.y * s + axis.y * du) * h;
-        const float uz = (up.z * c + axisCrossUp.z * s + axis.z * du) * h;
-        b.right[0][i] = rx;
-        b.right[1][i] = ry;
-        b.right[2][i] = rz;
-        b.up[0][i] = ux;
-        b.up[1][i] = uy;
-        b.up[2][i] = uz;
-        b.centre[0][i] = b.spawn[0][i] + b.offset[0][i];
-        b.centre[1][i] = b.spawn[1][i] + b.offset[1][i];
-        const float cz = b.spawn[2][i] + b.offset[2][i];
-        b.centre[2][i] = cz;
-        b.firstDepth[i] = cz - rz - uz;  // as WriteVertices places vertex 0
+    // The z of vertex 0, centre - right - up, with right and up as
+    // ParticleAxes::Turn gives them.
+    for (uint32_t i = 0; i < n; ++i) {
+        const float c = cosine[i], s = sine[i], k = 1.0f - c, h = half[i];
+        const float dr = t.axisDotRight * k, du = t.axisDotUp * k;
+        const float rz = (t.right[2] * c + t.axisCrossRight[2] * s + t.axis[2] * dr) * h;
+        const float uz = (t.up[2] * c + t.axisCrossUp[2] * s + t.axis[2] * du) * h;
+        firstDepth[i] = (sz[i] + oz[i]) - rz - uz;
     }
     // The colour keys run over the lifetime, or over the longest lifetime
     // for a particle whose lifetime came out below the base.
     const float longest = d.lifetimeBase + d.lifetimeVariation;
-    for (uint32_t i = 0; i < N; ++i) {
-        const float life = b.lifetime[i] < d.lifetimeBase ? longest : b.lifetime[i];
-        const float fraction = b.age[i] / life;
-        b.fraction[i] = life > 0.0f ? fraction : 1.0f;
-        b.alive[i] = b.age[i] < b.lifetime[i];
+    for (uint32_t i = 0; i < n; ++i) {
+        const float life = lifetime[i] < d.lifetimeBase ? longest : lifetime[i];
+        const float f = age[i] / life;
+        fraction[i] = life > 0.0f ? f : 1.0f;
+        alive[i] = age[i] < lifetime[i] ? 1 : 0;
     }
+
+    const uint32_t count = uint32_t(d.colourKeys.size());
+    if (count == 0)
+        return;  // no keys: the colours stay (white)
+    const ColourKey* keys = d.colourKeys.data();
+    // Each particle's keys move on past its fraction; it lies between the
+    // keys lo and hi, or on one key (past the last, or on a key) when lo = hi.
+    uint32_t lo[kChunk], hi[kChunk];
+    // The usual case first: every particle of the chunk between the same
+    // two keys as before, none of them past the next key's life.
+    uint32_t spread = 0;
+    for (uint32_t i = 0; i < n; ++i)
+        spread |= (nextKey[i] ^ nextKey[0]) | (previousKey[i] ^ previousKey[0]);
+    const uint32_t next0 = nextKey[0], previous0 = previousKey[0];
+    bool moved = true;
+    if (spread == 0 && next0 < count && previous0 < count && next0 != previous0) {
+        const float nextLife = keys[next0].life;
+        uint32_t past = 0;
+        for (uint32_t i = 0; i < n; ++i)
+            past |= nextLife < fraction[i] ? 1u : 0u;
+        moved = past != 0;
+    }
+    if (!moved) {
+        for (uint32_t i = 0; i < n; ++i) {
+            lo[i] = previous0;
+            hi[i] = next0;
+        }
+    } else {
+        for (uint32_t i = 0; i < n; ++i) {
+            uint32_t next = nextKey[i], previous = previousKey[i];
+            // Positions from a description read again since birth stay inside it.
+            next = next > count ? count : next;
+            previous = previous >= count ? count - 1 : previous;
+            while (next < count && keys[next].life < fraction[i]) {
+                previous = next;
+                ++next;
+            }
+            nextKey[i] = next;
+            previousKey[i] = previous;
+            const bool one = next >= count || next == previous;
+            const uint32_t key = next >= count ? previous : next;
+            lo[i] = one ? key : previous;
+            hi[i] = one ? key : next;
+        }
+    }
+    // The two keys' numbers for each particle: once for the chunk when all
+    // of its particles lie between the same two keys (the usual case).
+    float fromLife[kChunk], toLife[kChunk], from[4][kChunk], to[4][kChunk];
+    uint32_t differ = 0;
+    for (uint32_t i = 0; i < n; ++i)
+        differ |= (lo[i] ^ lo[0]) | (hi[i] ^ hi[0]);
+    if (differ == 0) {
+        const ColourKey& a = keys[lo[0]];
+        const ColourKey& b = keys[hi[0]];
+        for (uint32_t i = 0; i < n; ++i) {
+            fromLife[i] = a.life;
+            toLife[i] = b.life;
+        }
+        for (int c = 0; c < 4; ++c)
+            for (uint32_t i = 0; i < n; ++i) {
+                from[c][i] = a.colour[c];
+                to[c][i] = b.colour[c];
+            }
+    } else {
+        for (uint32_t i = 0; i < n; ++i) {
+            const ColourKey& a = keys[lo[i]];
+            const ColourKey& b = keys[hi[i]];
+            fromLife[i] = a.life;
+            toLife[i] = b.life;
+            for (int c = 0; c < 4; ++c) {
+                from[c][i] = a.colour[c];
+                to[c][i] = b.colour[c];
+            }
+        }
+    }
+    // Alpha, red, green, blue between the two keys (exactly the key's on
+    // one key), each clamped to 0..1 (not a number counting as 0) x 255,
+    // truncated, packed as ARGB.
+    float weight[kChunk];
+    uint32_t packed[kChunk];
+    for (uint32_t i = 0; i < n; ++i) {
+        float w = (fraction[i] - fromLife[i]) / (toLife[i] - fromLife[i]);
+        w = w >= 0.0f ? w : 0.0f;  // also keys out of order or not numbers
+        weight[i] = w > 1.0f ? 1.0f : w;
+        packed[i] = 0;
+    }
+    for (int c = 0; c < 4; ++c) {
+        for (uint32_t i = 0; i < n; ++i) {
+            const float mixed = from[c][i] + (to[c][i] - from[c][i]) * weight[i];
+            float v = lo[i] == hi[i] ? from[c][i] : mixed;
+            v = v > 0.0f ? v : 0.0f;
+            v = v < 1.0f ? v : 1.0f;
+            packed[i] = packed[i] << 8 | uint32_t(int32_t(v * 255.0f));
+        }
+    }
+    for (uint32_t i = 0; i < n; ++i)
+        colour[i] = packed[i];
 }
 
 }  // namespace
 
-void Particle::UpdateBatch(Particle* const* particles, uint32_t count, const ParticleSystemData& d, float dt,
-                           const ParticleAxes& axes, bool* alive, float* firstDepth)
+void UpdateParticleLanes(const ParticleLanes& l, uint32_t count, const ParticleSystemData& d, float dt,
+                         const ParticleAxes& axes)
 {
-    if (count > kBatch)
-        count = kBatch;
-    BatchLanes b;
-    for (uint32_t i = 0; i < count; ++i) {
-        const Particle& p = *particles[i];
-        b.age[i] = p.m_age;
-        b.lifetime[i] = p.m_lifetime;
-        b.size[i] = p.m_size;
-        b.speed[i] = p.m_speed;
-        b.spin[i] = p.m_spin;
-        b.angle[i] = p.m_angle;
-        for (int c = 0; c < 3; ++c) {
-            b.velocity[c][i] = p.m_velocity[c];
-            b.offset[c][i] = p.m_offset[c];
-            b.spawn[c][i] = p.m_spawn[c];
-        }
-        if (p.m_turned) {
-            for (int r = 0; r < 3; ++r)
-                for (int c = 0; c < 3; ++c)
-                    b.orientation[3 * r + c][i] = p.m_orientation(r, c);
-        } else {
+    TurnTerms t;
+    for (int c = 0; c < 3; ++c) {
+        t.right[c] = axes.m_right[c];
+        t.up[c] = axes.m_up[c];
+        t.axis[c] = axes.m_axis[c];
+        t.axisCrossRight[c] = axes.m_axisCrossRight[c];
+        t.axisCrossUp[c] = axes.m_axisCrossUp[c];
+    }
+    t.axisDotRight = axes.m_axisDotRight;
+    t.axisDotUp = axes.m_axisDotUp;
+    t.canTurn = axes.m_canTurn;
+    const bool turned = l.orientation[0] != nullptr;
+    for (uint32_t first = 0; first < count; first += kChunk) {
+        const uint32_t n = count - first < kChunk ? count - first : kChunk;
+        const float* orientation[9];
+        if (turned) {
             for (int k = 0; k < 9; ++k)
-                b.orientation[k][i] = k % 4 == 0 ? 1.0f : 0.0f;
+                orientation[k] = l.orientation[k] + first;
         }
+        UpdateChunk(n, d, dt, t, l.age + first, l.lifetime + first, l.size + first, l.speed + first,
+                    l.spin + first, l.angle + first, l.velocity[0] + first, l.velocity[1] + first,
+                    l.velocity[2] + first, l.offset[0] + first, l.offset[1] + first, l.offset[2] + first,
+                    l.spawn[2] + first, turned ? orientation : nullptr, l.nextKey + first, l.previousKey + first,
+                    l.sine + first, l.cosine + first, l.half + first, l.colour + first, l.firstDepth + first,
+                    l.alive + first);
     }
-    for (uint32_t i = count; i < kBatch; ++i) {
-        // Lanes without a particle work on zeros; nothing comes back from them.
-        b.age[i] = b.lifetime[i] = b.size[i] = b.speed[i] = b.spin[i] = b.angle[i] = 0.0f;
-        for (int c = 0; c < 3; ++c)
-            b.velocity[c][i] = b.offset[c][i] = b.spawn[c][i] = 0.0f;
-        for (int k = 0; k < 9; ++k)
-            b.orientation[k][i] = 0.0f;
-    }
-    UpdateLanes(b, d, dt, axes.m_right, axes.m_up, axes.m_axis, axes.m_axisCrossRight, axes.m_axisCrossUp,
-                axes.m_axisDotRight, axes.m_axisDotUp, axes.m_canTurn);
-    for (uint32_t i = 0; i < count; ++i) {
-        Particle& p = *particles[i];
-        p.m_age = b.age[i];
-        p.m_angle = b.angle[i];
-        for (int c = 0; c < 3; ++c) {
-            p.m_velocity[c] = b.velocity[c][i];
-            p.m_offset[c] = b.offset[c][i];
-        }
-        p.m_depth = p.m_spawn.z + p.m_offset.z;
-        for (int c = 0; c < 3; ++c) {
-            p.m_centre[c] = b.centre[c][i];
-            p.m_right[c] = b.right[c][i];
-            p.m_up[c] = b.up[c][i];
-        }
-        p.UpdateColour(b.fraction[i]);
-        alive[i] = b.alive[i];
-        firstDepth[i] = b.firstDepth[i];
-    }
-}
-
-void Particle::UpdateColour(float fraction)
-{
-    const ParticleSystemData& d = *m_description;
-    const uint32_t count = uint32_t(d.colourKeys.size());
-    if (count == 0)
-        return;  // no keys: the colour stays (white)
-    // Positions from a description read again since birth stay inside it.
-    if (m_nextKey > count)
-        m_nextKey = count;
-    if (m_previousKey >= count)
-        m_previousKey = count - 1;
-
-    while (m_nextKey < count && d.colourKeys[m_nextKey].life < fraction) {
-        m_previousKey = m_nextKey;
-        ++m_nextKey;
-    }
-
-    float c[4];
-    if (m_nextKey >= count || m_nextKey == m_previousKey) {
-        const ColourKey& key = d.colourKeys[m_nextKey >= count ? m_previousKey : m_nextKey];
-        for (int i = 0; i < 4; ++i)
-            c[i] = key.colour[i];
-    } else {
-        const ColourKey& from = d.colourKeys[m_previousKey];
-        const ColourKey& to = d.colourKeys[m_nextKey];
-        float t = (fraction - from.life) / (to.life - from.life);
-        t = t >= 0.0f ? t : 0.0f;  // also keys out of order or not numbers
-        t = t > 1.0f ? 1.0f : t;
-        for (int i = 0; i < 4; ++i)
-            c[i] = from.colour[i] + (to.colour[i] - from.colour[i]) * t;
-    }
-    m_colour = PackColour(c);
 }

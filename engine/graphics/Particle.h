@@ -4,12 +4,17 @@
 // its life and dies when its age reaches its lifetime. Each update leaves
 // the square in world space (centre, turned half axes, colour), from which
 // drawing writes the four vertices straight into the vertex buffer.
+//
+// A system keeps its particles' numbers in lanes (one array per quantity,
+// one element per particle) and updates them all in one pass; a single
+// particle runs the same arithmetic on lanes of one.
 
 #include <cstdint>
 
 #include "engine/math/Math.h"
 
 struct ParticleSystemData;
+struct ParticleLanes;
 
 // One vertex as the particle systems draw it: position, diffuse colour
 // (packed ARGB), one texture set (vertex format 0x142, 24 bytes).
@@ -20,6 +25,28 @@ struct ParticleVertex {
 };
 static_assert(sizeof(ParticleVertex) == 24);
 constexpr uint32_t kParticleVertexFormat = 0x142;
+
+// What an update leaves for drawing: the square's centre, its turned half
+// axes and its colour.
+struct ParticleSquare {
+    float centre[3];
+    float right[3];
+    float up[3];
+    uint32_t colour;
+};
+
+// The square's four vertices: corners -r-u, -r+u, +r+u, +r-u with the
+// texture's corners (1,1), (1,0), (0,0), (0,1).
+inline void WriteSquareVertices(const ParticleSquare& s, ParticleVertex* out)
+{
+    const float* c = s.centre;
+    const float* r = s.right;
+    const float* u = s.up;
+    out[0] = ParticleVertex{c[0] - r[0] - u[0], c[1] - r[1] - u[1], c[2] - r[2] - u[2], s.colour, 1.0f, 1.0f};
+    out[1] = ParticleVertex{c[0] - r[0] + u[0], c[1] - r[1] + u[1], c[2] - r[2] + u[2], s.colour, 1.0f, 0.0f};
+    out[2] = ParticleVertex{c[0] + r[0] + u[0], c[1] + r[1] + u[1], c[2] + r[2] + u[2], s.colour, 0.0f, 0.0f};
+    out[3] = ParticleVertex{c[0] + r[0] - u[0], c[1] + r[1] - u[1], c[2] + r[2] - u[2], s.colour, 0.0f, 1.0f};
+}
 
 // The directions a square faces along: the first three columns of the
 // current camera's view matrix (right, up, forward), with what turning a
@@ -42,8 +69,22 @@ public:
     // MatrixRotationAxis gives), each scaled by scale.
     void Turn(float angle, float scale, vector3& right, vector3& up) const;
 
+    // The same for an angle given by its sine s and cosine c, scaled by
+    // scale, into right[3] and up[3]: v c + (a x v) s + a (a . v)(1 - c).
+    void Turn(float s, float c, float scale, float* right, float* up) const
+    {
+        const float k = 1.0f - c, dr = m_axisDotRight * k, du = m_axisDotUp * k;
+        right[0] = (m_right.x * c + m_axisCrossRight.x * s + m_axis.x * dr) * scale;
+        right[1] = (m_right.y * c + m_axisCrossRight.y * s + m_axis.y * dr) * scale;
+        right[2] = (m_right.z * c + m_axisCrossRight.z * s + m_axis.z * dr) * scale;
+        up[0] = (m_up.x * c + m_axisCrossUp.x * s + m_axis.x * du) * scale;
+        up[1] = (m_up.y * c + m_axisCrossUp.y * s + m_axis.y * du) * scale;
+        up[2] = (m_up.z * c + m_axisCrossUp.z * s + m_axis.z * du) * scale;
+    }
+
 private:
-    friend class Particle;
+    friend void UpdateParticleLanes(const ParticleLanes&, uint32_t, const ParticleSystemData&, float,
+                                    const ParticleAxes&);
 
     vector3 m_right, m_up, m_forward;
     // Rodrigues' terms: the unit axis a, a x right, a . right, a x up, a . up.
@@ -52,9 +93,40 @@ private:
     float m_axisDotRight = 0, m_axisDotUp = 0;
 };
 
-// Aligned to cache lines: what an update touches fills the first two, the
-// rest (the orientation and the vertices asked for) lies in lines of its own.
-class alignas(64) Particle {
+// Where the numbers of count particles are for an update: element i of
+// every array belongs to particle i. The orientations (3 x 3, row by row,
+// no translation) may all be null: every particle then flies unturned.
+struct ParticleLanes {
+    float* age = nullptr;
+    const float* lifetime = nullptr;
+    const float* size = nullptr;
+    const float* speed = nullptr;
+    const float* spin = nullptr;
+    float* angle = nullptr;
+    float* velocity[3] = {};
+    float* offset[3] = {};
+    const float* spawn[3] = {};
+    const float* orientation[9] = {};
+    uint32_t* nextKey = nullptr;      // positions in the description's colour keys
+    uint32_t* previousKey = nullptr;
+    // Written: the sine and cosine of the angle the square is turned by
+    // (0 and 1 when the axes cannot turn) and its half side, from which
+    // ParticleAxes::Turn gives its half axes.
+    float* sine = nullptr;
+    float* cosine = nullptr;
+    float* half = nullptr;
+    uint32_t* colour = nullptr;       // written; stays when there are no keys
+    float* firstDepth = nullptr;      // written: the z of the square's vertex 0
+    uint8_t* alive = nullptr;         // written: 1 while the age is below the lifetime
+};
+
+// Ages and moves count particles of the description d by dt, turns their
+// squares to face the axes and works out their colours: for each, what
+// Particle::Update gives, the arithmetic run side by side.
+void UpdateParticleLanes(const ParticleLanes& lanes, uint32_t count, const ParticleSystemData& d, float dt,
+                         const ParticleAxes& axes);
+
+class Particle {
 public:
     Particle() = default;
 
@@ -75,22 +147,14 @@ public:
     // The same with the camera axes given (a system works them out once per frame).
     bool Update(float dt, const ParticleAxes& axes);
 
-    // Particles a batch update takes at once.
-    static constexpr uint32_t kBatch = 16;
-    // Updates count (at most kBatch) particles of the description d, each as
-    // Update (dt, axes) would, the arithmetic done for all of them side by
-    // side; alive[i] is what Update would return for particles[i].
-    // firstDepth[i] is the z of particles[i]'s vertex 0 after the update.
-    static void UpdateBatch(Particle* const* particles, uint32_t count, const ParticleSystemData& d, float dt,
-                            const ParticleAxes& axes, bool* alive, float* firstDepth);
-
     // The square's four vertices as the last update placed them (worked out
     // from its centre, turned half axes and colour when asked).
     const ParticleVertex* GetVertices() const;
     // Writes the same four vertices to out (drawing writes them straight
     // into the vertex buffer).
     void WriteVertices(ParticleVertex* out) const;
-    uint32_t GetColour() const { return m_colour; }
+    uint32_t GetColour() const { return m_square.colour; }
+    const ParticleSquare& GetSquare() const { return m_square; }
     const matrix& GetOrientation() const { return m_orientation; }
     const vector3& GetSpawn() const { return m_spawn; }
     const vector3& GetOffset() const { return m_offset; }
@@ -106,12 +170,9 @@ public:
     uint32_t GetNextKey() const { return m_nextKey; }
 
 private:
-    // The colour at this fraction of the life (age over the life the keys run over).
-    void UpdateColour(float fraction);
+    // A system keeps its particles in lanes and hands out copies.
+    friend class cParticleSystem;
 
-    // What every update reads and writes first, then the square it leaves
-    // for drawing; the orientation is read only when the emitter was turned,
-    // and the vertices are only filled when asked for.
     const ParticleSystemData* m_description = nullptr;
     vector3 m_spawn;
     vector3 m_offset;
@@ -126,10 +187,7 @@ private:
     uint32_t m_nextKey = 0;      // positions in the description's colour keys
     uint32_t m_previousKey = 0;
     bool m_turned = false;       // the orientation is not the identity
-    vector3 m_centre;            // the square: its centre, its turned half axes, its colour
-    vector3 m_right;
-    vector3 m_up;
-    uint32_t m_colour = 0xFFFFFFFF;
+    ParticleSquare m_square = {{0, 0, 0}, {0, 0, 0}, {0, 0, 0}, 0xFFFFFFFF};
     matrix m_orientation;
     mutable ParticleVertex m_vertices[4];
 };

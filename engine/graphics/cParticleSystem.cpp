@@ -131,7 +131,8 @@ cParticleSystem::cParticleSystem(const ParticleSystemData& description) : m_desc
     m_vertexBuffer.SetFVF(kParticleVertexFormat);
     m_vertexBuffer.SetDynamic(true);
     m_vertexBuffer.SetCapacity(4 * expected);
-    m_particles.reserve(expected);
+    Reserve(expected);
+    m_depthKeys.reserve(expected);
 
     for (const ParticleClip& clip : d.clips)
         m_clips[clip.name] = Clip{clip.length, clip.loop};
@@ -146,32 +147,161 @@ cParticleSystem::~cParticleSystem()
 
 void cParticleSystem::DeleteAllParticles()
 {
-    m_particles.clear();
-    m_blocks.clear();
     m_slotsUsed = 0;
     m_freeSlots.clear();
-    m_listPlace.clear();
+    m_turnedAlive = 0;
+    m_depthKeys.clear();
+    m_particles.clear();
+    m_copies.clear();
+    m_copiesStale = false;
 }
 
-Particle* cParticleSystem::NewParticle()
+void cParticleSystem::Reserve(uint32_t slots)
 {
-    if (m_particles.size() >= kMaxParticles)
-        return nullptr;
+    LaneStore& l = m_lanes;
+    if (slots <= l.capacity)
+        return;
+    slots = std::min((slots + kLaneGrowth - 1) / kLaneGrowth * kLaneGrowth, kMaxParticles);
+    for (auto* lane :
+         {&l.age, &l.lifetime, &l.size, &l.speed, &l.spin, &l.angle, &l.firstDepth, &l.sine, &l.cosine, &l.half})
+        lane->resize(slots);
+    for (int c = 0; c < 3; ++c) {
+        l.velocity[c].resize(slots);
+        l.offset[c].resize(slots);
+        l.spawn[c].resize(slots);
+    }
+    if (!l.orientation[0].empty()) {
+        for (int k = 0; k < 9; ++k)
+            l.orientation[k].resize(slots, k % 4 == 0 ? 1.0f : 0.0f);
+    }
+    l.nextKey.resize(slots);
+    l.previousKey.resize(slots);
+    l.colour.resize(slots);
+    l.alive.resize(slots);
+    l.turned.resize(slots);
+    l.capacity = slots;
+}
+
+ParticleLanes cParticleSystem::Lanes()
+{
+    LaneStore& l = m_lanes;
+    ParticleLanes lanes;
+    lanes.age = l.age.data();
+    lanes.lifetime = l.lifetime.data();
+    lanes.size = l.size.data();
+    lanes.speed = l.speed.data();
+    lanes.spin = l.spin.data();
+    lanes.angle = l.angle.data();
+    for (int c = 0; c < 3; ++c) {
+        lanes.velocity[c] = l.velocity[c].data();
+        lanes.offset[c] = l.offset[c].data();
+        lanes.spawn[c] = l.spawn[c].data();
+    }
+    // Only while a turned particle lives: the others fly straight.
+    if (m_turnedAlive > 0) {
+        for (int k = 0; k < 9; ++k)
+            lanes.orientation[k] = l.orientation[k].data();
+    }
+    lanes.nextKey = l.nextKey.data();
+    lanes.previousKey = l.previousKey.data();
+    lanes.sine = l.sine.data();
+    lanes.cosine = l.cosine.data();
+    lanes.half = l.half.data();
+    lanes.colour = l.colour.data();
+    lanes.firstDepth = l.firstDepth.data();
+    lanes.alive = l.alive.data();
+    return lanes;
+}
+
+bool cParticleSystem::AddParticle(const Particle& p)
+{
+    if (m_depthKeys.size() >= kMaxParticles)
+        return false;
     uint32_t slot;
     if (!m_freeSlots.empty()) {
         slot = m_freeSlots.back();
         m_freeSlots.pop_back();
     } else {
         slot = m_slotsUsed++;
-        if (slot / kBlockSize >= m_blocks.size())
-            m_blocks.push_back(std::make_unique<Particle[]>(kBlockSize));
-        m_listPlace.push_back(kFreeSlot);
+        Reserve(m_slotsUsed);
     }
-    m_listPlace[slot] = uint32_t(m_particles.size());
-    Particle* particle = &Slot(slot);
-    *particle = Particle();
-    m_particles.push_back(particle);
-    return particle;
+    LaneStore& l = m_lanes;
+    l.age[slot] = p.m_age;
+    l.lifetime[slot] = p.m_lifetime;
+    l.size[slot] = p.m_size;
+    l.speed[slot] = p.m_speed;
+    l.spin[slot] = p.m_spin;
+    l.angle[slot] = p.m_angle;
+    l.firstDepth[slot] = 0.0f;
+    for (int c = 0; c < 3; ++c) {
+        l.velocity[c][slot] = p.m_velocity[c];
+        l.offset[c][slot] = p.m_offset[c];
+        l.spawn[c][slot] = p.m_spawn[c];
+    }
+    if (p.m_turned && l.orientation[0].empty()) {
+        for (int k = 0; k < 9; ++k)
+            l.orientation[k].assign(l.capacity, k % 4 == 0 ? 1.0f : 0.0f);
+    }
+    if (!l.orientation[0].empty()) {
+        for (int r = 0; r < 3; ++r)
+            for (int c = 0; c < 3; ++c)
+                l.orientation[3 * r + c][slot] = p.m_turned ? p.m_orientation(r, c) : (r == c ? 1.0f : 0.0f);
+    }
+    l.turned[slot] = p.m_turned ? 1 : 0;
+    m_turnedAlive += p.m_turned ? 1 : 0;
+    l.nextKey[slot] = p.m_nextKey;
+    l.previousKey[slot] = p.m_previousKey;
+    l.colour[slot] = p.m_square.colour;
+    l.sine[slot] = 0.0f;
+    l.cosine[slot] = 1.0f;
+    l.half[slot] = 0.0f;
+    l.alive[slot] = 1;
+    m_depthKeys.push_back(DepthKey{0, slot});
+    m_copiesStale = true;
+    return true;
+}
+
+const std::vector<Particle*>& cParticleSystem::GetParticles() const
+{
+    if (!m_copiesStale && m_particles.size() == m_depthKeys.size())
+        return m_particles;
+    m_copiesStale = false;
+    const LaneStore& l = m_lanes;
+    m_particles.resize(m_depthKeys.size());
+    for (size_t i = 0; i < m_depthKeys.size(); ++i) {
+        const uint32_t slot = m_depthKeys[i].index;
+        while (slot / kBlockSize >= m_copies.size())
+            m_copies.push_back(std::make_unique<Particle[]>(kBlockSize));
+        Particle& p = m_copies[slot / kBlockSize][slot % kBlockSize];
+        p.m_description = m_description;
+        p.m_age = l.age[slot];
+        p.m_lifetime = l.lifetime[slot];
+        p.m_size = l.size[slot];
+        p.m_speed = l.speed[slot];
+        p.m_spin = l.spin[slot];
+        p.m_angle = l.angle[slot];
+        for (int c = 0; c < 3; ++c) {
+            p.m_velocity[c] = l.velocity[c][slot];
+            p.m_offset[c] = l.offset[c][slot];
+            p.m_spawn[c] = l.spawn[c][slot];
+        }
+        p.m_turned = l.turned[slot] != 0;
+        p.m_orientation = matrix();
+        if (p.m_turned) {
+            for (int r = 0; r < 3; ++r)
+                for (int c = 0; c < 3; ++c)
+                    p.m_orientation(r, c) = l.orientation[3 * r + c][slot];
+        }
+        p.m_depth = p.m_spawn.z + p.m_offset.z;
+        p.m_nextKey = l.nextKey[slot];
+        p.m_previousKey = l.previousKey[slot];
+        for (int c = 0; c < 3; ++c)
+            p.m_square.centre[c] = p.m_spawn[c] + p.m_offset[c];
+        m_axes.Turn(l.sine[slot], l.cosine[slot], l.half[slot], p.m_square.right, p.m_square.up);
+        p.m_square.colour = l.colour[slot];
+        m_particles[i] = &p;
+    }
+    return m_particles;
 }
 
 void cParticleSystem::Play(const std::string& clip)
@@ -224,7 +354,7 @@ void cParticleSystem::Update(float dt)
         m_clipTime = m_clipLength > 0.0f ? std::fmod(m_clipTime, m_clipLength) : 0.0f;
 
     m_emissionTimer += dt;
-    const size_t bornAt = m_particles.size();  // where this frame's births join the list
+    const size_t bornAt = m_depthKeys.size();  // where this frame's births join the order
     // A system that is running out stops emitting when the particles born
     // now would outlive it. While the window is missed the timer keeps growing.
     if (m_emissionTimer >= d.emissionPeriod && (m_loop || m_remaining - d.lifetimeBase > 0.0f) &&
@@ -233,75 +363,30 @@ void cParticleSystem::Update(float dt)
         Emit();
     }
 
-    const ParticleAxes axes = ParticleAxes::OfCurrentCamera();
-    // Every particle's key goes to its place in the list: last frame's
-    // order, the ones just born after it.
-    const size_t listed = m_particles.size();
-    m_depthKeys.resize(listed);
+    // Every slot at once (the free ones too), then each live particle's
+    // key at its place in the draw order: last frame's order, the ones just
+    // born after it. The dead leave the order; the others keep it.
+    m_axes = ParticleAxes::OfCurrentCamera();
+    if (m_slotsUsed > 0)
+        UpdateParticleLanes(Lanes(), m_slotsUsed, d, dt, m_axes);
+    const float* depths = m_lanes.firstDepth.data();
+    const uint8_t* alive = m_lanes.alive.data();
     DepthKey* keys = m_depthKeys.data();
-    // Live slots in batches: the particles' arithmetic runs side by side.
-    Particle* batch[Particle::kBatch];
-    uint32_t batchSlots[Particle::kBatch];
-    bool survives[Particle::kBatch];
-    float firstDepth[Particle::kBatch];
-    uint32_t inBatch = 0;
-    size_t deaths = 0;
-    const auto flush = [&] {
-        Particle::UpdateBatch(batch, inBatch, d, dt, axes, survives, firstDepth);
-        for (uint32_t k = 0; k < inBatch; ++k) {
-            const uint32_t slot = batchSlots[k];
-            const uint32_t place = m_listPlace[slot];
-            if (survives[k]) {
-                keys[place] = DepthKey{DepthKeyOf(firstDepth[k]), slot};
-            } else {
-                keys[place].index = kFreeSlot;
-                m_listPlace[slot] = kFreeSlot;
-                m_freeSlots.push_back(slot);
-                ++deaths;
-            }
-        }
-        inBatch = 0;
-    };
-    for (uint32_t first = 0; first < m_slotsUsed; first += kBlockSize) {
-        Particle* block = m_blocks[first / kBlockSize].get();
-        const uint32_t* places = m_listPlace.data() + first;
-        const uint32_t end = std::min(kBlockSize, m_slotsUsed - first);
-        for (uint32_t i = 0; i < end; ++i) {
-            if (places[i] == kFreeSlot)
-                continue;
-            // The batch is worked on once full: its particles are fetched meanwhile.
-            const char* at = reinterpret_cast<const char*>(&block[i]);
-            __builtin_prefetch(at, 1);
-            __builtin_prefetch(at + 64, 1);
-            batch[inBatch] = &block[i];
-            batchSlots[inBatch] = first + i;
-            if (++inBatch == Particle::kBatch)
-                flush();
+    const size_t listed = m_depthKeys.size();
+    size_t kept = 0, oldKept = 0;
+    for (size_t i = 0; i < listed; ++i) {
+        const uint32_t slot = keys[i].index;
+        if (alive[slot]) {
+            oldKept += i < bornAt;
+            keys[kept++] = DepthKey{DepthKeyOf(depths[slot]), slot};
+        } else {
+            m_freeSlots.push_back(slot);
+            m_turnedAlive -= m_lanes.turned[slot];
         }
     }
-    if (inBatch > 0)
-        flush();
-    // The dead leave the list; the others keep their order.
-    size_t alive = listed, oldAlive = bornAt;
-    if (deaths > 0) {
-        alive = oldAlive = 0;
-        for (size_t i = 0; i < listed; ++i) {
-            if (keys[i].index == kFreeSlot)
-                continue;
-            oldAlive += i < bornAt;
-            keys[alive++] = keys[i];
-        }
-        m_depthKeys.resize(alive);
-    }
-    const bool moved = SortDepthKeys(m_depthKeys, oldAlive, m_sortScratch);
-    if (!moved && deaths == 0 && bornAt == listed)
-        return;  // the same particles in the same order
-    m_particles.resize(alive);
-    for (size_t i = 0; i < alive; ++i) {
-        const uint32_t slot = m_depthKeys[i].index;
-        m_particles[i] = &Slot(slot);
-        m_listPlace[slot] = uint32_t(i);
-    }
+    m_depthKeys.resize(kept);
+    SortDepthKeys(m_depthKeys, oldKept, m_sortScratch);
+    m_copiesStale = true;
 }
 
 void cParticleSystem::Emit()
@@ -318,11 +403,10 @@ void cParticleSystem::Emit()
             m_previousEmitterKnown = true;
         }
         const vector3 move = position - vector3(m_previousEmitter(3, 0), m_previousEmitter(3, 1), m_previousEmitter(3, 2));
-        for (int32_t i = 0; i < burst; ++i) {
-            Particle* particle = NewParticle();
-            if (!particle)
-                break;
-            particle->Init(d, m_emitter, move);
+        for (int32_t i = 0; i < burst && m_depthKeys.size() < kMaxParticles; ++i) {
+            Particle born;
+            born.Init(d, m_emitter, move);
+            AddParticle(born);
         }
         m_previousEmitter = m_emitter;
         return;
@@ -338,7 +422,7 @@ void cParticleSystem::Emit()
         if (!std::isfinite(radius))
             radius = 0.0f;  // an empty box
     }
-    for (int32_t i = 0; i < burst && m_particles.size() < kMaxParticles; ++i) {
+    for (int32_t i = 0; i < burst && m_depthKeys.size() < kMaxParticles; ++i) {
         const float first = SignedRandom();
         const float second = SignedRandom();
         vector3 way(second, first, 0.0f);
@@ -353,7 +437,9 @@ void cParticleSystem::Emit()
         matrix at;
         const vector3 where = position + offset;
         MatrixTranslation(at, where);
-        NewParticle()->Init(d, at, vector3());
+        Particle born;
+        born.Init(d, at, vector3());
+        AddParticle(born);
     }
 }
 
@@ -372,7 +458,7 @@ void cParticleSystem::SortByDepth(std::vector<Particle*>& particles)
 
 void cParticleSystem::Draw()
 {
-    if (m_particles.empty() || !cGraphics::HasInstance() || !cGraphics::GetDevice())
+    if (m_depthKeys.empty() || !cGraphics::HasInstance() || !cGraphics::GetDevice())
         return;
     cGraphics* graphics = cGraphics::GetInstance();
 
@@ -385,17 +471,28 @@ void cParticleSystem::Draw()
         cTexture::ClearStage(stage);
     cGraphics::SetWorldMatrix(IdentityMatrix);
 
-    const uint32_t count = uint32_t(m_particles.size());
+    const uint32_t count = uint32_t(m_depthKeys.size());
     m_vertexBuffer.Resize(4 * count);
     auto* out = static_cast<ParticleVertex*>(m_vertexBuffer.Lock(0, 0, true));
     if (!out)
         return;
-    // Each square's vertices go straight into the buffer.
-    const Particle* const* list = m_particles.data();
+    // Each square's vertices go straight into the buffer, in draw order.
+    const DepthKey* order = m_depthKeys.data();
+    const LaneStore& l = m_lanes;
+    const float *sx = l.spawn[0].data(), *sy = l.spawn[1].data(), *sz = l.spawn[2].data();
+    const float *ox = l.offset[0].data(), *oy = l.offset[1].data(), *oz = l.offset[2].data();
+    const float *sine = l.sine.data(), *cosine = l.cosine.data(), *half = l.half.data();
+    const uint32_t* colour = l.colour.data();
+    const ParticleAxes axes = m_axes;  // a local copy: the vertex writes cannot change it
     for (uint32_t i = 0; i < count; ++i) {
-        if (i + kPrefetchAhead < count)
-            __builtin_prefetch(reinterpret_cast<const char*>(list[i + kPrefetchAhead]) + 96);
-        list[i]->WriteVertices(out);
+        const uint32_t k = order[i].index;
+        ParticleSquare square;
+        square.centre[0] = sx[k] + ox[k];
+        square.centre[1] = sy[k] + oy[k];
+        square.centre[2] = sz[k] + oz[k];
+        axes.Turn(sine[k], cosine[k], half[k], square.right, square.up);
+        square.colour = colour[k];
+        WriteSquareVertices(square, out);
         out += 4;
     }
     m_vertexBuffer.Unlock();

@@ -96,7 +96,10 @@ public:
     cModelController* GetShape() const { return m_shape; }
 
     const ParticleSystemData* GetDescription() const { return m_description; }
-    const std::vector<Particle*>& GetParticles() const { return m_particles; }
+    // The live particles in draw order, as the last update left them:
+    // copies made when asked for (a particle keeps its address while it
+    // lives). Main thread only.
+    const std::vector<Particle*>& GetParticles() const;
     const std::map<std::string, Clip>& GetClips() const { return m_clips; }
     float GetRemaining() const { return m_remaining; }
     float GetClipTime() const { return m_clipTime; }
@@ -112,22 +115,43 @@ private:
     bool WindowMeetsInterval() const;
     // One burst of burst-count particles (up to the limit).
     void Emit();
-    // A particle slot for a birth, appended to the list (null at the limit).
-    Particle* NewParticle();
-    Particle& Slot(uint32_t slot) { return m_blocks[slot / kBlockSize][slot % kBlockSize]; }
+    // A slot for a particle just born, appended to the draw order (false at the limit).
+    bool AddParticle(const Particle& born);
+    // Room for at least this many slots in every lane.
+    void Reserve(uint32_t slots);
+    // The lanes over every slot for an update.
+    ParticleLanes Lanes();
 
-    // The particles live in blocks of fixed size that never move, in slots
-    // reused as particles die; the list holds them in draw order. Updates
-    // walk the slots in memory order and file each depth key at the place
-    // the particle had in the list, so the sort starts from last frame's
-    // order.
-    static constexpr uint32_t kBlockSize = 256;
-    static constexpr uint32_t kFreeSlot = 0xFFFFFFFFu;
-    std::vector<std::unique_ptr<Particle[]>> m_blocks;
+    // The particles' numbers in lanes, one element per slot; slots are
+    // reused as particles die and never move. The free ones are updated
+    // along (cheaper than skipping them) and never read.
+    static constexpr uint32_t kLaneGrowth = 256;
+    struct LaneStore {
+        uint32_t capacity = 0;
+        std::vector<float> age, lifetime, size, speed, spin, angle, firstDepth, sine, cosine, half;
+        std::vector<float> velocity[3], offset[3], spawn[3];
+        std::vector<float> orientation[9];  // empty until a turned particle is born
+        std::vector<uint32_t> nextKey, previousKey;
+        std::vector<uint32_t> colour;
+        std::vector<uint8_t> alive, turned;
+    };
+    LaneStore m_lanes;
+    ParticleAxes m_axes;                  // the camera's as of the last update
     uint32_t m_slotsUsed = 0;             // slots handed out so far (free ones included)
     std::vector<uint32_t> m_freeSlots;    // most recently freed last
-    std::vector<uint32_t> m_listPlace;    // per slot: its place in the list, or kFreeSlot
-    std::vector<Particle*> m_particles;
+    uint32_t m_turnedAlive = 0;           // live particles born at a turned emitter
+    // The draw order: each live particle's slot with its depth key (last
+    // frame's order, the ones born since after it).
+    std::vector<DepthKey> m_depthKeys;
+    std::vector<DepthKey> m_sortScratch;
+
+    // Copies of the particles for GetParticles, in blocks that never move
+    // (one place per slot).
+    static constexpr uint32_t kBlockSize = 256;
+    mutable std::vector<std::unique_ptr<Particle[]>> m_copies;
+    mutable std::vector<Particle*> m_particles;
+    mutable bool m_copiesStale = false;
+
     cModelController* m_shape = nullptr;
     float m_remaining = 0;
     float m_clipTime = 0;
@@ -142,7 +166,4 @@ private:
     matrix m_emitter;
     matrix m_previousEmitter;
     cVertexBuffer m_vertexBuffer;
-    // Room for the depth sort, kept from frame to frame.
-    std::vector<DepthKey> m_depthKeys;
-    std::vector<DepthKey> m_sortScratch;
 };

@@ -1,6 +1,7 @@
-// Particles updated side by side in batches against each particle's own
+// Particles updated side by side in lanes against each particle's own
 // update: the same numbers to the bit, for emitters standing and turned,
-// angles small, large and past the inline sine's range, keys and no keys;
+// angles small, large and past the inline sine's range, keys and no keys,
+// over several chunks of lanes;
 // the turned square against the rotation matrix over a wide range of
 // angles; a system whose particles die and are born again keeps every live
 // particle once, in depth order, drawn as its vertices say.
@@ -56,27 +57,6 @@ bool SameBits(float a, float b)
     return std::memcmp(&a, &b, sizeof a) == 0;
 }
 
-void ExpectSame(const Particle& a, const Particle& b, int index)
-{
-    for (int k = 0; k < 4; ++k) {
-        const ParticleVertex& x = a.GetVertices()[k];
-        const ParticleVertex& y = b.GetVertices()[k];
-        EXPECT_TRUE(SameBits(x.x, y.x) && SameBits(x.y, y.y) && SameBits(x.z, y.z)) << index << " vertex " << k;
-        EXPECT_EQ(x.colour, y.colour) << index;
-        EXPECT_EQ(x.u, y.u);
-        EXPECT_EQ(x.v, y.v);
-    }
-    EXPECT_TRUE(SameBits(a.GetAge(), b.GetAge())) << index;
-    EXPECT_TRUE(SameBits(a.GetAngle(), b.GetAngle())) << index;
-    EXPECT_TRUE(SameBits(a.GetDepth(), b.GetDepth())) << index;
-    for (int c = 0; c < 3; ++c) {
-        EXPECT_TRUE(SameBits(a.GetOffset()[c], b.GetOffset()[c])) << index;
-        EXPECT_TRUE(SameBits(a.GetVelocity()[c], b.GetVelocity()[c])) << index;
-    }
-    EXPECT_EQ(a.GetColour(), b.GetColour()) << index;
-    EXPECT_EQ(a.GetNextKey(), b.GetNextKey()) << index;
-}
-
 class ParticleBatch : public NullGraphicsTest {
 protected:
     void SetUp() override
@@ -86,7 +66,89 @@ protected:
     }
 };
 
-TEST_F(ParticleBatch, BatchesGiveEachParticleWhatItsOwnUpdateGives)
+// Lanes filled from particles through their getters.
+struct LaneArrays {
+    explicit LaneArrays(const std::vector<Particle>& particles)
+    {
+        const size_t n = particles.size();
+        for (auto* lane : {&age, &lifetime, &size, &speed, &spin, &angle, &sine, &cosine, &half, &firstDepth})
+            lane->resize(n);
+        for (int c = 0; c < 3; ++c) {
+            velocity[c].resize(n);
+            offset[c].resize(n);
+            spawn[c].resize(n);
+        }
+        nextKey.resize(n);
+        previousKey.resize(n);
+        colour.resize(n);
+        alive.resize(n);
+        bool turned = false;
+        for (const Particle& p : particles)
+            turned |= !(p.GetOrientation() == IdentityMatrix);
+        if (turned) {
+            for (auto& lane : orientation)
+                lane.resize(n);
+        }
+        for (size_t i = 0; i < n; ++i) {
+            const Particle& p = particles[i];
+            age[i] = p.GetAge();
+            lifetime[i] = p.GetLifetime();
+            size[i] = p.GetSize();
+            speed[i] = p.GetSpeed();
+            spin[i] = p.GetSpin();
+            angle[i] = p.GetAngle();
+            for (int c = 0; c < 3; ++c) {
+                velocity[c][i] = p.GetVelocity()[c];
+                offset[c][i] = p.GetOffset()[c];
+                spawn[c][i] = p.GetSpawn()[c];
+            }
+            if (turned) {
+                for (int r = 0; r < 3; ++r)
+                    for (int c = 0; c < 3; ++c)
+                        orientation[3 * r + c][i] = p.GetOrientation()(r, c);
+            }
+            nextKey[i] = p.GetNextKey();
+            previousKey[i] = p.GetPreviousKey();
+            colour[i] = p.GetColour();
+        }
+    }
+
+    ParticleLanes Lanes()
+    {
+        ParticleLanes l;
+        l.age = age.data();
+        l.lifetime = lifetime.data();
+        l.size = size.data();
+        l.speed = speed.data();
+        l.spin = spin.data();
+        l.angle = angle.data();
+        for (int c = 0; c < 3; ++c) {
+            l.velocity[c] = velocity[c].data();
+            l.offset[c] = offset[c].data();
+            l.spawn[c] = spawn[c].data();
+        }
+        if (!orientation[0].empty()) {
+            for (int k = 0; k < 9; ++k)
+                l.orientation[k] = orientation[k].data();
+        }
+        l.nextKey = nextKey.data();
+        l.previousKey = previousKey.data();
+        l.sine = sine.data();
+        l.cosine = cosine.data();
+        l.half = half.data();
+        l.colour = colour.data();
+        l.firstDepth = firstDepth.data();
+        l.alive = alive.data();
+        return l;
+    }
+
+    std::vector<float> age, lifetime, size, speed, spin, angle, sine, cosine, half, firstDepth;
+    std::vector<float> velocity[3], offset[3], spawn[3], orientation[9];
+    std::vector<uint32_t> nextKey, previousKey, colour;
+    std::vector<uint8_t> alive;
+};
+
+TEST_F(ParticleBatch, LanesGiveEachParticleWhatItsOwnUpdateGives)
 {
     struct Case {
         const char* name;
@@ -109,6 +171,7 @@ TEST_F(ParticleBatch, BatchesGiveEachParticleWhatItsOwnUpdateGives)
     MatrixRotationAxis(view, axis, 0.8f);
     camera.SetView(view);
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         ParticleSystemData d = Spinning();
         d.angleBase = c.angleBase;
         if (c.angleBase == 0.0f)
@@ -124,34 +187,52 @@ TEST_F(ParticleBatch, BatchesGiveEachParticleWhatItsOwnUpdateGives)
             emitter(3, 1) = -7.0f;
             emitter(3, 2) = 3.0f;
         }
-        // 37 particles: two full batches and a part one.
-        std::vector<Particle> own(37), batched(37);
+        // 150 particles: two full chunks of lanes and a part one; the first
+        // 70 born together (chunks whose particles share their keys).
+        std::vector<Particle> own(150);
         for (size_t i = 0; i < own.size(); ++i) {
             own[i].Init(d, emitter, vector3(0, 0, float(i % 3)));
-            batched[i] = own[i];
-        }
-        for (int frame = 0; frame < 90; ++frame) {
-            const float dt = frame % 7 == 0 ? 0.05f : 1.0f / 60;
-            std::vector<bool> ownAlive(own.size());
-            for (size_t i = 0; i < own.size(); ++i)
-                ownAlive[i] = own[i].Update(dt, axes);
-            for (size_t first = 0; first < batched.size(); first += Particle::kBatch) {
-                const uint32_t n = uint32_t(std::min<size_t>(Particle::kBatch, batched.size() - first));
-                Particle* list[Particle::kBatch];
-                bool alive[Particle::kBatch];
-                float depth[Particle::kBatch];
-                for (uint32_t k = 0; k < n; ++k)
-                    list[k] = &batched[first + k];
-                Particle::UpdateBatch(list, n, d, dt, axes, alive, depth);
-                for (uint32_t k = 0; k < n; ++k) {
-                    ASSERT_EQ(alive[k], ownAlive[first + k]) << c.name << " " << first + k;
-                    EXPECT_TRUE(SameBits(depth[k], batched[first + k].GetVertices()[0].z)) << c.name;
-                }
+            if (i >= 70) {
+                for (size_t k = 0; k < i % 11; ++k)
+                    own[i].Update(0.07f, axes);
             }
         }
-        SCOPED_TRACE(c.name);
-        for (size_t i = 0; i < own.size(); ++i)
-            ExpectSame(own[i], batched[i], int(i));
+        LaneArrays lanes(own);
+        for (int frame = 0; frame < 90; ++frame) {
+            const float dt = frame % 7 == 0 ? 0.05f : 1.0f / 60;
+            UpdateParticleLanes(lanes.Lanes(), uint32_t(own.size()), d, dt, axes);
+            for (size_t i = 0; i < own.size(); ++i) {
+                const bool alive = own[i].Update(dt, axes);
+                ASSERT_EQ(lanes.alive[i] != 0, alive) << i << " frame " << frame;
+                EXPECT_TRUE(SameBits(lanes.firstDepth[i], own[i].GetVertices()[0].z)) << i;
+            }
+        }
+        for (size_t i = 0; i < own.size(); ++i) {
+            const Particle& p = own[i];
+            EXPECT_TRUE(SameBits(lanes.age[i], p.GetAge())) << i;
+            EXPECT_TRUE(SameBits(lanes.angle[i], p.GetAngle())) << i;
+            for (int k = 0; k < 3; ++k) {
+                EXPECT_TRUE(SameBits(lanes.offset[k][i], p.GetOffset()[k])) << i;
+                EXPECT_TRUE(SameBits(lanes.velocity[k][i], p.GetVelocity()[k])) << i;
+            }
+            EXPECT_EQ(lanes.colour[i], p.GetColour()) << i;
+            EXPECT_EQ(lanes.nextKey[i], p.GetNextKey()) << i;
+            EXPECT_EQ(lanes.previousKey[i], p.GetPreviousKey()) << i;
+            // The square the lanes give, as drawing makes it.
+            ParticleSquare square;
+            for (int k = 0; k < 3; ++k)
+                square.centre[k] = lanes.spawn[k][i] + lanes.offset[k][i];
+            axes.Turn(lanes.sine[i], lanes.cosine[i], lanes.half[i], square.right, square.up);
+            square.colour = lanes.colour[i];
+            ParticleVertex drawn[4];
+            WriteSquareVertices(square, drawn);
+            for (int k = 0; k < 4; ++k) {
+                const ParticleVertex& x = drawn[k];
+                const ParticleVertex& y = p.GetVertices()[k];
+                EXPECT_TRUE(SameBits(x.x, y.x) && SameBits(x.y, y.y) && SameBits(x.z, y.z)) << i << " vertex " << k;
+                EXPECT_EQ(x.colour, y.colour) << i;
+            }
+        }
     }
     cGraphics::GetInstance()->ForgetCamera(&camera);
 }
