@@ -34,48 +34,24 @@ uint32_t DepthKeyOf(float z)
 
 using DepthKey = cParticleSystem::DepthKey;
 
-// Sorts n keys: nothing to do for keys already in order, an insertion sort
-// for keys that are nearly in order (the usual case from one frame to the
-// next) or few, otherwise a radix sort in three passes of 11, 11 and 10 bits
-// (linear, whatever the keys) through the scratch room. False when the keys
-// were in order already.
-bool SortRun(DepthKey* keys, size_t n, std::vector<DepthKey>& scratch)
+// Radix sort of n keys in three passes of 11, 11 and 10 bits (linear,
+// whatever the keys) through room for n more; a pass whose digit is the
+// same for every key is skipped.
+void RadixSort(DepthKey* keys, size_t n, DepthKey* room)
 {
-    size_t i = 1;
-    while (i < n && keys[i - 1].key <= keys[i].key)
-        ++i;
-    if (i >= n)
-        return false;
-    // Keys that moved little since the last frame: an insertion sort, as
-    // long as it stays within a few moves per key.
-    size_t budget = n <= 64 ? SIZE_MAX : 2 * n;
-    for (; i < n; ++i) {
-        const DepthKey k = keys[i];
-        size_t j = i;
-        for (; j > 0 && keys[j - 1].key > k.key && budget > 0; --j, --budget)
-            keys[j] = keys[j - 1];
-        keys[j] = k;
-        if (budget == 0)
-            break;
-    }
-    if (i >= n)
-        return true;
     constexpr int kShift[3] = {0, 11, 22};
     constexpr uint32_t kBuckets = 2048;
-    std::vector<uint32_t> counts(3 * kBuckets, 0);
+    uint32_t counts[3 * kBuckets] = {};
     for (size_t k = 0; k < n; ++k) {
         const uint32_t key = keys[k].key;
         ++counts[key & 0x7FF];
         ++counts[kBuckets + (key >> 11 & 0x7FF)];
         ++counts[2 * kBuckets + (key >> 22)];
     }
-    if (scratch.size() < n)
-        scratch.resize(n);
     DepthKey* from = keys;
-    DepthKey* to = scratch.data();
+    DepthKey* to = room;
     for (int pass = 0; pass < 3; ++pass) {
-        uint32_t* count = counts.data() + pass * kBuckets;
-        // A pass whose digit is the same for every key changes nothing.
+        uint32_t* count = counts + pass * kBuckets;
         if (count[from[0].key >> kShift[pass] & 0x7FF] == n)
             continue;
         uint32_t sum = 0;
@@ -90,25 +66,65 @@ bool SortRun(DepthKey* keys, size_t n, std::vector<DepthKey>& scratch)
     }
     if (from != keys)
         std::memcpy(keys, from, n * sizeof(DepthKey));
-    return true;
 }
 
-// Sorts the keys of the particles listed last frame (the first `listed`,
-// nearly in order) and those of the ones born since (the rest) each on
-// their own, then merges the two. False when the keys were in order already.
-bool SortDepthKeys(std::vector<DepthKey>& keys, size_t listed, std::vector<DepthKey>& scratch)
+// Sorts the keys by key, smallest first (not stable). From one frame to the
+// next the keys are mostly in order: the ones out of order (each key below
+// the last one kept goes out with that one, so what stays is in order) are
+// set apart, sorted and merged back, linear in the keys plus the sort of
+// the few set apart. Keys far out of order take the radix sort. False when
+// the keys were in order already.
+bool SortDepthKeys(std::vector<DepthKey>& list, std::vector<DepthKey>& scratch)
 {
-    const size_t n = keys.size();
-    listed = std::min(listed, n);
-    bool moved = SortRun(keys.data(), listed, scratch);
-    moved |= SortRun(keys.data() + listed, n - listed, scratch);
-    if (listed == 0 || listed == n || keys[listed - 1].key <= keys[listed].key)
-        return moved;
-    if (scratch.size() < n)
-        scratch.resize(n);
-    std::merge(keys.begin(), keys.begin() + std::ptrdiff_t(listed), keys.begin() + std::ptrdiff_t(listed), keys.end(),
-               scratch.begin(), [](const DepthKey& a, const DepthKey& b) { return a.key < b.key; });
-    std::copy(scratch.begin(), scratch.begin() + std::ptrdiff_t(n), keys.begin());
+    const size_t n = list.size();
+    DepthKey* keys = list.data();
+    size_t first = 1;
+    while (first < n && keys[first - 1].key <= keys[first].key)
+        ++first;
+    if (first >= n)
+        return false;
+    // Room for the keys set apart, then for the radix sort's passes.
+    if (scratch.size() < 2 * n)
+        scratch.resize(2 * n);
+    DepthKey* apart = scratch.data();
+    DepthKey* room = apart + n;
+    const size_t mostApart = n / 8;
+    size_t kept = first, setApart = 0;
+    uint32_t last = keys[first - 1].key;  // the last key kept (0 with none: every key is at least that)
+    for (size_t i = first; i < n; ++i) {
+        const DepthKey k = keys[i];
+        if (last > k.key) {
+            apart[setApart++] = keys[--kept];
+            apart[setApart++] = k;
+            last = kept > 0 ? keys[kept - 1].key : 0;
+            if (setApart > mostApart)
+                break;
+        } else {
+            keys[kept++] = k;
+            last = k.key;
+        }
+    }
+    if (setApart > mostApart) {
+        // Far out of order: the keys set apart back where the ones seen
+        // were (the rest are still in place), then the radix sort.
+        std::memcpy(keys + kept, apart, setApart * sizeof(DepthKey));
+        RadixSort(keys, n, room);
+        return true;
+    }
+    const auto byKey = [](const DepthKey& a, const DepthKey& b) { return a.key < b.key; };
+    if (setApart <= 256)
+        std::sort(apart, apart + setApart, byKey);
+    else
+        RadixSort(apart, setApart, room);
+    // Merged from the back: the kept keys move up into the room the ones
+    // set apart left.
+    size_t w = n, i = kept, j = setApart;
+    while (j > 0) {
+        if (i > 0 && keys[i - 1].key > apart[j - 1].key)
+            keys[--w] = keys[--i];
+        else
+            keys[--w] = apart[--j];
+    }
     return true;
 }
 
@@ -354,7 +370,6 @@ void cParticleSystem::Update(float dt)
         m_clipTime = m_clipLength > 0.0f ? std::fmod(m_clipTime, m_clipLength) : 0.0f;
 
     m_emissionTimer += dt;
-    const size_t bornAt = m_depthKeys.size();  // where this frame's births join the order
     // A system that is running out stops emitting when the particles born
     // now would outlive it. While the window is missed the timer keeps growing.
     if (m_emissionTimer >= d.emissionPeriod && (m_loop || m_remaining - d.lifetimeBase > 0.0f) &&
@@ -373,11 +388,10 @@ void cParticleSystem::Update(float dt)
     const uint8_t* alive = m_lanes.alive.data();
     DepthKey* keys = m_depthKeys.data();
     const size_t listed = m_depthKeys.size();
-    size_t kept = 0, oldKept = 0;
+    size_t kept = 0;
     for (size_t i = 0; i < listed; ++i) {
         const uint32_t slot = keys[i].index;
         if (alive[slot]) {
-            oldKept += i < bornAt;
             keys[kept++] = DepthKey{DepthKeyOf(depths[slot]), slot};
         } else {
             m_freeSlots.push_back(slot);
@@ -385,7 +399,7 @@ void cParticleSystem::Update(float dt)
         }
     }
     m_depthKeys.resize(kept);
-    SortDepthKeys(m_depthKeys, oldKept, m_sortScratch);
+    SortDepthKeys(m_depthKeys, m_sortScratch);
     m_copiesStale = true;
 }
 
@@ -449,7 +463,7 @@ void cParticleSystem::SortByDepth(std::vector<Particle*>& particles)
     keys.reserve(particles.size());
     for (size_t i = 0; i < particles.size(); ++i)
         keys.push_back(DepthKey{DepthKeyOf(particles[i]->GetVertices()[0].z), uint32_t(i)});
-    if (!SortDepthKeys(keys, keys.size(), scratch))
+    if (!SortDepthKeys(keys, scratch))
         return;
     const std::vector<Particle*> unsorted = particles;
     for (size_t i = 0; i < keys.size(); ++i)
