@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <type_traits>
 
 #include "engine/graphics/cModel.h"
 #include "engine/graphics/cModelController.h"
@@ -34,25 +35,26 @@ uint32_t DepthKeyOf(float z)
 
 using DepthKey = cParticleSystem::DepthKey;
 
-// Radix sort of n keys in three passes of 11, 11 and 10 bits (linear,
-// whatever the keys) through room for n more; a pass whose digit is the
-// same for every key is skipped.
-void RadixSort(DepthKey* keys, size_t n, DepthKey* room)
+// Radix sort of n keys, a digit of Bits bits per pass (linear, whatever
+// the keys), through room for n more; a pass whose digit is the same for
+// every key is skipped.
+template <int Bits>
+void RadixSortBy(DepthKey* keys, size_t n, DepthKey* room)
 {
-    constexpr int kShift[3] = {0, 11, 22};
-    constexpr uint32_t kBuckets = 2048;
-    uint32_t counts[3 * kBuckets] = {};
+    constexpr int kPasses = (32 + Bits - 1) / Bits;
+    constexpr uint32_t kBuckets = 1u << Bits, kMask = kBuckets - 1;
+    uint32_t counts[kPasses][kBuckets] = {};
     for (size_t k = 0; k < n; ++k) {
         const uint32_t key = keys[k].key;
-        ++counts[key & 0x7FF];
-        ++counts[kBuckets + (key >> 11 & 0x7FF)];
-        ++counts[2 * kBuckets + (key >> 22)];
+        for (int pass = 0; pass < kPasses; ++pass)
+            ++counts[pass][key >> (pass * Bits) & kMask];
     }
     DepthKey* from = keys;
     DepthKey* to = room;
-    for (int pass = 0; pass < 3; ++pass) {
-        uint32_t* count = counts + pass * kBuckets;
-        if (count[from[0].key >> kShift[pass] & 0x7FF] == n)
+    for (int pass = 0; pass < kPasses; ++pass) {
+        uint32_t* count = counts[pass];
+        const int shift = pass * Bits;
+        if (count[from[0].key >> shift & kMask] == n)
             continue;
         uint32_t sum = 0;
         for (uint32_t b = 0; b < kBuckets; ++b) {
@@ -61,11 +63,21 @@ void RadixSort(DepthKey* keys, size_t n, DepthKey* room)
             sum += c;
         }
         for (size_t k = 0; k < n; ++k)
-            to[count[from[k].key >> kShift[pass] & 0x7FF]++] = from[k];
+            to[count[from[k].key >> shift & kMask]++] = from[k];
         std::swap(from, to);
     }
     if (from != keys)
         std::memcpy(keys, from, n * sizeof(DepthKey));
+}
+
+// Digits of 8 bits for a few thousand keys (small counting tables), of 11
+// bits (three passes) for more.
+void RadixSort(DepthKey* keys, size_t n, DepthKey* room)
+{
+    if (n < 4096)
+        RadixSortBy<8>(keys, n, room);
+    else
+        RadixSortBy<11>(keys, n, room);
 }
 
 // Sorts the keys by key, smallest first (not stable). From one frame to the
@@ -88,7 +100,7 @@ bool SortDepthKeys(std::vector<DepthKey>& list, std::vector<DepthKey>& scratch)
         scratch.resize(2 * n);
     DepthKey* apart = scratch.data();
     DepthKey* room = apart + n;
-    const size_t mostApart = n / 8;
+    const size_t mostApart = n / 4;
     size_t kept = first, setApart = 0;
     uint32_t last = keys[first - 1].key;  // the last key kept (0 with none: every key is at least that)
     for (size_t i = first; i < n; ++i) {
@@ -112,7 +124,7 @@ bool SortDepthKeys(std::vector<DepthKey>& list, std::vector<DepthKey>& scratch)
         return true;
     }
     const auto byKey = [](const DepthKey& a, const DepthKey& b) { return a.key < b.key; };
-    if (setApart <= 256)
+    if (setApart <= 64)
         std::sort(apart, apart + setApart, byKey);
     else
         RadixSort(apart, setApart, room);
@@ -286,9 +298,11 @@ const std::vector<Particle*>& cParticleSystem::GetParticles() const
     m_particles.resize(m_depthKeys.size());
     for (size_t i = 0; i < m_depthKeys.size(); ++i) {
         const uint32_t slot = m_depthKeys[i].index;
-        while (slot / kBlockSize >= m_copies.size())
-            m_copies.push_back(std::make_unique<Particle[]>(kBlockSize));
-        Particle& p = m_copies[slot / kBlockSize][slot % kBlockSize];
+        if (slot >= m_copies.size())
+            m_copies.resize(m_lanes.capacity);
+        if (!m_copies[slot])
+            m_copies[slot] = std::make_unique<Particle>();
+        Particle& p = *m_copies[slot];
         p.m_description = m_description;
         p.m_age = l.age[slot];
         p.m_lifetime = l.lifetime[slot];
@@ -401,6 +415,55 @@ void cParticleSystem::Update(float dt)
     m_depthKeys.resize(kept);
     SortDepthKeys(m_depthKeys, m_sortScratch);
     m_copiesStale = true;
+
+    // Draw order far from memory order: counted in jumps from one group of
+    // 16 slots (a cache line of each lane) to another.
+    if (++m_framesSinceReorder >= kReorderFrames && kept >= kReorderAtLeast) {
+        size_t jumps = 0;
+        for (size_t i = 1; i < kept; ++i)
+            jumps += (keys[i].index >> 4) != (keys[i - 1].index >> 4);
+        if (jumps > kept / 4)
+            PutLanesInDrawOrder();
+    }
+}
+
+void cParticleSystem::PutLanesInDrawOrder()
+{
+    m_framesSinceReorder = 0;
+    const uint32_t n = uint32_t(m_depthKeys.size());
+    DepthKey* order = m_depthKeys.data();
+    LaneStore& l = m_lanes;
+    const auto gather = [&](auto& lane) {
+        std::remove_reference_t<decltype(lane)> moved(lane.size());
+        for (uint32_t i = 0; i < n; ++i)
+            moved[i] = std::move(lane[order[i].index]);
+        lane.swap(moved);
+    };
+    for (auto* lane : {&l.age, &l.lifetime, &l.size, &l.speed, &l.spin, &l.angle, &l.firstDepth, &l.sine,
+                       &l.cosine, &l.half})
+        gather(*lane);
+    for (int c = 0; c < 3; ++c) {
+        gather(l.velocity[c]);
+        gather(l.offset[c]);
+        gather(l.spawn[c]);
+    }
+    if (!l.orientation[0].empty()) {
+        for (auto& lane : l.orientation)
+            gather(lane);
+    }
+    gather(l.nextKey);
+    gather(l.previousKey);
+    gather(l.colour);
+    gather(l.alive);
+    gather(l.turned);
+    if (!m_copies.empty()) {
+        m_copies.resize(l.capacity);
+        gather(m_copies);
+    }
+    for (uint32_t i = 0; i < n; ++i)
+        order[i].index = i;
+    m_slotsUsed = n;
+    m_freeSlots.clear();
 }
 
 void cParticleSystem::Emit()

@@ -145,10 +145,18 @@ private:
     std::vector<DepthKey> m_depthKeys;
     std::vector<DepthKey> m_sortScratch;
 
-    // Copies of the particles for GetParticles, in blocks that never move
-    // (one place per slot).
-    static constexpr uint32_t kBlockSize = 256;
-    mutable std::vector<std::unique_ptr<Particle[]>> m_copies;
+    // Lanes whose draw order jumps about are put back in draw order (then
+    // updating and drawing walk memory in order), at most every so many
+    // frames and only for enough particles to be worth it.
+    void PutLanesInDrawOrder();
+    static constexpr uint32_t kReorderAtLeast = 1024;
+    static constexpr uint32_t kReorderFrames = 16;
+    uint32_t m_framesSinceReorder = 0;
+
+    // Copies of the particles for GetParticles, one per slot (made when
+    // first asked for); a copy goes with its particle when the lanes are
+    // put in order.
+    mutable std::vector<std::unique_ptr<Particle>> m_copies;
     mutable std::vector<Particle*> m_particles;
     mutable bool m_copiesStale = false;
 
