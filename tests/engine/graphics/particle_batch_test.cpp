@@ -10,7 +10,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <map>
 #include <set>
+#include <tuple>
 #include <vector>
 
 #include "engine/graphics/Particle.h"
@@ -287,6 +289,74 @@ TEST_F(ParticleBatch, ASystemWhoseParticlesDieAndAreBornAgainKeepsEveryLiveParti
     EXPECT_EQ(std::memcmp(drawn.data(), list[0]->GetVertices(), 4 * sizeof(ParticleVertex)), 0);
     for (size_t i = 0; i < list.size(); ++i)
         ASSERT_EQ(std::memcmp(&drawn[4 * i], list[i]->GetVertices(), 4 * sizeof(ParticleVertex)), 0) << i;
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ParticleBatch, AfterTheLanesArePutInDrawOrderEachParticleKeepsItsCopyAndItsNumbers)
+{
+    // 3,000 particles born in one burst fly every way round through a
+    // turned camera's depth for 60 frames: their draw order soon jumps
+    // about memory, and the lanes are put back in order. Each one must go
+    // on exactly as the same particle updated on its own.
+    ParticleSystemData d = Spinning();
+    d.burstCount = 3000;
+    d.emissionPeriod = 0.01f;  // one burst, in the first frame
+    d.windowLength = 0.02f;
+    d.lifetimeBase = 50.0f;
+    d.speedBase = 20.0f;
+    d.clips = {{"once", 60.0f, false}};
+    cCamera camera;
+    matrix view;
+    MatrixRotationAxis(view, vector3(0.2f, 1.0f, 0.1f), 0.6f);
+    camera.SetView(view);
+    cGraphics::GetInstance()->SetCurrentCamera(&camera);
+    const ParticleAxes axes = ParticleAxes::OfCurrentCamera();
+
+    SeedRandom(21);
+    std::vector<Particle> own(3000);
+    for (Particle& p : own)
+        p.Init(d, IdentityMatrix, vector3());
+    SeedRandom(21);
+    cParticleSystem system(d);
+    system.Play("once");
+
+    std::map<const Particle*, size_t> which;  // each copy's particle of `own`
+    for (int frame = 0; frame < 60; ++frame) {
+        const float dt = 1.0f / 30;
+        system.Update(dt);
+        for (Particle& p : own)
+            ASSERT_TRUE(p.Update(dt, axes));
+        const auto& list = system.GetParticles();
+        ASSERT_EQ(list.size(), own.size());
+        if (frame == 0) {
+            // Matched by what a particle draws at birth.
+            std::map<std::tuple<float, float, float>, size_t> born;
+            for (size_t i = 0; i < own.size(); ++i)
+                born[{own[i].GetLifetime(), own[i].GetSpin(), own[i].GetSpeed()}] = i;
+            ASSERT_EQ(born.size(), own.size());
+            for (const Particle* p : list) {
+                auto it = born.find({p->GetLifetime(), p->GetSpin(), p->GetSpeed()});
+                ASSERT_NE(it, born.end());
+                which[p] = it->second;
+            }
+            ASSERT_EQ(which.size(), own.size());
+        }
+        for (size_t i = 0; i < list.size(); ++i) {
+            const auto it = which.find(list[i]);
+            ASSERT_NE(it, which.end()) << "frame " << frame;
+            const Particle& mine = own[it->second];
+            ASSERT_TRUE(SameBits(list[i]->GetAge(), mine.GetAge())) << frame;
+            ASSERT_EQ(std::memcmp(list[i]->GetVertices(), mine.GetVertices(), 4 * sizeof(ParticleVertex)), 0)
+                << "frame " << frame << " place " << i;
+            if (i > 0) {
+                ASSERT_LE(list[i - 1]->GetVertices()[0].z, list[i]->GetVertices()[0].z) << frame;
+            }
+        }
+    }
+    cGraphics::GetInstance()->ForgetCamera(&camera);
 }
 
 }  // namespace
