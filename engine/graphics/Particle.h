@@ -154,7 +154,6 @@ public:
     // into the vertex buffer).
     void WriteVertices(ParticleVertex* out) const;
     uint32_t GetColour() const { return m_square.colour; }
-    const ParticleSquare& GetSquare() const { return m_square; }
     const matrix& GetOrientation() const { return m_orientation; }
     const vector3& GetSpawn() const { return m_spawn; }
     const vector3& GetOffset() const { return m_offset; }

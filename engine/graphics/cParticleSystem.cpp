@@ -19,9 +19,6 @@ float SignedRandom()
     return 2.0f * RandomUnit() - 1.0f;
 }
 
-// How many particles ahead of the one at work the next ones are fetched.
-constexpr size_t kPrefetchAhead = 8;
-
 // An unsigned key that orders as the depth does: negative values below
 // positive ones, and any value that is not a number after all of them.
 uint32_t DepthKeyOf(float z)

@@ -123,8 +123,8 @@ private:
     ParticleLanes Lanes();
 
     // The particles' numbers in lanes, one element per slot; slots are
-    // reused as particles die and never move. The free ones are updated
-    // along (cheaper than skipping them) and never read.
+    // reused as particles die. The free ones are updated along (cheaper
+    // than skipping them) and never read.
     static constexpr uint32_t kLaneGrowth = 256;
     struct LaneStore {
         uint32_t capacity = 0;
