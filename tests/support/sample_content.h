@@ -21,8 +21,9 @@ inline void MountSample(const std::string& folder, std::initializer_list<const c
                         HandWritten content = HandWritten::Left)
 {
     const contentgen::Context ctx = contentgen::MakeContext(folder);
-    if (content == HandWritten::Copied)
+    if (content == HandWritten::Copied) {
         ASSERT_TRUE(contentgen::CopyContent(RQX_CONTENT_DIR, ctx));
+    }
     for (const char* name : generators)
         ASSERT_TRUE(contentgen::RunGenerator(name, ctx)) << name;
     cResourceManager::GetInstance()->Mount(ctx.data);

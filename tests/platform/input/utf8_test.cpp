@@ -65,7 +65,8 @@ TEST(Utf16ToUtf8, PairsBecomeOneSequenceAndLoneSurrogatesTheReplacement)
     for (const auto& c : cases) {
         EXPECT_EQ(platform::Utf16ToUtf8(c.in), c.out);
         // What goes out comes back as it was, unless it was malformed.
-        if (std::string(c.out).find("\xEF\xBF\xBD") == std::string::npos)
+        if (std::string(c.out).find("\xEF\xBF\xBD") == std::string::npos) {
             EXPECT_EQ(Convert(c.out), c.in);
+        }
     }
 }
