@@ -399,25 +399,39 @@ struct TurnTerms {
             hi[i] = one ? key : next;
         }
     }
-    // The two keys' numbers for each particle: once for the chunk when all
-    // of its particles lie between the same two keys (the usual case).
-    float fromLife[kChunk], toLife[kChunk], from[4][kChunk], to[4][kChunk];
+    // Alpha, red, green, blue between the two keys (exactly the key's on
+    // one key), each clamped to 0..1 (not a number counting as 0) x 255,
+    // truncated, packed as ARGB.
+    float weight[kChunk];
+    uint32_t packed[kChunk];
+    for (uint32_t i = 0; i < n; ++i)
+        packed[i] = 0;
     uint32_t differ = 0;
     for (uint32_t i = 0; i < n; ++i)
         differ |= (lo[i] ^ lo[0]) | (hi[i] ^ hi[0]);
     if (differ == 0) {
+        // Every particle of the chunk between the same two keys (the usual case).
         const ColourKey& a = keys[lo[0]];
         const ColourKey& b = keys[hi[0]];
+        const bool one = lo[0] == hi[0];
+        const float fromLife = a.life, toLife = b.life;
         for (uint32_t i = 0; i < n; ++i) {
-            fromLife[i] = a.life;
-            toLife[i] = b.life;
+            float w = (fraction[i] - fromLife) / (toLife - fromLife);
+            w = w >= 0.0f ? w : 0.0f;  // also keys out of order or not numbers
+            weight[i] = w > 1.0f ? 1.0f : w;
         }
-        for (int c = 0; c < 4; ++c)
+        for (int c = 0; c < 4; ++c) {
+            const float from = a.colour[c], to = b.colour[c];
             for (uint32_t i = 0; i < n; ++i) {
-                from[c][i] = a.colour[c];
-                to[c][i] = b.colour[c];
+                const float mixed = from + (to - from) * weight[i];
+                float v = one ? from : mixed;
+                v = v > 0.0f ? v : 0.0f;
+                v = v < 1.0f ? v : 1.0f;
+                packed[i] = packed[i] << 8 | uint32_t(int32_t(v * 255.0f));
             }
+        }
     } else {
+        float fromLife[kChunk], toLife[kChunk], from[4][kChunk], to[4][kChunk];
         for (uint32_t i = 0; i < n; ++i) {
             const ColourKey& a = keys[lo[i]];
             const ColourKey& b = keys[hi[i]];
@@ -428,25 +442,19 @@ struct TurnTerms {
                 to[c][i] = b.colour[c];
             }
         }
-    }
-    // Alpha, red, green, blue between the two keys (exactly the key's on
-    // one key), each clamped to 0..1 (not a number counting as 0) x 255,
-    // truncated, packed as ARGB.
-    float weight[kChunk];
-    uint32_t packed[kChunk];
-    for (uint32_t i = 0; i < n; ++i) {
-        float w = (fraction[i] - fromLife[i]) / (toLife[i] - fromLife[i]);
-        w = w >= 0.0f ? w : 0.0f;  // also keys out of order or not numbers
-        weight[i] = w > 1.0f ? 1.0f : w;
-        packed[i] = 0;
-    }
-    for (int c = 0; c < 4; ++c) {
         for (uint32_t i = 0; i < n; ++i) {
-            const float mixed = from[c][i] + (to[c][i] - from[c][i]) * weight[i];
-            float v = lo[i] == hi[i] ? from[c][i] : mixed;
-            v = v > 0.0f ? v : 0.0f;
-            v = v < 1.0f ? v : 1.0f;
-            packed[i] = packed[i] << 8 | uint32_t(int32_t(v * 255.0f));
+            float w = (fraction[i] - fromLife[i]) / (toLife[i] - fromLife[i]);
+            w = w >= 0.0f ? w : 0.0f;
+            weight[i] = w > 1.0f ? 1.0f : w;
+        }
+        for (int c = 0; c < 4; ++c) {
+            for (uint32_t i = 0; i < n; ++i) {
+                const float mixed = from[c][i] + (to[c][i] - from[c][i]) * weight[i];
+                float v = lo[i] == hi[i] ? from[c][i] : mixed;
+                v = v > 0.0f ? v : 0.0f;
+                v = v < 1.0f ? v : 1.0f;
+                packed[i] = packed[i] << 8 | uint32_t(int32_t(v * 255.0f));
+            }
         }
     }
     for (uint32_t i = 0; i < n; ++i)

@@ -77,65 +77,79 @@ void RadixSort(DepthKey* keys, size_t n, DepthKey* room)
         RadixSortBy<11>(keys, n, room);
 }
 
-// Sorts the keys by key, smallest first (not stable). From one frame to the
-// next the keys are mostly in order: the ones out of order (each key below
-// the last one kept goes out with that one, so what stays is in order) are
-// set apart, sorted and merged back, linear in the keys plus the sort of
-// the few set apart. Keys far out of order take the radix sort. False when
-// the keys were in order already.
-bool SortDepthKeys(std::vector<DepthKey>& list, std::vector<DepthKey>& scratch)
-{
-    const size_t n = list.size();
-    DepthKey* keys = list.data();
-    size_t first = 1;
-    while (first < n && keys[first - 1].key <= keys[first].key)
-        ++first;
-    if (first >= n)
-        return false;
-    // Room for the keys set apart, then for the radix sort's passes.
-    if (scratch.size() < 2 * n)
-        scratch.resize(2 * n);
-    DepthKey* apart = scratch.data();
-    DepthKey* room = apart + n;
-    const size_t mostApart = n / 4;
-    size_t kept = first, setApart = 0;
-    uint32_t last = keys[first - 1].key;  // the last key kept (0 with none: every key is at least that)
-    for (size_t i = first; i < n; ++i) {
-        const DepthKey k = keys[i];
-        if (last > k.key) {
-            apart[setApart++] = keys[--kept];
-            apart[setApart++] = k;
-            last = kept > 0 ? keys[kept - 1].key : 0;
-            if (setApart > mostApart)
-                break;
-        } else {
-            keys[kept++] = k;
-            last = k.key;
+// Sorts keys by key, smallest first (not stable), as they come in. From
+// one frame to the next the keys are mostly in order: each key below the
+// last one kept goes apart with that one (so what stays is in order), and
+// at the end the few set apart are sorted and merged back, linear in the
+// keys plus the sort of the few. Once too many are out of order the rest
+// come in as they are and everything takes the radix sort.
+class DepthSorter {
+public:
+    // keys: where the sorted keys go, at most capacity of them; a key may
+    // be added from the place it is written to or any place after it.
+    DepthSorter(DepthKey* keys, size_t capacity, std::vector<DepthKey>& scratch)
+        : m_keys(keys), m_mostApart(capacity / 4)
+    {
+        // Room for the keys set apart, then for the radix sort's passes.
+        if (scratch.size() < 2 * capacity)
+            scratch.resize(2 * capacity);
+        m_apart = scratch.data();
+        m_room = m_apart + capacity;
+    }
+
+    void Add(DepthKey k)
+    {
+        if (m_far || m_last <= k.key) {
+            m_keys[m_kept++] = k;
+            m_last = k.key;
+            return;
         }
+        m_apart[m_setApart++] = m_keys[--m_kept];
+        m_apart[m_setApart++] = k;
+        m_last = m_kept > 0 ? m_keys[m_kept - 1].key : 0;  // every key is at least 0
+        m_far = m_setApart > m_mostApart;
     }
-    if (setApart > mostApart) {
-        // Far out of order: the keys set apart back where the ones seen
-        // were (the rest are still in place), then the radix sort.
-        std::memcpy(keys + kept, apart, setApart * sizeof(DepthKey));
-        RadixSort(keys, n, room);
-        return true;
-    }
-    const auto byKey = [](const DepthKey& a, const DepthKey& b) { return a.key < b.key; };
-    if (setApart <= 64)
-        std::sort(apart, apart + setApart, byKey);
-    else
-        RadixSort(apart, setApart, room);
-    // Merged from the back: the kept keys move up into the room the ones
-    // set apart left.
-    size_t w = n, i = kept, j = setApart;
-    while (j > 0) {
-        if (i > 0 && keys[i - 1].key > apart[j - 1].key)
-            keys[--w] = keys[--i];
+
+    // Puts all keys added in order; their count.
+    size_t Finish()
+    {
+        const size_t n = m_kept + m_setApart;
+        if (m_setApart == 0)
+            return n;
+        if (m_far) {
+            std::memcpy(m_keys + m_kept, m_apart, m_setApart * sizeof(DepthKey));
+            RadixSort(m_keys, n, m_room);
+            return n;
+        }
+        if (m_setApart <= 64)
+            std::sort(m_apart, m_apart + m_setApart,
+                      [](const DepthKey& a, const DepthKey& b) { return a.key < b.key; });
         else
-            keys[--w] = apart[--j];
+            RadixSort(m_apart, m_setApart, m_room);
+        // Merged from the back: the kept keys move up into the room the
+        // ones set apart left.
+        size_t w = n, i = m_kept, j = m_setApart;
+        while (j > 0) {
+            if (i > 0 && m_keys[i - 1].key > m_apart[j - 1].key)
+                m_keys[--w] = m_keys[--i];
+            else
+                m_keys[--w] = m_apart[--j];
+        }
+        return n;
     }
-    return true;
-}
+
+    // Whether any key was out of order.
+    bool Moved() const { return m_setApart > 0; }
+
+private:
+    DepthKey* m_keys;
+    DepthKey* m_apart = nullptr;
+    DepthKey* m_room = nullptr;
+    size_t m_mostApart;
+    size_t m_kept = 0, m_setApart = 0;
+    uint32_t m_last = 0;  // the last key kept
+    bool m_far = false;
+};
 
 }  // namespace
 
@@ -399,18 +413,18 @@ void cParticleSystem::Update(float dt)
     const uint8_t* alive = m_lanes.alive.data();
     DepthKey* keys = m_depthKeys.data();
     const size_t listed = m_depthKeys.size();
-    size_t kept = 0;
+    DepthSorter sorter(keys, listed, m_sortScratch);
     for (size_t i = 0; i < listed; ++i) {
         const uint32_t slot = keys[i].index;
         if (alive[slot]) {
-            keys[kept++] = DepthKey{DepthKeyOf(depths[slot]), slot};
+            sorter.Add(DepthKey{DepthKeyOf(depths[slot]), slot});
         } else {
             m_freeSlots.push_back(slot);
             m_turnedAlive -= m_lanes.turned[slot];
         }
     }
+    const size_t kept = sorter.Finish();
     m_depthKeys.resize(kept);
-    SortDepthKeys(m_depthKeys, m_sortScratch);
     m_copiesStale = true;
 
     // Draw order far from memory order: counted in jumps from one group of
@@ -523,7 +537,11 @@ void cParticleSystem::SortByDepth(std::vector<Particle*>& particles)
     keys.reserve(particles.size());
     for (size_t i = 0; i < particles.size(); ++i)
         keys.push_back(DepthKey{DepthKeyOf(particles[i]->GetVertices()[0].z), uint32_t(i)});
-    if (!SortDepthKeys(keys, scratch))
+    DepthSorter sorter(keys.data(), keys.size(), scratch);
+    for (const DepthKey& k : keys)
+        sorter.Add(k);
+    sorter.Finish();
+    if (!sorter.Moved())
         return;
     const std::vector<Particle*> unsorted = particles;
     for (size_t i = 0; i < keys.size(); ++i)
