@@ -23,11 +23,17 @@ float SignedRandom()
 // positive ones, and any value that is not a number after all of them.
 uint32_t DepthKeyOf(float z)
 {
-    if (std::isnan(z))
-        return 0xFFFFFFFFu;
     uint32_t bits;
     std::memcpy(&bits, &z, 4);
-    return (bits & 0x80000000u) ? ~bits : (bits | 0x80000000u);
+    const uint32_t key = (bits & 0x80000000u) ? ~bits : (bits | 0x80000000u);
+    return z == z ? key : 0xFFFFFFFFu;
+}
+
+// The keys of n depths at once.
+[[gnu::optimize("tree-vectorize")]] void DepthKeysOf(const float* __restrict depths, uint32_t* __restrict keys, size_t n)
+{
+    for (size_t i = 0; i < n; ++i)
+        keys[i] = DepthKeyOf(depths[i]);
 }
 
 using DepthKey = cParticleSystem::DepthKey;
@@ -409,7 +415,9 @@ void cParticleSystem::Update(float dt)
     m_axes = ParticleAxes::OfCurrentCamera();
     if (m_slotsUsed > 0)
         UpdateParticleLanes(Lanes(), m_slotsUsed, d, dt, m_axes);
-    const float* depths = m_lanes.firstDepth.data();
+    m_slotKeys.resize(m_lanes.capacity);
+    DepthKeysOf(m_lanes.firstDepth.data(), m_slotKeys.data(), m_slotsUsed);
+    const uint32_t* slotKeys = m_slotKeys.data();
     const uint8_t* alive = m_lanes.alive.data();
     DepthKey* keys = m_depthKeys.data();
     const size_t listed = m_depthKeys.size();
@@ -417,7 +425,7 @@ void cParticleSystem::Update(float dt)
     for (size_t i = 0; i < listed; ++i) {
         const uint32_t slot = keys[i].index;
         if (alive[slot]) {
-            sorter.Add(DepthKey{DepthKeyOf(depths[slot]), slot});
+            sorter.Add(DepthKey{slotKeys[slot], slot});
         } else {
             m_freeSlots.push_back(slot);
             m_turnedAlive -= m_lanes.turned[slot];

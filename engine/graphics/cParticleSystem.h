@@ -144,6 +144,7 @@ private:
     // frame's order, the ones born since after it).
     std::vector<DepthKey> m_depthKeys;
     std::vector<DepthKey> m_sortScratch;
+    std::vector<uint32_t> m_slotKeys;     // each slot's depth key, for the refresh
 
     // Lanes whose draw order jumps about are put back in draw order (then
     // updating and drawing walk memory in order), at most every so many
