@@ -103,17 +103,35 @@ public:
         m_room = m_apart + capacity;
     }
 
-    void Add(DepthKey k)
+    // Adds the keys next(i) gives for i = 0 .. count - 1 (those it gives;
+    // next returns false for none). The running numbers stay in locals:
+    // writing keys could otherwise change them as far as the compiler knows.
+    template <class Next>
+    void AddAll(size_t count, Next&& next)
     {
-        if (m_far || m_last <= k.key) {
-            m_keys[m_kept++] = k;
-            m_last = k.key;
-            return;
+        DepthKey* const keys = m_keys;
+        DepthKey* const apart = m_apart;
+        size_t kept = m_kept, setApart = m_setApart;
+        uint32_t last = m_last;
+        bool far = m_far;
+        for (size_t i = 0; i < count; ++i) {
+            DepthKey k;
+            if (!next(i, k))
+                continue;
+            if (far || last <= k.key) {
+                keys[kept++] = k;
+                last = k.key;
+                continue;
+            }
+            apart[setApart++] = keys[--kept];
+            apart[setApart++] = k;
+            last = kept > 0 ? keys[kept - 1].key : 0;  // every key is at least 0
+            far = setApart > m_mostApart;
         }
-        m_apart[m_setApart++] = m_keys[--m_kept];
-        m_apart[m_setApart++] = k;
-        m_last = m_kept > 0 ? m_keys[m_kept - 1].key : 0;  // every key is at least 0
-        m_far = m_setApart > m_mostApart;
+        m_kept = kept;
+        m_setApart = setApart;
+        m_last = last;
+        m_far = far;
     }
 
     // Puts all keys added in order; their count.
@@ -422,15 +440,16 @@ void cParticleSystem::Update(float dt)
     DepthKey* keys = m_depthKeys.data();
     const size_t listed = m_depthKeys.size();
     DepthSorter sorter(keys, listed, m_sortScratch);
-    for (size_t i = 0; i < listed; ++i) {
+    sorter.AddAll(listed, [&](size_t i, DepthKey& k) {
         const uint32_t slot = keys[i].index;
         if (alive[slot]) {
-            sorter.Add(DepthKey{slotKeys[slot], slot});
-        } else {
-            m_freeSlots.push_back(slot);
-            m_turnedAlive -= m_lanes.turned[slot];
+            k = DepthKey{slotKeys[slot], slot};
+            return true;
         }
-    }
+        m_freeSlots.push_back(slot);
+        m_turnedAlive -= m_lanes.turned[slot];
+        return false;
+    });
     const size_t kept = sorter.Finish();
     m_depthKeys.resize(kept);
     m_copiesStale = true;
@@ -546,8 +565,10 @@ void cParticleSystem::SortByDepth(std::vector<Particle*>& particles)
     for (size_t i = 0; i < particles.size(); ++i)
         keys.push_back(DepthKey{DepthKeyOf(particles[i]->GetVertices()[0].z), uint32_t(i)});
     DepthSorter sorter(keys.data(), keys.size(), scratch);
-    for (const DepthKey& k : keys)
-        sorter.Add(k);
+    sorter.AddAll(keys.size(), [&](size_t i, DepthKey& k) {
+        k = keys[i];
+        return true;
+    });
     sorter.Finish();
     if (!sorter.Moved())
         return;
