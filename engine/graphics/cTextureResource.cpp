@@ -1,7 +1,10 @@
 #include "engine/graphics/cTextureResource.h"
 
+#include <condition_variable>
+
 #include "engine/core/cLog.h"
 #include "engine/core/cStream.h"
+#include "engine/core/cThread.h"
 #include "engine/render/cTexture.h"
 #include "engine/resources/ResourceRegistry.h"
 
@@ -48,9 +51,57 @@ void cTextureResource::SetTexture(cTexture* texture)
 
 // ---- Plain pictures
 
+// Decodes one picture into a texture (managed textures may be made on any
+// thread; the device uploads them on its own at their first use). Wait
+// returns once Run is done, so the texture is only read after it was written.
+class cResourceTexture::cDecodeThread : public cThread {
+public:
+    cDecodeThread(cResourceTexture& owner, cMemoryStream&& data) : m_owner(owner), m_data(std::move(data)) {}
+    ~cDecodeThread() override
+    {
+        StopAndJoin();
+        delete m_texture;
+    }
+
+    void Run() override
+    {
+        cTexture* texture = new cTexture(m_data, 0, true);
+        if (texture->IsEmpty())
+            m_owner.LogLoadError("the picture cannot be decoded");
+        std::lock_guard<std::mutex> guard(m_lock);
+        m_texture = texture;
+        m_done = true;
+        m_wake.notify_all();
+    }
+
+    // The decoded texture, handed over once (null after).
+    cTexture* Wait()
+    {
+        std::unique_lock<std::mutex> guard(m_lock);
+        m_wake.wait(guard, [this] { return m_done; });
+        cTexture* texture = m_texture;
+        m_texture = nullptr;
+        return texture;
+    }
+
+private:
+    cResourceTexture& m_owner;
+    cMemoryStream m_data;
+    std::mutex m_lock;
+    std::condition_variable m_wake;
+    cTexture* m_texture = nullptr;
+    bool m_done = false;
+};
+
 cResourceTexture::cResourceTexture(const std::string& name, const cResourceSource& source)
     : cTextureResource(name, source)
 {
+}
+
+cResourceTexture::~cResourceTexture()
+{
+    std::lock_guard<std::mutex> guard(m_decodeLock);
+    FinishDecodeLocked();
 }
 
 bool cResourceTexture::Load()
@@ -58,11 +109,55 @@ bool cResourceTexture::Load()
     cMemoryStream data;
     if (!ReadSource(data))
         return false;
+    std::lock_guard<std::mutex> guard(m_decodeLock);
+    FinishDecodeLocked(); // a second Load replaces the first's texture
+    if (m_background) {
+        SetTexture(nullptr);
+        m_decode = std::make_unique<cDecodeThread>(*this, std::move(data));
+        m_decode->Resume();
+        return true;
+    }
     cTexture* texture = new cTexture(data, 0, true);
     SetTexture(texture);
     if (texture->IsEmpty())
         LogLoadError("the picture cannot be decoded");
     return true;
+}
+
+bool cResourceTexture::Unload()
+{
+    std::lock_guard<std::mutex> guard(m_decodeLock);
+    FinishDecodeLocked();
+    SetTexture(nullptr);
+    return true;
+}
+
+cTexture* cResourceTexture::GetTexture()
+{
+    std::lock_guard<std::mutex> guard(m_decodeLock);
+    FinishDecodeLocked();
+    return m_texture;
+}
+
+void cResourceTexture::SetBackgroundDecoding(bool on)
+{
+    std::lock_guard<std::mutex> guard(m_decodeLock);
+    m_background = on;
+}
+
+bool cResourceTexture::IsDecodePending()
+{
+    std::lock_guard<std::mutex> guard(m_decodeLock);
+    return m_decode != nullptr;
+}
+
+void cResourceTexture::FinishDecodeLocked()
+{
+    if (!m_decode)
+        return;
+    cTexture* texture = m_decode->Wait();
+    m_decode.reset();
+    SetTexture(texture);
 }
 
 // ---- Colour picture with the grey of another as alpha
