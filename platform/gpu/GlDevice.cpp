@@ -373,14 +373,16 @@ Result GlDevice::DoReset(const PresentParameters& p)
     while (glGetError() != GL_NO_ERROR) {
     }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    static_cast<GlSurface&>(*m_backBuffer).Store(GL_RGBA8, p.backBufferWidth, p.backBufferHeight);
+    bool outOfMemory =
+        static_cast<GlSurface&>(*m_backBuffer).Store(GL_RGBA8, p.backBufferWidth, p.backBufferHeight) ==
+        GL_OUT_OF_MEMORY;
     if (m_autoDepth)
-        static_cast<GlSurface&>(*m_autoDepth)
-            .Store(GlDepthFormat(p.autoDepthStencilFormat), p.backBufferWidth, p.backBufferHeight);
+        outOfMemory |= static_cast<GlSurface&>(*m_autoDepth)
+                           .Store(GlDepthFormat(p.autoDepthStencilFormat), p.backBufferWidth,
+                                  p.backBufferHeight) == GL_OUT_OF_MEMORY;
     glBindRenderbuffer(GL_RENDERBUFFER, 0);
     SetPresentedBufferSize(int(p.backBufferWidth), int(p.backBufferHeight)); // mouse positions follow it
     SDL_GL_SetSwapInterval(p.interval == PresentInterval::One ? 1 : 0);
-    bool outOfMemory = false;
     for (GLenum e = glGetError(); e != GL_NO_ERROR; e = glGetError())
         outOfMemory |= e == GL_OUT_OF_MEMORY;
     m_windowFullScreen = (SDL_GetWindowFlags(m_window) & SDL_WINDOW_FULLSCREEN) != 0;
