@@ -23,7 +23,7 @@ struct cThread::State {
 cThread::cThread() : m_state(std::make_shared<State>())
 {
     m_state->object = this;
-    platform::StartThreadUnpinned([this] { m_thread = std::thread(&cThread::ThreadProc, m_state); });
+    platform::RunUnpinned([this] { m_thread = std::thread(&cThread::ThreadProc, m_state); });
     m_state->id = m_thread.get_id();
 }
 

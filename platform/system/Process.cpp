@@ -67,7 +67,7 @@ void MoveCurrentThreadOffPinnedProcessor()
     pthread_setaffinity_np(pthread_self(), sizeof mask, &mask);
 }
 
-void StartThreadUnpinned(const std::function<void()>& start)
+void RunUnpinned(const std::function<void()>& work)
 {
     cpu_set_t process;
     CPU_ZERO(&process);
@@ -83,7 +83,7 @@ void StartThreadUnpinned(const std::function<void()>& start)
     const bool widen = pinned && pthread_getaffinity_np(pthread_self(), sizeof own, &own) == 0 &&
                        !CPU_EQUAL(&own, &process) &&
                        pthread_setaffinity_np(pthread_self(), sizeof process, &process) == 0;
-    start();
+    work();
     if (widen)
         pthread_setaffinity_np(pthread_self(), sizeof own, &own);
 }

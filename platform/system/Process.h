@@ -16,11 +16,12 @@ void UnpinCurrentThread();
 // background work never takes the pinned main thread's processor from it (the
 // pinned thread cannot move elsewhere). Nothing is done when nothing was pinned.
 void MoveCurrentThreadOffPinnedProcessor();
-// Calls `start`, which starts a thread, with the calling thread's affinity
-// widened to the process's for the call and put back after: a thread born
-// with its pinned creator's affinity would first have to wait for that one
-// processor.
-void StartThreadUnpinned(const std::function<void()>& start);
+// Calls `work` with the calling thread's affinity widened to the process's
+// for the call and put back after. For starting threads (a thread born with
+// its pinned creator's affinity would first have to wait for that one
+// processor) and for starting drivers, which size their own worker threads by
+// the processors their starter may use.
+void RunUnpinned(const std::function<void()>& work);
 
 // The system timer resolution: the scheduler here already sleeps with
 // sub-millisecond precision, so this only reports success.

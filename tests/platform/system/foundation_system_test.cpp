@@ -231,7 +231,7 @@ TEST(Process, ThreadsStartedByThePinnedThreadLeaveItsProcessor)
     int born = -1, moved = -1;
     bool movedOffPinned = false;
     std::thread worker;
-    platform::StartThreadUnpinned([&] {
+    platform::RunUnpinned([&] {
         worker = std::thread([&] {
             born = CountAllowed();
             platform::MoveCurrentThreadOffPinnedProcessor();
