@@ -7,6 +7,8 @@
 #include "engine/core/cThread.h"
 #include "engine/render/cTexture.h"
 #include "engine/resources/ResourceRegistry.h"
+#include "platform/gpu/Image.h"
+#include "platform/gpu/ImageDecode.h"
 
 cTextureResource::cTextureResource(const std::string& name, const cResourceSource& source)
     : cResource(name, source)
@@ -51,37 +53,37 @@ void cTextureResource::SetTexture(cTexture* texture)
 
 // ---- Plain pictures
 
-// Decodes one picture into a texture (managed textures may be made on any
-// thread; the device uploads them on its own at their first use). Wait
-// returns once Run is done, so the texture is only read after it was written.
+// Decodes one picture (the CPU's work only: no device is touched here, so
+// the device may come and go meanwhile). Wait returns once Run is done, so
+// the picture is only read after it was written.
 class cResourceTexture::cDecodeThread : public cThread {
 public:
     cDecodeThread(cResourceTexture& owner, cMemoryStream&& data) : m_owner(owner), m_data(std::move(data)) {}
-    ~cDecodeThread() override
-    {
-        StopAndJoin();
-        delete m_texture;
-    }
+    ~cDecodeThread() override { StopAndJoin(); }
 
     void Run() override
     {
-        cTexture* texture = new cTexture(m_data, 0, true);
-        if (texture->IsEmpty())
+        platform::gpu::Image picture;
+        const platform::gpu::ImageError error =
+            platform::gpu::DecodeImage(m_data.GetBuffer(), m_data.GetSize(), picture);
+        if (error != platform::gpu::ImageError::None) {
+            LOG_ERROR("Loading image failed: %x\n", static_cast<uint32_t>(error));
             m_owner.LogLoadError("the picture cannot be decoded");
+        }
         std::lock_guard<std::mutex> guard(m_lock);
-        m_texture = texture;
+        m_picture = std::move(picture);
+        m_decoded = error == platform::gpu::ImageError::None;
         m_done = true;
         m_wake.notify_all();
     }
 
-    // The decoded texture, handed over once (null after).
-    cTexture* Wait()
+    // Waits for the decode; true with the picture when it could be decoded.
+    bool Wait(platform::gpu::Image& picture)
     {
         std::unique_lock<std::mutex> guard(m_lock);
         m_wake.wait(guard, [this] { return m_done; });
-        cTexture* texture = m_texture;
-        m_texture = nullptr;
-        return texture;
+        picture = std::move(m_picture);
+        return m_decoded;
     }
 
 private:
@@ -89,7 +91,8 @@ private:
     cMemoryStream m_data;
     std::mutex m_lock;
     std::condition_variable m_wake;
-    cTexture* m_texture = nullptr;
+    platform::gpu::Image m_picture;
+    bool m_decoded = false;
     bool m_done = false;
 };
 
@@ -155,9 +158,15 @@ void cResourceTexture::FinishDecodeLocked()
 {
     if (!m_decode)
         return;
-    cTexture* texture = m_decode->Wait();
+    platform::gpu::Image picture;
+    const bool decoded = m_decode->Wait(picture);
     m_decode.reset();
+    // The texture is made here, by whoever asks first (the main thread for
+    // a font's page), from the decoded picture.
+    cTexture* texture = decoded ? new cTexture(picture, 0, true) : new cTexture();
     SetTexture(texture);
+    if (decoded && texture->IsEmpty())
+        LogLoadError("its texture cannot be made");
 }
 
 // ---- Colour picture with the grey of another as alpha

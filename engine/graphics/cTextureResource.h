@@ -70,7 +70,7 @@ public:
 
 private:
     class cDecodeThread;
-    // Takes the worker's texture; m_decodeLock held.
+    // Makes the texture of the worker's picture; m_decodeLock held.
     void FinishDecodeLocked();
 
     std::mutex m_decodeLock;
