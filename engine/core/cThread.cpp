@@ -23,7 +23,7 @@ struct cThread::State {
 cThread::cThread() : m_state(std::make_shared<State>())
 {
     m_state->object = this;
-    m_thread = std::thread(&cThread::ThreadProc, m_state);
+    platform::RunUnpinned([this] { m_thread = std::thread(&cThread::ThreadProc, m_state); });
     m_state->id = m_thread.get_id();
 }
 
@@ -36,8 +36,9 @@ cThread::~cThread()
 
 void cThread::ThreadProc(std::shared_ptr<State> state)
 {
-    // The main thread is pinned to one processor; a new thread inherits that.
-    platform::UnpinCurrentThread();
+    // The main thread is pinned to one processor, which background work
+    // leaves to it.
+    platform::MoveCurrentThreadOffPinnedProcessor();
     // Its own signal stack, so a stack overflow here is reported too.
     platform::PrepareThreadCrashStack();
     cThread* object = nullptr;

@@ -32,7 +32,8 @@ bool cXmlDocument::Parse(cMemoryStream& stream)
 {
     root.Clear();
     m_parseError.clear();
-    cXmlReader reader(&stream);
+    const uint32_t at = stream.GetPosition();
+    cXmlReader reader(stream.GetBuffer() + at, stream.GetSize() - at);
     cXmlNode* parsed = reader.ParseDocument();
     if (!parsed) {
         m_parseError = reader.GetError();

@@ -46,6 +46,13 @@ cXmlReader::cXmlReader(cStream* stream)
     m_token.reserve(1000);
 }
 
+cXmlReader::cXmlReader(const unsigned char* bytes, size_t size)
+    : m_bytes(bytes)
+    , m_size(bytes ? size : 0)
+{
+    m_token.reserve(1000);
+}
+
 bool cXmlReader::IsBlank(unsigned char c)
 {
     return c == 0 || c == ' ' || c == '\n' || c == '\r' || c == '\t';
@@ -70,6 +77,8 @@ std::string cXmlReader::DecodeAttribute(const std::string& text)
 
 bool cXmlReader::AtEnd()
 {
+    if (m_bytes)
+        return m_ended || m_next >= m_size;
     return m_ended || !m_stream || m_stream->IsEof();
 }
 
@@ -77,6 +86,13 @@ void cXmlReader::ReadByte()
 {
     // At the end nothing is read and current keeps its byte. A stream whose
     // end test never fires (a file stream) ends at its first empty read.
+    if (m_bytes) {
+        if (m_next < m_size)
+            m_current = m_bytes[m_next++];
+        else
+            m_ended = true;
+        return;
+    }
     unsigned char c = 0;
     if (m_stream && m_stream->Read(&c, 1) == 1)
         m_current = c;

@@ -4,10 +4,12 @@
 // A small tokenizer and state machine for the dialect the engine's own writer
 // produces: one top-level element, attributes in double quotes, text only
 // directly after a start tag, comments, a declaration and an optional UTF-8
-// byte-order mark. It reads one byte per stream call, never recurses and does
-// not log: a syntax error makes ParseDocument return null, and the error text
-// stays readable through GetError for debugging.
+// byte-order mark. It reads one byte at a time (from a stream, or straight
+// from bytes in memory), never recurses and does not log: a syntax error
+// makes ParseDocument return null, and the error text stays readable through
+// GetError for debugging.
 
+#include <cstddef>
 #include <string>
 
 class cStream;
@@ -16,6 +18,9 @@ class cXmlNode;
 class cXmlReader {
 public:
     explicit cXmlReader(cStream* stream);
+    // The same over bytes in memory, read without a call per byte (files are
+    // parsed from memory; a resource list holds hundreds of kilobytes).
+    cXmlReader(const unsigned char* bytes, size_t size);
 
     // Reads the rest of the stream. Returns a new tree whose root is the
     // top-level element (a root with an empty name when the stream holds no
@@ -50,7 +55,10 @@ private:
     void SkipUntilClose();
     cXmlNode* Fail(cXmlNode* root, const char* format, const std::string& argument);
 
-    cStream* m_stream;
+    cStream* m_stream = nullptr;
+    const unsigned char* m_bytes = nullptr;
+    size_t m_size = 0;
+    size_t m_next = 0;
     std::string m_token;
     unsigned char m_current = 0;
     bool m_ended = false;

@@ -22,7 +22,16 @@ bool cFontResource::Load()
         return false;
     // A second Load without an Unload in between must not keep two references.
     Unload();
-    m_texture = cResourceManager::GetInstance()->GetResource<cTextureResource>(m_textureName);
+    cResourceManager* resources = cResourceManager::GetInstance();
+    {
+        // The page is decoded on a worker thread: fonts load at start-up, and
+        // nothing needs the picture before the first text is laid out or
+        // drawn, which waits for it.
+        std::lock_guard<std::recursive_mutex> guard(resources->GetLock());
+        if (auto* page = dynamic_cast<cResourceTexture*>(ResourceRegistry<cTextureResource>::Find(m_textureName)))
+            page->SetBackgroundDecoding(true);
+    }
+    m_texture = resources->GetResource<cTextureResource>(m_textureName);
     return true;
 }
 

@@ -1,9 +1,14 @@
 #include "engine/graphics/cTextureResource.h"
 
+#include <condition_variable>
+
 #include "engine/core/cLog.h"
 #include "engine/core/cStream.h"
+#include "engine/core/cThread.h"
 #include "engine/render/cTexture.h"
 #include "engine/resources/ResourceRegistry.h"
+#include "platform/gpu/Image.h"
+#include "platform/gpu/ImageDecode.h"
 
 cTextureResource::cTextureResource(const std::string& name, const cResourceSource& source)
     : cResource(name, source)
@@ -48,9 +53,58 @@ void cTextureResource::SetTexture(cTexture* texture)
 
 // ---- Plain pictures
 
+// Decodes one picture (the CPU's work only: no device is touched here, so
+// the device may come and go meanwhile). Wait returns once Run is done, so
+// the picture is only read after it was written.
+class cResourceTexture::cDecodeThread : public cThread {
+public:
+    cDecodeThread(cResourceTexture& owner, cMemoryStream&& data) : m_owner(owner), m_data(std::move(data)) {}
+    ~cDecodeThread() override { StopAndJoin(); }
+
+    void Run() override
+    {
+        platform::gpu::Image picture;
+        const platform::gpu::ImageError error =
+            platform::gpu::DecodeImage(m_data.GetBuffer(), m_data.GetSize(), picture);
+        if (error != platform::gpu::ImageError::None) {
+            LOG_ERROR("Loading image failed: %x\n", static_cast<uint32_t>(error));
+            m_owner.LogLoadError("the picture cannot be decoded");
+        }
+        std::lock_guard<std::mutex> guard(m_lock);
+        m_picture = std::move(picture);
+        m_decoded = error == platform::gpu::ImageError::None;
+        m_done = true;
+        m_wake.notify_all();
+    }
+
+    // Waits for the decode; true with the picture when it could be decoded.
+    bool Wait(platform::gpu::Image& picture)
+    {
+        std::unique_lock<std::mutex> guard(m_lock);
+        m_wake.wait(guard, [this] { return m_done; });
+        picture = std::move(m_picture);
+        return m_decoded;
+    }
+
+private:
+    cResourceTexture& m_owner;
+    cMemoryStream m_data;
+    std::mutex m_lock;
+    std::condition_variable m_wake;
+    platform::gpu::Image m_picture;
+    bool m_decoded = false;
+    bool m_done = false;
+};
+
 cResourceTexture::cResourceTexture(const std::string& name, const cResourceSource& source)
     : cTextureResource(name, source)
 {
+}
+
+cResourceTexture::~cResourceTexture()
+{
+    std::lock_guard<std::mutex> guard(m_decodeLock);
+    FinishDecodeLocked();
 }
 
 bool cResourceTexture::Load()
@@ -58,11 +112,61 @@ bool cResourceTexture::Load()
     cMemoryStream data;
     if (!ReadSource(data))
         return false;
+    std::lock_guard<std::mutex> guard(m_decodeLock);
+    FinishDecodeLocked(); // a second Load replaces the first's texture
+    if (m_background) {
+        SetTexture(nullptr);
+        m_decode = std::make_unique<cDecodeThread>(*this, std::move(data));
+        m_decode->Resume();
+        return true;
+    }
     cTexture* texture = new cTexture(data, 0, true);
     SetTexture(texture);
     if (texture->IsEmpty())
         LogLoadError("the picture cannot be decoded");
     return true;
+}
+
+bool cResourceTexture::Unload()
+{
+    std::lock_guard<std::mutex> guard(m_decodeLock);
+    FinishDecodeLocked();
+    SetTexture(nullptr);
+    return true;
+}
+
+cTexture* cResourceTexture::GetTexture()
+{
+    std::lock_guard<std::mutex> guard(m_decodeLock);
+    FinishDecodeLocked();
+    return m_texture;
+}
+
+void cResourceTexture::SetBackgroundDecoding(bool on)
+{
+    std::lock_guard<std::mutex> guard(m_decodeLock);
+    m_background = on;
+}
+
+bool cResourceTexture::IsDecodePending()
+{
+    std::lock_guard<std::mutex> guard(m_decodeLock);
+    return m_decode != nullptr;
+}
+
+void cResourceTexture::FinishDecodeLocked()
+{
+    if (!m_decode)
+        return;
+    platform::gpu::Image picture;
+    const bool decoded = m_decode->Wait(picture);
+    m_decode.reset();
+    // The texture is made here, by whoever asks first (the main thread for
+    // a font's page), from the decoded picture.
+    cTexture* texture = decoded ? new cTexture(picture, 0, true) : new cTexture();
+    SetTexture(texture);
+    if (decoded && texture->IsEmpty())
+        LogLoadError("its texture cannot be made");
 }
 
 // ---- Colour picture with the grey of another as alpha

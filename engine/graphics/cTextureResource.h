@@ -10,6 +10,9 @@
 //      u32 colour length, the colour picture file's bytes,
 //      u32 alpha length, the alpha picture file's bytes (little-endian).
 
+#include <memory>
+#include <mutex>
+
 #include "engine/resources/cResource.h"
 
 class cTexture;
@@ -43,12 +46,36 @@ protected:
 class cResourceTexture : public cTextureResource {
 public:
     cResourceTexture(const std::string& name, const cResourceSource& source);
+    // Waits for a decode under way.
+    ~cResourceTexture() override;
 
     // The source's bytes as a picture (A8R8G8B8, managed). False only when
     // the source cannot be read; a picture that cannot be decoded gives an
-    // empty texture (and the decoder's log line).
+    // empty texture (and the decoder's log line). With background decoding
+    // on, the bytes are read here and decoded on a worker thread.
     bool Load() override;
+    // Waits for a decode under way, then deletes the texture.
+    bool Unload() override;
+    // The loaded texture; waits first for a decode under way (any thread).
+    cTexture* GetTexture() override;
     const char* GetTypeName() override { return "texture"; }
+
+    // Loads from now on decode the picture on a worker thread, so that a
+    // texture not needed at once (a font's glyph page) costs its loader only
+    // the reading of its bytes. Whoever asks for the texture first waits for
+    // the rest.
+    void SetBackgroundDecoding(bool on);
+    // True while a decode started by Load has not been waited for.
+    bool IsDecodePending();
+
+private:
+    class cDecodeThread;
+    // Makes the texture of the worker's picture; m_decodeLock held.
+    void FinishDecodeLocked();
+
+    std::mutex m_decodeLock;
+    std::unique_ptr<cDecodeThread> m_decode;
+    bool m_background = false;
 };
 
 class cResourceAlphaTexture : public cTextureResource {

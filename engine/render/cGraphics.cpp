@@ -280,6 +280,17 @@ bool cGraphics::Create(const VideoSettings& settings)
     VideoSettings windowed = settings;
     windowed.window = true;
     ApplyDisplaySettings(windowed, settings.window);
+    if (!settings.window) {
+        // The device starts with the full-screen back buffer's size, whose
+        // storage the reset then keeps (a windowed one would be made and
+        // cleared only to be replaced at once).
+        VideoSettings chosen;
+        ChooseDisplayMode(chosen, settings);
+        if (chosen.width > 0 && chosen.height > 0) {
+            m_presentParams.backBufferWidth = static_cast<uint32_t>(chosen.width);
+            m_presentParams.backBufferHeight = static_cast<uint32_t>(chosen.height);
+        }
+    }
 
     std::unique_ptr<Device> device;
     const Result r = m_adapter->CreateDevice(m_presentParams, device);

@@ -6,6 +6,7 @@
 #include "engine/core/cStream.h"
 #include "engine/render/cGraphics.h"
 #include "platform/gpu/GpuDevice.h"
+#include "platform/gpu/Image.h"
 #include "platform/gpu/ImageDecode.h"
 
 using namespace platform::gpu;
@@ -69,16 +70,38 @@ cTexture::cTexture(cMemoryStream& image, int formatId, bool managed)
         MakeEmpty();
         return;
     }
+    AdoptPicture(std::move(texture), pool, info.width, info.height);
+}
+
+cTexture::cTexture(const Image& picture, int formatId, bool managed)
+{
+    const Pool pool = managed ? Pool::Managed : Pool::SystemMem;
+    if (formatId == 0)
+        formatId = 2;
+    Device* device = cGraphics::GetDevice();
+    std::shared_ptr<Texture> texture;
+    const Format format = FormatFromId(formatId);
+    if (!device || format == Format::Unknown || picture.width == 0 || picture.height == 0 ||
+        CreateTextureFromImage(*device, picture, format, pool, texture) != Result::Ok || !texture) {
+        LOG_ERROR("Create texture failed\n");
+        MakeEmpty();
+        return;
+    }
+    AdoptPicture(std::move(texture), pool, picture.width, picture.height);
+}
+
+void cTexture::AdoptPicture(std::shared_ptr<Texture> texture, Pool pool, uint32_t width, uint32_t height)
+{
     m_texture = std::move(texture);
     m_pool = uint32_t(pool);
-    m_pictureRect = Rect{0, 0, int32_t(info.width), int32_t(info.height)};
+    m_pictureRect = Rect{0, 0, int32_t(width), int32_t(height)};
     m_renderTarget = false;
     ReadLevelDesc();
     m_formatId = IdFromFormat(m_levelDesc.format);
     m_hasAlpha = IdHasAlpha(m_formatId);
     m_textureMatrix = matrix();
-    m_textureMatrix(0, 0) = float(info.width) / float(m_levelDesc.width);
-    m_textureMatrix(1, 1) = float(info.height) / float(m_levelDesc.height);
+    m_textureMatrix(0, 0) = float(width) / float(m_levelDesc.width);
+    m_textureMatrix(1, 1) = float(height) / float(m_levelDesc.height);
 }
 
 cTexture::cTexture(uint32_t width, uint32_t height, int formatId, Pool pool, bool renderTarget)

@@ -27,6 +27,7 @@ class cEffectParameter;
 
 namespace platform::gpu {
 class Texture;
+struct Image;
 }
 
 class cTexture : public cDirectXGraphicsObject, public NoCopy {
@@ -47,6 +48,9 @@ public:
     // pool, else system memory. A picture that cannot be read logs
     // "Loading image failed: %x" and leaves the texture empty.
     cTexture(cMemoryStream& image, int formatId, bool managed);
+    // The same from a picture decoded already (a failure logs "Create texture
+    // failed" and leaves the texture empty).
+    cTexture(const platform::gpu::Image& picture, int formatId, bool managed);
     // Blank, of the given size. A failure logs "Create texture failed" and
     // leaves the texture empty; a render target enters the graphics-object list.
     cTexture(uint32_t width, uint32_t height, int formatId, platform::gpu::Pool pool, bool renderTarget);
@@ -100,6 +104,9 @@ public:
 private:
     void MakeEmpty();
     void ReadLevelDesc();
+    // Keeps a texture made from a picture of the given size.
+    void AdoptPicture(std::shared_ptr<platform::gpu::Texture> texture, platform::gpu::Pool pool, uint32_t width,
+                      uint32_t height);
 
     std::shared_ptr<platform::gpu::Texture> m_texture;
     platform::gpu::SurfaceDesc m_levelDesc;

@@ -95,6 +95,8 @@ void cSoundChannel::Play(bool fadeIn)
     m_buffer->SetCurrentPosition(0);
     m_queuedBytes = 0;
     m_writeOffset = 0;
+    m_leadBytes = 0;
+    m_lastPlay = 0;
     m_consumedBytes = 0;
     m_fadeTimer = 0.0f;
     // A channel played again starts over like a new one: the whole ring is refilled.
@@ -179,6 +181,14 @@ void cSoundChannel::WriteSilence(uint32_t offset, uint32_t bytes)
     m_buffer->Unlock(p1, n1, p2, n2);
 }
 
+uint32_t cSoundChannel::FirstFillBytes() const
+{
+    const WAVEFORMATEX* format = m_decoder->Format();
+    const uint32_t align = format && format->blockAlign ? format->blockAlign : 1;
+    const uint64_t bytes = format ? uint64_t(kFirstFillSeconds * float(format->samplesPerSec)) * align : m_bufferBytes;
+    return bytes < m_bufferBytes ? uint32_t(bytes) : m_bufferBytes;
+}
+
 void cSoundChannel::Refill()
 {
     if (!m_buffer || !m_decoder || m_bufferBytes == 0)
@@ -186,18 +196,27 @@ void cSoundChannel::Refill()
     uint32_t play = 0;
     m_buffer->GetCurrentPosition(&play, nullptr);
 
-    uint32_t space;
-    if (m_queuedBytes == 0) {
-        space = m_bufferBytes; // a fresh start
+    // How much should lie written ahead of the play cursor after this step.
+    uint32_t target = m_bufferBytes;
+    const bool fresh = m_queuedBytes == 0;
+    if (fresh) {
         m_consumedBytes = 0;
+        m_leadBytes = 0;
+        m_writeOffset = play;
+        target = FirstFillBytes();
     } else {
-        if (play >= m_writeOffset)
-            space = play - m_writeOffset;
-        else
-            space = m_bufferBytes - m_writeOffset + play;
-        m_consumedBytes += space;
-        m_queuedBytes = m_queuedBytes > space ? m_queuedBytes - space : 0;
+        const uint32_t played = play >= m_lastPlay ? play - m_lastPlay : m_bufferBytes - m_lastPlay + play;
+        m_consumedBytes += played;
+        m_queuedBytes = m_queuedBytes > played ? m_queuedBytes - played : 0;
+        if (played < m_leadBytes) {
+            m_leadBytes -= played;
+        } else {
+            // The cursor ran past everything written: go on from where it is.
+            m_leadBytes = 0;
+            m_writeOffset = play;
+        }
     }
+    const uint32_t space = target > m_leadBytes ? target - m_leadBytes : 0;
 
     uint32_t written = 0;
     if (!m_cursor.atEnd && space > 0) {
@@ -213,19 +232,24 @@ void cSoundChannel::Refill()
             m_buffer->Unlock(p1, r1, p2, r2);
             written = r1 + r2;
             m_queuedBytes += written;
-            m_writeOffset += written;
         }
     }
     if (written < space)
-        WriteSilence(m_writeOffset % m_bufferBytes, space - written);
+        WriteSilence((m_writeOffset + written) % m_bufferBytes, space - written);
+    m_writeOffset = (m_writeOffset + space) % m_bufferBytes;
+    m_leadBytes += space;
+    // The rest of a fresh ring is silence until the next steps write over it,
+    // so a late step lets nothing old be heard.
+    if (fresh && space < m_bufferBytes)
+        WriteSilence(m_writeOffset, m_bufferBytes - space);
 
-    if (m_cursor.atEnd && m_consumedBytes >= m_decoder->PcmBytes()) {
+    // Every byte of data written has been played (silence a late step let
+    // play does not count).
+    if (m_cursor.atEnd && m_queuedBytes == 0) {
         m_state = StateFinished;
         m_buffer->Stop();
     }
-    // Data written earlier lies from here to the old play cursor plus one ring:
-    // the next step writes over exactly what is played until then.
-    m_writeOffset = play;
+    m_lastPlay = play;
 }
 
 void cSoundChannel::Tick(float)

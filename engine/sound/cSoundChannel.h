@@ -1,9 +1,11 @@
 #pragma once
 // One sound being played: PCM pulled from a decoder into a sound buffer that
-// plays looping as a ring. The streaming step (Update, every 200 ms under the
-// device lock) writes new data over the part of the ring played since the
-// last step, pads with silence after the end of the data, and finishes the
-// channel once everything written has been played. Fades change the buffer's
+// plays looping as a ring. Play writes only the first half second (the rest
+// of the ring silence), so starting a sound decodes little on the caller's
+// thread; the streaming step (Update, every 200 ms under the device lock)
+// then keeps the ring full ahead of the play cursor, writing on from where
+// writing ended, pads with silence after the end of the data, and finishes
+// the channel once everything written has been played. Fades change the buffer's
 // attenuation on each step.
 //
 // States: new -> Play -> fading in (a looping channel started with a fade)
@@ -25,6 +27,8 @@ public:
     enum State { StateNew, StateFadingIn, StatePlaying, StateFadingOut, StateFinished };
 
     static constexpr float kFadeSeconds = 0.6f;
+    // Sound written by Play: more than two streaming periods.
+    static constexpr float kFirstFillSeconds = 0.5f;
 
     // A channel on the sound manager's device. Volume 1.0, state new; takes a
     // buffer for the decoder's format, which stays null when none could be had.
@@ -80,6 +84,7 @@ private:
 
     void ApplyVolume(float v);
     void Refill();
+    uint32_t FirstFillBytes() const;
     void WriteSilence(uint32_t offset, uint32_t bytes);
 
     cSoundDevice* m_device;
@@ -96,7 +101,9 @@ private:
     float m_fadeDuration = 0.0f;
     uint32_t m_bufferBytes = 0;
     uint32_t m_queuedBytes = 0;
-    uint32_t m_writeOffset = 0;
+    uint32_t m_writeOffset = 0; // where writing goes on
+    uint32_t m_leadBytes = 0;   // written ahead of the play cursor at the last step
+    uint32_t m_lastPlay = 0;    // the play cursor at the last step
     uint32_t m_consumedBytes = 0;
     uint8_t m_silence = 0; // the byte value of silence in the format
 };

@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include <sys/mman.h>
+
 namespace platform {
 
 float VolumeToGain(int32_t hundredthsOfDecibel)
@@ -110,6 +112,17 @@ bool ValidFormat(const BufferDesc& desc, std::string& why)
 // ---------------------------------------------------------------------------
 // SoundBuffer
 
+namespace {
+
+// Zeroed pages of the system's, touched only when written; null on failure.
+uint8_t* MapZeroed(size_t bytes)
+{
+    void* p = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    return p == MAP_FAILED ? nullptr : static_cast<uint8_t*>(p);
+}
+
+}
+
 SoundBuffer::SoundBuffer(std::shared_ptr<Mixer> mixer, const BufferDesc& desc, uint32_t bytes)
     : m_mixer(std::move(mixer))
     , m_format(desc.format)
@@ -117,7 +130,7 @@ SoundBuffer::SoundBuffer(std::shared_ptr<Mixer> mixer, const BufferDesc& desc, u
     , m_bytes(bytes)
     , m_frames(bytes / desc.format.blockAlign)
     , m_step(static_cast<uint64_t>(std::llround(std::ldexp(static_cast<double>(desc.format.samplesPerSec) / kOutputRate, 32))))
-    , m_ring(static_cast<uint8_t*>(std::calloc(std::max<uint32_t>(bytes, 1), 1)))
+    , m_ring(MapZeroed(std::max<uint32_t>(bytes, 1)), FreeBytes{std::max<uint32_t>(bytes, 1)})
 {
     if (m_ring && desc.format.bitsPerSample == 8)
         std::memset(m_ring.get(), 0x80, bytes);  // 8-bit silence is the middle value
@@ -125,7 +138,8 @@ SoundBuffer::SoundBuffer(std::shared_ptr<Mixer> mixer, const BufferDesc& desc, u
 
 void SoundBuffer::FreeBytes::operator()(uint8_t* p) const
 {
-    std::free(p);
+    if (p)
+        munmap(p, size);
 }
 
 SoundBuffer::~SoundBuffer()

@@ -75,9 +75,11 @@ private:
     const uint32_t m_bytes;
     const uint32_t m_frames;
     const uint64_t m_step; // source frames per output frame, 32.32 fixed point
-    // Taken zeroed from the system (calloc), so the untouched parts of the
-    // pool's many long buffers cost no memory and no time until written.
+    // Mapped zeroed from the system (not calloc, which clears memory it
+    // reuses), so the untouched parts of the pool's many long buffers cost no
+    // memory and no time until written.
     struct FreeBytes {
+        size_t size = 0;
         void operator()(uint8_t* p) const;
     };
     std::unique_ptr<uint8_t[], FreeBytes> m_ring;

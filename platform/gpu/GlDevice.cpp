@@ -21,6 +21,7 @@
 #include "platform/gpu/GpuDevice.h"
 #include "platform/gpu/GpuInternal.h"
 #include "platform/gpu/VertexFormat.h"
+#include "platform/system/Process.h"
 #include "platform/window/Letterbox.h"
 
 namespace platform::gpu {
@@ -224,7 +225,9 @@ Result GlDevice::Start(const PresentParameters& params)
     if (!(SDL_GetWindowFlags(m_window) & SDL_WINDOW_OPENGL))
         return Fail(Result::NotAvailable, "the window was not made for OpenGL");
     m_windowId = SDL_GetWindowID(m_window);
-    m_context = SDL_GL_CreateContext(m_window);
+    // The driver sizes its rendering threads by the processors its starter
+    // may use: all of the process's, not the pinned main thread's one.
+    platform::RunUnpinned([this] { m_context = SDL_GL_CreateContext(m_window); });
     if (!m_context)
         return Fail(Result::NotAvailable, std::string("no OpenGL context: ") + SDL_GetError());
     MakeCurrent();
@@ -252,7 +255,8 @@ Result GlDevice::Start(const PresentParameters& params)
     // triangle clockwise on screen is clockwise too: those are the front faces.
     glFrontFace(GL_CW);
     InvalidateCache();
-    return Initialize(params);
+    auto rr = Initialize(params);
+    return rr;
 }
 
 GlDevice::~GlDevice()
@@ -373,14 +377,16 @@ Result GlDevice::DoReset(const PresentParameters& p)
     while (glGetError() != GL_NO_ERROR) {
     }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    static_cast<GlSurface&>(*m_backBuffer).Store(GL_RGBA8, p.backBufferWidth, p.backBufferHeight);
+    bool outOfMemory =
+        static_cast<GlSurface&>(*m_backBuffer).Store(GL_RGBA8, p.backBufferWidth, p.backBufferHeight) ==
+        GL_OUT_OF_MEMORY;
     if (m_autoDepth)
-        static_cast<GlSurface&>(*m_autoDepth)
-            .Store(GlDepthFormat(p.autoDepthStencilFormat), p.backBufferWidth, p.backBufferHeight);
+        outOfMemory |= static_cast<GlSurface&>(*m_autoDepth)
+                           .Store(GlDepthFormat(p.autoDepthStencilFormat), p.backBufferWidth,
+                                  p.backBufferHeight) == GL_OUT_OF_MEMORY;
     glBindRenderbuffer(GL_RENDERBUFFER, 0);
     SetPresentedBufferSize(int(p.backBufferWidth), int(p.backBufferHeight)); // mouse positions follow it
     SDL_GL_SetSwapInterval(p.interval == PresentInterval::One ? 1 : 0);
-    bool outOfMemory = false;
     for (GLenum e = glGetError(); e != GL_NO_ERROR; e = glGetError())
         outOfMemory |= e == GL_OUT_OF_MEMORY;
     m_windowFullScreen = (SDL_GetWindowFlags(m_window) & SDL_WINDOW_FULLSCREEN) != 0;

@@ -162,15 +162,23 @@ GLuint GlTexture::Ensure(uint64_t& uploads)
     return name;
 }
 
-void GlSurface::Store(GLenum internalFormat, uint32_t width, uint32_t height)
+GLenum GlSurface::Store(GLenum internalFormat, uint32_t width, uint32_t height)
 {
     GLuint& name = m_gl.name;
+    if (name && m_storedFormat == internalFormat && m_storedWidth == width && m_storedHeight == height)
+        return GL_NO_ERROR;
     if (!name)
         glGenRenderbuffers(1, &name);
     glBindRenderbuffer(GL_RENDERBUFFER, name);
     glRenderbufferStorage(GL_RENDERBUFFER, internalFormat, GLsizei(width), GLsizei(height));
+    const GLenum error = glGetError();
+    const bool stored = error == GL_NO_ERROR;
+    m_storedFormat = stored ? internalFormat : 0;
+    m_storedWidth = stored ? width : 0;
+    m_storedHeight = stored ? height : 0;
     std::lock_guard<std::mutex> lock(m_mutex);
     MarkRealizedLocked();
+    return error;
 }
 
 GLuint GlSurface::EnsureDepth(uint64_t& uploads)

@@ -151,14 +151,20 @@ public:
 
     GLuint Name() const { return m_gl.name; }
 
-    // (Re)allocates the renderbuffer's storage (device resets).
-    void Store(GLenum internalFormat, uint32_t width, uint32_t height);
+    // (Re)allocates the renderbuffer's storage (device resets). Storage of the
+    // same format and size is kept: its contents are undefined after a reset
+    // either way, and a new one costs clearing all its memory. Returns the GL
+    // error the allocation raised (GL_NO_ERROR when none).
+    GLenum Store(GLenum internalFormat, uint32_t width, uint32_t height);
 
     // A depth-stencil surface made at its first use; counts uploads.
     GLuint EnsureDepth(uint64_t& uploads);
 
 private:
     GlName m_gl;
+    GLenum m_storedFormat = 0;
+    uint32_t m_storedWidth = 0;
+    uint32_t m_storedHeight = 0;
 };
 
 class GlProgram final : public Program {

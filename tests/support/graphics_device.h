@@ -44,10 +44,14 @@ public:
     {
         if (!m_inner)
             return platform::gpu::Result::NotAvailable;
+        created = params;
         const platform::gpu::Result r = m_inner->CreateDevice(params, out);
         m_lastError = m_inner->GetLastError();
         return r;
     }
+
+    // What the last device was created with.
+    platform::gpu::PresentParameters created;
 
 private:
     std::unique_ptr<platform::gpu::Adapter> m_inner;

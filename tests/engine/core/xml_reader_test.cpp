@@ -22,10 +22,12 @@ struct ParseResult {
     std::string error; // the reader's error text
 };
 
-ParseResult Parse(const std::string& text)
+ParseResult Parse(const std::string& text, bool fromBytes = false)
 {
     cMemoryStream stream(text.data(), static_cast<uint32_t>(text.size()));
-    cXmlReader reader(&stream);
+    cXmlReader streamReader(&stream);
+    cXmlReader bytesReader(reinterpret_cast<const unsigned char*>(text.data()), text.size());
+    cXmlReader& reader = fromBytes ? bytesReader : streamReader;
     cXmlNode* root = reader.ParseDocument();
     ParseResult result{DumpXml(root), reader.GetError()};
     if (root) {
@@ -143,9 +145,11 @@ TEST(XmlReader, DialectEdgeCases)
         {"byte-order mark only", kBom, "", ""},
     };
     for (const Case& c : cases) {
-        const ParseResult r = Parse(c.text);
-        EXPECT_EQ(r.tree, c.tree) << c.what;
-        EXPECT_EQ(r.error, c.error) << c.what;
+        for (bool fromBytes : {false, true}) {
+            const ParseResult r = Parse(c.text, fromBytes);
+            EXPECT_EQ(r.tree, c.tree) << c.what << (fromBytes ? " (from bytes)" : " (from a stream)");
+            EXPECT_EQ(r.error, c.error) << c.what << (fromBytes ? " (from bytes)" : " (from a stream)");
+        }
     }
 }
 

@@ -13,6 +13,8 @@
 #include "engine/core/cXmlDocument.h"
 #include "engine/graphics/GraphicsResourceKinds.h"
 #include "engine/graphics/cFontResource.h"
+#include "engine/graphics/cGraphicsText.h"
+#include "engine/resources/cResourceHandle.h"
 #include "engine/graphics/cTextureResource.h"
 #include "engine/render/cGraphics.h"
 #include "engine/resources/ResourceRegistry.h"
@@ -362,6 +364,37 @@ TEST_F(FontResources, ListedFontLoadsAndBindsItsTexture)
     EXPECT_EQ(font->GetTextureResource(), nullptr) << "the last release unloads the font";
     EXPECT_EQ(texture->GetRefCount(), 0) << "and releases its texture";
     EXPECT_EQ(font->GetGlyphs().size(), 1072u) << "the table stays";
+}
+
+TEST_F(FontResources, PageDecodedInTheBackgroundIsWaitedForByTheFirstLayout)
+{
+    m_folder.Write("data/fonts.resource", kFontList);
+    WriteTexture("data/plain_glyphs.png");
+    M()->Mount(m_folder / "data");
+    cResourceHandle<cFontResource> font("plain");
+    ASSERT_TRUE(font);
+    auto* page = dynamic_cast<cResourceTexture*>(font->GetTextureResource());
+    ASSERT_NE(page, nullptr);
+    EXPECT_TRUE(page->IsDecodePending()) << "loading the font does not wait for its page";
+
+    // The first layout needs the page's size: it waits, and the texture
+    // coordinates are those of the 40 x 20 picture.
+    cGraphicsText::GetInstance()->SetFont(0, font);
+    std::vector<TextVertex> vertices(8);
+    TextBlock block;
+    block.vertices = vertices.data();
+    block.vertexCapacity = 8;
+    const int box[4] = {0, 0, 200, 100};
+    const float white[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+    cGraphicsText::GetInstance()->BuildTextBlock(0, box, block, white, u"A", 0);
+    EXPECT_FALSE(page->IsDecodePending());
+    ASSERT_EQ(block.vertexCount, 4u);
+    EXPECT_FLOAT_EQ(vertices[0].u, 0.0f);
+    EXPECT_FLOAT_EQ(vertices[2].u, 10.0f / 40.0f);
+    EXPECT_FLOAT_EQ(vertices[1].v, 0.0f);
+    EXPECT_FLOAT_EQ(vertices[0].v, (16.0f + 1.0f) / 20.0f); // a wrapped block reaches one row lower
+    ASSERT_NE(font->GetTexture(), nullptr);
+    EXPECT_EQ(font->GetTexture()->GetPictureWidth(), 40u);
 }
 
 TEST_F(FontResources, FontWithoutTextureNameFailsToLoad)

@@ -149,6 +149,61 @@ TEST_F(GraphicsKinds, UndecodablePictureStillLoadsAsAnEmptyTexture)
     EXPECT_EQ(log.Count("texture " + r->GetName() + " cannot be loaded: the picture cannot be decoded"), 1);
 }
 
+TEST_F(GraphicsKinds, BackgroundDecodingGivesTheSameTextureWhenFirstAskedFor)
+{
+    struct Case {
+        const char* name;
+        std::string bytes;
+        uint32_t width;      // of the texture; 0: an empty one
+        uint32_t pixel;      // at (5, 3)
+    };
+    const Case cases[] = {
+        {"png", PngOf(GreyPattern(300, 200)), 512, 0xFF171717u},
+        {"power-of-two png", PngOf(GreyPattern(64, 32)), 64, 0xFF171717u},
+        {"undecodable", "no picture here", 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LogCatcher log;
+        auto* r = Make<cResourceTexture>(m_folder.Write(std::string(c.name) + ".png", c.bytes), "png");
+        r->SetBackgroundDecoding(true);
+        EXPECT_TRUE(r->Load());
+        EXPECT_TRUE(r->IsDecodePending()) << "nobody has asked for the texture yet";
+        cTexture* texture = r->GetTexture();
+        EXPECT_FALSE(r->IsDecodePending());
+        ASSERT_NE(texture, nullptr);
+        EXPECT_EQ(r->GetTexture(), texture) << "asked again: the same texture";
+        if (c.width == 0) {
+            EXPECT_TRUE(texture->IsEmpty());
+            EXPECT_EQ(log.Count("texture " + r->GetName() + " cannot be loaded: the picture cannot be decoded"), 1);
+            continue;
+        }
+        EXPECT_EQ(texture->GetLevelDesc().width, c.width);
+        EXPECT_EQ(texture->GetPool(), uint32_t(Pool::Managed));
+        EXPECT_EQ(PixelAt(*texture, 5, 3), c.pixel);
+        EXPECT_EQ(log.Count("cannot be loaded"), 0);
+    }
+}
+
+TEST_F(GraphicsKinds, TextureDecodingInTheBackgroundCanBeUnloadedLoadedAgainOrDeleted)
+{
+    const std::string path = m_folder.Write("a.png", PngOf(GreyPattern(300, 200)));
+    auto* r = Make<cResourceTexture>(path, "png");
+    r->SetBackgroundDecoding(true);
+    ASSERT_TRUE(r->Load());
+    EXPECT_TRUE(r->Unload());
+    EXPECT_FALSE(r->IsDecodePending());
+    EXPECT_EQ(r->GetTexture(), nullptr);
+    // Two loads in a row keep only the second's texture.
+    ASSERT_TRUE(r->Load());
+    ASSERT_TRUE(r->Load());
+    ASSERT_NE(r->GetTexture(), nullptr);
+    EXPECT_EQ(PixelAt(*r->GetTexture(), 5, 3), 0xFF171717u);
+    // Deleted with a decode under way: it waits, nothing leaks.
+    ASSERT_TRUE(r->Load());
+    m_made.clear();
+}
+
 TEST_F(GraphicsKinds, UnreadableSourceLoadsNothing)
 {
     LogCatcher log;

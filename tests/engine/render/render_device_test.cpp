@@ -98,6 +98,35 @@ TEST_F(RenderDevice, FullScreenModeNarrowsWidthHeightDepthAndRefreshInTurn)
     }
 }
 
+TEST_F(RenderDevice, DeviceStartsWindowedWithTheBackBufferSizeOfTheModeItResetsTo)
+{
+    // Full screen: the reset that follows keeps the back buffer the device
+    // started with, so it starts at the full-screen size, not the window's.
+    const struct {
+        const char* name;
+        VideoSettings wanted;
+        uint32_t createdWidth, createdHeight, width, height;
+        bool windowed;
+    } cases[] = {
+        {"full screen", FullScreen(1024, 768), 1024, 768, 1024, 768, false},
+        {"windowed", Windowed(1024, 768), 924, 693, 924, 693, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto layer = NullLayer(Mode(1024, 768), {Mode(1024, 768)});
+        auto* scripted = static_cast<kit::ScriptedAdapter*>(layer.get());
+        CreateDevice(c.wanted, std::move(layer));
+        EXPECT_TRUE(scripted->created.windowed);
+        EXPECT_EQ(scripted->created.backBufferWidth, c.createdWidth);
+        EXPECT_EQ(scripted->created.backBufferHeight, c.createdHeight);
+        const platform::gpu::PresentParameters& now = GetDevice().GetPresentParameters();
+        EXPECT_EQ(now.backBufferWidth, c.width);
+        EXPECT_EQ(now.backBufferHeight, c.height);
+        EXPECT_EQ(now.windowed, c.windowed);
+        DeleteAllSingletons();
+    }
+}
+
 TEST_F(RenderDevice, FullScreenChoiceEndsWhenNoModeReportsRefreshRateZero)
 {
     // The last step looks for refresh rate 0 and must fall back to the

@@ -191,6 +191,62 @@ TEST(SoundChannel, LoopingSoundRepeatsWithoutAGapOverManyRingWraps)
     }
 }
 
+TEST(SoundChannel, PlayWritesHalfASecondAndTheStepsWriteOnWithoutAGap)
+{
+    // Five seconds, longer than the ring: Play decodes only the first half
+    // second, each step tops the ring up from where writing ended, and every
+    // sample comes out once, in order.
+    Bench bench;
+    const std::vector<int16_t> sound = Tone(220500, 2, 5);
+    auto decoder = WavDecoder(WavOf(sound));
+    ChannelPtr channel = NewChannel(bench.device, decoder.get());
+    channel->Play(false);
+    EXPECT_EQ(channel->GetCursor().position, 4 + 44 + int64_t(0.5 * 176400)); // header, skipped bytes, 0.5 s
+    int steps = 0;
+    while (!channel->IsFinished() && steps < 100) {
+        bench.Step(*channel);
+        ++steps;
+    }
+    EXPECT_EQ(steps, 25);
+    EXPECT_EQ(channel->GetConsumedBytes(), 5u * 176400);
+    ASSERT_GE(bench.output.size(), sound.size());
+    for (size_t i = 0; i < sound.size(); ++i)
+        ASSERT_EQ(bench.output[i], sound[i]) << "sample " << i;
+    EXPECT_TRUE(std::all_of(bench.output.begin() + static_cast<std::ptrdiff_t>(sound.size()), bench.output.end(),
+                            [](int16_t s) { return s == 0; }));
+}
+
+TEST(SoundChannel, LateFirstStepPlaysSilenceThenGoesOnFromWhereWritingEnded)
+{
+    // The step comes after a whole second: past the first half second of
+    // data the ring holds silence (nothing stale), and the sound then goes on
+    // with its next sample.
+    Bench bench;
+    const std::vector<int16_t> sound = Tone(132300, 2, 6); // 3 s
+    auto decoder = WavDecoder(WavOf(sound));
+    // Leave old data in the pooled buffer first.
+    {
+        auto noise = WavDecoder(WavOf(Tone(132300, 2, 9)));
+        ChannelPtr first = NewChannel(bench.device, noise.get());
+        first->Play(false);
+    }
+    ChannelPtr channel = NewChannel(bench.device, decoder.get());
+    channel->Play(false);
+    bench.Mix(44100);
+    channel->Update(0.1f);
+    for (int i = 0; i < 20; ++i)
+        bench.Step(*channel);
+    const size_t half = 2 * 22050, whole = 2 * 44100;
+    ASSERT_GE(bench.output.size(), whole + sound.size() - half);
+    for (size_t i = 0; i < half; ++i)
+        ASSERT_EQ(bench.output[i], sound[i]) << "sample " << i;
+    EXPECT_TRUE(std::all_of(bench.output.begin() + std::ptrdiff_t(half), bench.output.begin() + std::ptrdiff_t(whole),
+                            [](int16_t s) { return s == 0; }));
+    for (size_t i = half; i < sound.size(); ++i)
+        ASSERT_EQ(bench.output[whole + i - half], sound[i]) << "sample " << i;
+    EXPECT_TRUE(channel->IsFinished());
+}
+
 TEST(SoundChannel, FadeOutStepsDownAndFinishes)
 {
     Bench bench;

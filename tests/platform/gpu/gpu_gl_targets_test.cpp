@@ -178,6 +178,40 @@ TEST_F(GpuGlTargets, ALostDeviceResetsAndItsResourcesStillDraw)
     EXPECT_EQ(m_device->Present(), Result::Ok);
 }
 
+// A reset to the same size keeps the buffers' storage; sizes changing and
+// changing back still get buffers of the size asked for, depth included.
+TEST_F(GpuGlTargets, ResetsToTheSameAndToOtherSizesGiveWorkingBuffers)
+{
+    m_device->SetPresentCapture(true);
+    const PresentParameters original = m_device->GetPresentParameters();
+    PresentParameters small = original;
+    small.backBufferWidth = 80;
+    small.backBufferHeight = 60;
+    for (const PresentParameters& p : {original, small, small, original}) {
+        ASSERT_EQ(m_device->Reset(p), Result::Ok);
+        ASSERT_EQ(m_device->SetRenderState(RenderState::Lighting, 0), Result::Ok);
+        UsePixelSpace(p.backBufferWidth, p.backBufferHeight);
+        ASSERT_EQ(m_device->Clear(ClearTarget | ClearZBuffer, kBlue, 1.0f, 0), Result::Ok);
+        ASSERT_EQ(m_device->BeginScene(), Result::Ok);
+        ASSERT_EQ(DrawQuad(0, 0, 40, 40, 0.25f, kRed), Result::Ok);
+        ASSERT_EQ(DrawQuad(0, 0, 60, 50, 0.75f, kGreen), Result::Ok);  // behind the red one
+        ASSERT_EQ(m_device->EndScene(), Result::Ok);
+        const Image img = ReadBack();
+        ASSERT_EQ(img.width, p.backBufferWidth);
+        ASSERT_EQ(img.height, p.backBufferHeight);
+        EXPECT_EQ(img.At(20, 20), kRed);
+        EXPECT_EQ(img.At(50, 45), kGreen);
+        EXPECT_EQ(img.At(p.backBufferWidth - 5, p.backBufferHeight - 5), kBlue);
+        ASSERT_EQ(m_device->Present(), Result::Ok);
+        // Stretched over the whole window: the red square's far corner lands
+        // at its place scaled by the window's size over the buffer's.
+        const Image shown = m_device->GetPresentedFrame();
+        const uint32_t x = 38 * shown.width / p.backBufferWidth, y = 38 * shown.height / p.backBufferHeight;
+        EXPECT_EQ(shown.At(x, y), kRed);
+        EXPECT_EQ(shown.At(shown.width - 2, shown.height - 2), kBlue);
+    }
+}
+
 TEST_F(GpuGlTargets, TheWindowChangingModeMakesTheDeviceAskForAReset)
 {
     ASSERT_EQ(SDL_SetWindowFullscreen(m_window, SDL_WINDOW_FULLSCREEN_DESKTOP), 0) << SDL_GetError();

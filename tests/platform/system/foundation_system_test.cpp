@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include <sched.h>
 #include <stdlib.h>
 #include <sys/stat.h>
@@ -213,6 +215,44 @@ TEST(Process, PinToFirstProcessorAndBack)
     platform::UnpinCurrentThread();
     EXPECT_EQ(CountAllowed(), before);
     EXPECT_TRUE(platform::BeginTimerPeriod(1));
+}
+
+TEST(Process, ThreadsStartedByThePinnedThreadLeaveItsProcessor)
+{
+    const int before = CountAllowed();
+    ASSERT_GT(before, 0);
+    platform::PinCurrentThreadToFirstProcessor();
+    cpu_set_t own;
+    CPU_ZERO(&own);
+    ASSERT_EQ(sched_getaffinity(0, sizeof own, &own), 0);
+    int pinned = 0;
+    while (pinned < CPU_SETSIZE - 1 && !CPU_ISSET(pinned, &own))
+        ++pinned;
+    int born = -1, moved = -1;
+    bool movedOffPinned = false;
+    std::thread worker;
+    platform::RunUnpinned([&] {
+        worker = std::thread([&] {
+            born = CountAllowed();
+            platform::MoveCurrentThreadOffPinnedProcessor();
+            moved = CountAllowed();
+            cpu_set_t set;
+            CPU_ZERO(&set);
+            sched_getaffinity(0, sizeof set, &set);
+            movedOffPinned = !CPU_ISSET(pinned, &set);
+        });
+    });
+    EXPECT_EQ(CountAllowed(), 1) << "the starter stays pinned";
+    worker.join();
+    EXPECT_EQ(born, before) << "born with the process's processors";
+    if (before > 1) {
+        EXPECT_EQ(moved, before - 1);
+        EXPECT_TRUE(movedOffPinned);
+    } else {
+        EXPECT_EQ(moved, 1) << "the only processor stays";
+    }
+    platform::UnpinCurrentThread();
+    EXPECT_EQ(CountAllowed(), before);
 }
 
 }
