@@ -60,8 +60,9 @@ TEST_F(ProgramConfig, ARunEndedBySigtermLeavesTheConfigurationAndAFramedLog)
 {
     RunOnce("run");
     ASSERT_TRUE(fs::is_regular_file(ConfigFile())) << Output("run");
-    for (const std::string& id : SavedIds(ReadText(ConfigFile())))
+    for (const std::string& id : SavedIds(ReadText(ConfigFile()))) {
         EXPECT_TRUE(kSavedKeys.count(id)) << "not a saved key: " << id;
+    }
     EXPECT_FALSE(fs::exists(ConfigFile().string() + ".tmp"));
 
     const std::string log = ReadText(LogFile());
@@ -88,8 +89,9 @@ TEST_F(ProgramConfig, SettingsOutsideTheSavedKeysAreReadButNotWrittenBack)
     const std::string saved = ReadText(ConfigFile());
     EXPECT_EQ(saved.find("\"log\""), std::string::npos) << saved;
     EXPECT_EQ(saved.find("custom"), std::string::npos) << saved;
-    for (const std::string& id : SavedIds(saved))
+    for (const std::string& id : SavedIds(saved)) {
         EXPECT_TRUE(kSavedKeys.count(id)) << id;
+    }
 }
 
 TEST_F(ProgramConfig, ACorruptFileIsReportedAndReplacedByAGoodOne)

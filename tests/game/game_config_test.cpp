@@ -69,12 +69,14 @@ TEST_F(GameConfig, SectionsInAnyOrderFontsByIdAndCursorsWithHotSpots)
     cGraphicsText* text = cGraphicsText::GetInstance();
     ASSERT_NE(text->GetFont(0), nullptr) << "a font without an id is font 0";
     ASSERT_NE(text->GetFont(22), nullptr);
-    for (int id : {-1, 256, 1215752191})
+    for (int id : {-1, 256, 1215752191}) {
         EXPECT_EQ(text->GetFont(id), nullptr) << id;
+    }
 
     cCursorManager* cursors = cCursorManager::GetInstance();
-    for (const char* name : {"cursor", "lens", "hours"})
+    for (const char* name : {"cursor", "lens", "hours"}) {
         EXPECT_TRUE(cursors->HasSoftwareCursor(name)) << name;
+    }
     EXPECT_FALSE(cursors->HasSoftwareCursor("x"));
     cursors->Select("cursor");
     ASSERT_NE(cursors->GetCurrentModel(), nullptr);

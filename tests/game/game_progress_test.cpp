@@ -89,8 +89,9 @@ void ExpectSameFields(cGameProgress& a, cGameProgress& b)
         EXPECT_EQ(record.stateName, other.stateName);
         EXPECT_EQ(record.objects, other.objects);
         ASSERT_EQ(record.scenario.GetSize(), other.scenario.GetSize());
-        if (record.scenario.GetSize() > 0)
+        if (record.scenario.GetSize() > 0) {
             EXPECT_EQ(0, std::memcmp(record.scenario.GetBuffer(), other.scenario.GetBuffer(), record.scenario.GetSize()));
+        }
     }
     EXPECT_EQ(a.mapLocations, b.mapLocations);
     EXPECT_EQ(a.ispyRemaining, b.ispyRemaining);
@@ -247,12 +248,14 @@ TEST(GameProgress, CutShortAndGarbageFilesChangeNothingAndAllocateNoMoreThanTheF
         const std::string before = Written(p);
         modeltest::ResetLargestAllocation();
         Read(p, bytes);
-        if (modeltest::AllocationProbeActive())
+        if (modeltest::AllocationProbeActive()) {
             EXPECT_LE(modeltest::LargestAllocation(), bytes.size() * 2 + 4096) << what;
+        }
         const std::string after = Written(p);
         // Every field is needed, so a cut file never reads whole.
-        if (what.rfind("huge", 0) != 0)
+        if (what.rfind("huge", 0) != 0) {
             EXPECT_EQ(after, before) << what;
+        }
     }
 }
 
@@ -373,8 +376,9 @@ TEST_F(ProfileFiles, EachProfileCarriesItsProgressAndDeletingTheCurrentOneClears
     std::ifstream file(folder + "/65.profile", std::ios::binary);
     const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
     EXPECT_EQ(bytes, Written(*a));
-    for (const auto& entry : fs::directory_iterator(folder))
+    for (const auto& entry : fs::directory_iterator(folder)) {
         EXPECT_EQ(entry.path().filename().string().find("tmp"), std::string::npos) << entry.path();
+    }
 
     ASSERT_TRUE(profiles->DeleteProfile(u"B"));
     EXPECT_EQ(cGameProgress::GetCurrent(), nullptr);

@@ -155,8 +155,9 @@ TEST_F(MainLoop, FrameStepTable)
         fresh->SetClock(&caseClock);
         EXPECT_EQ(fresh->Run(&caseGame), 0) << c.name;
         ASSERT_EQ(caseGame.dts.size(), c.dts.size()) << c.name;
-        for (size_t i = 0; i < c.dts.size(); ++i)
+        for (size_t i = 0; i < c.dts.size(); ++i) {
             EXPECT_FLOAT_EQ(caseGame.dts[i], c.dts[i]) << c.name << ", frame " << i;
+        }
         // Update returned false: the loop set quit, so the next run needs a new object.
         DeleteAllSingletons();
         app = cWin32Application::GetInstance();

@@ -93,8 +93,9 @@ TEST(LogTime, CalendarTextLikeTheCLibrary)
         {MakeTime(2030, 2, 28, 4, 0, 0, 0), "Thu Feb 28 00:00:00 2030"},
         {MakeTime(2030, 13, 28, 9, 0, 0, 0), "??? ??? 28 00:00:00 2030"},
     };
-    for (const auto& c : cases)
+    for (const auto& c : cases) {
         EXPECT_EQ(cLog::FormatTime(c.time), c.text);
+    }
 }
 
 TEST_F(Log, OpenEmptiesTheFileAndWritesTheBanner)

@@ -262,8 +262,9 @@ TEST(ParseMatrix, TwelveNumbers)
     EXPECT_EQ(12, ParseMatrix4x3("1 2 3 4 5 6 7 8 9 10 11 12", m));
     const float expected[4][4] = {{1, 2, 3, 0}, {4, 5, 6, 0}, {7, 8, 9, 0}, {10, 11, 12, 1}};
     for (int r = 0; r < 4; ++r)
-        for (int c = 0; c < 4; ++c)
+        for (int c = 0; c < 4; ++c) {
             EXPECT_EQ(expected[r][c], m[r][c]) << r << "," << c;
+        }
 }
 
 TEST(ParseMatrix, TooFewNumbersKeepTheRest)
@@ -275,8 +276,9 @@ TEST(ParseMatrix, TooFewNumbersKeepTheRest)
     EXPECT_EQ(5, ParseMatrix4x3("  1.5\t-2 3e1\n4 +5 six 7", m));
     const float expected[4][4] = {{1.5f, -2, 30, 0}, {4, 5, -7, 0}, {-7, -7, -7, 0}, {-7, -7, -7, 1}};
     for (int r = 0; r < 4; ++r)
-        for (int c = 0; c < 4; ++c)
+        for (int c = 0; c < 4; ++c) {
             EXPECT_EQ(expected[r][c], m[r][c]) << r << "," << c;
+        }
 
     EXPECT_EQ(0, ParseMatrix4x3("", m));
     EXPECT_EQ(1.5f, m[0][0]);
@@ -299,8 +301,9 @@ TEST(NumberText, ReadAsTheCLibraryReadsInTheCLocale)
     }
     EXPECT_TRUE(std::isinf(StringToFloat("-infinity")));
     EXPECT_TRUE(std::isnan(StringToFloat("nan(1)")));
-    for (const char* text : {"--5", "+-5", "-+5"})
+    for (const char* text : {"--5", "+-5", "-+5"}) {
         EXPECT_EQ(PropertyTextToInt(text), 0) << text;
+    }
 
     // "%f %f ..." reads "0x10" as one number, then 2.
     float m[4][4] = {};

@@ -144,8 +144,9 @@ TEST(XmlRandom, EveryTruncationOfARealDocument)
         "\t\t<texture file=\"f.png\"/>\n\t\t<symbol code=\"65\" rect=\"0 0 8 8\"/>\n\t</resource>\n"
         "\t<text>A &amp; B &quot;q&quot;</text>\n</resources>\n";
     // A truncated document is not an error: what was read so far comes back.
-    for (size_t n = 0; n <= text.size() && !HasFailure(); ++n)
+    for (size_t n = 0; n <= text.size() && !HasFailure(); ++n) {
         EXPECT_TRUE(ParseAndCheck(text.substr(0, n))) << n;
+    }
     cXmlDocument doc;
     ASSERT_TRUE(doc.ParseText(text));
     EXPECT_EQ(DumpXml(&doc.root), "resources{resource(name=font,type=font,a=1&2\n){texture(file=f.png);"

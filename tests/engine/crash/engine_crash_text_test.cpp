@@ -53,8 +53,9 @@ TEST(CrashCodeNames, EveryCodeOfTheTable)
         {0xC00000FD, "EXCEPTION_STACK_OVERFLOW"}, {0xC0000026, "EXCEPTION_INVALID_DISPOSITION"},
         {0x80000001, "EXCEPTION_GUARD_PAGE"}, {0xC0000008, "EXCEPTION_INVALID_HANDLE"},
     };
-    for (const auto& row : table)
+    for (const auto& row : table) {
         EXPECT_STREQ(ExceptionCodeName(row.code), row.name) << std::hex << row.code;
+    }
     EXPECT_EQ(ExceptionCodeName(0), nullptr);
     EXPECT_EQ(ExceptionCodeName(0xE06D7363), nullptr); // a program's own code
     EXPECT_EQ(ExceptionCodeName(0xC0000007), nullptr);
@@ -345,8 +346,9 @@ TEST(CrashReportSection, LayoutOfTheLogAndTheDump)
     EXPECT_EQ(lines[i++], "==========CRASH==========");
     EXPECT_EQ(lines[i++], "Date: 03-04-24 13:05:09");
     int modules = 0;
-    for (; i < lines.size() && lines[i].rfind("   0x", 0) == 0; ++i, ++modules)
+    for (; i < lines.size() && lines[i].rfind("   0x", 0) == 0; ++i, ++modules) {
         EXPECT_EQ(lines[i].substr(21, 3), " - ") << lines[i];
+    }
     EXPECT_GT(modules, 1);
     ASSERT_LT(i + 7, lines.size());
     EXPECT_EQ(lines[i++], ""); // the empty message after the modules
@@ -358,8 +360,9 @@ TEST(CrashReportSection, LayoutOfTheLogAndTheDump)
     EXPECT_EQ(lines[i++].find("R12="), 0u);
     EXPECT_EQ(lines[i++], "Stack trace (DBGHELP.dll):");
     EXPECT_LT(i, lines.size());
-    for (; i < lines.size(); ++i)
+    for (; i < lines.size(); ++i) {
         EXPECT_EQ(lines[i].find("0033:"), 0u) << lines[i];
+    }
 
     std::string dump = kit::ReadText(dir / "crash_log_20240304-130509.dmp");
     EXPECT_EQ(dump.rfind("RQX CRASH DUMP 1\ntime: 2024-03-04 13:05:09\n", 0), 0u) << dump.substr(0, 80);

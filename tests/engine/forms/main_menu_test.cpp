@@ -199,8 +199,9 @@ TEST_F(MainMenu, TheCheatCodeComesFromTheSettingAndAnEmptyOneNeverMatches)
     ASSERT_TRUE(cProfileManager::GetInstance()->CreateProfile(u"Ann"));
     ASSERT_TRUE(cProfileManager::GetInstance()->SelectProfile(u"Ann"));
     EXPECT_EQ(config->GetValue("cheat_code"), "pumpkins") << "the default";
-    for (const std::string& saved : config->GetSavedKeys())
+    for (const std::string& saved : config->GetSavedKeys()) {
         EXPECT_NE(saved, "cheat_code") << "never written to the file";
+    }
     cMainMenuForm* menu = MakeMenu();
     ShowAndSettle(menu);
     cProfileManager* profiles = cProfileManager::GetInstance();
@@ -331,8 +332,9 @@ TEST_F(SampleMenuScenes, HoldEveryControlTheFormsBind)
     for (const char* name : {"options", "in_game_options"}) {
         cObject options("options", nullptr);
         ASSERT_TRUE(BuildSceneInto(options, name)) << name;
-        for (const char* path : {"sound", "music", "fullscreen", "low_quality", "help", "to_main_menu", "close"})
+        for (const char* path : {"sound", "music", "fullscreen", "low_quality", "help", "to_main_menu", "close"}) {
             EXPECT_NE(options.FindByPath(std::string("window_options/") + path), nullptr) << name << ": " << path;
+        }
         EXPECT_NE(dynamic_cast<cSlider*>(options.FindByPath("window_options/music")), nullptr);
         EXPECT_NE(dynamic_cast<cCheckBox*>(options.FindByPath("window_options/fullscreen")), nullptr);
     }
@@ -343,8 +345,9 @@ TEST_F(SampleMenuScenes, HoldEveryControlTheFormsBind)
         ASSERT_NE(dynamic_cast<cMenuItem*>(item), nullptr) << i;
         EXPECT_NE(item->FindChild("selection"), nullptr) << i;
     }
-    for (const char* path : {"create", "rename", "delete", "ok"})
+    for (const char* path : {"create", "rename", "delete", "ok"}) {
         EXPECT_NE(profiles.FindByPath(std::string("window_users/") + path), nullptr) << path;
+    }
     cObject page("page", nullptr);
     ASSERT_TRUE(BuildSceneInto(page, "page_rotate"));
     EXPECT_NE(page.FindByPath("rt/target"), nullptr);

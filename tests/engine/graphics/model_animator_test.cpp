@@ -234,8 +234,9 @@ TEST_F(Animators, MorphBlendsNeighbouringKeys)
     }
     // The colours (bytes 12..15 of each vertex) stay as loaded.
     const uint8_t* deformed = animator->GetVertices();
-    for (int v = 0; v < 4; ++v)
+    for (int v = 0; v < 4; ++v) {
         EXPECT_EQ(std::memcmp(deformed + v * 24 + 12, loaded.data() + v * 24 + 12, 4), 0) << v;
+    }
 
     // A playing looping clip is not restarted; after Stop it is.
     animator->Play(0, Clip("open"));
@@ -524,8 +525,9 @@ TEST_F(Animators, ClonedSkeletonUsesItsOwnBones)
     ASSERT_NE(wave, nullptr);
     EXPECT_NE(wave, first->GetSet("wave"));
     EXPECT_EQ(wave->GetState(), cSkeletalAnimationSet::Stopped);
-    for (const auto& channel : wave->GetChannels())
+    for (const auto& channel : wave->GetChannels()) {
         EXPECT_EQ(channel.bone, FindBone(second->GetBones(), channel.bone->name));
+    }
     EXPECT_EQ(second->GetSkinMatrices()[1](3, 0), 10.0f);  // copied
     EXPECT_EQ(second->GetInfluences().size(), 4u);
 

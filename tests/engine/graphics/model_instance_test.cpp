@@ -216,8 +216,9 @@ TEST_F(ModelInstance, WithoutEffectTheTextureFactorIsThePackedColour)
                           {{0, 0, 0, 0}, 0x00000000},
                           {{2, -1, NAN, 0.5f}, 0xFF00007F},  // clamped; not a number is 0
                           {{0.25f, 0.5f, 0.75f, 1}, 0x3F7FBFFF}};
-    for (const Case& c : cases)
+    for (const Case& c : cases) {
         EXPECT_EQ(cModelController::PackColour(c.colour), c.packed) << std::hex << c.packed;
+    }
 }
 
 TEST_F(ModelInstance, TextureKeysComeFromFileNames)
@@ -265,8 +266,9 @@ TEST_F(ModelInstance, TextureKeysComeFromFileNames)
         rock->Apply(stage);
     cMaterialController bare{ModelMaterial()};
     bare.Apply();
-    for (uint32_t stage = 1; stage < 8; ++stage)
+    for (uint32_t stage = 1; stage < 8; ++stage) {
         EXPECT_EQ(Device().GetState().Get(stage, StageState::ColorOp), TexOp::Disable) << stage;
+    }
     cGraphics::GetInstance()->EndFrame();
 
     // SetTexture: a slot in range is replaced, one past it ignored.

@@ -287,8 +287,9 @@ TEST_F(ParticleBatch, ASystemWhoseParticlesDieAndAreBornAgainKeepsEveryLiveParti
                                                             drawn.data()),
               platform::gpu::Result::Ok);
     EXPECT_EQ(std::memcmp(drawn.data(), list[0]->GetVertices(), 4 * sizeof(ParticleVertex)), 0);
-    for (size_t i = 0; i < list.size(); ++i)
+    for (size_t i = 0; i < list.size(); ++i) {
         ASSERT_EQ(std::memcmp(&drawn[4 * i], list[i]->GetVertices(), 4 * sizeof(ParticleVertex)), 0) << i;
+    }
 }
 
 }  // namespace
@@ -327,8 +328,9 @@ TEST_F(ParticleBatch, AfterTheLanesArePutInDrawOrderEachParticleKeepsItsCopyAndI
     for (int frame = 0; frame < 60; ++frame) {
         const float dt = 1.0f / 30;
         system.Update(dt);
-        for (Particle& p : own)
+        for (Particle& p : own) {
             ASSERT_TRUE(p.Update(dt, axes));
+        }
         const auto& list = system.GetParticles();
         ASSERT_EQ(list.size(), own.size());
         if (frame == 0) {

@@ -107,8 +107,9 @@ TEST_F(ParticleSystemTest, BurstsEveryPeriodKeepAboutSixAlive)
     EXPECT_GE(fewest, 3u);
     EXPECT_GT(atSix, frames * 8 / 10);
     ASSERT_GE(births.size(), 11u);
-    for (size_t i = 1; i < births.size(); ++i)
+    for (size_t i = 1; i < births.size(); ++i) {
         EXPECT_NEAR(births[i] - births[i - 1], 0.5f, 0.02f) << i;
+    }
     EXPECT_LT(system.GetClipTime(), 2.0f);
 }
 
@@ -239,8 +240,9 @@ TEST_F(ParticleSystemTest, AParticleOfAgeOneTenthWithGrowTimeOneFifthIsDrawnAtHa
     EXPECT_NEAR(v[2].y, 202.5f, 1e-4f);
     EXPECT_NEAR(v[3].x, 102.5f, 1e-4f);
     EXPECT_NEAR(v[3].y, 197.5f, 1e-4f);
-    for (int i = 0; i < 4; ++i)
+    for (int i = 0; i < 4; ++i) {
         EXPECT_FLOAT_EQ(v[i].z, 5.0f);
+    }
     const float uv[4][2] = {{1, 1}, {1, 0}, {0, 0}, {0, 1}};
     for (int i = 0; i < 4; ++i) {
         EXPECT_EQ(v[i].u, uv[i][0]);
@@ -317,8 +319,9 @@ TEST_F(ParticleSystemTest, ColourKeysAndTheirAbsence)
         p.Init(d, IdentityMatrix, vector3());
         p.Update(0.5f);
         EXPECT_EQ(p.GetColour(), 0xFFFFFFFFu);
-        for (int i = 0; i < 4; ++i)
+        for (int i = 0; i < 4; ++i) {
             EXPECT_EQ(p.GetVertices()[i].colour, 0xFFFFFFFFu);
+        }
     }
     // Opaque red at birth, half-transparent blue at half life, green at 0.9.
     d.colourKeys = {{0.0f, {1, 1, 0, 0}}, {0.5f, {0.5f, 0, 0, 1}}, {0.9f, {1, 0, 1, 0}}};
@@ -389,8 +392,9 @@ TEST_F(ParticleSystemTest, AStandingEmitterNeverSendsParticlesDownwardsAMovingOn
 
     // Same place again: still upwards.
     system.Update(0.1f);
-    for (const Particle* p : system.GetParticles())
+    for (const Particle* p : system.GetParticles()) {
         EXPECT_GE(p->GetVelocity().y, 0.0f);
+    }
 
     // Moved straight down since the last burst: the new particles go down,
     // spread along the way the emitter came.
@@ -448,8 +452,9 @@ TEST_F(ParticleSystemTest, ShapeEmissionBirthsParticlesInsideTheModelsOutline)
     plain.Play("loop");
     plain.Update(0.5f);
     ASSERT_EQ(plain.GetParticles().size(), 300u);
-    for (const Particle* p : plain.GetParticles())
+    for (const Particle* p : plain.GetParticles()) {
         EXPECT_EQ(p->GetSpawn(), place);
+    }
 }
 
 TEST_F(ParticleSystemTest, ParticlesAreSortedByTheirFirstVertexDepthEvenWhenSomeAreNotNumbers)
@@ -465,8 +470,9 @@ TEST_F(ParticleSystemTest, ParticlesAreSortedByTheirFirstVertexDepthEvenWhenSome
     RunFor(system, 0.6f, 0.05f);
     ASSERT_EQ(system.GetParticles().size(), 60u);
     const auto& list = system.GetParticles();
-    for (size_t i = 1; i < list.size(); ++i)
+    for (size_t i = 1; i < list.size(); ++i) {
         EXPECT_LE(list[i - 1]->GetVertices()[0].z, list[i]->GetVertices()[0].z);
+    }
 
     // Sizes that are not numbers make every depth NaN: the sort still
     // keeps every particle.
@@ -508,10 +514,12 @@ TEST_F(ParticleSystemTest, DepthSortPutsNumbersFirstAndKeepsEveryParticle)
     while (numbers < list.size() && !std::isnan(list[numbers]->GetVertices()[0].z))
         ++numbers;
     EXPECT_EQ(numbers, 200u);
-    for (size_t i = 1; i < numbers; ++i)
+    for (size_t i = 1; i < numbers; ++i) {
         EXPECT_LE(list[i - 1]->GetVertices()[0].z, list[i]->GetVertices()[0].z);
-    for (size_t i = numbers; i < list.size(); ++i)
+    }
+    for (size_t i = numbers; i < list.size(); ++i) {
         EXPECT_TRUE(std::isnan(list[i]->GetVertices()[0].z));
+    }
 }
 
 TEST_F(ParticleSystemTest, PeriodsOfZeroOrLessNeitherDivideNorStopTheSystem)
@@ -629,8 +637,9 @@ TEST_F(ParticleSystemTest, DrawCopiesTheSquaresInListOrderWithTheTextureAndWitho
     EXPECT_EQ(r.state.stream, system.GetVertexBuffer().GetBuffer().get());
     EXPECT_EQ(r.state.fvf, kParticleVertexFormat);
     EXPECT_EQ(r.state.texture[0], system.GetTexture()->GetTexture()->GetTexture().get());
-    for (int stage = 1; stage < 8; ++stage)
+    for (int stage = 1; stage < 8; ++stage) {
         EXPECT_EQ(r.state.texture[stage], nullptr) << stage;
+    }
     EXPECT_EQ(cGraphics::GetWorldMatrix(), IdentityMatrix);
 
     std::vector<ParticleVertex> drawn(20);

@@ -273,8 +273,9 @@ TEST_F(EditBox, AHeldKeyTypesAtOnceThenEveryQuarterSecond)
     }
     ASSERT_FALSE(typedAt.empty());
     EXPECT_EQ(typedAt[0], 1) << "at once";
-    for (size_t i = 1; i < typedAt.size(); ++i)
+    for (size_t i = 1; i < typedAt.size(); ++i) {
         EXPECT_TRUE(typedAt[i] - typedAt[i - 1] == 15 || typedAt[i] - typedAt[i - 1] == 16) << typedAt[i];
+    }
     EXPECT_GE(typedAt.size(), 4u);
     EXPECT_LE(typedAt.size(), 5u);
     // Letting go makes the next key count at once.

@@ -17,8 +17,9 @@ TEST(MathsRandom, ClassicSequenceFromSeedOne)
 {
     SeedRandom(1);
     const int expected[] = {41, 18467, 6334, 26500, 19169, 15724};
-    for (int e : expected)
+    for (int e : expected) {
         EXPECT_EQ(Random(), e);
+    }
 }
 
 TEST(MathsRandom, SameSeedSameSequence)
@@ -28,8 +29,9 @@ TEST(MathsRandom, SameSeedSameSequence)
     for (int i = 0; i < 100; ++i)
         first.push_back(Random());
     SeedRandom(12345);
-    for (int i = 0; i < 100; ++i)
+    for (int i = 0; i < 100; ++i) {
         EXPECT_EQ(Random(), first[i]);
+    }
 }
 
 TEST(MathsRandom, SeedRandomUsesTheCalendarTime)
@@ -60,8 +62,9 @@ TEST(MathsRandom, RandomIntTable)
         {7, 2, 7},         // reversed: min, nothing drawn
         {0, 100000, 19169},
     };
-    for (const Case& c : cases)
+    for (const Case& c : cases) {
         EXPECT_EQ(RandomInt(c.min, c.max), c.out) << c.min << ".." << c.max;
+    }
     // The empty and reversed ranges drew nothing: the next value is the sixth.
     EXPECT_EQ(Random(), 15724);
 }
@@ -69,8 +72,9 @@ TEST(MathsRandom, RandomIntTable)
 TEST(MathsRandom, RandomIntStaysInRange)
 {
     SeedRandom(7);
-    for (int i = 0; i < 1000; ++i)
+    for (int i = 0; i < 1000; ++i) {
         EXPECT_EQ(RandomInt(3, 4), 3);
+    }
     std::set<int> seen;
     for (int i = 0; i < 10000; ++i) {
         int v = RandomInt(-5, 5);

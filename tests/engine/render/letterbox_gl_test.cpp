@@ -134,8 +134,9 @@ TEST_F(FullScreen16x9, TheBackBufferKeepsItsShapeAndTheMouseMapsIntoIt)
     EXPECT_NEAR(width, 281, 2);
     EXPECT_NEAR(height, 281, 2);
     EXPECT_NEAR(int(left), 240 + int(412 * 1.40625), 2);
-    for (uint32_t x : {0u, 120u, 238u, 1682u, 1800u, 1919u})
+    for (uint32_t x : {0u, 120u, 238u, 1682u, 1800u, 1919u}) {
         EXPECT_TRUE(Near(frame.At(x, 540), kBlack, 0)) << "bar at x " << x;
+    }
 
     // A pointer on the square's top left corner, in the middle of the
     // screen, and on the left bar, as SDL reports it in window pixels.

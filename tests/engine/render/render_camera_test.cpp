@@ -176,8 +176,9 @@ TEST_F(RenderCamera, ClipBoxPlanesKeepOnlyTheBoxsXAndY)
     const float box[6] = {100, 100, 0, 300, 200, 1};
     cGraphics::SetClipBox(true, box);
     float planes[4][4];
-    for (uint32_t i = 0; i < 4; ++i)
+    for (uint32_t i = 0; i < 4; ++i) {
         ASSERT_EQ(GetDevice().GetClipPlane(i, planes[i]), Result::Ok);
+    }
     const ClipCase cases[] = {
         {{150, 150, 0.5f}, -1}, {{150, 150, 1000}, -1}, {{150, 150, -1000}, -1}, {{100.5f, 100.5f, 0}, -1},
         {{299.5f, 199.5f, 0}, -1}, {{150, 99, 0}, 0},   {{301, 150, 0}, 1},     {{150, 201, 0}, 2},

@@ -67,8 +67,9 @@ TEST_F(RenderGl, ClearFillsTheWholeWindowThenTheLetterboxedFrame)
     ASSERT_EQ(frame.width, 1280u);
     ASSERT_EQ(frame.height, 800u);
     for (uint32_t x : {0u, 106u, 107u, 640u, 1172u, 1173u, 1279u})
-        for (uint32_t y : {0u, 400u, 799u})
+        for (uint32_t y : {0u, 400u, 799u}) {
             EXPECT_TRUE(Near(frame.At(x, y), kBlack)) << x << "," << y << ": the bars are cleared too";
+        }
 
     cGraphics::Clear(kGreen);
     frame = ReadBack();
@@ -79,8 +80,9 @@ TEST_F(RenderGl, ClearFillsTheWholeWindowThenTheLetterboxedFrame)
     const Probe probes[] = {{0, kBlack}, {106, kBlack}, {107, kGreen}, {640, kGreen}, {1172, kGreen},
                             {1173, kBlack}, {1279, kBlack}};
     for (const Probe& p : probes)
-        for (uint32_t y : {0u, 799u})
+        for (uint32_t y : {0u, 799u}) {
             EXPECT_TRUE(Near(frame.At(p.x, y), p.color)) << p.x << "," << y << ": only the game viewport";
+        }
     g->EndFrame();
 }
 
@@ -104,8 +106,9 @@ TEST_F(RenderGl, ATriangleListOfPositionAndColourLandsOnItsPixels)
         {150, 97, kBlack},   {150, 203, kBlack},  {650, 600, kGreen},   {602, 502, kGreen},  {697, 697, kGreen},
         {650, 497, kBlack},  {650, 703, kBlack},  {400, 400, kBlack},
     };
-    for (const Probe& p : probes)
+    for (const Probe& p : probes) {
         EXPECT_TRUE(Near(frame.At(uint32_t(p.x), Row(p.y)), p.color)) << "logical " << p.x << "," << p.y;
+    }
     EXPECT_EQ(cGraphics::GetTriangleCount(), 4u);
 }
 
@@ -177,8 +180,9 @@ TEST_F(RenderGl, TheCamerasClipBoxLeavesPixelsOnlyInside)
     };
     const Probe probes[] = {{150, 150, true}, {102, 102, true}, {297, 197, true}, {97, 150, false},
                             {303, 150, false}, {150, 97, false}, {150, 203, false}, {800, 600, false}};
-    for (const Probe& p : probes)
+    for (const Probe& p : probes) {
         EXPECT_TRUE(Near(inside.At(uint32_t(p.x), Row(p.y)), p.in ? kWhite : kBlack)) << p.x << "," << p.y;
+    }
     EXPECT_TRUE(Near(after.At(800, Row(600)), kRed)) << "switched off: everything is drawn again";
 }
 

@@ -79,8 +79,9 @@ TEST(TextureFormats, IdsAndDeviceFormatsBothWays)
     EXPECT_EQ(cTexture::FormatFromId(0), Format::Unknown);
     EXPECT_EQ(cTexture::FormatFromId(7), Format::Unknown);
     EXPECT_EQ(cTexture::FormatFromId(-1), Format::Unknown);
-    for (Format other : {Format::Unknown, Format::X1R5G5B5, Format::X4R4G4B4, Format::D24S8, Format::Index16})
+    for (Format other : {Format::Unknown, Format::X1R5G5B5, Format::X4R4G4B4, Format::D24S8, Format::Index16}) {
         EXPECT_EQ(cTexture::IdFromFormat(other), 0);
+    }
     EXPECT_FALSE(cTexture::IdHasAlpha(0));
 }
 

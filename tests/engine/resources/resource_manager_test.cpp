@@ -266,8 +266,9 @@ TEST(ResourceNames, OnlyRelativeNamesWithoutParentStepsAreSafe)
         // Nothing else: a colon or a blank escapes no root and breaks no index.
         {"q:x", true},           {"c:\\x", true},       {"two words", true},
     };
-    for (const NameCase& c : cases)
+    for (const NameCase& c : cases) {
         EXPECT_EQ(IsSafeResourceName(c.name), c.safe) << c.name;
+    }
 }
 
 TEST_F(ResourceManager, FolderScanListReaderPackWriterAndReaderShareOneNameRule)

@@ -347,8 +347,9 @@ TEST_F(MotionPlayerTest, PositionKeysAreTurnedByTheBaseRotationAndScaled)
     EXPECT_NEAR(m.m[3][2], 0.0f, 1e-4);
     // The rows: the base rotation at the base scale.
     for (int r = 0; r < 3; ++r)
-        for (int c = 0; c < 3; ++c)
+        for (int c = 0; c < 3; ++c) {
             EXPECT_NEAR(m.m[r][c], start.m[r][c], 1e-4) << r << "," << c;
+        }
 
     // Rebase on the current matrix keeps that placement as the new start.
     m_object->GetMotionControl().Rebase();
@@ -369,8 +370,9 @@ TEST_F(MotionPlayerTest, RotationAndScaleKeys)
     // Rows scaled by base (1) + offsets (1, 3, 0).
     const float s[3] = {2, 4, 1};
     for (int r = 0; r < 3; ++r)
-        for (int c = 0; c < 3; ++c)
+        for (int c = 0; c < 3; ++c) {
             EXPECT_NEAR(Local().m[r][c], expected.m[r][c] * s[r], 1e-4) << r << "," << c;
+        }
     EXPECT_NEAR(Local().m[3][0], 0.0f, 1e-6) << "no position keys: no translation";
 }
 
@@ -397,8 +399,9 @@ TEST_F(MotionPlayerTest, DuplicateKeyTimesGiveNoNan)
     p.Play("go");
     for (int i = 0; i < 10; ++i) {
         p.Update(0.25f);
-        for (int c = 0; c < 3; ++c)
+        for (int c = 0; c < 3; ++c) {
             EXPECT_FALSE(std::isnan(Local().m[3][c]));
+        }
     }
 }
 

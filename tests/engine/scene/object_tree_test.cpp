@@ -38,8 +38,9 @@ void ExpectColour(const colour& c, float a, float r, float g, float b)
 void ExpectMatrixNear(const matrix& a, const matrix& b)
 {
     for (int r = 0; r < 4; ++r)
-        for (int c = 0; c < 4; ++c)
+        for (int c = 0; c < 4; ++c) {
             EXPECT_NEAR(a.m[r][c], b.m[r][c], 1e-4f) << "row " << r << " column " << c;
+        }
 }
 
 } // namespace
@@ -397,8 +398,9 @@ TEST(ObjectTree, FindByPathTakesTheFirstChildOfAName)
         {"zz", nullptr},
         {"C", nullptr},             // names compare byte for byte
     };
-    for (const Case& k : cases)
+    for (const Case& k : cases) {
         EXPECT_EQ(root.FindByPath(k.path), k.expected) << "path \"" << k.path << "\"";
+    }
 }
 
 TEST(ObjectTree, CollectNumberedStopsAtTheFirstGap)
@@ -734,8 +736,9 @@ TEST(ObjectTree, PickingThroughTheLocalRay)
     float local[6];
     target->GetLocalPickRay(local);
     const float expected[6] = {0.5f, 0, -5, 0, 0, 10};
-    for (int i = 0; i < 6; ++i)
+    for (int i = 0; i < 6; ++i) {
         EXPECT_NEAR(local[i], expected[i], 1e-5f) << i;
+    }
     EXPECT_TRUE(target->IsPicked());
     EXPECT_TRUE(target->IsPickedInBounds());
     EXPECT_TRUE(root.IsPicked()) << "a visible and enabled child is picked";

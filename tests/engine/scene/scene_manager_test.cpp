@@ -534,8 +534,9 @@ TEST_F(SceneManagerTest, TypeNumbersOfTheEngineAndTheGame)
     cSceneManager::ObjectFactory& factory = sm->GetObjectFactory();
     const char* engine[] = {"object", "geometry", "button", "text", "flash", "slider",
                             "checkbox", "render_target", "psystem", "editbox", "button_text", "menu_item"};
-    for (int i = 0; i < 12; ++i)
+    for (int i = 0; i < 12; ++i) {
         EXPECT_EQ(factory.GetTypeNumber(engine[i]), i) << engine[i];
+    }
     sm->RegisterObjectType("object", &CreateObject); // taken: no new number
     sm->RegisterObjectType("light", &CreateObject);
     sm->RegisterObjectType("inventory", &CreateObject);

@@ -154,8 +154,9 @@ TEST(OggDecoder, LoopingReadWrapsWithoutAGap)
         out.insert(out.end(), chunk.begin(), chunk.end());
         ASSERT_FALSE(cursor.atEnd);
     }
-    for (size_t i = 0; i < out.size(); i += 4)
+    for (size_t i = 0; i < out.size(); i += 4) {
         ASSERT_EQ(0, std::memcmp(out.data() + i, reference.data() + i % reference.size(), 4)) << "byte " << i;
+    }
     EXPECT_EQ(cursor.position, static_cast<int64_t>((out.size() % reference.size()) / 4));
 }
 

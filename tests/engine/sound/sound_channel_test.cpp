@@ -161,8 +161,9 @@ TEST(SoundChannel, EightBitSoundIsPaddedWithEightBitSilence)
     channel->Play(false);
     bench.Step(*channel);
     EXPECT_TRUE(channel->IsFinished());
-    for (size_t i = 0; i < 4410; ++i)
+    for (size_t i = 0; i < 4410; ++i) {
         ASSERT_EQ(bench.output[2 * i], (40 + int(i % 50)) * 256) << i;
+    }
     EXPECT_TRUE(std::all_of(bench.output.begin() + 2 * 4410, bench.output.end(), [](int16_t s) { return s == 0; }));
 }
 
@@ -186,8 +187,9 @@ TEST(SoundChannel, LoopingSoundRepeatsWithoutAGapOverManyRingWraps)
             ASSERT_EQ(channel->GetState(), cSoundChannel::StatePlaying) << "step " << i;
         }
         ASSERT_EQ(bench.output.size(), 2u * 60 * 8820);
-        for (size_t i = 0; i < bench.output.size(); ++i)
+        for (size_t i = 0; i < bench.output.size(); ++i) {
             ASSERT_EQ(bench.output[i], sound[i % sound.size()]) << "sample " << i;
+        }
     }
 }
 
@@ -210,8 +212,9 @@ TEST(SoundChannel, PlayWritesHalfASecondAndTheStepsWriteOnWithoutAGap)
     EXPECT_EQ(steps, 25);
     EXPECT_EQ(channel->GetConsumedBytes(), 5u * 176400);
     ASSERT_GE(bench.output.size(), sound.size());
-    for (size_t i = 0; i < sound.size(); ++i)
+    for (size_t i = 0; i < sound.size(); ++i) {
         ASSERT_EQ(bench.output[i], sound[i]) << "sample " << i;
+    }
     EXPECT_TRUE(std::all_of(bench.output.begin() + static_cast<std::ptrdiff_t>(sound.size()), bench.output.end(),
                             [](int16_t s) { return s == 0; }));
 }
@@ -238,12 +241,14 @@ TEST(SoundChannel, LateFirstStepPlaysSilenceThenGoesOnFromWhereWritingEnded)
         bench.Step(*channel);
     const size_t half = 2 * 22050, whole = 2 * 44100;
     ASSERT_GE(bench.output.size(), whole + sound.size() - half);
-    for (size_t i = 0; i < half; ++i)
+    for (size_t i = 0; i < half; ++i) {
         ASSERT_EQ(bench.output[i], sound[i]) << "sample " << i;
+    }
     EXPECT_TRUE(std::all_of(bench.output.begin() + std::ptrdiff_t(half), bench.output.begin() + std::ptrdiff_t(whole),
                             [](int16_t s) { return s == 0; }));
-    for (size_t i = half; i < sound.size(); ++i)
+    for (size_t i = half; i < sound.size(); ++i) {
         ASSERT_EQ(bench.output[whole + i - half], sound[i]) << "sample " << i;
+    }
     EXPECT_TRUE(channel->IsFinished());
 }
 
@@ -414,11 +419,13 @@ TEST(SoundChannel, PauseAndResumeOnlyActOnce)
     EXPECT_TRUE(channel->IsBufferPlaying());
     bench.Mix(1000);
     ASSERT_EQ(bench.output.size(), 2u * 2500);
-    for (size_t i = 0; i < 2000; ++i)
+    for (size_t i = 0; i < 2000; ++i) {
         ASSERT_EQ(bench.output[i], sound[i]) << i;
+    }
     EXPECT_TRUE(std::all_of(bench.output.begin() + 2000, bench.output.begin() + 3000, [](int16_t s) { return s == 0; }));
-    for (size_t i = 0; i < 2000; ++i)
+    for (size_t i = 0; i < 2000; ++i) {
         ASSERT_EQ(bench.output[3000 + i], sound[(2000 + i) % sound.size()]) << i;
+    }
 }
 
 TEST(SoundChannel, TickFinishesAPlayingChannelWhoseBufferStopped)

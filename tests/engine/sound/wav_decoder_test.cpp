@@ -123,8 +123,9 @@ TEST(WavDecoder, LoopingReadWrapsInsideOneRead)
     // A read longer than the whole sound wraps more than once.
     Bytes many(1000);
     ASSERT_EQ(decoder->Read(cursor, many.data(), 1000), 1000u);
-    for (size_t i = 0; i < 1000; ++i)
+    for (size_t i = 0; i < 1000; ++i) {
         ASSERT_EQ(many[i], data[4 + (60 + i) % 400]) << i;
+    }
 }
 
 TEST(WavDecoder, NonLoopingReadStopsAtTheEndAndThenGivesNothing)

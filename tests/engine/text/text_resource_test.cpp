@@ -146,8 +146,9 @@ TEST(TextResource, HugeCountsAreRefusedBeforeAnythingIsAllocated)
         cTextResource resource("huge", MemorySource(bytes));
         CaptureLog([&] { EXPECT_TRUE(resource.Load()); });
         for (const auto& [name, chapter] : resource.GetTable())
-            for (const auto& [s, section] : chapter)
+            for (const auto& [s, section] : chapter) {
                 EXPECT_TRUE(section.empty());
+            }
     }
 }
 

@@ -99,8 +99,9 @@ TEST(Mixer, OneShotReproducesItsDataExactlyThenSilence)
     const std::vector<int16_t> out = MixChunks(*mixer, {1, 499, 1100, 100});
     ASSERT_EQ(out.size(), 1700u * 2);
     EXPECT_TRUE(std::equal(data.begin(), data.end(), out.begin()));
-    for (size_t i = data.size(); i < out.size(); ++i)
+    for (size_t i = data.size(); i < out.size(); ++i) {
         ASSERT_EQ(out[i], 0) << "sample " << i;
+    }
     EXPECT_EQ(buffer->GetStatus(), 0u);
     EXPECT_EQ(PlayCursor(*buffer), 0u);
 }
@@ -303,10 +304,12 @@ TEST(Mixer, LockedBytesLandAtBothEndsOfTheRing)
     buffer->SetCurrentPosition(75 * 4);
     buffer->Play(kPlayLooping);
     const std::vector<int16_t> out = Mix(*mixer, 50);
-    for (uint32_t i = 0; i < 25; ++i)
+    for (uint32_t i = 0; i < 25; ++i) {
         ASSERT_EQ(out[2 * i], 0x1111) << i;
-    for (uint32_t i = 25; i < 49; ++i)
+    }
+    for (uint32_t i = 25; i < 49; ++i) {
         ASSERT_EQ(out[2 * i], 0x2222) << i;
+    }
     EXPECT_EQ(out[2 * 49], 0);
 
     // A lock shows what the ring holds now.
@@ -328,8 +331,9 @@ TEST(Mixer, VolumeCurveInHundredthsOfADecibel)
         {0, 1.0}, {-600, 0.501187}, {-2000, 0.1}, {-2500, 0.0562341}, {-4850, 0.00375837},
         {-9999, 1.00115e-5}, {-10000, 0.0}, {-20000, 0.0}, {300, 1.0},
     };
-    for (const Case& c : cases)
+    for (const Case& c : cases) {
         EXPECT_NEAR(VolumeToGain(c.volume), c.gain, c.gain * 1e-4 + 1e-9) << c.volume;
+    }
     EXPECT_EQ(VolumeToGain(0), 1.0f);
     EXPECT_EQ(VolumeToGain(-10000), 0.0f);
 }
@@ -399,8 +403,9 @@ TEST(Mixer, RateConversionPlaysForTheConvertedLength)
             ++played;
         }
         EXPECT_NEAR(played, std::ceil(frames * 44100.0 / rate), 1);
-        for (uint32_t i = played; i < out.size() / 2; ++i)
+        for (uint32_t i = played; i < out.size() / 2; ++i) {
             ASSERT_EQ(out[2 * i], 0) << i;
+        }
     }
 }
 
@@ -453,8 +458,9 @@ TEST(Mixer, SumsSaturateInsteadOfWrapping)
             buffers.back()->Play(kPlayLooping);
         }
         const std::vector<int16_t> out = Mix(*mixer, 40);
-        for (int16_t s : out)
+        for (int16_t s : out) {
             ASSERT_EQ(s, c.expected) << ::testing::PrintToString(c.levels);
+        }
     }
 }
 

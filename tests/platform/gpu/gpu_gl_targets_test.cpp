@@ -304,8 +304,9 @@ TEST_F(GpuGlTargets, PresentOfAPlainFrameShowsItsColourAndDrawsStillShowUpright)
     ASSERT_EQ(m_device->Clear(ClearTarget, kBlue, 1.0f, 0), Result::Ok);
     Image shown = presented();
     ASSERT_EQ(shown.width, kWidth);
-    for (auto [x, y] : {std::pair{0u, 0u}, {kWidth - 1, 0u}, {0u, kHeight - 1}, {kWidth - 1, kHeight - 1}})
+    for (auto [x, y] : {std::pair{0u, 0u}, {kWidth - 1, 0u}, {0u, kHeight - 1}, {kWidth - 1, kHeight - 1}}) {
         EXPECT_EQ(shown.At(x, y), kBlue) << x << "," << y;
+    }
 
     // Part of it cleared to another colour: the upper left quarter.
     ASSERT_EQ(m_device->Clear(ClearTarget, kGreen, 1.0f, 0), Result::Ok);

@@ -399,8 +399,9 @@ TEST(ImageDecode, EncodedJpegKeepsItsColours)
             for (uint32_t x : {0u, 4u, 12u, 15u}) {
                 const uint32_t want = src.At(x, y), got = img.At(x, y);
                 EXPECT_EQ(got >> 24, 0xFFu);
-                for (int s : {0, 8, 16})
+                for (int s : {0, 8, 16}) {
                     EXPECT_NEAR(int((got >> s) & 0xFF), int((want >> s) & 0xFF), 6) << x << "," << y;
+                }
             }
     }
 }
@@ -417,8 +418,9 @@ TEST(ImageDecode, EncodedPngRoundTripsExactly)
     EXPECT_EQ(Hex(img.pixels), Hex(src.pixels));
     ASSERT_TRUE(EncodePng(src, false, png));
     ASSERT_EQ(DecodeImage(reinterpret_cast<const uint8_t*>(png.data()), png.size(), img), ImageError::None);
-    for (uint32_t i = 0; i < 15; ++i)
+    for (uint32_t i = 0; i < 15; ++i) {
         EXPECT_EQ(img.pixels[i], src.pixels[i] | 0xFF000000u);
+    }
 }
 
 // Saved pictures come back pixel for pixel, grey ones (every level with every
@@ -665,8 +667,9 @@ TEST(ImageDecode, FormatIsRecognisedByItsFirstBytes)
         {TgaHeader(2, 1, 1, 12, 0), ImageFileFormat::Unknown},  // no such depth
         {Bytes().str("BX"), ImageFileFormat::Unknown},
     };
-    for (const Case& c : cases)
+    for (const Case& c : cases) {
         EXPECT_EQ(DetectImageFileFormat(c.file.data(), c.file.size()), c.format);
+    }
     EXPECT_EQ(DetectImageFileFormat(nullptr, 0), ImageFileFormat::Unknown);
 }
 

@@ -63,8 +63,9 @@ const Pair kExpected[] = {
 
 TEST(KeyTable, MapsEveryNamedKeyToItsCode)
 {
-    for (const Pair& p : kExpected)
+    for (const Pair& p : kExpected) {
         EXPECT_EQ(KeyFromSdlScancode(p.sdl), p.key) << SDL_GetScancodeName(p.sdl);
+    }
 }
 
 // The named constants are the codes stored settings and other parts read.
@@ -98,8 +99,9 @@ TEST(KeyTable, EveryCodeTheTableGivesMapsBackToAScancodeOfTheSameKey)
         if (int k = KeyFromSdlScancode(sc))
             codes.insert(k);
     // The named keys above are a subset of what the table knows.
-    for (const Pair& p : kExpected)
+    for (const Pair& p : kExpected) {
         EXPECT_TRUE(codes.count(p.key)) << p.key;
+    }
     for (int k : codes) {
         const int sc = SdlScancodeFromKey(static_cast<std::uint8_t>(k));
         ASSERT_NE(sc, 0) << "no scancode for key " << k;
@@ -118,8 +120,9 @@ TEST(KeyTable, UnknownAndOutOfRangeScancodesGiveNoKey)
 {
     const int codes[] = {SDL_SCANCODE_UNKNOWN, -1, -1000, SDL_NUM_SCANCODES, SDL_NUM_SCANCODES + 5, 1 << 30,
                          SDL_SCANCODE_F24, SDL_SCANCODE_MODE};
-    for (int sc : codes)
+    for (int sc : codes) {
         EXPECT_EQ(KeyFromSdlScancode(sc), 0) << sc;
+    }
     EXPECT_EQ(SdlScancodeFromKey(0), 0);
     EXPECT_EQ(SdlScancodeFromKey(0xFF), 0);
 }

@@ -113,8 +113,9 @@ TEST_F(KeyboardDeviceTest, KeysWithoutACodeAreIgnored)
 {
     keyboard.OnKeyDown(0);
     State s = Read();
-    for (auto b : s)
+    for (auto b : s) {
         EXPECT_EQ(b, 0);
+    }
 }
 
 // Typed text, as each key that is down gives it.
@@ -215,8 +216,9 @@ TEST_F(KeyboardDeviceTest, TextWithoutAKeyDownIsDropped)
     Read();
     script.Text("y"); // the key is gone: nobody owns this text
     Read();
-    for (int k = 0; k < 256; ++k)
+    for (int k = 0; k < 256; ++k) {
         EXPECT_EQ(Text(static_cast<std::uint8_t>(k)), u"") << k;
+    }
 }
 
 TEST_F(KeyboardDeviceTest, LongTextIsCutToTheKeyBufferWithoutSplittingAPair)

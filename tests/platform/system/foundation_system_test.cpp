@@ -134,8 +134,9 @@ TEST(InstanceLock, FileNamesStayInsideTheFolder)
         {"", "_.lock"},
         {"a b", "a_b.lock"},
     };
-    for (auto& c : cases)
+    for (auto& c : cases) {
         EXPECT_EQ(platform::InstanceLock::FileNameFor(c.name), c.file) << c.name;
+    }
 }
 
 TEST(InstanceLock, SecondHolderIsRefusedUntilTheFirstReleases)

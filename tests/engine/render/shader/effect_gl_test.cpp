@@ -184,8 +184,9 @@ TEST_F(EffectGl, DocumentedExampleCompilesAndDraws)
     auto effect = Make(text);
     ASSERT_TRUE(effect);
     EXPECT_EQ(effect->GetPassCount(), 2u);
-    for (const char* name : {"g_World", "g_WorldViewProj", "g_Color", "g_Texture0", "g_TextureOffset0"})
+    for (const char* name : {"g_World", "g_WorldViewProj", "g_Color", "g_Texture0", "g_TextureOffset0"}) {
         EXPECT_GE(effect->GetParameterByName(name), 0) << name;
+    }
     EXPECT_EQ(effect->GetParameterByName("g_Texture1"), -1);
     const Matrix4 id = Matrix4::Identity();
     effect->SetMatrix(effect->GetParameterByName("g_World"), id.m);

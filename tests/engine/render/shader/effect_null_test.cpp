@@ -106,8 +106,9 @@ TEST(EffectNull, ParameterHandlesAndValues)
     EXPECT_EQ(color, kEffectColor);
     EXPECT_EQ(offset1, kEffectTextureOffset1);
     EXPECT_EQ(tex1, kEffectTexture1);
-    for (const char* absent : {"g_World", "g_Texture0", "g_TextureOffset0", "g_color", "", "anything"})
+    for (const char* absent : {"g_World", "g_Texture0", "g_TextureOffset0", "g_color", "", "anything"}) {
         EXPECT_EQ(effect->GetParameterByName(absent), -1) << absent;
+    }
     EXPECT_EQ(effect->GetParameterByName(nullptr), -1);
 
     float m[16];
