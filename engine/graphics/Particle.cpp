@@ -224,7 +224,7 @@ namespace {
 
 // Particles one pass of the lane arithmetic takes at once (its scratch
 // arrays live on the stack).
-constexpr uint32_t kChunk = 64;
+constexpr uint32_t kChunk = 128;
 
 // The camera's axes and the terms of turning about the view direction.
 struct TurnTerms {

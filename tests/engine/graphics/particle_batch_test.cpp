@@ -189,12 +189,12 @@ TEST_F(ParticleBatch, LanesGiveEachParticleWhatItsOwnUpdateGives)
             emitter(3, 1) = -7.0f;
             emitter(3, 2) = 3.0f;
         }
-        // 150 particles: two full chunks of lanes and a part one; the first
-        // 70 born together (chunks whose particles share their keys).
-        std::vector<Particle> own(150);
+        // 300 particles: two full chunks of lanes and a part one; the first
+        // 140 born together (a chunk whose particles share their keys).
+        std::vector<Particle> own(300);
         for (size_t i = 0; i < own.size(); ++i) {
             own[i].Init(d, emitter, vector3(0, 0, float(i % 3)));
-            if (i >= 70) {
+            if (i >= 140) {
                 for (size_t k = 0; k < i % 11; ++k)
                     own[i].Update(0.07f, axes);
             }
