@@ -225,23 +225,12 @@ void cParticleSystem::Reserve(uint32_t slots)
     if (slots <= l.capacity)
         return;
     slots = std::min((slots + kLaneGrowth - 1) / kLaneGrowth * kLaneGrowth, kMaxParticles);
-    for (auto* lane :
-         {&l.age, &l.lifetime, &l.size, &l.speed, &l.spin, &l.angle, &l.firstDepth, &l.sine, &l.cosine, &l.half})
-        lane->resize(slots);
-    for (int c = 0; c < 3; ++c) {
-        l.velocity[c].resize(slots);
-        l.offset[c].resize(slots);
-        l.spawn[c].resize(slots);
-    }
+    l.ForEach([&](auto& lane) { lane.resize(slots); });
+    // New slots' orientations are the identity's.
     if (!l.orientation[0].empty()) {
-        for (int k = 0; k < 9; ++k)
-            l.orientation[k].resize(slots, k % 4 == 0 ? 1.0f : 0.0f);
+        for (int k = 0; k < 9; k += 4)
+            std::fill(l.orientation[k].begin() + l.capacity, l.orientation[k].end(), 1.0f);
     }
-    l.nextKey.resize(slots);
-    l.previousKey.resize(slots);
-    l.colour.resize(slots);
-    l.alive.resize(slots);
-    l.turned.resize(slots);
     l.capacity = slots;
 }
 
@@ -477,23 +466,7 @@ void cParticleSystem::PutLanesInDrawOrder()
             moved[i] = std::move(lane[order[i].index]);
         lane.swap(moved);
     };
-    for (auto* lane : {&l.age, &l.lifetime, &l.size, &l.speed, &l.spin, &l.angle, &l.firstDepth, &l.sine,
-                       &l.cosine, &l.half})
-        gather(*lane);
-    for (int c = 0; c < 3; ++c) {
-        gather(l.velocity[c]);
-        gather(l.offset[c]);
-        gather(l.spawn[c]);
-    }
-    if (!l.orientation[0].empty()) {
-        for (auto& lane : l.orientation)
-            gather(lane);
-    }
-    gather(l.nextKey);
-    gather(l.previousKey);
-    gather(l.colour);
-    gather(l.alive);
-    gather(l.turned);
+    l.ForEach(gather);
     if (!m_copies.empty()) {
         m_copies.resize(l.capacity);
         gather(m_copies);

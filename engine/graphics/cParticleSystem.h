@@ -134,6 +134,29 @@ private:
         std::vector<uint32_t> nextKey, previousKey;
         std::vector<uint32_t> colour;
         std::vector<uint8_t> alive, turned;
+
+        // f(lane) for every lane (the orientation's only once a turned
+        // particle was born), so that growing and reordering miss none.
+        template <class F>
+        void ForEach(F&& f)
+        {
+            for (auto* lane : {&age, &lifetime, &size, &speed, &spin, &angle, &firstDepth, &sine, &cosine, &half})
+                f(*lane);
+            for (int c = 0; c < 3; ++c) {
+                f(velocity[c]);
+                f(offset[c]);
+                f(spawn[c]);
+            }
+            if (!orientation[0].empty()) {
+                for (auto& lane : orientation)
+                    f(lane);
+            }
+            f(nextKey);
+            f(previousKey);
+            f(colour);
+            f(alive);
+            f(turned);
+        }
     };
     LaneStore m_lanes;
     ParticleAxes m_axes;                  // the camera's as of the last update
