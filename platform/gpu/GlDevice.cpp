@@ -160,7 +160,7 @@ protected:
 private:
     void MakeCurrent();
     void BlitToWindow(GLuint backBuffer, uint32_t bw, uint32_t bh, int ww, int wh);
-    bool DrawToWindow(uint32_t bw, uint32_t bh, int ww, int wh);
+    bool DrawToWindow(GLuint backBuffer, uint32_t bw, uint32_t bh, int ww, int wh);
     void FreeRetired();
     void InvalidateCache();
     template <class Buffer>
@@ -188,8 +188,7 @@ private:
     // The present's own: a copy of the back buffer as a texture, an empty
     // vertex array and the program that draws the copy upright (0: the
     // program could not be built, presents blit instead).
-    GLuint m_presentTexture = 0, m_presentVao = 0, m_presentProgram = 0;
-    uint32_t m_presentWidth = 0, m_presentHeight = 0;
+    GLuint m_presentVao = 0, m_presentProgram = 0;
     bool m_presentTried = false;
     GLuint m_samplers[kMaxTextureStages] = {};
     bool m_windowFullScreen = false;  // the window's mode at the last reset
@@ -277,7 +276,6 @@ GlDevice::~GlDevice()
         glDeleteFramebuffers(1, &m_drawFbo);
         glDeleteFramebuffers(1, &m_readFbo);
         glDeleteVertexArrays(1, &m_vao);
-        glDeleteTextures(1, &m_presentTexture);
         glDeleteVertexArrays(1, &m_presentVao);
         glDeleteProgram(m_presentProgram);
         // Names still held by live resources go with the context; those
@@ -451,13 +449,8 @@ void GlDevice::BindTargets()
     else
         colorName = EnsureTexture(*color->GetContainer());
     if (color != m_attachedColor || colorName != m_attachedColorName) {
-        if (color->GetKind() == Surface::Kind::BackBuffer) {
-            glFramebufferTexture2D(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, 0, 0);
-            glFramebufferRenderbuffer(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colorName);
-        } else {
-            glFramebufferRenderbuffer(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, 0);
-            glFramebufferTexture2D(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, colorName, 0);
-        }
+        // The back buffer is a texture too.
+        glFramebufferTexture2D(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, colorName, 0);
         m_attachedColor = color;
         m_attachedColorName = colorName;
     }
@@ -850,12 +843,12 @@ Result GlDevice::DoDraw(const DrawCall& call)
     return Result::Ok;
 }
 
-// Draws the back buffer into the window upright with a program of our own,
-// keeping its shape (bars where it does not fill the window). Software drivers
-// build a blit's pipeline on its first use, which costs several times what
-// this small program does; the copy into the texture is a plain one (same
-// format, size and orientation). False when the program is unavailable.
-bool GlDevice::DrawToWindow(uint32_t bw, uint32_t bh, int ww, int wh)
+// Draws the back buffer (a texture) into the window upright with a program of
+// our own, keeping its shape (bars where it does not fill the window).
+// Software drivers build a blit's pipeline on its first use, which costs
+// several times what this small program does. False when the program is
+// unavailable.
+bool GlDevice::DrawToWindow(GLuint backBuffer, uint32_t bw, uint32_t bh, int ww, int wh)
 {
     if (!m_presentTried) {
         m_presentTried = true;
@@ -881,25 +874,15 @@ void main()
 )";
         std::string errors;
         m_presentProgram = BuildGlProgram(kVs, kFs, errors);
-        if (m_presentProgram) {
+        if (m_presentProgram)
             glGenVertexArrays(1, &m_presentVao);
-            glGenTextures(1, &m_presentTexture);
-        }
     }
     if (!m_presentProgram)
         return false;
+    // The back buffer is a texture: drawn from as it is, no copy. (The
+    // window's framebuffer is the target, so it is not read while written.)
     glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, m_presentTexture);
-    if (m_presentWidth != bw || m_presentHeight != bh) {
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, GLsizei(bw), GLsizei(bh), 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-        m_presentWidth = bw;
-        m_presentHeight = bh;
-    }
-    // The read framebuffer holds our back buffer (BlitToWindow set it).
-    glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, GLsizei(bw), GLsizei(bh));
+    glBindTexture(GL_TEXTURE_2D, backBuffer);
     const PresentRect r = LetterboxRect(int(bw), int(bh), ww, wh);
     const bool same = uint32_t(r.width) == bw && uint32_t(r.height) == bh;
     const GLint filter = same ? GL_NEAREST : GL_LINEAR;
@@ -931,7 +914,7 @@ void main()
 void GlDevice::BlitToWindow(GLuint backBuffer, uint32_t bw, uint32_t bh, int ww, int wh)
 {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, m_readFbo);
-    glFramebufferRenderbuffer(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, backBuffer);
+    glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, backBuffer, 0);
     glReadBuffer(GL_COLOR_ATTACHMENT0);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     m_fboBound = false;
@@ -941,7 +924,7 @@ void GlDevice::BlitToWindow(GLuint backBuffer, uint32_t bw, uint32_t bh, int ww,
     m_applied[static_cast<uint32_t>(RenderState::ColorWriteEnable)] = kUnknown;
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT);
-    if (DrawToWindow(bw, bh, ww, wh))
+    if (DrawToWindow(backBuffer, bw, bh, ww, wh))
         return;
     const PresentRect r = LetterboxRect(int(bw), int(bh), ww, wh);
     const bool same = uint32_t(r.width) == bw && uint32_t(r.height) == bh;
@@ -993,14 +976,9 @@ Result GlDevice::DoReadSurface(const Surface& surface, Image& out)
     MakeCurrent();
     const SurfaceDesc d = surface.GetDesc();
     glBindFramebuffer(GL_READ_FRAMEBUFFER, m_readFbo);
-    if (surface.GetKind() == Surface::Kind::BackBuffer) {
-        glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, 0, 0);
-        glFramebufferRenderbuffer(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, static_cast<const GlSurface&>(surface).Name());
-    } else {
-        const GLuint tex = EnsureTexture(*surface.GetContainer());
-        glFramebufferRenderbuffer(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, 0);
-        glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, tex, 0);
-    }
+    const GLuint tex = surface.GetKind() == Surface::Kind::BackBuffer ? static_cast<const GlSurface&>(surface).Name()
+                                                                      : EnsureTexture(*surface.GetContainer());
+    glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, tex, 0);
     glReadBuffer(GL_COLOR_ATTACHMENT0);
     out = Image(d.width, d.height);
     glReadPixels(0, 0, GLsizei(d.width), GLsizei(d.height), GL_BGRA, GL_UNSIGNED_BYTE, out.pixels.data());

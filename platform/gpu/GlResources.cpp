@@ -167,10 +167,23 @@ GLenum GlSurface::Store(GLenum internalFormat, uint32_t width, uint32_t height)
     GLuint& name = m_gl.name;
     if (name && m_storedFormat == internalFormat && m_storedWidth == width && m_storedHeight == height)
         return GL_NO_ERROR;
-    if (!name)
-        glGenRenderbuffers(1, &name);
-    glBindRenderbuffer(GL_RENDERBUFFER, name);
-    glRenderbufferStorage(GL_RENDERBUFFER, internalFormat, GLsizei(width), GLsizei(height));
+    if (IsTexture()) {
+        if (!name)
+            glGenTextures(1, &name);
+        glActiveTexture(GL_TEXTURE0 + kUploadUnit);
+        glBindTexture(GL_TEXTURE_2D, name);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_BASE_LEVEL, 0);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glTexImage2D(GL_TEXTURE_2D, 0, GLint(internalFormat), GLsizei(width), GLsizei(height), 0, GL_RGBA,
+                     GL_UNSIGNED_BYTE, nullptr);
+    } else {
+        if (!name)
+            glGenRenderbuffers(1, &name);
+        glBindRenderbuffer(GL_RENDERBUFFER, name);
+        glRenderbufferStorage(GL_RENDERBUFFER, internalFormat, GLsizei(width), GLsizei(height));
+    }
     const GLenum error = glGetError();
     const bool stored = error == GL_NO_ERROR;
     m_storedFormat = stored ? internalFormat : 0;

@@ -139,19 +139,23 @@ private:
     GlName m_gl;
 };
 
-// The back buffer or a depth-stencil surface: a renderbuffer. (A texture
-// level's surface is the shared kind; its pixels are its GlTexture's.)
+// The back buffer (a texture, which the present draws from as it is) or a
+// depth-stencil surface (a renderbuffer). (A texture level's surface is the
+// shared kind; its pixels are its GlTexture's.)
 class GlSurface final : public Surface {
 public:
     GlSurface(std::shared_ptr<GlGarbage> garbage, std::shared_ptr<detail::DeviceLink> link, Kind kind,
               const SurfaceDesc& desc)
-        : Surface(std::move(link), kind, desc, nullptr), m_gl(std::move(garbage), Type::Surface)
+        : Surface(std::move(link), kind, desc, nullptr),
+          m_gl(std::move(garbage), kind == Kind::BackBuffer ? Type::Texture : Type::Surface)
     {
     }
 
+    // A texture's name for the back buffer, else a renderbuffer's.
     GLuint Name() const { return m_gl.name; }
+    bool IsTexture() const { return GetKind() == Kind::BackBuffer; }
 
-    // (Re)allocates the renderbuffer's storage (device resets). Storage of the
+    // (Re)allocates the surface's storage (device resets). Storage of the
     // same format and size is kept: its contents are undefined after a reset
     // either way, and a new one costs clearing all its memory. Returns the GL
     // error the allocation raised (GL_NO_ERROR when none).
