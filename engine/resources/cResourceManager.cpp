@@ -87,6 +87,9 @@ cResourceManager::cResourceManager()
 {
     // Created first, so it is deleted after the resources that decompress through it.
     cArchiver::GetInstance();
+    // A manager made after an earlier one was destroyed (tests make several
+    // in one process) takes releases and erasures again.
+    g_beingDestroyed.store(false, std::memory_order_release);
     g_created.store(true, std::memory_order_release);
     RegisterCreator("xml", CreateXmlResource);
     RegisterExtension("xml", "xml");

@@ -4,6 +4,7 @@
 
 #include "resource_support.h"
 #include "engine/app/cDirectory.h"
+#include "engine/core/Singletone.h"
 #include "engine/core/cStream.h"
 #include "engine/resources/cDataResource.h"
 #include "engine/resources/cResourcePack.h"
@@ -313,4 +314,25 @@ TEST_F(ResourceManager, EveryResourceThatFailsToParseSaysWhichAndWhy)
     ASSERT_NE(config, nullptr);
     EXPECT_NE(log.find("Error: xml game_config cannot be loaded: not well-formed XML: "), std::string::npos) << log;
     M()->ReleaseResource(config);
+}
+
+TEST_F(ResourceManager, AManagerMadeAfterAnEarlierOneWasDestroyedFindsAndReleasesWhatItMounts)
+{
+    folder.Write("data/first.png", "1");
+    M()->Mount(folder / "data");
+    FakeTexture* first = Get<FakeTexture>("first");
+    ASSERT_NE(first, nullptr);
+    first->Release();
+    DeleteAllSingletons();
+
+    // A new manager (tests make several in one process): its lookups find
+    // what it mounts, and releases count again.
+    RegisterFakeKinds();
+    folder.Write("data/second.png", "2");
+    M()->Mount(folder / "data");
+    FakeTexture* second = Get<FakeTexture>("second");
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(second->GetRefCount(), 1);
+    EXPECT_EQ(second->Release(), 0);
+    EXPECT_EQ(second->GetRefCount(), 0);
 }
