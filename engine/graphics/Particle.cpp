@@ -21,14 +21,12 @@ constexpr uint32_t kWhite = 0xFFFFFFFF;
 constexpr float kInlineSinCosRange = 8192.0f;
 constexpr int32_t kInlineSinCosRangeBits = 0x46000000;  // 8192.0f
 
-inline void SinCos(float x, float& s, float& c)
+// The polynomial part, for |x| within the inline range (a larger x is only
+// kept from overflowing the quadrant's conversion; its result is redone).
+[[gnu::always_inline]] inline void SinCosNear(float x, float& s, float& c)
 {
-    if (!(std::fabs(x) <= kInlineSinCosRange)) {
-        s = std::sin(x);
-        c = std::cos(x);
-        return;
-    }
-    const float scaled = x * 0.636619772f;
+    float scaled = x * 0.636619772f;
+    scaled = scaled > -1e6f ? (scaled < 1e6f ? scaled : 1e6f) : -1e6f;
     const int32_t q = int32_t(scaled + (scaled >= 0.0f ? 0.5f : -0.5f));
     const float qf = float(q);
     const float r = ((x - qf * 1.5703125f) - qf * 4.837512969970703125e-4f) - qf * 7.549789954891882e-8f;
@@ -43,10 +41,14 @@ inline void SinCos(float x, float& s, float& c)
     c = ((q + 1) & 2) ? -cv : cv;
 }
 
-// -1..1.
-float SignedRandom()
+[[gnu::always_inline]] inline void SinCos(float x, float& s, float& c)
 {
-    return 2.0f * RandomUnit() - 1.0f;
+    if (!(std::fabs(x) <= kInlineSinCosRange)) {
+        s = std::sin(x);
+        c = std::cos(x);
+        return;
+    }
+    SinCosNear(x, s, c);
 }
 
 }  // namespace
@@ -84,12 +86,9 @@ void ParticleAxes::Turn(float angle, float scale, vector3& right, vector3& up) c
         up = m_up * scale;
         return;
     }
-    // v c + (a x v) s + a (a . v)(1 - c), the rotation of v about a.
     float s, c;
     SinCos(angle, s, c);
-    const float k = 1.0f - c;
-    right = (m_right * c + m_axisCrossRight * s + m_axis * (m_axisDotRight * k)) * scale;
-    up = (m_up * c + m_axisCrossUp * s + m_axis * (m_axisDotUp * k)) * scale;
+    Turn(s, c, scale, right, up);
 }
 
 void Particle::Init(const ParticleSystemData& d, const matrix& emitter, const vector3& move)
@@ -108,21 +107,21 @@ void Particle::Init(const ParticleSystemData& d, const matrix& emitter, const ve
     m_age = 0.0f;
 
     // One statement per draw: the order of the draws is part of the result.
-    const float lifetimeRandom = SignedRandom();
+    const float lifetimeRandom = RandomRange(-1.0f, 1.0f);
     m_lifetime = d.lifetimeBase * (1.0f + d.lifetimeVariation * lifetimeRandom);
 
-    const float spread = SignedRandom();
+    const float spread = RandomRange(-1.0f, 1.0f);
 
-    const float angleRandom = SignedRandom();
+    const float angleRandom = RandomRange(-1.0f, 1.0f);
     m_angle = d.angleBase * (1.0f + d.angleVariation * angleRandom);
 
-    const float spinRandom = SignedRandom();
+    const float spinRandom = RandomRange(-1.0f, 1.0f);
     const float q = (1.0f + d.spinVariation * spinRandom) * float(d.spinBase) * d.spinScale;
     m_spin = std::fabs(q) >= 1e-5f ? kPi / q : 0.0f;  // also 0 for a q that is not a number
 
-    const float polarRandom = SignedRandom();
+    const float polarRandom = RandomRange(-1.0f, 1.0f);
     const float a = d.polarAngle + d.polarSpread * polarRandom;
-    const float azimuthRandom = SignedRandom();
+    const float azimuthRandom = RandomRange(-1.0f, 1.0f);
     const float b = d.azimuth + d.azimuthSpread * azimuthRandom;
     vector3 direction(std::sin(a) * std::cos(b), std::cos(a), std::sin(a) * std::sin(b));
     if (move.x == 0.0f && move.y == 0.0f && move.z == 0.0f) {
@@ -134,10 +133,10 @@ void Particle::Init(const ParticleSystemData& d, const matrix& emitter, const ve
         direction = way + direction;
     }
 
-    const float sizeRandom = SignedRandom();
+    const float sizeRandom = RandomRange(-1.0f, 1.0f);
     m_size = d.sizeBase * (1.0f + d.sizeVariation * sizeRandom);
 
-    const float speedRandom = SignedRandom();
+    const float speedRandom = RandomRange(-1.0f, 1.0f);
     m_speed = d.speedBase * 10.0f * (1.0f + d.speedVariation * speedRandom);
     m_velocity = direction * m_speed;
 
@@ -292,27 +291,12 @@ struct TurnTerms {
             oz[i] += vz[i] * dt;
         }
     }
-    // Sine and cosine as SinCos gives them; angles past its range are
-    // redone one by one afterwards. No axis to turn about: the axes as they
+    // Sine and cosine as SinCos gives them: the polynomial for every angle,
+    // then, when any is past its range, each one again through SinCos. No axis to turn about: the axes as they
     // are (as for an angle of 0, whose sine and cosine come out as exactly 0 and 1).
     if (t.canTurn) {
-        for (uint32_t i = 0; i < n; ++i) {
-            const float x = angle[i];
-            float scaled = x * 0.636619772f;
-            scaled = scaled > -1e6f ? (scaled < 1e6f ? scaled : 1e6f) : -1e6f;
-            const int32_t q = int32_t(scaled + (scaled >= 0.0f ? 0.5f : -0.5f));
-            const float qf = float(q);
-            const float r = ((x - qf * 1.5703125f) - qf * 4.837512969970703125e-4f) - qf * 7.549789954891882e-8f;
-            const float r2 = r * r;
-            const float s = r + r * r2 * (-1.6666654611e-1f + r2 * (8.3321608736e-3f + r2 * -1.9515295891e-4f));
-            const float c = 1.0f - 0.5f * r2 +
-                            r2 * r2 * (4.166664568298827e-2f + r2 * (-1.388731625493765e-3f + r2 * 2.443315711809948e-5f));
-            const bool swap = (q & 1) != 0;
-            const float sv = swap ? c : s;
-            const float cv = swap ? s : c;
-            sine[i] = (q & 2) ? -sv : sv;
-            cosine[i] = ((q + 1) & 2) ? -cv : cv;
-        }
+        for (uint32_t i = 0; i < n; ++i)
+            SinCosNear(angle[i], sine[i], cosine[i]);
         // Angles past the inline range (or not numbers) by their bits: above
         // those of the range's end.
         int32_t largest = 0;
@@ -323,12 +307,8 @@ struct TurnTerms {
             largest = magnitude > largest ? magnitude : largest;
         }
         if (largest > kInlineSinCosRangeBits) {
-            for (uint32_t i = 0; i < n; ++i) {
-                if (!(std::fabs(angle[i]) <= kInlineSinCosRange)) {
-                    sine[i] = std::sin(angle[i]);
-                    cosine[i] = std::cos(angle[i]);
-                }
-            }
+            for (uint32_t i = 0; i < n; ++i)
+                SinCos(angle[i], sine[i], cosine[i]);
         }
     } else {
         for (uint32_t i = 0; i < n; ++i) {

@@ -14,11 +14,6 @@
 
 namespace {
 
-float SignedRandom()
-{
-    return 2.0f * RandomUnit() - 1.0f;
-}
-
 // An unsigned key that orders as the depth does: negative values below
 // positive ones, and any value that is not a number after all of them.
 uint32_t DepthKeyOf(float z)
@@ -511,8 +506,8 @@ void cParticleSystem::Emit()
             radius = 0.0f;  // an empty box
     }
     for (int32_t i = 0; i < burst && m_depthKeys.size() < kMaxParticles; ++i) {
-        const float first = SignedRandom();
-        const float second = SignedRandom();
+        const float first = RandomRange(-1.0f, 1.0f);
+        const float second = RandomRange(-1.0f, 1.0f);
         vector3 way(second, first, 0.0f);
         Vec3Normalize(way);
         Ray ray;
