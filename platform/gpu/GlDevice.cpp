@@ -185,9 +185,9 @@ private:
     bool m_backBufferPlain = false;
     uint32_t m_backBufferColour = 0;
     GLuint m_vao = 0, m_drawFbo = 0, m_readFbo = 0;
-    // The present's own: a copy of the back buffer as a texture, an empty
-    // vertex array and the program that draws the copy upright (0: the
-    // program could not be built, presents blit instead).
+    // The present's own: an empty vertex array and the program that draws
+    // the back buffer's texture upright (0: the program could not be built,
+    // presents blit instead).
     GLuint m_presentVao = 0, m_presentProgram = 0;
     bool m_presentTried = false;
     GLuint m_samplers[kMaxTextureStages] = {};
@@ -254,8 +254,7 @@ Result GlDevice::Start(const PresentParameters& params)
     // triangle clockwise on screen is clockwise too: those are the front faces.
     glFrontFace(GL_CW);
     InvalidateCache();
-    auto rr = Initialize(params);
-    return rr;
+    return Initialize(params);
 }
 
 GlDevice::~GlDevice()

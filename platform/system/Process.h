@@ -6,8 +6,9 @@
 namespace platform {
 
 // Pins the calling thread to the first processor it may run on. Errors are
-// ignored. Threads started later are unpinned again with UnpinCurrentThread,
-// because on this system a new thread inherits its creator's affinity.
+// ignored. On this system a new thread inherits its creator's affinity:
+// threads are started through RunUnpinned and move themselves off the pinned
+// processor (MoveCurrentThreadOffPinnedProcessor).
 void PinCurrentThreadToFirstProcessor();
 // Gives the calling thread the processors the process had before any pinning.
 void UnpinCurrentThread();
