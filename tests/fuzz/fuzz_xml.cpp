@@ -1,6 +1,8 @@
-// Coverage-guided fuzzing of the XML reader (libFuzzer). Every input is read;
-// a tree that comes back must be consistent, and writing it and reading the
-// result again must work too. Any violation aborts, which the fuzzer reports.
+// Coverage-guided fuzzing of the XML reader (libFuzzer). Every input is read,
+// from a stream and straight from its bytes (as documents are parsed): both
+// must agree, a tree that comes back must be consistent, and writing it and
+// reading the result again must work too. Any violation aborts, which the
+// fuzzer reports.
 
 #include <cstddef>
 #include <cstdint>
@@ -30,15 +32,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     cXmlReader reader(&stream);
     cXmlNode* root = reader.ParseDocument();
     Require((root != nullptr) == reader.GetError().empty());
+    cXmlReader bytesReader(data, size);
+    cXmlNode* bytesRoot = bytesReader.ParseDocument();
+    Require((bytesRoot != nullptr) == (root != nullptr) && bytesReader.GetError() == reader.GetError());
     if (root) {
         Require(root->GetParent() == nullptr && CheckXmlLinks(root).empty());
         cXmlDocument doc("copy");
         doc.root.Swap(*root);
         const std::string text = doc.SaveToText();
+        cXmlDocument fromBytes("copy");
+        fromBytes.root.Swap(*bytesRoot);
+        Require(fromBytes.SaveToText() == text);
         cXmlDocument again("again");
         again.ParseText(text);
         Require(CheckXmlLinks(&again.root).empty());
     }
     delete root;
+    delete bytesRoot;
     return 0;
 }
