@@ -4,7 +4,10 @@
 #   2. platform/ never includes engine/;
 #   3. a GPU backend is named only by its own files: the classes and headers of
 #      a backend (platform/gpu/Gl*, platform/gpu/Null*) appear nowhere else, but
-#      for the one adapter table that lists the backends.
+#      for the one adapter table that lists the backends;
+#   4. engine/ never includes game/, and a game module includes only the game
+#      modules its row of cmake/GameLayers.cmake allows (a puzzle folder,
+#      game/minigames/<name>, only the base and core, never another puzzle).
 #
 #   cmake -DROOT=<source tree> [-DSELFTEST=<scratch folder>] -P CheckLayers.cmake
 # SELFTEST first plants each kind of fault in a scratch tree and fails unless
@@ -15,6 +18,33 @@ cmake_minimum_required(VERSION 3.25)
 set(kBackends Gl Null)
 set(kBackendWords "Device|Adapter|Texture|Surface|Program|Buffer|VertexBuffer|IndexBuffer|Object|Garbage|Name")
 set(kAdapterTable "platform/gpu/AdapterTable.cpp")
+include("${CMAKE_CURRENT_LIST_DIR}/GameLayers.cmake")
+
+# The game module a file of game/ belongs to: its folder under game/, with a
+# puzzle's folder (and anything under it) read as "minigames/*".
+function(rqx_game_module out path)
+  string(REGEX REPLACE "^game/" "" rel "${path}")
+  get_filename_component(dir "${rel}" DIRECTORY)
+  if(dir MATCHES "^minigames/[^/]+")
+    set(dir "minigames/*")
+  endif()
+  set(${out} "${dir}" PARENT_SCOPE)
+endfunction()
+
+# The game modules the table lets module include ("*" for all).
+function(rqx_game_allowed out module)
+  set(allowed "<none>")
+  foreach(row ${RQX_GAME_LAYERS})
+    string(REGEX MATCH "^([^=]*)=(.*)$" _ "${row}")
+    if(CMAKE_MATCH_1 STREQUAL module)
+      string(REPLACE " " ";" allowed "${CMAKE_MATCH_2}")
+      if(allowed STREQUAL "")
+        set(allowed "<nothing>")
+      endif()
+    endif()
+  endforeach()
+  set(${out} "${allowed}" PARENT_SCOPE)
+endfunction()
 
 function(rqx_node_var out node)
   string(REGEX REPLACE "[^A-Za-z0-9]" "_" v "${node}")
@@ -50,6 +80,45 @@ function(rqx_check_tree root out)
           endif()
         endif()
       endforeach()
+    endif()
+
+    # 4. The engine never reaches up into the game; game modules keep to their table.
+    if(f MATCHES "^engine/")
+      foreach(inc ${includes})
+        if(inc MATCHES "\"game/")
+          list(APPEND problems "${f} includes the game: ${inc}")
+        endif()
+      endforeach()
+    endif()
+    if(f MATCHES "^game/")
+      rqx_game_module(module "${f}")
+      rqx_game_allowed(allowed "${module}")
+      if(allowed STREQUAL "<none>")
+        list(APPEND problems "${f} is in game module '${module}', which cmake/GameLayers.cmake does not list")
+      else()
+        foreach(inc ${includes})
+          if(inc MATCHES "\"(game/[^\"]+)\"")
+            set(included "${CMAKE_MATCH_1}")
+            rqx_game_module(target "${included}")
+            if(target STREQUAL module AND NOT module STREQUAL "minigames/*")
+              continue()
+            endif()
+            if(module STREQUAL "minigames/*" AND target STREQUAL "minigames/*")
+              # A puzzle's own folder is its module; another puzzle's is not allowed.
+              string(REGEX MATCH "^game/minigames/[^/]+" own "${f}")
+              string(REGEX MATCH "^game/minigames/[^/]+" other "${included}")
+              if(own STREQUAL other)
+                continue()
+              endif()
+              list(APPEND problems "${f} includes another puzzle: ${inc}")
+              continue()
+            endif()
+            if(NOT allowed STREQUAL "*" AND NOT target IN_LIST allowed)
+              list(APPEND problems "${f} (game module '${module}') includes game module '${target}': ${inc}")
+            endif()
+          endif()
+        endforeach()
+      endif()
     endif()
 
     # 2. The platform layer stands alone.
@@ -125,12 +194,20 @@ if(SELFTEST)
   file(WRITE "${t}/platform/gpu/NullDevice.h" "class NullDevice;\n")
   file(WRITE "${t}/tests/T.cpp" "#include \"platform/gpu/NullDeviceFixture.h\"\n")
   file(WRITE "${t}/platform/gpu/AdapterTable.cpp" "MakeGlAdapter; MakeNullAdapter;\n")
-  file(WRITE "${t}/game/G.cpp" "auto f = MakeNullDevice(); // a helper's name, not the backend's\n")
+  file(WRITE "${t}/game/app/G.cpp" "auto f = MakeNullDevice(); // a helper's name, not the backend's\n")
+  file(WRITE "${t}/engine/e/E.cpp" "#include \"game/core/X.h\"\n")
+  file(WRITE "${t}/game/minigames/bag/cBag.cpp"
+       "#include \"game/minigames/bag/cBag.h\"\n#include \"game/minigames/cMiniGame.h\"\n#include \"game/minigames/safe/cSafe.h\"\n")
+  file(WRITE "${t}/game/scenario/cCommand.cpp" "#include \"game/core/X.h\"\n#include \"game/location/cLocationForm.h\"\n")
+  file(WRITE "${t}/game/nowhere/N.cpp" "\n")
   rqx_check_tree("${t}" planted)
   file(REMOVE_RECURSE "${t}")
   set(expected "engine/a is in an include cycle" "engine/b is in an include cycle"
                "engine/c/C.cpp names the Gl backend: GlDevice" "platform/p/P.cpp includes the engine"
-               "platform/p/P.cpp includes a Null backend header")
+               "platform/p/P.cpp includes a Null backend header"
+               "engine/e/E.cpp includes the game" "game/minigames/bag/cBag.cpp includes another puzzle"
+               "game/scenario/cCommand.cpp (game module 'scenario') includes game module 'location'"
+               "game/nowhere/N.cpp is in game module 'nowhere'")
   string(REPLACE ";" "\n" found "${planted}")
   foreach(e ${expected})
     string(FIND "${found}" "${e}" at)
@@ -150,4 +227,4 @@ if(problems)
   string(REPLACE ";" "\n  " text "${problems}")
   message(FATAL_ERROR "Layering broken:\n  ${text}")
 endif()
-message(STATUS "Layering holds: no cycle between engine folders, backends named only by themselves")
+message(STATUS "Layering holds: no cycle between engine folders, backends named only by themselves, game modules within their table")

@@ -21,7 +21,7 @@
 #include "engine/render/text_gl_support.h"
 #include "engine/resources/cResourceManager.h"
 #include "support/temp_dir.h"
-#include "game/cGame.h"
+#include "game/app/cGame.h"
 #include "platform/gpu/GpuDevice.h"
 #include "platform/gpu/Screenshot.h"
 

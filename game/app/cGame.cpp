@@ -1,4 +1,4 @@
-#include "game/cGame.h"
+#include "game/app/cGame.h"
 
 #include <cerrno>
 #include <charconv>

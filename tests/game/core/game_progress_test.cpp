@@ -12,7 +12,7 @@
 #include "engine/forms/cProfileManager.h"
 #include "engine/scene/cObject.h"
 #include "engine/scene/cMotionPlayer.h"
-#include "game/cGameProgress.h"
+#include "game/core/cGameProgress.h"
 #include "model_support.h"
 #include "support/temp_dir.h"
 

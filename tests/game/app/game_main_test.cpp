@@ -12,7 +12,7 @@
 #include "engine/scene/cSceneManager.h"
 #include "engine/scene/cSceneNode.h"
 #include "engine/scene/cSceneResource.h"
-#include "game/GameMain.h"
+#include "game/app/GameMain.h"
 #include "support/log_catcher.h"
 
 TEST(GameMain, TheGamesObjectTypesTakeNumbers12To14AndBuildObjects)

@@ -4,7 +4,7 @@
 
 #include "engine/app/cAppParams.h"
 #include "engine/core/Singletone.h"
-#include "game/GameMain.h"
+#include "game/app/GameMain.h"
 
 int main(int argc, char** argv)
 {

@@ -1,4 +1,4 @@
-#include "game/cGameProgress.h"
+#include "game/core/cGameProgress.h"
 
 #include <new>
 

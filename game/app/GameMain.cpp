@@ -1,4 +1,4 @@
-#include "game/GameMain.h"
+#include "game/app/GameMain.h"
 
 #include <cstdlib>
 #include <string>
@@ -20,8 +20,8 @@
 #include "engine/scene/cSceneManager.h"
 #include "engine/sound/cSoundManager.h"
 #include "engine/text/cTextManager.h"
-#include "game/cGame.h"
-#include "game/cGameProgress.h"
+#include "game/app/cGame.h"
+#include "game/core/cGameProgress.h"
 
 namespace {
 

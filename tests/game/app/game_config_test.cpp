@@ -15,7 +15,7 @@
 #include "engine/render/render_gl_support.h"
 #include "engine/resources/cResourceManager.h"
 #include "engine/text/cTextManager.h"
-#include "game/cGame.h"
+#include "game/app/cGame.h"
 #include "game_support.h"
 #include "platform/input/InputEventScript.h"
 #include "platform/window/Window.h"
