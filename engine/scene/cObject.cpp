@@ -1,5 +1,7 @@
 #include "engine/scene/cObject.h"
 
+#include <mutex>
+
 #include "engine/core/cLog.h"
 #include "engine/scene/cSceneManager.h"
 #include "engine/scene/cSceneNode.h"
@@ -28,9 +30,29 @@ cObject::cObject(const std::string& name, cObject* parent)
     RefreshTransforms();
 }
 
+namespace {
+std::mutex g_lifeLock;
+}
+
+std::shared_ptr<cObjectLife> GetObjectLife(cObject* object)
+{
+    std::lock_guard<std::mutex> guard(g_lifeLock);
+    if (!object->m_life && !object->m_destroying.load(std::memory_order_acquire)) {
+        object->m_life = std::make_shared<cObjectLife>();
+        object->m_life->object.store(object, std::memory_order_release);
+    }
+    // An object already going gives a record that reads null.
+    return object->m_life ? object->m_life : std::make_shared<cObjectLife>();
+}
+
 cObject::~cObject()
 {
-    m_destroying.store(true, std::memory_order_release);
+    {
+        std::lock_guard<std::mutex> guard(g_lifeLock);
+        m_destroying.store(true, std::memory_order_release);
+        if (m_life)
+            m_life->object.store(nullptr, std::memory_order_release);
+    }
     RaiseEvent(m_onDelete);
     // Whatever the handler queued for this object is dropped here too.
     if (m_sceneRefs.load(std::memory_order_acquire) != 0)

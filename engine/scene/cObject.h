@@ -27,6 +27,7 @@
 #include "engine/scene/cAnimationControl.h"
 #include "engine/scene/cHierarchy.h"
 #include "engine/scene/cMotionControl.h"
+#include "engine/scene/cObjectWatch.h"
 #include "engine/scene/cPropertyTable.h"
 #include "engine/scene/cTransform.h"
 
@@ -172,6 +173,7 @@ public:
 
 private:
     friend class cSceneManager;
+    friend std::shared_ptr<cObjectLife> GetObjectLife(cObject* object);
 
     void BuildFromNode(const cSceneNode& node, int depth);
 
@@ -195,6 +197,9 @@ private:
     // object (kept under the manager's lock); the destructor looks there only
     // when it is not 0.
     std::atomic<int> m_sceneRefs{0};
+    // Shared with the watches of this object (made by the first watch,
+    // under a process-wide lock, and cleared first thing by the destructor).
+    std::shared_ptr<cObjectLife> m_life;
 };
 
 // The creator of plain objects for the scene manager's type factory.

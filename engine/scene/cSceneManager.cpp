@@ -92,9 +92,29 @@ void cSceneManager::ProcessInput()
     m_root->ProcessInputTree(blocked);
 }
 
+void cSceneManager::RunLater(std::function<void()> work)
+{
+    if (!work)
+        return;
+    Guard guard(m_lock);
+    m_runLater.push_back(std::move(work));
+}
+
+size_t cSceneManager::GetRunLaterCount() const
+{
+    Guard guard(m_lock);
+    return m_runLater.size();
+}
+
 void cSceneManager::Update(float dt)
 {
     Guard guard(m_lock);
+
+    // Swapped out first: what these queue waits for the next update.
+    std::vector<std::function<void()>> work;
+    work.swap(m_runLater);
+    for (auto& item : work)
+        item();
 
     // In list order; an object whose ancestor was deleted before it has
     // already left the list through its destructor.

@@ -13,6 +13,7 @@
 // Objects leave every list and queue of the manager when they are deleted,
 // so a deleted object is never captured, deleted again or attached.
 
+#include <functional>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -42,8 +43,8 @@ public:
     // The input pass: the root's input walk, starting blocked while an object
     // holds the capture.
     void ProcessInput();
-    // Deletes the objects of the delete-later list, executes the re-parent
-    // queue (calling each callback after its object is attached), updates the
+    // Runs the work queued with RunLater, deletes the objects of the
+    // delete-later list, executes the re-parent queue (calling each callback after its object is attached), updates the
     // tree and refreshes its transforms.
     void Update(float dt);
     // Collects the visible objects with their cameras, sorts them by layer
@@ -59,6 +60,11 @@ public:
     // once it is attached. Records queued by a callback run in the same
     // update. Any thread.
     void ReparentLater(cObject* object, cObject* newParent, const cObjectHandler& callback);
+
+    // Queues work for the main thread: it runs at the start of the next
+    // update, under the lock, after the work queued before it. Work queued
+    // while the queue runs waits for the update after. Any thread.
+    void RunLater(std::function<void()> work);
 
     // Removes the object's first entry in the capture list and, when on,
     // appends it: the last entry is the active capture.
@@ -107,6 +113,7 @@ public:
     // Inspection (tests, diagnostics).
     size_t GetDeleteLaterCount() const;
     size_t GetReparentCount() const;
+    size_t GetRunLaterCount() const;
     size_t GetCaptureCount() const;
 
     // The render order: a before b when a's layer is lower, or on the same
@@ -127,6 +134,7 @@ private:
     mutable std::recursive_mutex m_lock;
     ObjectFactory m_factory;
     std::vector<ReparentRecord> m_reparentQueue;
+    std::vector<std::function<void()>> m_runLater;
     std::unique_ptr<cObject> m_root;
     Ray m_pickRay{};
     std::vector<cObject*> m_captureList;

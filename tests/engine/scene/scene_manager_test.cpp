@@ -615,3 +615,92 @@ TEST(SceneManagerDevice, RenderPassAppliesRealCamerasToTheDevice)
     // The tree goes before the cameras it names.
     DeleteAllSingletons();
 }
+
+// ---- Work for the main thread ----
+
+TEST_F(SceneManagerTest, WorkQueuedFromFourThreadsRunsInTheNextUpdateOnTheMainThreadInEachThreadsOrder)
+{
+    constexpr int kThreads = 4;
+    constexpr int kItems = 200;
+    const std::thread::id mainThread = std::this_thread::get_id();
+    std::vector<std::pair<int, int>> ran;  // (thread, item) as run
+    std::atomic<int> offMain{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t) {
+        threads.emplace_back([&, t] {
+            for (int i = 0; i < kItems; ++i) {
+                sm->RunLater([&, t, i] {
+                    if (std::this_thread::get_id() != mainThread)
+                        ++offMain;
+                    ran.emplace_back(t, i);
+                });
+            }
+        });
+    }
+    for (std::thread& thread : threads)
+        thread.join();
+    EXPECT_TRUE(ran.empty()) << "nothing runs before the update";
+    EXPECT_EQ(sm->GetRunLaterCount(), size_t(kThreads * kItems));
+
+    sm->Update(0.0f);
+    EXPECT_EQ(offMain.load(), 0);
+    ASSERT_EQ(ran.size(), size_t(kThreads * kItems));
+    std::vector<int> next(kThreads, 0);
+    for (const auto& [t, i] : ran) {
+        EXPECT_EQ(i, next[t]) << "thread " << t << " out of order";
+        next[t] = i + 1;
+    }
+    EXPECT_EQ(sm->GetRunLaterCount(), 0u);
+}
+
+TEST_F(SceneManagerTest, WorkQueuedByQueuedWorkWaitsForTheNextUpdate)
+{
+    std::vector<std::string> ran;
+    sm->RunLater([&] {
+        ran.push_back("first");
+        sm->RunLater([&] { ran.push_back("second"); });
+    });
+    sm->Update(0.0f);
+    EXPECT_EQ(ran, std::vector<std::string>({"first"}));
+    sm->Update(0.0f);
+    EXPECT_EQ(ran, std::vector<std::string>({"first", "second"}));
+}
+
+// ---- Weak handles ----
+
+TEST_F(SceneManagerTest, EveryWatchOfADeletedObjectReadsNullAndAWatchOfALiveOneReachesIt)
+{
+    cObject* door = new cObject("door", root);
+    cObject* key = new cObject("key", root);
+    cObjectWatch<cObject> a(door), b, c;
+    b = door;
+    c.Reset(door);
+    cObjectWatch<cObject> keyWatch(key);
+    EXPECT_EQ(a.Get(), door);
+    EXPECT_EQ(b->GetName(), "door");
+    EXPECT_TRUE(c);
+
+    sm->DeleteLater(door);
+    sm->Update(0.0f);
+    EXPECT_EQ(a.Get(), nullptr);
+    EXPECT_EQ(b.Get(), nullptr);
+    EXPECT_FALSE(c);
+    EXPECT_EQ(keyWatch.Get(), key);
+
+    // A child goes with its parent.
+    cObject* ring = new cObject("ring", key);
+    cObjectWatch<cObject> ringWatch(ring);
+    delete key;
+    EXPECT_EQ(keyWatch.Get(), nullptr);
+    EXPECT_EQ(ringWatch.Get(), nullptr);
+    EXPECT_EQ(cObjectWatch<cObject>().Get(), nullptr);
+}
+
+TEST_F(SceneManagerTest, AWatchTakenInsideTheDeleteHandlerReadsNull)
+{
+    cObject* box = new cObject("box", root);
+    cObjectWatch<cObject> late;
+    box->SetEventHandler("on_delete", Handler([&](cObject* o) { late = o; }));
+    delete box;
+    EXPECT_EQ(late.Get(), nullptr);
+}
