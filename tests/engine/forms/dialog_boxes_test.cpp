@@ -357,6 +357,39 @@ TEST_F(Boxes, RequestsBeforeCreateOrAttachmentShowNothing)
     EXPECT_EQ(yes.count, 0);
 }
 
+TEST_F(Boxes, BoxesTheTreeDeletesAreForgottenAndTheirDeleteEventStaysFree)
+{
+    CreateBoxes();
+    // Another holder's handler on a box's "on_delete" besides the service's watch.
+    EventCounter deleted;
+    cMessageBoxes::GetOkBox()->SetEventHandler("on_delete", deleted.Handler());
+    scene->DeleteLater(cMessageBoxes::GetOkBox());
+    scene->DeleteLater(cMessageBoxes::GetEditBox());
+    Frame();
+    EXPECT_EQ(deleted.count, 1);
+    EXPECT_EQ(cMessageBoxes::GetOkBox(), nullptr);
+    EXPECT_EQ(cMessageBoxes::GetEditBox(), nullptr);
+    ASSERT_NE(cMessageBoxes::GetYesNoBox(), nullptr);
+
+    // Requests for the boxes that are gone show nothing; the one left works.
+    EventCounter yes;
+    cMessageBoxes::ShowOk(u"a", u"b", yes.Handler());
+    cMessageBoxes::ShowEditBox(u"a", u"b", "c", yes.Handler(), yes.Handler(), yes.Handler());
+    EXPECT_EQ(cMessageBoxes::GetEditBoxText(), "");
+    cMessageBoxes::HideAll();
+    cMessageBoxes::ShowYesNo(u"a", u"b", yes.Handler(), {});
+    EXPECT_TRUE(cMessageBoxes::GetYesNoBox()->IsVisible());
+
+    // Create makes the missing ones again.
+    cYesNoBox* kept = cMessageBoxes::GetYesNoBox();
+    cMessageBoxes::Create();
+    Frame();
+    ASSERT_NE(cMessageBoxes::GetOkBox(), nullptr);
+    EXPECT_EQ(cMessageBoxes::GetOkBox()->GetParent(), scene->GetRoot());
+    EXPECT_NE(cMessageBoxes::GetEditBox(), nullptr);
+    EXPECT_EQ(cMessageBoxes::GetYesNoBox(), kept);
+}
+
 TEST_F(Boxes, OneEnterAnswersOnlyTheBoxItWasPressedFor)
 {
     CreateBoxes();
@@ -514,6 +547,19 @@ TEST_F(Logos, TwoLogosAndTheirOwnerShowInOrder)
     EXPECT_TRUE(loading.IsVisible());
     EXPECT_FALSE(publisher->IsVisible());
     EXPECT_FALSE(developer->IsVisible());
+}
+
+TEST_F(Logos, AnOwnerDeletedWhileTheLogoShowsIsNotToldAnything)
+{
+    auto* owner = new cForm("owner", scene->GetRoot(), false);
+    auto* logo = new cLogoForm("no_such_logo", owner);
+    logo->Show();
+    Frames(2);
+    delete owner;
+    logo->Hide();
+    Frames(3);
+    EXPECT_FALSE(logo->IsVisible());
+    EXPECT_NE(logo->GetState(), cForm::Disappear) << "it closed without its owner";
 }
 
 TEST_F(Logos, ALogoWithNothingPlayingClosesOnAClickWithTheWholeDisappear)
