@@ -152,7 +152,7 @@ TEST_F(WidgetsGl, PushedSdlEventsClickAButtonAndTypeIntoAnEditBox)
             sdl.MouseButton(0, true);
             return true;
         case 2:
-            EXPECT_TRUE(button->IsPressed());
+            EXPECT_TRUE(button->GetPress().IsPressed());
             sdl.MouseButton(0, false);
             return true;
         case 3:
