@@ -515,6 +515,9 @@ TEST_F(ModelFile, ModelResourceLoadsOnFirstReferenceAndUnloadsOnLast)
     ASSERT_NE(broken, nullptr);
     EXPECT_EQ(broken->GetModel(), nullptr);
     EXPECT_EQ(log.Count("Model broken refused"), 1);
+    EXPECT_FALSE(broken->Load()) << "a load that failed answers false";
+    EXPECT_TRUE(crate->Load());
+    crate->Unload();
     broken->Release();
 
     EXPECT_EQ(manager->GetResource<cModelResource>("missing"), nullptr);

@@ -239,6 +239,8 @@ TEST_F(ParticleKind, MountedFilesLoadAsParticleResourcesThatKeepTheirDescription
     ASSERT_TRUE(broken);
     EXPECT_TRUE(broken->GetData().clips.empty());
     EXPECT_EQ(log.Count("Particle system broken refused"), 1);
+    EXPECT_FALSE(broken->Load()) << "a load that failed answers false";
+    EXPECT_TRUE(sparkle->Load());
 
     cResourceHandle<cParticleResource> missing("nothing_here");
     EXPECT_FALSE(missing);

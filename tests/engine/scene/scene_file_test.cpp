@@ -273,7 +273,7 @@ TEST_F(SceneFileTest, DataCutShortAtAnyByteIsRefused)
     cSceneResource cut("cut", cResourceSource(cutPath));
     kit::LogCatcher log;
     cut.Register();
-    EXPECT_TRUE(cut.Load());
+    EXPECT_FALSE(cut.Load());
     EXPECT_FALSE(cut.GetRoot());
     EXPECT_TRUE(log.Contains("Scene \"cut\" is corrupt")) << log.Text();
     cObject form("form", nullptr);
