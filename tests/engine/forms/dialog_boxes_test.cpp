@@ -3,7 +3,7 @@
 // accept gating and keys, the keys of each box, the message-box service's
 // dropped, deferred and early requests, one Enter answering one box, and the
 // logo's skip, hand-over and chain.
-#include "widget_support.h"
+#include "tests/engine/gui/widget_support.h"
 
 #include <algorithm>
 #include <thread>
@@ -49,7 +49,7 @@ protected:
     void SetUp() override
     {
         WidgetTest::SetUp();
-        kit::MountSample(m_content.Path(), {"boxes"}, kit::HandWritten::Copied);
+        ASSERT_NO_FATAL_FAILURE(MountSample({"boxes"}, kit::HandWritten::Copied));
     }
 
     // The boxes, created and attached.
@@ -82,8 +82,6 @@ protected:
             Frame();
         ASSERT_EQ(form->GetState(), cForm::Working);
     }
-
-    kit::TempDir m_content{"rqx-boxes"};
 };
 
 TEST_F(Boxes, EachBoxIsBuiltFromItsSceneOnLayer100AndLoopsWhileWorking)

@@ -15,7 +15,7 @@
 #include "engine/graphics/cShaderResource.h"
 #include "engine/graphics/cTextureResource.h"
 #include "engine/render/cTexture.h"
-#include "engine/render/render_support.h"
+#include "tests/engine/render/render_support.h"
 #include "support/temp_dir.h"
 #include "engine/render/shader/cShaderEffect.h"
 #include "engine/resources/cResourceManager.h"

@@ -11,7 +11,7 @@
 
 #include "engine/app/cGameInterface.h"
 #include "engine/app/cWin32Application.h"
-#include "engine/graphics/model_support.h"
+#include "tests/engine/graphics/model_support.h"
 #include "engine/gui/WidgetSupport.h"
 #include "engine/gui/WidgetTypes.h"
 #include "engine/gui/cButton.h"

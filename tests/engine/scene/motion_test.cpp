@@ -13,7 +13,7 @@
 #include "engine/scene/cMotionPlayer.h"
 #include "engine/scene/cObject.h"
 #include "engine/scene/cSceneManager.h"
-#include "engine/scene/motion_test_support.h"
+#include "motion_test_support.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "engine/scene/cSceneManager.h"
 #include "engine/scene/cSceneNode.h"
 #include "engine/scene/cSceneResource.h"
-#include "engine/scene/scene_support.h"
+#include "scene_support.h"
 #include "support/alloc_probe.h"
 #include "support/byte_writer.h"
 #include "support/log_catcher.h"
