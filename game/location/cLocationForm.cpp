@@ -7,6 +7,7 @@
 #include "engine/core/cLog.h"
 #include "engine/forms/cProfileManager.h"
 #include "engine/gui/cCursorManager.h"
+#include "engine/gui/cPressTracker.h"
 #include "engine/input/cInputManager.h"
 #include "engine/resources/cResourceHandle.h"
 #include "engine/resources/cXmlResource.h"
@@ -315,19 +316,9 @@ bool cLocationForm::OnInput()
         PickIspyObject();
         return false;
     }
-    // The nearest clickable object under the pointer; of two at the same
-    // depth the earlier one.
-    cObject* best = nullptr;
-    for (cObject* object : m_clickables) {
-        if (!object->IsEnabled() || !object->IsVisible())
-            continue;
-        if (best && !(object->GetTransform().GetWorldZ() < best->GetTransform().GetWorldZ()))
-            continue;
-        float ray[6];
-        object->GetLocalPickRay(ray);
-        if (object->HitTestVisual(ray))
-            best = object;
-    }
+    // The nearest visible and enabled clickable object under the pointer; of
+    // two at the same depth the earlier one.
+    cObject* best = PickNearest(m_clickables);
     if (!best) {
         panel.SetTooltip(std::u16string());
         return false;
