@@ -77,6 +77,15 @@ bool Contains(const std::vector<cObject*>& list, const cObject* o)
     return std::find(list.begin(), list.end(), o) != list.end();
 }
 
+// One of the location's hidden objects (in a group of the search).
+bool IsHiddenObject(cLocationForm* location, const cObject* o)
+{
+    for (const cIspyGroup& g : location->GetIspyGroups())
+        if (Contains(g.objects, o))
+            return true;
+    return false;
+}
+
 TEST_F(Location1, TheSceneIsClassifiedAndTheScenarioStartsInItsFirstState)
 {
     cLocationForm* location = Enter("location1");
@@ -100,10 +109,7 @@ TEST_F(Location1, TheSceneIsClassifiedAndTheScenarioStartsInItsFirstState)
         cObject* o = location->GetObjects()[i];
         EXPECT_EQ(o->GetName(), r.name);
         EXPECT_EQ(Contains(location->GetClickables(), o), r.clickable) << r.name;
-        bool hidden = false;
-        for (const cIspyGroup& g : location->GetIspyGroups())
-            hidden |= Contains(g.objects, o);
-        EXPECT_EQ(hidden, r.hidden) << r.name;
+        EXPECT_EQ(IsHiddenObject(location, o), r.hidden) << r.name;
         EXPECT_EQ(o->IsEnabled(), r.enabled) << r.name;
         EXPECT_EQ(o->IsVisible(), r.visible) << r.name;
     }
@@ -145,11 +151,8 @@ TEST_F(Location1, OnlyTheExactTextTrueClassifies)
     };
     for (const Row& r : rows) {
         cObject* o = Object(location, r.name);
-        bool hidden = false;
-        for (const cIspyGroup& g : location->GetIspyGroups())
-            hidden |= Contains(g.objects, o);
         EXPECT_EQ(Contains(location->GetClickables(), o), r.clickable) << r.name;
-        EXPECT_EQ(hidden, r.hidden) << r.name;
+        EXPECT_EQ(IsHiddenObject(location, o), r.hidden) << r.name;
         EXPECT_EQ(o->IsVisible(), r.visible) << r.name;
     }
     EXPECT_TRUE(location->IsJustClose());
