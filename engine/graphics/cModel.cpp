@@ -76,12 +76,13 @@ public:
     // when they cannot all be in the bytes left.
     uint32_t Count(uint32_t minSize, const char* what)
     {
-        const uint32_t count = U32(what);
         if (m_failed)
             return 0;
-        const uint64_t need = uint64_t(count) * minSize;
-        if (need > m_stream.GetBytesLeft()) {
-            Fail(std::string("the count ") + std::to_string(count) + " of " + what + " runs past the end");
+        const bool countThere = m_stream.GetBytesLeft() >= 4;
+        uint32_t count = 0;
+        if (!ReadCount(m_stream, count, minSize)) {
+            Fail(std::string(countThere ? "the count of " : "the file ends inside ") + what +
+                 (countThere ? " runs past the end" : ""));
             return 0;
         }
         return count;

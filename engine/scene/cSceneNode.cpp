@@ -12,10 +12,10 @@ namespace {
 // The fewest bytes a node, an animation, a property and a clip take in the
 // node-tree form (empty strings, no children): counts are checked against
 // these before anything is allocated.
-constexpr uint64_t kMinNodeBytes = 4 + 4 + 4 + 4 + 48 + 1 + 1 + 4 + 4 + 4 + 4;
-constexpr uint64_t kMinAnimationBytes = 4 + 4;
-constexpr uint64_t kMinPropertyBytes = 4 + 4;
-constexpr uint64_t kMinClipBytes = 1 + 4 + 4 + 4 + 4 + 4;
+constexpr uint32_t kMinNodeBytes = 4 + 4 + 4 + 4 + 48 + 1 + 1 + 4 + 4 + 4 + 4;
+constexpr uint32_t kMinAnimationBytes = 4 + 4;
+constexpr uint32_t kMinPropertyBytes = 4 + 4;
+constexpr uint32_t kMinClipBytes = 1 + 4 + 4 + 4 + 4 + 4;
 
 // Reads over the bytes in memory; every step is checked against the end.
 class NodeReader {
@@ -123,11 +123,11 @@ private:
         return true;
     }
 
-    bool Count(uint32_t& count, uint64_t minBytes, const char* what)
+    bool Count(uint32_t& count, uint32_t minBytes, const char* what)
     {
         if (!U32(count, what))
             return Fail("the data ends in the count of ", what);
-        if (uint64_t(count) * minBytes > Left())
+        if (!CountFits(count, minBytes, Left()))
             return Fail("the count needs more than the bytes left: ", std::to_string(count) + " " + what);
         return true;
     }

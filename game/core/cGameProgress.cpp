@@ -33,12 +33,11 @@ public:
     uint32_t Count(uint32_t elementBytes, const char* what)
     {
         uint32_t n = 0;
-        if (!Ok() || !ReadUInt32(m_stream, n))
+        if (!Ok())
             return 0;
-        if (uint64_t(n) * elementBytes > m_stream.GetBytesLeft()) {
+        const bool countThere = m_stream.GetBytesLeft() >= 4;
+        if (!ReadCount(m_stream, n, elementBytes) && countThere)
             Fail(what);
-            return 0;
-        }
         return n;
     }
     void String(std::string& s)

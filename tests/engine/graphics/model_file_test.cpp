@@ -340,7 +340,7 @@ TEST_F(ModelFile, HugeCountsAreRefusedBeforeAnythingIsAllocated)
         }
         EXPECT_TRUE(model.GetMaterials().empty());
     }
-    EXPECT_EQ(log.Count("the count 4294967295 of"), int(f.counts.size()));
+    EXPECT_EQ(log.Count("runs past the end"), int(f.counts.size()));
 }
 
 TEST_F(ModelFile, IndicesAndMaterialRangesMustStayInside)
