@@ -43,12 +43,16 @@ public:
         node.visible = visible != 0;
         node.enabled = enabled != 0;
 
+        // Children are added as they are read, not sized to their count
+        // first: the count is checked only against the bytes left, which
+        // every open level above shares, so sizing each level to its count
+        // would hold memory far beyond the data's size.
         uint32_t count = 0;
         if (!Count(count, kMinNodeBytes, "children"))
             return false;
-        node.children.resize(count);
-        for (cSceneNode& child : node.children)
-            if (!Node(child, depth + 1))
+        node.children.clear();
+        for (uint32_t i = 0; i < count; ++i)
+            if (!Node(node.children.emplace_back(), depth + 1))
                 return false;
 
         if (!Count(count, kMinAnimationBytes, "animations"))
