@@ -9,7 +9,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    fuzz::NullDevice();
+    fuzz::CpuOnlyDevice();
     static const bool kinds = (RegisterGraphicsResourceKinds(*cResourceManager::GetInstance()), true);
     (void)kinds;
     cResourceAlphaTexture texture("fuzz", cResourceSource(new cMemoryStream(fuzz::Input(data, size)), ""));

@@ -9,7 +9,7 @@
 namespace fuzz {
 
 // Made once per process, with a quiet log.
-inline void NullDevice()
+inline void CpuOnlyDevice()
 {
     static const bool made = [] {
         QuietLog();

@@ -8,7 +8,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    fuzz::NullDevice();
+    fuzz::CpuOnlyDevice();
     cMemoryStream in = fuzz::Input(data, size);
     cModel model;
     if (!model.Load(in, "fuzz"))
