@@ -541,4 +541,73 @@ TEST_F(Animators, ClonedSkeletonUsesItsOwnBones)
     EXPECT_EQ(Positions(original), moved);
 }
 
+// A skeleton of 96 KB: one bone, 2,800 tracks that all name it, 2,300 clips.
+// The channels (a bone and its keys per track) are made once per animator
+// and shared by every clip's set, so building an instance holds memory in
+// proportion to the file, not one channel per clip per track.
+TEST_F(Animators, SkeletonChannelsAreMadeOncePerAnimatorNotPerClip)
+{
+    ModelDesc m;
+    m.boneTree.resize(1);
+    m.boneTree[0].name = "b";
+    m.boneTracks.resize(2800);
+    for (BoneTrack& track : m.boneTracks)
+        track.boneName = "b";
+    for (int i = 0; i < 2300; ++i)
+        m.skeletalClips.push_back({"c" + std::to_string(i), {"", 0, 1}});
+    const std::string bytes = contentgen::WriteModel(m);
+    ASSERT_LE(bytes.size(), 96u * 1024);
+    m_folder.Write("many_clips.model", bytes);
+    Mount();
+    cModelRef model("many_clips");  // loaded here, not counted below
+
+    alloc_probe::Reset();
+    cModelController instance{model};
+    if (AllocationProbeActive()) {
+        EXPECT_LT(alloc_probe::Peak(), alloc_probe::kHeldPerFileByte * bytes.size())
+            << alloc_probe::Peak() << " bytes held";
+    }
+    auto* animator = dynamic_cast<cSkeletalAnimator*>(instance.GetAnimator());
+    ASSERT_NE(animator, nullptr);
+    const auto& channels = animator->GetSet("c0")->GetChannels();
+    EXPECT_EQ(channels.size(), 2800u);
+    EXPECT_EQ(&animator->GetSet("c2299")->GetChannels(), &channels);
+}
+
+// A skeleton of 80 KB: 1,300 bones, 1,300 tracks of bones the tree does not
+// hold, 1,300 clips. Each track's bone is looked up once per animator (the
+// clips share the channels), through an index of the tree's names that
+// finds, of two bones of one name, the first depth-first as FindBone does.
+TEST_F(Animators, EachTracksBoneIsLookedUpOncePerAnimator)
+{
+    ModelDesc m;
+    BoneRecord a, dup;
+    a.name = "a";
+    dup.name = "dup";
+    a.children = {dup};
+    m.boneTree = {a, dup};
+    for (int i = 0; i < 1300; ++i) {
+        m.boneTree.emplace_back().name = "b" + std::to_string(i);
+        m.boneTracks.emplace_back().boneName = "x" + std::to_string(i);
+        m.skeletalClips.push_back({"c" + std::to_string(i), {"", 0, 1}});
+    }
+    m.boneTracks.emplace_back().boneName = "dup";
+    m.boneTracks.emplace_back().boneName = "b7";
+    const std::string bytes = contentgen::WriteModel(m);
+    ASSERT_LE(bytes.size(), 80u * 1024);
+    m_folder.Write("many_bones.model", bytes);
+    Mount();
+
+    cModelController instance{cModelRef("many_bones")};
+    auto* animator = dynamic_cast<cSkeletalAnimator*>(instance.GetAnimator());
+    ASSERT_NE(animator, nullptr);
+    const auto& channels = animator->GetSet("c0")->GetChannels();
+    ASSERT_EQ(channels.size(), 2u);
+    EXPECT_EQ(channels[0].bone, &animator->GetBones()[0].children[0]);
+    EXPECT_EQ(channels[1].bone, FindBone(animator->GetBones(), "b7"));
+    for (const char* clip : {"c1", "c650", "c1299"}) {
+        EXPECT_EQ(&animator->GetSet(clip)->GetChannels(), &channels) << clip;
+    }
+}
+
 }  // namespace
