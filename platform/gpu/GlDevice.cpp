@@ -154,6 +154,7 @@ protected:
     Result DoDraw(const DrawCall& call) override;
     Result DoPresent() override;
     Result DoReadSurface(const Surface& surface, Image& out) override;
+    void WaitForDrawing();
     void DoBuildProgram(Program& program) override;
     Result DoCheckLoss() override;
 
@@ -959,6 +960,7 @@ Result GlDevice::DoPresent()
             glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);  // its read buffer is the one drawn to
             Image img{uint32_t(ww), uint32_t(wh)};
             std::vector<uint32_t> rows(size_t(ww) * wh);
+            WaitForDrawing();
             glReadPixels(0, 0, ww, wh, GL_BGRA, GL_UNSIGNED_BYTE, rows.data());
             for (int y = 0; y < wh; ++y)
                 std::memcpy(&img.pixels[size_t(y) * ww], &rows[size_t(wh - 1 - y) * ww], size_t(ww) * 4);
@@ -968,6 +970,15 @@ Result GlDevice::DoPresent()
     glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
     SDL_GL_SwapWindow(m_window);
     return Result::Ok;
+}
+
+// A software driver draws on threads of its own and lets a read of a surface
+// that is no longer the current target (or was just presented) go ahead
+// while its tiles are still being drawn: every read-back waits for all
+// drawing first.
+void GlDevice::WaitForDrawing()
+{
+    glFinish();
 }
 
 Result GlDevice::DoReadSurface(const Surface& surface, Image& out)
@@ -980,6 +991,7 @@ Result GlDevice::DoReadSurface(const Surface& surface, Image& out)
     glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, tex, 0);
     glReadBuffer(GL_COLOR_ATTACHMENT0);
     out = Image(d.width, d.height);
+    WaitForDrawing();
     glReadPixels(0, 0, GLsizei(d.width), GLsizei(d.height), GL_BGRA, GL_UNSIGNED_BYTE, out.pixels.data());
     glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, 0, 0);
     glFramebufferRenderbuffer(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, 0);
