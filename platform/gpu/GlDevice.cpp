@@ -21,7 +21,6 @@
 #include "platform/gpu/GpuDevice.h"
 #include "platform/gpu/GpuInternal.h"
 #include "platform/gpu/VertexFormat.h"
-#include "platform/system/Process.h"
 #include "platform/window/Letterbox.h"
 
 namespace platform::gpu {
@@ -225,9 +224,7 @@ Result GlDevice::Start(const PresentParameters& params)
     if (!(SDL_GetWindowFlags(m_window) & SDL_WINDOW_OPENGL))
         return Fail(Result::NotAvailable, "the window was not made for OpenGL");
     m_windowId = SDL_GetWindowID(m_window);
-    // The driver sizes its rendering threads by the processors its starter
-    // may use: all of the process's, not the pinned main thread's one.
-    platform::RunUnpinned([this] { m_context = SDL_GL_CreateContext(m_window); });
+    m_context = SDL_GL_CreateContext(m_window);
     if (!m_context)
         return Fail(Result::NotAvailable, std::string("no OpenGL context: ") + SDL_GetError());
     MakeCurrent();
