@@ -27,9 +27,6 @@ void cTextureAnimator::Play(uint32_t /*track*/, const AnimationRequest& request)
     m_duration = it->second.duration;
     m_loop = it->second.loop;
     m_playing = true;
-    // Who asks whether a clip of that name plays (forms waiting for their
-    // "appear") reads the name.
-    m_currentName = request.name;
     FindBoolParam(request.name, m_loop);
     FindFloatParam(request.name, m_duration);
     SetTime(0);

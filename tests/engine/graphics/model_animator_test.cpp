@@ -151,6 +151,7 @@ TEST_F(Animators, TextureClipRestartsStopsAndClones)
     animator->Play(0, Clip("unknown"));
     EXPECT_FALSE(animator->IsPlaying());
     animator->Play(0, Clip("loop"));
+    EXPECT_EQ(animator->GetCurrentName(), "") << "the clip's name is not recorded: no form waits for it";
     instance.Update(0.4f);
     animator->Play(0, Clip("loop"));  // restarts even while playing
     EXPECT_EQ(animator->GetFrame(), 0);
