@@ -60,8 +60,15 @@ void cTextureAnimator::Update(float dt)
         return;
     m_time += dt;
     float fraction;
-    if (!(m_duration > 0) || !std::isfinite(m_time)) {
-        // No duration to run through: the last frame, stopped.
+    if (m_duration == 0 && !m_loop) {
+        // A sweep of no duration shows its first frame and ends.
+        if (!(m_time <= 0)) {
+            m_playing = false;
+            m_time = 0;
+        }
+        fraction = 0;
+    } else if (!(m_duration > 0) || !std::isfinite(m_time)) {
+        // Looping through no duration (or a broken time): the last frame, stopped.
         m_playing = false;
         m_time = m_duration > 0 ? m_duration : 0;
         fraction = 1;
