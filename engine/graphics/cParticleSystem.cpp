@@ -547,7 +547,7 @@ void cParticleSystem::SortByDepth(std::vector<Particle*>& particles)
 
 void cParticleSystem::Draw()
 {
-    if (m_depthKeys.empty() || !cGraphics::HasInstance() || !cGraphics::GetDevice())
+    if (!cGraphics::HasInstance() || !cGraphics::GetDevice())
         return;
     cGraphics* graphics = cGraphics::GetInstance();
 
@@ -559,6 +559,10 @@ void cParticleSystem::Draw()
     for (uint32_t stage = 1; stage < 8; ++stage)
         cTexture::ClearStage(stage);
     cGraphics::SetWorldMatrix(IdentityMatrix);
+    // Without particles nothing is drawn; the stages and the world above are
+    // set all the same, as the next drawing expects after a particle system.
+    if (m_depthKeys.empty())
+        return;
 
     const uint32_t count = uint32_t(m_depthKeys.size());
     m_vertexBuffer.Resize(4 * count);
