@@ -87,9 +87,11 @@ void RadixSort(DepthKey* keys, size_t n, DepthKey* room)
 class DepthSorter {
 public:
     // keys: where the sorted keys go, at most capacity of them; a key may
-    // be added from the place it is written to or any place after it.
-    DepthSorter(DepthKey* keys, size_t capacity, std::vector<DepthKey>& scratch)
-        : m_keys(keys), m_mostApart(capacity / 4)
+    // be added from the place it is written to or any place after it. far:
+    // the keys are expected far from order (they were the last time): they
+    // go straight to the radix sort, without being looked at on the way.
+    DepthSorter(DepthKey* keys, size_t capacity, std::vector<DepthKey>& scratch, bool far = false)
+        : m_keys(keys), m_mostApart(capacity / 4), m_far(far)
     {
         // Room for the keys set apart, then for the radix sort's passes.
         if (scratch.size() < 2 * capacity)
@@ -133,7 +135,7 @@ public:
     size_t Finish()
     {
         const size_t n = m_kept + m_setApart;
-        if (m_setApart == 0)
+        if (!m_far && m_setApart == 0)
             return n;
         if (m_far) {
             std::memcpy(m_keys + m_kept, m_apart, m_setApart * sizeof(DepthKey));
@@ -158,7 +160,10 @@ public:
     }
 
     // Whether any key was out of order.
-    bool Moved() const { return m_setApart > 0; }
+    bool Moved() const { return m_setApart > 0 || m_far; }
+    // Whether the keys were (or were taken to be) too far from order to be
+    // merged: they went through the radix sort.
+    bool WentFar() const { return m_far; }
 
 private:
     DepthKey* m_keys;
@@ -423,7 +428,10 @@ void cParticleSystem::Update(float dt)
     const uint8_t* alive = m_lanes.alive.data();
     DepthKey* keys = m_depthKeys.data();
     const size_t listed = m_depthKeys.size();
-    DepthSorter sorter(keys, listed, m_sortScratch);
+    // While the order keeps being far from last frame's, the keys go
+    // straight to the radix sort; every so often the merge is tried again.
+    const bool expectFar = m_farSorts > 0 && m_farSorts % kRetryMergeEvery != 0;
+    DepthSorter sorter(keys, listed, m_sortScratch, expectFar);
     sorter.AddAll(listed, [&](size_t i, DepthKey& k) {
         const uint32_t slot = keys[i].index;
         if (alive[slot]) {
@@ -435,6 +443,7 @@ void cParticleSystem::Update(float dt)
         return false;
     });
     const size_t kept = sorter.Finish();
+    m_farSorts = sorter.WentFar() ? m_farSorts + 1 : 0;
     m_depthKeys.resize(kept);
     m_copiesStale = true;
 
@@ -455,16 +464,28 @@ void cParticleSystem::PutLanesInDrawOrder()
     const uint32_t n = uint32_t(m_depthKeys.size());
     DepthKey* order = m_depthKeys.data();
     LaneStore& l = m_lanes;
-    const auto gather = [&](auto& lane) {
-        std::remove_reference_t<decltype(lane)> moved(lane.size());
+    // Each lane is gathered into the spare lane of its type, which takes the
+    // lane's place; the old storage becomes the spare for the next lane
+    // (no allocation once the spares exist).
+    const auto gather = [&](auto& lane, auto& spare) {
+        spare.resize(lane.size());
         for (uint32_t i = 0; i < n; ++i)
-            moved[i] = std::move(lane[order[i].index]);
-        lane.swap(moved);
+            spare[i] = std::move(lane[order[i].index]);
+        lane.swap(spare);
     };
-    l.ForEach(gather);
+    l.ForEach([&](auto& lane) {
+        using Element = typename std::remove_reference_t<decltype(lane)>::value_type;
+        if constexpr (std::is_same_v<Element, float>)
+            gather(lane, m_spareFloats);
+        else if constexpr (std::is_same_v<Element, uint32_t>)
+            gather(lane, m_spareWords);
+        else
+            gather(lane, m_spareBytes);
+    });
     if (!m_copies.empty()) {
         m_copies.resize(l.capacity);
-        gather(m_copies);
+        std::vector<std::unique_ptr<Particle>> moved;
+        gather(m_copies, moved);
     }
     for (uint32_t i = 0; i < n; ++i)
         order[i].index = i;
