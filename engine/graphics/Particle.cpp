@@ -514,5 +514,21 @@ void UpdateParticleLanes(const ParticleLanes& l, uint32_t count, const ParticleS
                     l.spawn[2] + first, turned ? orientation : nullptr, l.nextKey + first, l.previousKey + first,
                     l.sine + first, l.cosine + first, l.half + first, l.colour + first, l.firstDepth + first,
                     l.alive + first);
+        // The chunk's numbers are at hand: what drawing reads, side by side.
+        if (l.drawn) {
+            ParticleDrawRecord* drawn = l.drawn + first;
+            for (uint32_t i = 0; i < n; ++i) {
+                const uint32_t k = first + i;
+                ParticleDrawRecord& r = drawn[i];
+                r.centre[0] = l.spawn[0][k] + l.offset[0][k];
+                r.centre[1] = l.spawn[1][k] + l.offset[1][k];
+                r.centre[2] = l.spawn[2][k] + l.offset[2][k];
+                r.sine = l.sine[k];
+                r.cosine = l.cosine[k];
+                r.half = l.half[k];
+                r.colour = l.colour[k];
+                r.unused = 0.0f;
+            }
+        }
     }
 }

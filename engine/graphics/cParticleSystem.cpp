@@ -262,6 +262,7 @@ ParticleLanes cParticleSystem::Lanes()
     lanes.colour = l.colour.data();
     lanes.firstDepth = l.firstDepth.data();
     lanes.alive = l.alive.data();
+    lanes.drawn = l.drawn.data();
     return lanes;
 }
 
@@ -479,8 +480,10 @@ void cParticleSystem::PutLanesInDrawOrder()
             gather(lane, m_spareFloats);
         else if constexpr (std::is_same_v<Element, uint32_t>)
             gather(lane, m_spareWords);
-        else
+        else if constexpr (std::is_same_v<Element, uint8_t>)
             gather(lane, m_spareBytes);
+        else
+            gather(lane, m_spareRecords);
     });
     if (!m_copies.empty()) {
         m_copies.resize(l.capacity);
@@ -590,22 +593,19 @@ void cParticleSystem::Draw()
     auto* out = static_cast<ParticleVertex*>(m_vertexBuffer.Lock(0, 0, true));
     if (!out)
         return;
-    // Each square's vertices go straight into the buffer, in draw order.
+    // Each square's vertices go straight into the buffer, in draw order,
+    // from what the last update left for drawing side by side.
     const DepthKey* order = m_depthKeys.data();
-    const LaneStore& l = m_lanes;
-    const float *sx = l.spawn[0].data(), *sy = l.spawn[1].data(), *sz = l.spawn[2].data();
-    const float *ox = l.offset[0].data(), *oy = l.offset[1].data(), *oz = l.offset[2].data();
-    const float *sine = l.sine.data(), *cosine = l.cosine.data(), *half = l.half.data();
-    const uint32_t* colour = l.colour.data();
+    const ParticleDrawRecord* drawn = m_lanes.drawn.data();
     const ParticleAxes axes = m_axes;  // a local copy: the vertex writes cannot change it
     for (uint32_t i = 0; i < count; ++i) {
-        const uint32_t k = order[i].index;
+        const ParticleDrawRecord& r = drawn[order[i].index];
         ParticleSquare square;
-        square.centre[0] = sx[k] + ox[k];
-        square.centre[1] = sy[k] + oy[k];
-        square.centre[2] = sz[k] + oz[k];
-        axes.Turn(sine[k], cosine[k], half[k], square.right, square.up);
-        square.colour = colour[k];
+        square.centre[0] = r.centre[0];
+        square.centre[1] = r.centre[1];
+        square.centre[2] = r.centre[2];
+        axes.Turn(r.sine, r.cosine, r.half, square.right, square.up);
+        square.colour = r.colour;
         WriteSquareVertices(square, out);
         out += 4;
     }
