@@ -79,6 +79,7 @@ ModelDesc FrameGrid(uint32_t frames, uint32_t columns)
                       {"once", {0, 8, 1.0f, false}},
                       {"slow", {0, 8, 5.0f, false}},
                       {"zero", {0, 8, 0.0f, true}},
+                      {"still", {2, 8, 0.0f, false}},
                       {"back", {7, 3, 1.0f, false}}};
     return m;
 }
@@ -109,7 +110,8 @@ TEST_F(Animators, TextureFramesTable)
         {"SetTime 2.5 on a 1 s clip is half way", "grid", "once", 0, 2.5f, 0, 4, true},
         {"duration parameter 3: a 3 s sweep", "grid", "once", 3, -1, 1.5f, 4, true},
         {"duration parameter 3: ends at 3 s", "grid", "once", 3, -1, 3.1f, 7, false},
-        {"no duration: last frame, stopped", "grid", "zero", 0, -1, 0.1f, 7, false},
+        {"no duration, looping: last frame, stopped", "grid", "zero", 0, -1, 0.1f, 7, false},
+        {"no duration, not looping: first frame, stopped", "grid", "still", 0, -1, 0.1f, 2, false},
         {"backwards", "grid", "back", 0, -1, 0.5f, 5, true},
         {"no columns", "nocolumns", "loop", 0, -1, 0.65f, 5, true},
     };
@@ -151,6 +153,7 @@ TEST_F(Animators, TextureClipRestartsStopsAndClones)
     animator->Play(0, Clip("unknown"));
     EXPECT_FALSE(animator->IsPlaying());
     animator->Play(0, Clip("loop"));
+    EXPECT_EQ(animator->GetCurrentName(), "") << "the clip's name is not recorded: no form waits for it";
     instance.Update(0.4f);
     animator->Play(0, Clip("loop"));  // restarts even while playing
     EXPECT_EQ(animator->GetFrame(), 0);
@@ -200,6 +203,7 @@ ModelDesc MorphQuad()
     m.morphClips = {{"open", {0, 2, 2.0f, true}},
                     {"once", {0, 2, 2.0f, false}},
                     {"zero", {0, 2, 0.0f, true}},
+                    {"still", {0, 2, 0.0f, false}},
                     {"late", {5, 6, 1.0f, false}}};
     return m;
 }
@@ -311,11 +315,16 @@ TEST_F(Animators, MorphEdgeCasesStayFinite)
     instance.Update(1.0f);  // between keys 1 and 2: the position channel has no key array 2
     EXPECT_TRUE(Finite(Positions(instance)));
 
-    // No duration: the last key's pose, stopped; never a NaN.
+    // No duration: looping, the last key's pose, stopped; not looping, the
+    // first key's pose, stopped; never a NaN.
     animator->Play(0, Clip("zero"));
     instance.Update(0.1f);
     EXPECT_FALSE(animator->IsPlaying());
     EXPECT_TRUE(Finite(Positions(instance)));
+    animator->Play(0, Clip("still"));
+    instance.Update(0.1f);
+    EXPECT_FALSE(animator->IsPlaying());
+    EXPECT_FLOAT_EQ(Positions(instance)[1].x, 1.0f) << "key 0";
     animator->SetFloatParam("once", 0.0f);
     animator->Play(0, Clip("once"));
     animator->SetTime(3.0f);
