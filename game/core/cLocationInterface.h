@@ -178,6 +178,24 @@ public:
     static std::atomic<bool> sIspyMode;
     static std::atomic<bool> sIspySearch;
 
+    // ---- Services that act on the current location and the panel ----
+    // Shows the panel in front of the location (with the current location's
+    // decorations and the saved objects back on the cursor) or hides it; the
+    // progress records which.
+    static void ShowPanel(bool show);
+    // Keeps the sound of that name loaded for the program's life (each once).
+    static void PreloadSound(const std::string& name);
+    // The panel's inventory and objectives.
+    static void PanelRemoveInventory(const std::string& name, int count);
+    static bool PanelHasInventory(const std::string& name, int count);
+    static void PanelSolveAim(const std::string& name);
+    // The current location hides for the map, the sounds stop and the
+    // message boxes go.
+    static void LeaveLocationForMap();
+    // The main menu comes back; withEffect hides the location behind the
+    // page effect, otherwise at once.
+    static void BackToMainMenu(bool withEffect);
+
 protected:
     static const std::string& NoText();
     static const std::vector<cObject*>& NoObjects();

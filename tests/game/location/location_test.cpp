@@ -430,17 +430,19 @@ TEST_F(Location1, CheatKeysTravelBetweenNumberedLocationsAndRestart)
         {"loc", key::F5, ""},                {"loc", key::F6, ""},
     };
     for (const Case& c : cases) {
-        cLocationForm* location = Enter(c.location);
+        cObjectWatch<cLocationForm> location = Enter(c.location);
         ASSERT_TRUE(cLocationInterface::sNextLocation.IsEmpty());
         Press(c.key);
         EXPECT_EQ(cLocationInterface::sNextLocation.Get(), c.next) << c.location;
         EXPECT_EQ(bool(cLocationInterface::sHideAtOnce), *c.next != 0) << c.location;
-        // The change starts in the update: the location hides as the replaced one.
-        EXPECT_EQ(cLocationInterface::sReplaced.Get() == location, *c.next != 0) << c.location;
+        // The change starts in the update: the location hides at once and,
+        // gone out of sight, is deleted.
+        EXPECT_EQ(!location || location->GetState() != cForm::Working, *c.next != 0) << c.location;
         cLocationInterface::sNextLocation = std::string();
         cLocationInterface::sHideAtOnce = false;
         cLocationInterface::sReplaced = nullptr;
-        scene->DeleteLater(location);
+        if (location)
+            scene->DeleteLater(location.Get());
         Step(0.0f);
     }
     // F2 starts the current location over.
