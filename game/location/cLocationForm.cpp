@@ -15,6 +15,7 @@
 #include "engine/resources/cResourceHandle.h"
 #include "engine/resources/cXmlResource.h"
 #include "engine/scene/cSceneManager.h"
+#include "engine/scene/cMotionPlayer.h"
 #include "engine/scene/cSceneResource.h"
 #include "engine/scene/cVisual.h"
 #include "engine/text/cTextManager.h"
@@ -680,7 +681,8 @@ bool cLocationForm::IsDisappearFinished(float dt)
 {
     if (IsCurrent()) {
         cForm* effect = EffectForm();
-        if (effect && effect->GetAnimationControl().IsPlaying("disappear"))
+        if (effect && (effect->GetAnimationControl().IsPlaying("disappear") ||
+                       effect->GetMotionControl().IsPlaying("disappear")))
             return false;
         cGamePanelInterface& panel = GamePanel();
         panel.HideForm();
@@ -754,8 +756,8 @@ void cLocationForm::FillObjectState(cObjectState& state, cObject* object)
     state.name = object->GetName();
     state.enabled = object->IsEnabled();
     state.visible = object->IsVisible();
-    const cMotionControl& motion = object->GetMotionControl();
-    state.motion = motion.GetPlayer() && motion.IsAnyPlaying() ? motion.GetCurrentClipName() : std::string();
+    cMotionPlayer* motion = object->GetMotionControl().GetPlayer();
+    state.motion = motion && motion->IsPlaying() ? motion->GetCurrentName() : std::string();
     cVisual* visual = object->GetVisual();
     state.animation = visual && visual->IsPlaying() ? visual->GetCurrentName() : std::string();
     const cHierarchy& children = object->GetHierarchy();
