@@ -1,5 +1,7 @@
 #include "game/location/cLocationLoader.h"
 
+#include <condition_variable>
+
 #include "engine/core/cLog.h"
 #include "engine/core/cThread.h"
 #include "engine/forms/cMessageBoxes.h"
@@ -44,11 +46,25 @@ public:
             scene->ReparentLater(form, target, ObjectHandler(&cLocationLoader::OnLocationAttached));
         }
         sBusy.store(false, std::memory_order_release);
+        std::lock_guard<std::mutex> guard(m_doneLock);
+        m_done = true;
+        m_doneSignal.notify_all();
+    }
+
+    // Blocks until Run has handed its location over (a stop asked before
+    // the thread ran would skip the build, so none is asked for).
+    void WaitUntilBuilt()
+    {
+        std::unique_lock<std::mutex> hold(m_doneLock);
+        m_doneSignal.wait(hold, [this] { return m_done; });
     }
 
 private:
     std::string m_name;
     std::function<void()> m_gate;
+    std::mutex m_doneLock;
+    std::condition_variable m_doneSignal;
+    bool m_done = false;
 };
 
 cLocationLoader::cLocationLoader()
@@ -69,7 +85,7 @@ void cLocationLoader::StartLoader(const std::string& name, bool withMap)
         return;
     }
     // The thread of the last build has queued its location: it ends at once.
-    m_thread.reset();
+    Wait();
     sBusy.store(true, std::memory_order_release);
     if (withMap) {
         if (cMapFormInterface* map = GetMapForm()) {
@@ -88,7 +104,9 @@ void cLocationLoader::StartLoader(const std::string& name, bool withMap)
 
 void cLocationLoader::Wait()
 {
-    // The thread's destructor joins it once its build is done.
+    if (!m_thread)
+        return;
+    m_thread->WaitUntilBuilt();
     m_thread.reset();
 }
 
