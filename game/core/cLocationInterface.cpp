@@ -4,6 +4,7 @@
 #include "engine/forms/cForm.h"
 #include "engine/forms/cMessageBoxes.h"
 #include "engine/gui/cCursorManager.h"
+#include "engine/scene/cSceneManager.h"
 #include "game/core/cGameProgress.h"
 #include "game/core/cGameServices.h"
 
@@ -63,6 +64,8 @@ const std::vector<cObject*>& cLocationInterface::NoObjects()
 }
 
 namespace {
+
+thread_local bool t_buildingThread = false;
 
 // Sounds kept loaded for the program's life; deleted with the other services
 // at exit, before the resource manager.
@@ -156,4 +159,18 @@ void cLocationInterface::BackToMainMenu(bool withEffect)
         menu->GetAnimationControl().Play("appear");
     }
     cCursorManager::GetInstance()->Select("cursor");
+}
+
+void cLocationInterface::OnMainThread(std::function<void()> work)
+{
+    if (!t_buildingThread) {
+        work();
+        return;
+    }
+    cSceneManager::GetInstance()->RunLater(std::move(work));
+}
+
+void cLocationInterface::SetBuildingThread(bool building)
+{
+    t_buildingThread = building;
 }

@@ -12,6 +12,7 @@
 // services) does nothing until that part overrides it.
 
 #include <atomic>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -195,6 +196,11 @@ public:
     // The main menu comes back; withEffect hides the location behind the
     // page effect, otherwise at once.
     static void BackToMainMenu(bool withEffect);
+    // Work that belongs to the main thread (the sound player): done now on
+    // the main thread, queued to its next update from a loader thread.
+    static void OnMainThread(std::function<void()> work);
+    // Marks the calling thread as one that builds a location.
+    static void SetBuildingThread(bool building);
 
 protected:
     static const std::string& NoText();

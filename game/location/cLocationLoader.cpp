@@ -29,6 +29,7 @@ public:
 
     void Run() override
     {
+        cLocationInterface::SetBuildingThread(true);
         SelectCursorLater("hours");
         if (m_gate)
             m_gate();

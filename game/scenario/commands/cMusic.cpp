@@ -23,10 +23,12 @@ public:
     {
         if (cGameProgress* progress = cGameProgress::GetCurrent())
             progress->music = SoundName();
-        if (m_sound)
-            cSoundManager::GetInstance()->PlayMusic(m_sound);
-        else
-            cSoundManager::GetInstance()->FadeOutMusic();
+        cLocationInterface::OnMainThread([sound = m_sound] {
+            if (sound)
+                cSoundManager::GetInstance()->PlayMusic(sound);
+            else
+                cSoundManager::GetInstance()->FadeOutMusic();
+        });
     }
     const char* GetName() const override { return "music"; }
 };

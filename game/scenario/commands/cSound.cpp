@@ -12,7 +12,7 @@ public:
 
     void Start() override
     {
-        cSoundPlayer::GetInstance()->Play(m_sound, false);
+        cLocationInterface::OnMainThread([sound = m_sound] { cSoundPlayer::GetInstance()->Play(sound, false); });
         m_owner->ResetEffects();
         m_owner->TrackSound(m_sound);
     }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "game/core/cGameProgress.h"
+#include "game/core/cLocationInterface.h"
 #include "game/scenario/cCommandFactory.h"
 #include "game/scenario/commands/cSoundCommand.h"
 
@@ -16,7 +17,7 @@ public:
     {
         if (!m_sound)
             return;
-        cSoundPlayer::GetInstance()->Play(m_sound, true);
+        cLocationInterface::OnMainThread([sound = m_sound] { cSoundPlayer::GetInstance()->Play(sound, true); });
         cGameProgress* progress = cGameProgress::GetCurrent();
         if (!progress)
             return;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "game/core/cGameProgress.h"
+#include "game/core/cLocationInterface.h"
 #include "game/scenario/cCommandFactory.h"
 #include "game/scenario/commands/cSoundCommand.h"
 
@@ -16,7 +17,7 @@ public:
     {
         if (!m_sound)
             return;
-        cSoundPlayer::GetInstance()->StopSound(m_sound);
+        cLocationInterface::OnMainThread([sound = m_sound] { cSoundPlayer::GetInstance()->StopSound(sound); });
         cGameProgress* progress = cGameProgress::GetCurrent();
         if (!progress)
             return;

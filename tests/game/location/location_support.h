@@ -75,7 +75,7 @@ protected:
         cWin32Application::GetInstance()->SetClock(&clock);
         WriteTestScenes();
         cResourceManager::GetInstance()->Mount(m_extra.Path());
-        ASSERT_NO_FATAL_FAILURE(kit::MountSample(m_sample.Path(), {"location1"}, kit::HandWritten::Copied));
+        ASSERT_NO_FATAL_FAILURE(kit::MountSample(m_sample.Path(), {"location1", "location1_closeups"}, kit::HandWritten::Copied));
         cResourceManager::GetInstance()->Mount(m_sample.Path() + "/localization");
         cTextManager::GetInstance()->ImportXml(cResourceHandle<cXmlResource>("location1_texts"));
         cGameServices::Panel().Set(&panel);

@@ -122,8 +122,13 @@ TEST_F(Location1, TheSceneIsClassifiedAndTheScenarioStartsInItsFirstState)
     EXPECT_FALSE(location->IsJustClose());
     EXPECT_EQ(location->GetObjectText("lamp"), u"Desk lamp");
     // One state per root element; "startup" set the pendulum swinging and chose "main".
-    EXPECT_EQ(location->GetStates().size(), 4u);
+    EXPECT_EQ(location->GetStates().size(), 5u);
     EXPECT_EQ(location->GetCurrentStateName(), "main");
+    // Its scenario built its two close-ups as its children.
+    ASSERT_EQ(location->GetSublocations().size(), 2u);
+    EXPECT_EQ(location->GetSublocations()[0]->GetName(), "location1_drawer");
+    EXPECT_EQ(location->GetSublocations()[1]->GetName(), "location1_box");
+    EXPECT_EQ(location->GetSublocations()[1]->GetParent(), location);
     EXPECT_EQ(location->GetRunning(), location->GetScenarioState("main"));
     EXPECT_TRUE(location->GetMotionControl().IsLooping("pendulum"));
     // A main location is the current one as soon as it is built.
