@@ -157,12 +157,12 @@ Image Gramophone()
     Canvas c(256, 320);
     c.Paint(Box(48, 220, 208, 316, 8), 0xFF5A3418, Grain(1, 0.8f));
     c.Paint(Box(40, 206, 216, 226, 4), 0xFF2A2A2A);
-    c.Paint(Stroke(128, 210, 150, 120, 12), 0xFFC8A040);
+    c.Paint(Stroke(128, 210, 160, 160, 12), 0xFFC8A040);
     // The horn: rings widening towards its mouth.
     for (int k = 0; k < 6; ++k)
-        c.Paint(Circle(170 - 6.0f * float(k), 80 - 8.0f * float(k), 22 + 10.0f * float(k)),
+        c.Paint(Circle(176 - 8.0f * float(k), 150 - 12.0f * float(k), 14 + 11.0f * float(k)),
                 k % 2 ? 0xFFD8B048 : 0xFFB08A30);
-    c.Paint(Circle(130, 40, 26), 0xFF3A2A10);
+    c.Paint(Circle(136, 90, 34), 0xFF3A2A10);
     return std::move(c.img);
 }
 
