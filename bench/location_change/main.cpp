@@ -58,21 +58,8 @@ bool StartGl()
     cAppParams params;
     params.showCommand = 0;
     params.singleInstance = false;
-    if (!cWin32Application::GetInstance()->Create(params, "BenchLocationChange", "bench"))
-        return false;
-    platform::gpu::AdapterConfig config;
-    config.desktop = platform::gpu::DisplayMode{1920, 1200, 60, platform::gpu::Format::X8R8G8B8};
-    cGraphics* graphics = cGraphics::GetInstance();
-    graphics->SetAdapter(platform::gpu::CreateAdapter("gl", config));
-    VideoSettings settings;
-    settings.width = 1024;
-    settings.height = 768;
-    settings.window = true;
-    if (!graphics->Create(settings))
-        return false;
-    RegisterGraphicsResourceKinds(*cResourceManager::GetInstance());
-    cLog::GetInstance()->SetDebugOutput([](const std::string&) {});
-    return true;
+    return cWin32Application::GetInstance()->Create(params, "BenchLocationChange", "bench") &&
+           bench::StartGraphics("gl");
 }
 
 cLocationForm* Current()

@@ -88,18 +88,6 @@ private:
     bool m_released = false;
 };
 
-std::string Quad(const std::string& name, int x, int y, int z, const std::string& attributes = "",
-                 const std::string& children = "")
-{
-    return "<geometry name=\"" + name + "\" model=\"quad\" " + attributes + " local=\"1 0 0 0 1 0 0 0 1 " +
-           std::to_string(x) + " " + std::to_string(y) + " " + std::to_string(z) + "\">" + children + "</geometry>";
-}
-
-std::string Scene(const std::string& name, const std::string& objects)
-{
-    return "<resource name=\"" + name + "\" type=\"scene_resource\">" + objects + "</resource>";
-}
-
 std::string Back()
 {
     return Quad("back", 0, 0, 90, "background=\"true\" ignore=\"true\"");

@@ -25,6 +25,19 @@
 
 namespace locationtest {
 
+// One object of the tests' scenes: a 200 x 100 quad at (x, y, z) with attributes.
+inline std::string Quad(const std::string& name, int x, int y, int z, const std::string& attributes = "",
+                        const std::string& children = "")
+{
+    return "<geometry name=\"" + name + "\" model=\"quad\" " + attributes + " local=\"1 0 0 0 1 0 0 0 1 " +
+           std::to_string(x) + " " + std::to_string(y) + " " + std::to_string(z) + "\">" + children + "</geometry>";
+}
+
+inline std::string Scene(const std::string& name, const std::string& objects)
+{
+    return "<resource name=\"" + name + "\" type=\"scene_resource\">" + objects + "</resource>";
+}
+
 // The clock the application reads, moved by the test.
 class TestClock : public platform::Clock {
 public:

@@ -18,19 +18,6 @@ namespace {
 using namespace locationtest;
 namespace key = platform::key;
 
-// One object of the test's scenes: a 200 x 100 quad at (x, y, z) with attributes.
-std::string Quad(const std::string& name, int x, int y, int z, const std::string& attributes = "",
-                 const std::string& children = "")
-{
-    return "<geometry name=\"" + name + "\" model=\"quad\" " + attributes + " local=\"1 0 0 0 1 0 0 0 1 " +
-           std::to_string(x) + " " + std::to_string(y) + " " + std::to_string(z) + "\">" + children + "</geometry>";
-}
-
-std::string Scene(const std::string& name, const std::string& objects)
-{
-    return "<resource name=\"" + name + "\" type=\"scene_resource\">" + objects + "</resource>";
-}
-
 class Location1 : public LocationBench {
 protected:
     void WriteTestScenes() override
