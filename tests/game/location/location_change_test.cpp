@@ -179,7 +179,7 @@ protected:
         loader->StartLoader(name, false);
         loader->Wait();
         for (int i = 0; i < 5 && !(Current() && Current()->GetState() == cForm::Working); ++i)
-            Step(0.0f);
+            Frame(0.0f);
         EXPECT_TRUE(Current() && Current()->GetName() == name && Current()->GetState() == cForm::Working)
             << name << " " << (Current() ? Current()->GetName() + " state " + std::to_string(Current()->GetState()) +
                                                " parent " + (Current()->GetParent() ? Current()->GetParent()->GetName() : "-")
@@ -195,17 +195,17 @@ protected:
         Centre(o, x, y);
         MoveTo(x, y);
         Button(true);
-        Step(1.0f / 60.0f);
+        Frame(1.0f / 60.0f);
         loader->Wait();
         Button(false);
-        Step(1.0f / 60.0f);
+        Frame(1.0f / 60.0f);
         loader->Wait();
     }
     // Frames until the current location is the named one, working.
     bool SettlesIn(const std::string& name)
     {
         for (int i = 0; i < 120; ++i) {
-            Step(1.0f / 30.0f);
+            Frame(1.0f / 30.0f);
             loader->Wait();
             if (Current() && Current()->GetName() == name && Current()->GetState() == cForm::Working)
                 return true;
@@ -254,7 +254,7 @@ TEST_F(LocationChange, FiveChangesLeaveOneLocationInTheTreeAndNoneAlive)
         ASSERT_TRUE(SettlesIn(next)) << next;
     }
     // The replaced ones are deleted at the start of the next update.
-    Step(0.0f);
+    Frame(0.0f);
     EXPECT_EQ(LocationsInTree(), 1);
     EXPECT_EQ(cLocationForm::GetLiveCount() - before, 1);
     EXPECT_EQ(progress.currentLocation, "room_b");
@@ -270,7 +270,7 @@ TEST_F(LocationChange, HideAtOnceVanishesInTheFrameOfTheChangeOtherwiseThePageTu
         cObjectWatch<cLocationForm> old = Load("room_a");
         for (cForm* form : {panel.form, dialogsWithForm.form, help.form})
             form->Show();
-        Step(0.0f);
+        Frame(0.0f);
         // The next location's build waits until the test lets it go.
         Gate gate(*loader);
         if (atOnce) {
@@ -282,7 +282,7 @@ TEST_F(LocationChange, HideAtOnceVanishesInTheFrameOfTheChangeOtherwiseThePageTu
         } else {
             cLocationForm::SetNextLocation("room_b");
         }
-        Step(1.0f / 60.0f);
+        Frame(1.0f / 60.0f);
         Button(false);
         // The frame of the change.
         ASSERT_TRUE(old);
@@ -291,22 +291,22 @@ TEST_F(LocationChange, HideAtOnceVanishesInTheFrameOfTheChangeOtherwiseThePageTu
             EXPECT_EQ(form->IsVisible(), !atOnce) << form->GetName();
         if (!atOnce) {
             // The page's half-second "disappear", then they all go.
-            Step(0.25f);
+            Frame(0.25f);
             EXPECT_TRUE(old && old->IsVisible());
             EXPECT_TRUE(panel.form->IsVisible());
             for (int i = 0; i < 10; ++i)
-                Step(0.05f);
+                Frame(0.05f);
             EXPECT_FALSE(panel.form->IsVisible());
             EXPECT_FALSE(dialogsWithForm.form->IsVisible());
         }
         // Out of sight, and deleted at the start of the next update.
-        Step(0.0f);
-        Step(0.0f);
+        Frame(0.0f);
+        Frame(0.0f);
         EXPECT_FALSE(old);
         gate.Release();
         ASSERT_TRUE(SettlesIn("room_b"));
         delete Current();
-        Step(0.0f);
+        Frame(0.0f);
     }
 }
 
@@ -317,14 +317,14 @@ TEST_F(LocationChange, TheCursorIsHoursForTheWholeBuild)
     loader->StartLoader("room_a", false);
     EXPECT_TRUE(loader->IsBusy());
     ASSERT_TRUE(gate.WaitEntered());
-    Step(0.0f);
+    Frame(0.0f);
     EXPECT_EQ(cCursorManager::GetInstance()->GetCurrentName(), "hours");
-    Step(0.0f);
+    Frame(0.0f);
     EXPECT_EQ(cCursorManager::GetInstance()->GetCurrentName(), "hours");
     gate.Release();
     loader->Wait();
     EXPECT_FALSE(loader->IsBusy());
-    Step(0.0f);
+    Frame(0.0f);
     EXPECT_EQ(cCursorManager::GetInstance()->GetCurrentName(), "cursor");
 }
 
@@ -332,7 +332,7 @@ TEST_F(LocationChange, ALocationWaitingAtADelayComesBackThereWithTheDelayRestart
 {
     cLocationForm* saver = Load("saver");
     ASSERT_EQ(saver->GetCurrentStateName(), "s2");
-    Step(3.0f);
+    Frame(3.0f);
     saver->FindObject("thing")->SetVisible(false);
     // Leaving saves it (the destructor of the current location).
     delete saver;
@@ -342,10 +342,10 @@ TEST_F(LocationChange, ALocationWaitingAtADelayComesBackThereWithTheDelayRestart
     EXPECT_EQ(saver->GetCurrentStateName(), "s2");
     EXPECT_FALSE(saver->FindObject("thing")->IsVisible());
     // The delay's five seconds start again from the restore.
-    Step(4.0f);
+    Frame(4.0f);
     EXPECT_FALSE(saver->FindObject("lid")->IsVisible());
-    Step(1.5f);
-    Step(0.0f);
+    Frame(1.5f);
+    Frame(0.0f);
     EXPECT_TRUE(saver->FindObject("lid")->IsVisible());
     delete saver;
 
@@ -380,12 +380,12 @@ TEST_F(LocationChange, SublocationsAreBuiltOnceSavedWithTheirLocationAndNeverThe
     holder->SetScenarioState("b");
     cCommand* opener = holder->GetScenarioState("")->GetChild(0);
     holder->SetRunning(opener);
-    Step(0.0f);
+    Frame(0.0f);
     cLocationForm* b = holder->GetOpenSublocation();
     ASSERT_NE(b, nullptr);
     EXPECT_EQ(b->GetName(), "holder_b");
     for (int i = 0; i < 10; ++i)
-        Step(0.05f);
+        Frame(0.05f);
     ASSERT_EQ(b->GetState(), cForm::Working);
     EXPECT_FLOAT_EQ(b->GetTransform().GetLocalColor().a, 1.0f);
     EXPECT_EQ(holder->GetRunning(), opener);
@@ -394,7 +394,7 @@ TEST_F(LocationChange, SublocationsAreBuiltOnceSavedWithTheirLocationAndNeverThe
     Centre(b->FindObject("border.close"), x, y);
     ClickAt(x, y);
     for (int i = 0; i < 10; ++i)
-        Step(0.05f);
+        Frame(0.05f);
     EXPECT_FALSE(b->IsVisible());
     EXPECT_EQ(holder->GetOpenSublocation(), nullptr);
     // Closing saves nothing; the waiting command went on.
@@ -404,7 +404,7 @@ TEST_F(LocationChange, SublocationsAreBuiltOnceSavedWithTheirLocationAndNeverThe
     // A sublocation without anything in its scene is never opened.
     holder->SetScenarioState("none");
     holder->SetRunning(holder->GetScenarioState(""));
-    Step(0.0f);
+    Frame(0.0f);
     EXPECT_EQ(holder->GetOpenSublocation(), nullptr);
 }
 
