@@ -408,6 +408,95 @@ TEST_F(LocationChange, SublocationsAreBuiltOnceSavedWithTheirLocationAndNeverThe
     EXPECT_EQ(holder->GetOpenSublocation(), nullptr);
 }
 
+TEST_F(LocationChange, CursorObjectsAreKeptByPathAndTakenAgainWhenThePanelShowsAndPickedItemsFlyFromTheClick)
+{
+    cLocationForm* holder = Load("holder");
+    ASSERT_NE(holder, nullptr);
+    ASSERT_NE(holder->GetSublocation("holder_a"), nullptr);
+    auto names = [](const std::vector<cObject*>& objects) {
+        std::vector<std::string> list;
+        for (cObject* o : objects)
+            list.push_back(o ? o->GetName() : "(all)");
+        return list;
+    };
+    // Twice on the cursor, recorded once; in a close-up, with its name in front.
+    for (const char* path : {"thing", "thing", "holder_a.inside", "holder_a.missing"})
+        holder->AddToCursor(path);
+    EXPECT_EQ(progress.cursorObjects, (std::vector<std::string>{"thing", "holder_a.inside"}));
+    EXPECT_EQ(names(panel.cursorObjects), (std::vector<std::string>{"thing", "thing", "inside"}));
+    // Shown again, the panel takes each recorded object from the current location.
+    panel.cursorObjects.clear();
+    cLocationInterface::ShowPanel(false);
+    EXPECT_FALSE(progress.panelShown);
+    cLocationInterface::ShowPanel(true);
+    EXPECT_TRUE(progress.panelShown);
+    EXPECT_TRUE(panel.form->IsVisible());
+    EXPECT_EQ(panel.clothes.back(), "holder");
+    EXPECT_EQ(names(panel.cursorObjects), (std::vector<std::string>{"thing", "inside"}));
+    // Given back by its path, then all of them.
+    panel.restored.clear();
+    holder->RemoveFromCursor("holder_a.inside");
+    EXPECT_EQ(progress.cursorObjects, std::vector<std::string>{"thing"});
+    holder->RemoveFromCursor("");
+    EXPECT_TRUE(progress.cursorObjects.empty());
+    EXPECT_EQ(names(panel.restored), (std::vector<std::string>{"inside", "(all)"}));
+
+    // A screen never prepared is not opened.
+    EXPECT_EQ(holder->OpenComics("intro"), nullptr);
+    EXPECT_EQ(holder->OpenMovie("intro"), nullptr);
+
+    // Nothing clicked yet: the item is added without a flight, nothing collected.
+    holder->StartPickupFly("coin", 2);
+    ASSERT_EQ(panel.flies.size(), 1u);
+    EXPECT_FALSE(panel.flies[0].fly);
+    EXPECT_EQ(panel.flies[0].count, 2);
+    EXPECT_TRUE(panel.collected.empty());
+    // In the frame of a click on the thing, it flies from the thing's centre.
+    float x, y;
+    Centre(holder->FindObject("thing"), x, y);
+    MoveTo(x, y);
+    Button(true);
+    Frame(1.0f / 60.0f);
+    holder->StartPickupFly("coin", 1);
+    Button(false);
+    Frame(1.0f / 60.0f);
+    ASSERT_EQ(panel.flies.size(), 2u);
+    EXPECT_TRUE(panel.flies[1].fly);
+    EXPECT_EQ(panel.flies[1].item, "coin");
+    EXPECT_NEAR(panel.flies[1].from.m[3][0], x, 0.5f);
+    EXPECT_NEAR(panel.flies[1].from.m[3][1], y, 0.5f);
+    EXPECT_EQ(panel.collected, std::vector<std::string>{"thing"});
+}
+
+TEST_F(LocationChange, LeavingForTheMapTurnsThePageBackToTheMenuWithoutTheEffectVanishesAtOnce)
+{
+    cForm* menu = new cForm("menu", scene->GetRoot(), false);
+    cGameServices::SetMainMenu(menu);
+    for (bool toMenu : {false, true}) {
+        SCOPED_TRACE(toMenu ? "main menu" : "map");
+        cObjectWatch<cLocationForm> room = Load("room_a");
+        cCursorManager::GetInstance()->Select("lens");
+        if (toMenu)
+            cLocationInterface::BackToMainMenu(false);
+        else
+            cLocationInterface::LeaveLocationForMap();
+        Frame(1.0f / 60.0f);
+        ASSERT_TRUE(room);
+        EXPECT_EQ(room->GetTransform().GetLocalColor().a == 0.0f, toMenu);
+        EXPECT_EQ(menu->IsVisible(), toMenu);
+        EXPECT_EQ(cCursorManager::GetInstance()->GetCurrentName(), toMenu ? "cursor" : "lens");
+        // The page's half-second "disappear", then the location is out of sight.
+        for (int i = 0; i < 12; ++i)
+            Frame(0.05f);
+        EXPECT_TRUE(!room || !room->IsVisible());
+        if (room)
+            delete room.Get();
+        cLocationInterface::sHideAtOnce = false;
+        Frame(0.0f);
+    }
+    cGameServices::SetMainMenu(nullptr);
+}
+
 TEST_F(LocationChange, SoundLoopsAreListedOnceStoppedTogetherAndMusicWithoutAnItemIsForgotten)
 {
     cLocationForm* room = Load("room_a");

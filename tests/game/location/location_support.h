@@ -55,6 +55,32 @@ public:
     bool IsBusy() override { return busy; }
     bool IsPointerTaken() override { return taken; }
     void DropCarriedItem() override { ++drops; }
+
+    // The location's services: objects put on the cursor and given back
+    // (null: all), items added (with or without their flight), objects
+    // collected, the decorations shown for a location.
+    struct Fly {
+        matrix from;
+        std::string item;
+        int count = 0;
+        bool fly = false;
+    };
+    std::vector<cObject*> cursorObjects;
+    std::vector<cObject*> restored;
+    std::vector<Fly> flies;
+    std::vector<std::string> collected;
+    std::vector<std::string> clothes;
+    void AddCursorObject(cObject* object) override { cursorObjects.push_back(object); }
+    void RestoreObject(cObject* object) override { restored.push_back(object); }
+    void StartFlyEffect(const matrix& from, const std::string& item, int count, bool fly) override
+    {
+        flies.push_back({from, item, count, fly});
+    }
+    void CollectObject(const std::string& name, const matrix&, cModelController*) override
+    {
+        collected.push_back(name);
+    }
+    void ShowClothes(const std::string& location) override { clothes.push_back(location); }
 };
 
 class DialogsStandIn : public cDialogManagerInterface {
