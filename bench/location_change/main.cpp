@@ -88,14 +88,19 @@ double Change(const std::string& name, cLocationLoader& loader)
 {
     cLocationForm::SetNextLocation(name);
     double longest = 0;
-    for (int i = 0; i < 100000; ++i) {
+    // Frames as long as the build runs (on the CPU-only device they are far
+    // shorter than it), then a bounded number for the showing.
+    for (int idle = 0; idle < 100000;) {
         const double t = Frame();
         if (getenv("BENCH_TRACE") && t > 0.005)
-            std::fprintf(stderr, "frame %d %.1f ms busy %d state %d\n", i, t * 1e3, int(loader.IsBusy()), Current() ? Current()->GetState() : -1);
+            std::fprintf(stderr, "frame %.1f ms busy %d state %d\n", t * 1e3, int(loader.IsBusy()),
+                         Current() ? Current()->GetState() : -1);
         longest = std::max(longest, t);
         cLocationForm* current = Current();
         if (!loader.IsBusy() && current && current->GetName() == name && current->GetState() == cForm::Working)
             return longest;
+        if (!loader.IsBusy())
+            ++idle;
     }
     std::fprintf(stderr, "location %s never came\n", name.c_str());
     return 1e9;
