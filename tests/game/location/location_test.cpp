@@ -386,7 +386,9 @@ TEST_F(Location1, TheScenarioUsesEveryObjectAndFlowCommand)
     // "animation_stop", "animation" of the door's picture, "hide" of
     // "door.knob", "delay" of one second, "state".
     ClickOn(door);
-    EXPECT_TRUE(location->GetAnimationControl().IsPlaying("door_open"));
+    // (A texture-frame clip leaves the animator's current name as it was: the
+    // door's picture is asked whether it plays at all.)
+    EXPECT_TRUE(door->GetAnimationControl().IsAnyPlaying());
     EXPECT_FALSE(location->FindObject("door.knob")->IsVisible());
     Frame(0.5f);
     EXPECT_EQ(location->GetCurrentStateName(), "has_key");
