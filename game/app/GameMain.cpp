@@ -22,6 +22,7 @@
 #include "engine/text/cTextManager.h"
 #include "game/app/cGame.h"
 #include "game/core/cGameProgress.h"
+#include "game/objects/cInventory.h"
 #include "game/scenario/cCommandFactory.h"
 
 namespace {
@@ -40,7 +41,7 @@ void RegisterGameObjectTypes()
 {
     cSceneManager* scene = cSceneManager::GetInstance();
     scene->RegisterObjectType("light", &CreateObject);
-    scene->RegisterObjectType("inventory", &CreateObject);
+    scene->RegisterObjectType("inventory", &CreateInventory);
     scene->RegisterObjectType("character", &CreateObject);
 }
 
