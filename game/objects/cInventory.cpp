@@ -5,7 +5,7 @@
 
 #include "engine/core/StringFunctions.h"
 #include "engine/gui/cModelVisual.h"
-#include "engine/input/cInputManager.h"
+#include "engine/gui/cPressTracker.h"
 #include "engine/render/cGraphics.h"
 #include "game/core/ItemNames.h"
 
@@ -193,12 +193,11 @@ bool cInventory::ProcessInput()
         m_hovered = false;
         return false;
     }
-    float ray[6];
-    GetLocalPickRay(ray);
-    m_hovered = HitTestVisual(ray);
+    const cPressStep step = m_press.Track(this, IsHitByPickRay(this));
+    m_hovered = step.over;
     if (m_hovered) {
         RaiseEvent(m_onSelect);
-        if (cInputManager::GetInstance()->IsPressed(cInputManager::kMouseSlot, 0))
+        if (step.pressed)
             RaiseEvent(m_onClick);
     }
     return false;

@@ -25,6 +25,7 @@
 
 #include "engine/graphics/cModelController.h"
 #include "engine/graphics/cParticleSystem.h"
+#include "engine/gui/cPressTracker.h"
 #include "engine/math/Math.h"
 #include "engine/scene/cObject.h"
 
@@ -128,6 +129,7 @@ private:
     Arrival m_arrival = kArriveNothing;
     std::string m_pendingItem;
     std::vector<cInventoryFlight> m_flights;
+    cPressTracker m_press;
     cObjectHandler& m_onClick;
     cObjectHandler& m_onSelect;
     cObjectHandler& m_onDrop;

@@ -6,10 +6,10 @@
 #include "engine/core/StringFunctions.h"
 #include "engine/core/cLog.h"
 #include "engine/forms/cOptionsForm.h"
+#include "engine/gui/cPressTracker.h"
 #include "engine/input/cInputManager.h"
 #include "engine/render/cGraphics.h"
 #include "engine/scene/cSceneManager.h"
-#include "engine/scene/cSceneResource.h"
 #include "engine/text/cTextManager.h"
 #include "game/core/cGameProgress.h"
 #include "game/core/cGameServices.h"
@@ -75,9 +75,9 @@ cGamePanel::~cGamePanel()
 
 void cGamePanel::Build(cForm* effectForm)
 {
-    // Built detached, then attached in one step under the scene lock: the
-    // loading thread never changes the live tree piece by piece.
-    BuildSceneInto(*this, "gamepanel");
+    // Built detached and handed to the tree last of all: the main thread
+    // never reaches a panel still being built on the loading thread.
+    LoadScene("gamepanel", false);
 
     m_ispyPages[""] = FindByPath("diary/lines_parent");
     m_objectives = FindChild("objectives");
@@ -123,19 +123,18 @@ void cGamePanel::Build(cForm* effectForm)
     AssignSound(m_hintFullSound, "hint_full");
     PlayFormClip("reset");
 
-    cSceneManager* scene = cSceneManager::GetInstance();
-    std::lock_guard<std::recursive_mutex> guard(scene->GetLock());
     cObject* parent = effectForm ? effectForm->FindByPath("rt/target") : nullptr;
-    if (!parent) {
-        if (effectForm)
-            LOG_WARNING("The page effect \"%s\" has no \"rt/target\": the panel goes to the scene root",
-                        effectForm->GetName().c_str());
-        parent = scene->GetRoot();
-    }
-    SetParent(parent, false);
+    if (effectForm && !parent)
+        LOG_WARNING("The page effect \"%s\" has no \"rt/target\": the panel goes to the scene root",
+                    effectForm->GetName().c_str());
+    // Where the slots' row stands once the panel is in its place.
     RefreshTransforms();
-    if (cObject* slotsParent = FindChild("slots_parent"))
+    if (cObject* slotsParent = FindChild("slots_parent")) {
         m_slotsParentMatrix = slotsParent->GetTransform().GetWorld();
+        if (parent)
+            m_slotsParentMatrix = m_slotsParentMatrix * parent->GetTransform().GetWorld();
+    }
+    AttachLater(parent);
 }
 
 void cGamePanel::BindSlots()
@@ -228,11 +227,7 @@ bool cGamePanel::ProcessInput()
 {
     m_slotClickedThisPass = false;
     m_pointerTaken = false;
-    if (m_hintButton) {
-        float ray[6];
-        m_hintButton->GetLocalPickRay(ray);
-        m_pointerTaken = m_hintButton->HitTestVisual(ray);
-    }
+    m_pointerTaken = IsHitByPickRay(m_hintButton);
 
     // The cursor, clamped to the screen, carries the objects put on it.
     const vector3 pointer = Cursor();

@@ -100,15 +100,17 @@ TEST_F(Panel, BuiltOnAnotherThreadItGoesUnderTheEffectFormsTargetOrTheRoot)
     cGamePanel* built = nullptr;
     std::thread loading([&] { built = new cGamePanel(&effect); });
     loading.join();
-    EXPECT_EQ(built->GetParent(), target);
+    EXPECT_EQ(built->GetParent(), nullptr) << "handed over by the next update";
     EXPECT_EQ(GamePanel().GetForm(), built);
     Frame();
+    EXPECT_EQ(built->GetParent(), target);
     EXPECT_EQ(built->GetOptionsForm()->GetParent(), scene->GetRoot());
     delete built;
 
     cForm bare("effect", nullptr, true);
     kit::LogCatcher log;
     panel = new cGamePanel(&bare);
+    Frame();
     EXPECT_EQ(panel->GetParent(), scene->GetRoot());
     EXPECT_TRUE(log.Contains("rt/target")) << log.Text();
 }
