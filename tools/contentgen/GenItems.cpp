@@ -60,13 +60,19 @@ Image Key()
     return img;
 }
 
+// A brass gear round the picture's middle, with a hole in it.
+void DrawGear(Image& img, float radius, int teeth, float hole)
+{
+    auto shape = [=](float x, float y) {
+        return std::max(GearDistance(x, y, 64, 64, radius, teeth), -CircleDistance(x, y, 64, 64, hole));
+    };
+    Metal(img, shape, kBrass, kBrassShadow);
+}
+
 Image Gear()
 {
     Image img(kSize, kSize, 0);
-    auto shape = [](float x, float y) {
-        return std::max(GearDistance(x, y, 64, 64, 42, 10), -CircleDistance(x, y, 64, 64, 12));
-    };
-    Metal(img, shape, kBrass, kBrassShadow);
+    DrawGear(img, 42, 10, 12);
     // Four spokes' windows.
     for (int i = 0; i < 4; ++i) {
         const float a = float(i) * float(M_PI) / 2 + float(M_PI) / 4;
@@ -102,10 +108,7 @@ Image Spring()
 Image Clockwork()
 {
     Image img(kSize, kSize, 0);
-    auto gear = [](float x, float y) {
-        return std::max(GearDistance(x, y, 64, 64, 46, 12), -CircleDistance(x, y, 64, 64, 6));
-    };
-    Metal(img, gear, kBrass, kBrassShadow);
+    DrawGear(img, 46, 12, 6);
     auto spring = [](float x, float y) { return SpiralDistance(x, y, 64, 64, 3.0f, 34.0f); };
     Metal(img, spring, kSteel, kSteelShadow);
     FillShape(img, [](float x, float y) { return CircleDistance(x, y, 64, 64, 6); }, 0xFF8A2A1A);

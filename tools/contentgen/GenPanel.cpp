@@ -107,32 +107,31 @@ Image HintLamp(TextPainter& text)
     return img;
 }
 
-// A soft golden halo.
-Image Halo(uint32_t size)
+// A square picture of one colour whose alpha (0..1) depends on the
+// distance from its middle (0 there, 1 at the edge's midpoints).
+template <class Alpha>
+Image Radial(uint32_t size, uint32_t rgb, Alpha alpha)
 {
     Image img(size, size, 0);
     const float c = float(size) / 2;
     for (uint32_t y = 0; y < size; ++y)
         for (uint32_t x = 0; x < size; ++x) {
             const float r = std::hypot(float(x) + 0.5f - c, float(y) + 0.5f - c) / c;
-            const float a = r >= 1.0f ? 0.0f : std::pow(1.0f - r, 1.5f);
-            img.At(x, y) = Argb(uint32_t(std::lround(a * 230.0f)), 0xFF, 0xD8, 0x60);
+            img.At(x, y) = uint32_t(std::lround(std::clamp(alpha(r), 0.0f, 1.0f) * 255.0f)) << 24 | (rgb & 0xFFFFFF);
         }
     return img;
+}
+
+// A soft golden halo.
+Image Halo(uint32_t size)
+{
+    return Radial(size, 0xFFD860, [](float r) { return r >= 1.0f ? 0.0f : 0.9f * std::pow(1.0f - r, 1.5f); });
 }
 
 // A ring of light: bright at its rim, clear inside.
 Image LightRing(uint32_t size)
 {
-    Image img(size, size, 0);
-    const float c = float(size) / 2;
-    for (uint32_t y = 0; y < size; ++y)
-        for (uint32_t x = 0; x < size; ++x) {
-            const float r = std::hypot(float(x) + 0.5f - c, float(y) + 0.5f - c) / c;
-            const float a = std::exp(-std::pow((r - 0.78f) / 0.1f, 2.0f));
-            img.At(x, y) = Argb(uint32_t(std::lround(a * 255.0f)), 0xFF, 0xF0, 0xA0);
-        }
-    return img;
+    return Radial(size, 0xFFF0A0, [](float r) { return std::exp(-std::pow((r - 0.78f) / 0.1f, 2.0f)); });
 }
 
 // Dark leather in a brass frame.
