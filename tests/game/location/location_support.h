@@ -19,6 +19,7 @@
 #include "engine/text/cTextManager.h"
 #include "game/core/cGameServices.h"
 #include "game/location/cLocationForm.h"
+#include "support/manual_clock.h"
 #include "support/sample_content.h"
 #include "support/temp_dir.h"
 #include "widget_support.h"
@@ -26,15 +27,7 @@
 namespace locationtest {
 
 // The clock the application reads, moved by the test.
-class TestClock : public platform::Clock {
-public:
-    int64_t Counter() override { return m_ticks; }
-    int64_t Frequency() override { return 1000000; }
-    void Advance(double seconds) { m_ticks += int64_t(seconds * 1e6 + 0.5); }
-
-private:
-    int64_t m_ticks = 1000000;
-};
+using TestClock = kit::ManualClock;
 
 // The panel as the location sees it: tooltips recorded, an item that can be
 // carried, and a form of its own (for "the pointer is over the panel").
