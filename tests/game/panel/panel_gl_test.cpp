@@ -5,50 +5,18 @@
 // room. The frames are kept in the build tree (frames/panel_*.png).
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <functional>
-#include <memory>
-
 #include "engine/app/cWin32Application.h"
-#include "engine/core/cConfigManager.h"
-#include "engine/graphics/cFontResource.h"
-#include "engine/graphics/cGraphicsText.h"
-#include "engine/graphics/model_support.h"
-#include "engine/gui/widgets_gl_support.h"
-#include "engine/input/cInputManager.h"
-#include "engine/resources/cXmlResource.h"
-#include "engine/text/cTextManager.h"
-#include "game/core/cGameProgress.h"
-#include "game/core/cGameServices.h"
-#include "game/objects/cInventory.h"
 #include "game/panel/cGamePanel.h"
+#include "game/panel/panel_gl_support.h"
 #include "platform/gpu/ImageDecode.h"
-#include "platform/gpu/Screenshot.h"
 #include "platform/input/InputEventScript.h"
-#include "support/sample_content.h"
-#include "support/temp_dir.h"
 #include "tools/contentgen/Drawing.h"
 #include "tools/contentgen/ModelWriter.h"
 
 namespace {
 
+using namespace paneltest;
 using platform::gpu::Image;
-
-uint32_t Red(uint32_t c) { return (c >> 16) & 0xFF; }
-uint32_t Green(uint32_t c) { return (c >> 8) & 0xFF; }
-uint32_t Blue(uint32_t c) { return c & 0xFF; }
-// The items' brass: warm and bright, red well above blue.
-bool IsBrass(uint32_t c) { return Red(c) > 0x90 && Red(c) > Blue(c) + 0x50 && Green(c) > 0x60; }
-
-// Pixels of a window rectangle that pass the test.
-int Count(const Image& frame, int x0, int y0, int x1, int y1, const std::function<bool(uint32_t)>& test)
-{
-    int n = 0;
-    for (int y = y0; y < y1; ++y)
-        for (int x = x0; x < x1; ++x)
-            n += test(frame.At(uint32_t(x), uint32_t(y)));
-    return n;
-}
 
 // A room for the panel to lie over: a blue-grey wall with a warm floor.
 Image Room()
@@ -60,21 +28,13 @@ Image Room()
     return img;
 }
 
-class PanelGl : public widgettest::GlWidgetTest {
+class PanelGl : public PanelGlTest {
 protected:
-    PanelGl() : GlWidgetTest("PanelGlTest", "panel test") {}
+    PanelGl() : PanelGlTest("PanelGlTest") {}
 
     void SetUp() override
     {
-        ASSERT_NO_FATAL_FAILURE(GlWidgetTest::SetUp());
-        scene->RegisterObjectType("light", &CreateObject);
-        scene->RegisterObjectType("inventory", &CreateInventory);
-        scene->RegisterObjectType("character", &CreateObject);
-        cTextManager* texts = cTextManager::GetInstance();
-        ASSERT_NO_FATAL_FAILURE(
-            kit::MountSample(sample.Path(), {"effects", "fonts", "items", "panel"}, kit::HandWritten::Copied));
-        cResourceManager::GetInstance()->Mount(sample.Path() + "/localization");
-        texts->ImportXml(cResourceHandle<cXmlResource>("panel_texts"));
+        ASSERT_NO_FATAL_FAILURE(PanelGlTest::SetUp());
         std::string png;
         ASSERT_TRUE(platform::gpu::EncodePng(Room(), true, png));
         room.Write("room.png", png);
@@ -82,43 +42,9 @@ protected:
         wall.shaderName = "sample_textured";
         room.Write("room.model", contentgen::WriteModel(wall));
         cResourceManager::GetInstance()->Mount(room.Path());
-        cGraphicsText* text = cGraphicsText::GetInstance();
-        text->SetLayoutRect(cGraphics::GetInstance()->GetScreenRect());
-        for (const auto& [id, name] : {std::pair{0, "sans_16"}, {2, "sans_20"}, {3, "sans_bold_24"}, {6, "tooltip_22"}})
-            text->SetFont(id, cResourceHandle<cFontResource>(name));
-        cConfigManager::GetInstance()->SetValue("engine_directory", profiles.Path());
-        progress = std::make_unique<cGameProgress>();
-        progress->Reload();
-        ASSERT_TRUE(cInputManager::GetInstance()->Init(false));
-    }
-    void TearDown() override
-    {
-        GlWidgetTest::TearDown();
-        progress.reset();
     }
 
-    // One render pass into the back buffer, read back and kept as a PNG.
-    Image RenderFrame(const std::string& name)
-    {
-        cGraphics* g = cGraphics::GetInstance();
-        g->BeginFrame();
-        scene->Render();
-        Image pixels;
-        const auto back = cGraphics::GetBackBuffer();
-        EXPECT_TRUE(back);
-        if (back) {
-            EXPECT_EQ(cGraphics::GetDevice()->ReadSurface(*back, pixels), platform::gpu::Result::Ok);
-        }
-        g->EndFrame();
-        std::filesystem::create_directories(RQX_BINARY_DIR "/frames");
-        EXPECT_TRUE(platform::gpu::SavePng(pixels, RQX_BINARY_DIR "/frames/panel_" + name + ".png"));
-        return pixels;
-    }
-
-    kit::TempDir sample{"rqx-panel-gl-sample"};
     kit::TempDir room{"rqx-panel-gl-room"};
-    kit::TempDir profiles{"rqx-panel-gl-profiles"};
-    std::unique_ptr<cGameProgress> progress;
 };
 
 TEST_F(PanelGl, AKeyFliesIntoItsSlotIsCarriedBesideTheCursorAndTheObjectivesOpenOverTheRoom)
@@ -153,7 +79,7 @@ TEST_F(PanelGl, AKeyFliesIntoItsSlotIsCarriedBesideTheCursorAndTheObjectivesOpen
         case 1:  // landed: the key shows in its slot
             if (panel->IsAnySlotFlying() || panel->GetState() != cForm::Working)
                 return true;
-            landed = RenderFrame("landed");
+            landed = Frame("landed");
             sdl.MouseMove(282, 706);
             ++at;
             return true;
@@ -169,7 +95,7 @@ TEST_F(PanelGl, AKeyFliesIntoItsSlotIsCarriedBesideTheCursorAndTheObjectivesOpen
         case 4:
             EXPECT_EQ(panel->GetCursorItem(), "key");
             panel->SetTooltip(u"Workshop door");
-            carried = RenderFrame("carried");
+            carried = Frame("carried");
             sdl.MouseButton(1, true);  // a right press drops it
             ++at;
             return true;
@@ -191,7 +117,7 @@ TEST_F(PanelGl, AKeyFliesIntoItsSlotIsCarriedBesideTheCursorAndTheObjectivesOpen
         case 8:
             if (!panel->IsObjectivesOpen() || panel->FindChild("objectives")->IsAnimating())
                 return true;
-            board = RenderFrame("objectives");
+            board = Frame("objectives");
             return false;
         }
         return false;
