@@ -110,12 +110,17 @@ void cGamePanel::Build(cForm* effectForm)
         m_hintButton->GetMotionControl().StopAll();
     }
 
+    // The options window queues itself for the scene root as it is built,
+    // so the main thread may already hold it: it is set up under the lock.
     auto* options = new cOptionsForm("in_game_options");
-    options->SetName("in_game_options");
-    options->SetLayer(90);
-    options->SetEventHandler("back_to_mmenu", ObjectHandler([this](cObject* o) { OnBackToMainMenu(o); }));
-    options->SetShowSound("menu_appear");
-    m_optionsForm = options;
+    {
+        std::unique_lock<std::recursive_mutex> guard = LockScene();
+        options->SetName("in_game_options");
+        options->SetLayer(90);
+        options->SetEventHandler("back_to_mmenu", ObjectHandler([this](cObject* o) { OnBackToMainMenu(o); }));
+        options->SetShowSound("menu_appear");
+        m_optionsForm = options;
+    }
 
     m_hintRate = 0.02f;
     m_tooltipFont = kTooltipFont;
