@@ -1,6 +1,7 @@
 #pragma once
-// A clock the test moves by hand, for the application (SetClock) or the
-// sound manager: time passes only when the test says so. Header only.
+// A clock whose time only the test moves, for code that reads time through
+// a replaceable platform::Clock (the application's clock, the sound
+// streaming steps). Header only.
 
 #include <cstdint>
 

@@ -11,7 +11,7 @@
 #include "engine/graphics/cParticleSystem.h"
 #include "engine/gui/cTextObject.h"
 #include "engine/gui/cTextVisual.h"
-#include "engine/gui/widget_support.h"
+#include "tests/engine/gui/widget_support.h"
 #include "engine/render/cGraphics.h"
 #include "game/objects/cInventory.h"
 

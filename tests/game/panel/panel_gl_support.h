@@ -17,7 +17,7 @@
 #include "engine/core/cConfigManager.h"
 #include "engine/graphics/cFontResource.h"
 #include "engine/graphics/cGraphicsText.h"
-#include "engine/gui/widgets_gl_support.h"
+#include "tests/engine/gui/widgets_gl_support.h"
 #include "engine/input/cInputManager.h"
 #include "engine/resources/cXmlResource.h"
 #include "engine/sound/cSoundResource.h"

@@ -7,7 +7,7 @@
 
 #include "engine/app/cWin32Application.h"
 #include "game/panel/cGamePanel.h"
-#include "game/panel/panel_gl_support.h"
+#include "tests/game/panel/panel_gl_support.h"
 #include "platform/gpu/ImageDecode.h"
 #include "platform/input/InputEventScript.h"
 #include "tools/contentgen/Drawing.h"

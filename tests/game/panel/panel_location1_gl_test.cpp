@@ -9,7 +9,7 @@
 #include "engine/app/cWin32Application.h"
 #include "game/location/cLocationForm.h"
 #include "game/panel/cGamePanel.h"
-#include "game/panel/panel_gl_support.h"
+#include "tests/game/panel/panel_gl_support.h"
 #include "platform/input/InputEventScript.h"
 #include "support/manual_clock.h"
 

@@ -4,10 +4,8 @@
 // once, and the key used from the cursor on the door.
 #include <gtest/gtest.h>
 
-#include "engine/app/cWin32Application.h"
 #include "game/location/cLocationForm.h"
-#include "game/panel/panel_support.h"
-#include "support/manual_clock.h"
+#include "tests/game/panel/panel_support.h"
 
 namespace {
 
@@ -21,7 +19,6 @@ protected:
     {
         ASSERT_NO_FATAL_FAILURE(PanelTest::SetUp());
         cTextManager::GetInstance()->ImportXml(cResourceHandle<cXmlResource>("location1_texts"));
-        cWin32Application::GetInstance()->SetClock(&clock);
         location = new cLocationForm("location1", nullptr);
         location->SetParent(scene->GetRoot(), false);
         location->Show();
@@ -29,17 +26,8 @@ protected:
         Step(0.1f);
         ASSERT_EQ(location->GetState(), cForm::Working);
     }
-    void TearDown() override
-    {
-        cWin32Application::GetInstance()->SetClock(nullptr);
-        PanelTest::TearDown();
-    }
-
-    void Step(float dt)
-    {
-        clock.Advance(dt);
-        Frame(dt);
-    }
+    // Frames move the application's clock, which the scenario's delays read.
+    void Step(float dt) { Frame(dt); }
     void Settle(float seconds)
     {
         for (float t = 0; t < seconds; t += 0.1f)
@@ -63,7 +51,6 @@ protected:
         Step(1.0f / 60);
     }
 
-    kit::ManualClock clock;
     cLocationForm* location = nullptr;
 };
 

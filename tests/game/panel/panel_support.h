@@ -1,6 +1,7 @@
 #pragma once
 // The panel's test bench on the CPU-only device: the widget bench (scripted
-// input, frames with an injected clock, a camera over the logical screen),
+// input, frames that move the application's clock, a camera over the
+// logical screen),
 // the game's object types, the sample's panel ("gamepanel" with its
 // pictures, the items' models, the panel's texts and the tooltip font) in a
 // folder of the test's own, a player's progress, and the panel itself.
@@ -17,14 +18,13 @@
 #include "engine/core/cConfigManager.h"
 #include "engine/graphics/cFontResource.h"
 #include "engine/graphics/cGraphicsText.h"
-#include "engine/gui/widget_support.h"
+#include "tests/engine/gui/widget_support.h"
 #include "engine/resources/cXmlResource.h"
 #include "engine/text/cTextManager.h"
 #include "game/core/cGameProgress.h"
 #include "game/core/cGameServices.h"
 #include "game/objects/cInventory.h"
 #include "game/panel/cGamePanel.h"
-#include "support/sample_content.h"
 #include "support/temp_dir.h"
 
 namespace paneltest {
@@ -53,7 +53,7 @@ protected:
         scene->RegisterObjectType("inventory", &CreateInventory);
         scene->RegisterObjectType("character", &CreateObject);
         cTextManager* texts = cTextManager::GetInstance();
-        ASSERT_NO_FATAL_FAILURE(kit::MountSample(sample.Path(), generators, kit::HandWritten::Copied));
+        ASSERT_NO_FATAL_FAILURE(MountSample(generators, kit::HandWritten::Copied));
         cResourceManager::GetInstance()->Mount(sample.Path() + "/localization");
         texts->ImportXml(cResourceHandle<cXmlResource>("panel_texts"));
         cGraphicsText* text = cGraphicsText::GetInstance();
@@ -115,7 +115,6 @@ protected:
     // What the sample is made of here (a fixture that needs the fonts or the
     // menus' pictures adds their generators).
     std::vector<const char*> generators = {"effects", "items", "panel"};
-    kit::TempDir sample{"rqx-panel-sample"};
     kit::TempDir profiles{"rqx-panel-profiles"};
     std::unique_ptr<cGameProgress> progress;
     TalkingDialogs dialogs;

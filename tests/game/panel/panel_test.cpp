@@ -12,7 +12,7 @@
 #include "engine/gui/cFlash.h"
 #include "engine/gui/cTextObject.h"
 #include "engine/gui/cTextVisual.h"
-#include "game/panel/panel_support.h"
+#include "tests/game/panel/panel_support.h"
 
 namespace {
 
