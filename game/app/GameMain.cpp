@@ -24,6 +24,7 @@
 #include "game/core/cGameProgress.h"
 #include "game/core/cLocationInterface.h"
 #include "game/location/cLocationLoader.h"
+#include "game/objects/cInventory.h"
 #include "game/scenario/cCommandFactory.h"
 
 namespace {
@@ -42,7 +43,7 @@ void RegisterGameObjectTypes()
 {
     cSceneManager* scene = cSceneManager::GetInstance();
     scene->RegisterObjectType("light", &CreateObject);
-    scene->RegisterObjectType("inventory", &CreateObject);
+    scene->RegisterObjectType("inventory", &CreateInventory);
     scene->RegisterObjectType("character", &CreateObject);
 }
 
