@@ -68,9 +68,10 @@
 		</object>
 	</resource>
 
-	<!-- The turning page: a screen placed under "rt/target" is drawn into the
-	     page while its "appear" or "disappear" runs. -->
-	<resource name="page_rotate" type="scene_resource">
+	<!-- A turning page for the test screens: a screen placed under
+	     "rt/target" is drawn into the page while its "appear" or "disappear"
+	     runs. (The game's own transition, "page_rotate", is the menus'.) -->
+	<resource name="widget_page" type="scene_resource">
 		<render_target name="rt" model="page_rotate_page">
 			<object name="target"/>
 		</render_target>
