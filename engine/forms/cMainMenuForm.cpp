@@ -36,7 +36,7 @@ cMainMenuForm::cMainMenuForm(const std::string& transitionScene)
     if (!transitionScene.empty()) {
         m_transition = new cObject("disappear", nullptr);
         BuildSceneInto(*m_transition, transitionScene);
-        m_transition->SetLayer(60);
+        m_transition->SetLayer(kTransitionLayer);
         if (cObject* target = m_transition->FindByPath("rt/target")) {
             SetParent(target, false);
             attachMenu = false;
@@ -52,6 +52,8 @@ cMainMenuForm::cMainMenuForm(const std::string& transitionScene)
 
     m_options = new cOptionsForm("options");
     m_profileMenu = new cProfileMenuForm();
+    m_options->SetLayer(kWindowLayer);
+    m_profileMenu->SetLayer(kWindowLayer);
     m_console = new cEditBox("console", this);
     m_console->SetVisible(false);
     m_console->SetProperty("max_length", "16");

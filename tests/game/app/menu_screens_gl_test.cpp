@@ -1,0 +1,303 @@
+// The main menu of the sample game with each window it opens, on the real
+// window with the OpenGL device and SDL events pushed through the queue: the
+// name entry, the quit question, the profile menu with the "name taken"
+// message over it, and the options. Each window is read back over the menu
+// and alone (everything else made transparent): inside its frame the two
+// agree, so nothing behind it shows through or draws over it. The frames a
+// player sees are saved as PNGs in test-output/menus.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/cConfigManager.h"
+#include "engine/forms/cMainMenuForm.h"
+#include "engine/forms/cMessageBoxes.h"
+#include "engine/forms/cOkBox.h"
+#include "engine/forms/cEditBoxForm.h"
+#include "engine/forms/cOptionsForm.h"
+#include "engine/forms/cProfileManager.h"
+#include "engine/forms/cProfileMenuForm.h"
+#include "engine/forms/cYesNoBox.h"
+#include "engine/graphics/GraphicsResourceKinds.h"
+#include "engine/graphics/cGraphicsText.h"
+#include "engine/gui/WidgetTypes.h"
+#include "engine/input/cInputManager.h"
+#include "engine/render/cTexture.h"
+#include "engine/render/render_gl_support.h"
+#include "engine/resources/cResourceManager.h"
+#include "engine/scene/cCameraObject.h"
+#include "engine/scene/cSceneManager.h"
+#include "engine/sound/cSoundManager.h"
+#include "engine/text/cTextManager.h"
+#include "game/app/cGame.h"
+#include "game/core/cGameProgress.h"
+#include "platform/gpu/Screenshot.h"
+#include "platform/input/InputEventScript.h"
+#include "platform/input/KeyCodes.h"
+#include "support/temp_dir.h"
+
+namespace fs = std::filesystem;
+using namespace rendertest;
+namespace key = platform::key;
+
+namespace {
+
+// Every frame steps the game by this much, whatever the clock says.
+constexpr float kStep = 1.0f / 30.0f;
+
+// The game object's frame with a fixed step, then the test's step; the loop
+// ends when the step says so (or after a bounded number of frames).
+class ScriptedGame : public cGameInterface {
+public:
+    explicit ScriptedGame(cGame& g) : game(g) {}
+    bool CheckDevice() override { return game.CheckDevice(); }
+    bool Update(float) override
+    {
+        game.Update(kStep);
+        return step() && ++frames < 3000;
+    }
+    void Render() override { game.Render(); }
+
+    cGame& game;
+    std::function<bool()> step;
+    int frames = 0;
+};
+
+// A rectangle of the read-back image in pixels (rows downwards).
+struct PixelRect {
+    int left, top, right, bottom;
+};
+
+// The object's visual box on the screen, less a margin on every side.
+PixelRect ScreenRect(cObject* o, int margin)
+{
+    const float* box = o->GetBoundingBox();
+    const matrix& w = o->GetTransform().GetWorld();
+    return {int(box[0] + w.m[3][0]) + margin, int(768 - (box[4] + w.m[3][1])) + margin,
+            int(box[3] + w.m[3][0]) - margin, int(768 - (box[1] + w.m[3][1])) - margin};
+}
+
+// The scene alone (no cursor) drawn into a target of the screen's size.
+Image ReadBackScene()
+{
+    cGraphics* g = cGraphics::GetInstance();
+    std::unique_ptr<cTexture> target(cTexture::CreateRenderTarget());
+    Image pixels;
+    std::shared_ptr<Surface> level;
+    if (!target || target->IsEmpty() || target->GetTexture()->GetSurfaceLevel(0, level) != Result::Ok)
+        return pixels;
+    g->BeginFrame();
+    g->SetRenderTarget(target.get());
+    cGraphics::Clear(0xFF000000);
+    cSceneManager::GetInstance()->Render();
+    cGraphics::GetDevice()->ReadSurface(*level, pixels);
+    g->SetRenderTarget(nullptr);
+    g->EndFrame();
+    return pixels;
+}
+
+// The scene with every child of the root but the camera and `keep` made
+// transparent for the read.
+Image ReadBackAlone(cObject* keep)
+{
+    cObject* root = cSceneManager::GetInstance()->GetRoot();
+    std::vector<cObject*> hidden;
+    for (cObject* child : root->GetHierarchy().GetChildren())
+        if (child != keep && !dynamic_cast<cCameraObject*>(child))
+            hidden.push_back(child);
+    const float clear[4] = {0, 1, 1, 1}, opaque[4] = {1, 1, 1, 1};
+    for (cObject* o : hidden) {
+        o->GetTransform().SetColor(clear);
+        o->RefreshTransforms();
+    }
+    Image alone = ReadBackScene();
+    for (cObject* o : hidden) {
+        o->GetTransform().SetColor(opaque);
+        o->RefreshTransforms();
+    }
+    return alone;
+}
+
+// Pixels of the rectangle where the images differ by more than the
+// tolerance in some channel.
+int Differing(const Image& a, const Image& b, const PixelRect& r, int tolerance)
+{
+    int n = 0;
+    for (int y = std::max(r.top, 0); y < std::min<int>(r.bottom, int(a.height)); ++y)
+        for (int x = std::max(r.left, 0); x < std::min<int>(r.right, int(a.width)); ++x)
+            n += !kit::ColorNear(a.At(uint32_t(x), uint32_t(y)), b.At(uint32_t(x), uint32_t(y)), tolerance);
+    return n;
+}
+
+class MenuScreens : public GlGraphicsTest {
+protected:
+    void SetUp() override
+    {
+        const fs::path sample = RQX_BINARY_DIR "/sample";
+        ASSERT_TRUE(fs::exists(sample / "data/scenes/menus/menus.resource")) << "run contentgen first";
+        fs::copy(sample, work.Path(), fs::copy_options::recursive);
+        cConfigManager* config = cConfigManager::GetInstance();
+        config->SetValue("user_directory", home.Path());
+        config->SetValue("short_name", "rqx");
+        config->Load();
+        ASSERT_TRUE(CreateHiddenApplication("MenuScreensTest", "Menus"));
+        const int screen[4] = {0, 0, 1024, 768};
+        cGraphics::GetInstance()->SetScreenRect(screen);
+        RegisterGraphicsResourceKinds(*cResourceManager::GetInstance());
+        VideoSettings settings;
+        settings.window = true;
+        CreateGl(settings);
+        ASSERT_TRUE(cInputManager::GetInstance()->Init(false));
+        cProfileManager::GetInstance()->Init(&CreateGameProgress, 17);
+        RegisterWidgetTypes();
+        cSceneManager::GetInstance();
+        cTextManager::GetInstance();
+        cSoundManager::GetInstance();
+        cResourceManager::GetInstance()->Mount(work.Path() + "/data");
+        cResourceManager::GetInstance()->Mount(work.Path() + "/localization");
+        fs::create_directories(m_output);
+    }
+
+    // Checks the window over the menu against the window alone, and saves
+    // the last frame the player saw.
+    void CheckWindow(const std::string& name, cObject* form, const std::string& framePath)
+    {
+        cObject* frame = form->FindByPath(framePath);
+        ASSERT_NE(frame, nullptr) << name << ": " << framePath;
+        EXPECT_TRUE(platform::gpu::SavePng(cGraphics::GetDevice()->GetPresentedFrame(), m_output + "/" + name + ".png"));
+        const Image over = ReadBackScene();
+        const Image alone = ReadBackAlone(form);
+        ASSERT_GT(over.width, 0u);
+        const PixelRect inside = ScreenRect(frame, 8);
+        EXPECT_EQ(Differing(over, alone, inside, 20), 0) << name << ": the window is not whole in front of the menu";
+        ++checked;
+    }
+
+    kit::TempDir work{"rqx-menu-screens"};
+    kit::TempDir home{"rqx-menu-screens-home"};
+    const std::string m_output = RQX_BINARY_DIR "/test-output/menus";
+    int checked = 0;
+};
+
+TEST_F(MenuScreens, EachWindowIsDrawnWholeInFrontOfTheMenu)
+{
+    cGraphics::GetDevice()->SetPresentCapture(true);
+    auto game = std::make_unique<cGame>();
+    cGraphicsText::GetInstance()->SetLayoutRect(cGraphics::GetInstance()->GetScreenRect());
+    auto* camera = new cCameraObject("camera", cSceneManager::GetInstance()->GetRoot());
+    ApplySceneCamera(camera->GetCamera());
+    cMessageBoxes::Create();
+    auto* menu = new cMainMenuForm("page_rotate");
+    cProfileMenuForm* profiles = menu->GetProfileMenu();
+
+    platform::InputEventScript sdl(platform::InputEventScript::Target::SdlQueue);
+    ASSERT_TRUE(sdl.Ok());
+    auto working = [](cForm* f) { return f && f->GetState() == cForm::Working; };
+    auto closed = [](cForm* f) { return f && !f->IsVisible(); };
+    int waited = 0;
+    // True once the condition has held for a few frames (the fade settled).
+    auto settled = [&](bool condition) {
+        if (!condition) {
+            waited = 0;
+            return false;
+        }
+        return ++waited >= 3 ? (waited = 0, true) : false;
+    };
+
+    using Step = std::function<bool()>;
+    std::vector<Step> steps;
+    auto add = [&](Step s) { steps.push_back(std::move(s)); };
+    // A click through the real mouse path: over the control, down, up.
+    auto click = [&](std::function<cObject*()> control) {
+        add([&sdl, control] {
+            cObject* o = control();
+            EXPECT_NE(o, nullptr);
+            if (!o)
+                return true;
+            const PixelRect r = ScreenRect(o, 0);
+            sdl.MouseMove((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+            return true;
+        });
+        add([&sdl] { sdl.MouseButton(0, true); return true; });
+        add([&sdl] { sdl.MouseButton(0, false); return true; });
+    };
+    auto type = [&](const char* name) {
+        static const std::uint8_t keys[] = {key::A, key::N, key::N};
+        for (size_t i = 0; name[i]; ++i) {
+            const char letter[2] = {name[i], 0};
+            const std::string text = letter;
+            add([&sdl, i, text] { sdl.TypeKey(keys[i % 3], text.c_str()); return true; });
+            add([&sdl, i] { sdl.Key(keys[i % 3], false); return true; });
+        }
+    };
+    auto until = [&](std::function<bool()> condition) { add([&settled, condition] { return settled(condition()); }); };
+    auto check = [&](const char* name, std::function<cObject*()> form, const char* frame) {
+        add([this, name, form, frame] {
+            CheckWindow(name, form(), frame);
+            return true;
+        });
+    };
+
+    // No player yet: the menu asks for a name.
+    add([&] {
+        if (!cMessageBoxes::GetEditBox() || !cMessageBoxes::GetEditBox()->GetParent())
+            return false;
+        menu->Show();
+        return true;
+    });
+    until([&] { return working(cMessageBoxes::GetEditBox()) && working(menu); });
+    check("name_entry", [] { return cMessageBoxes::GetEditBox(); }, "window_profile_small_q");
+    type("Ann");
+    add([&] { sdl.Tap(key::Enter); return true; });
+    until([&] { return closed(cMessageBoxes::GetEditBox()) && working(menu); });
+
+    // Quit asks first.
+    click([&] { return menu->FindByPath("main_menu_back/quit"); });
+    until([&] { return working(cMessageBoxes::GetYesNoBox()); });
+    check("quit_question", [] { return cMessageBoxes::GetYesNoBox(); }, "window_profile_small");
+    click([] { return cMessageBoxes::GetYesNoBox()->FindByPath("window_profile_small/no"); });
+    until([&] { return closed(cMessageBoxes::GetYesNoBox()); });
+
+    // The profile menu, and a name that is taken.
+    click([&] { return menu->FindChild("text_profile_select"); });
+    until([&] { return working(profiles); });
+    check("profile_menu", [&] { return profiles; }, "window_users");
+    click([&] { return profiles->FindByPath("window_users/create"); });
+    until([&] { return working(cMessageBoxes::GetEditBox()); });
+    type("Ann");
+    add([&] { sdl.Tap(key::Enter); return true; });
+    until([&] { return working(cMessageBoxes::GetOkBox()); });
+    check("name_taken", [] { return cMessageBoxes::GetOkBox(); }, "window_profile_small");
+    click([] { return cMessageBoxes::GetOkBox()->FindByPath("window_profile_small/ok"); });
+    until([&] { return working(cMessageBoxes::GetEditBox()); });
+    add([&] { sdl.Tap(key::Escape); return true; });
+    until([&] { return closed(cMessageBoxes::GetEditBox()); });
+    click([&] { return profiles->FindByPath("window_users/ok"); });
+    until([&] { return closed(profiles); });
+
+    // The options.
+    click([&] { return menu->FindByPath("main_menu_back/options"); });
+    until([&] { return working(menu->GetOptionsForm()); });
+    check("options", [&] { return menu->GetOptionsForm(); }, "window_options");
+    click([&] { return menu->GetOptionsForm()->FindByPath("window_options/close"); });
+    until([&] { return closed(menu->GetOptionsForm()); });
+
+    size_t at = 0;
+    ScriptedGame shell(*game);
+    shell.step = [&] {
+        if (at < steps.size() && steps[at]())
+            ++at;
+        return at < steps.size();
+    };
+    cWin32Application::GetInstance()->Run(&shell);
+    EXPECT_EQ(at, steps.size()) << "the script stopped at step " << at;
+    EXPECT_EQ(checked, 5);
+    EXPECT_EQ(cProfileManager::GetInstance()->GetCurrentProfileName(), u"Ann");
+}
+
+} // namespace
