@@ -213,8 +213,6 @@ void cMainMenuForm::OnNameCancelled(cObject*)
 
 void cMainMenuForm::OnStart(cObject*)
 {
-    if (m_startPending)
-        return;
     SetEnabled(false);
     PlayWidgetSound(m_startSound);
     m_startPending = true;
