@@ -197,7 +197,7 @@ bool GenerateMenus(const contentgen::Context& ctx)
         const char* label;
         uint32_t body;
     } buttons[] = {{"start", "Start", 0xFF2E6B2E}, {"options", "Options", 0xFF6B4A2A}, {"quit", "Quit", 0xFF8E2A2A},
-                   {"profile", "Players", 0xFF2A4A6B}, {"help", "Help", 0xFF6B4A2A},
+                   {"profile", "Players", 0xFF2A4A6B}, {"credits", "Credits", 0xFF6B4A2A}, {"help", "Help", 0xFF6B4A2A},
                    {"to_main_menu", "Main menu", 0xFF6B4A2A}, {"close", "Close", 0xFF2E6B2E},
                    {"create", "New", 0xFF2E6B2E}, {"rename", "Rename", 0xFF6B4A2A},
                    {"delete", "Delete", 0xFF8E2A2A}, {"ok", "OK", 0xFF2E6B2E}};

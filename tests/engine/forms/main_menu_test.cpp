@@ -18,6 +18,7 @@
 #include "engine/gui/cTextVisual.h"
 #include "engine/text/cTextManager.h"
 #include "platform/input/KeyCodes.h"
+#include "support/sample_content.h"
 
 namespace {
 
@@ -329,6 +330,72 @@ TEST_F(MainMenu, TheMenuRidesTheTransitionsTargetOrTheRootWhenThereIsNone)
 
 namespace {
 
+using namespace menutest;
+
+// The sample's own main menu in its transition, from its scenes, models and
+// motions: the title fades in with the menu, and Start leaves the menu
+// working and whole while "game_start" plays, then raises "on_game" once.
+class SampleMainMenu : public MenuTest {
+protected:
+    void SetUp() override
+    {
+        MenuTest::SetUp();
+        kit::MountSample(m_sample.Path(), {"menus", "motions", "boxes"}, kit::HandWritten::Copied);
+        config->SetValue("engine_directory", m_profiles.Path());
+        cProfileManager::GetInstance()->Init(+[]() { return new cProfile; }, 17);
+        ASSERT_TRUE(cProfileManager::GetInstance()->CreateProfile(u"Ann"));
+        ASSERT_TRUE(cProfileManager::GetInstance()->SelectProfile(u"Ann"));
+        cMessageBoxes::Create();
+        menu = new cMainMenuForm("page_rotate");
+        Frame();
+    }
+    static float Alpha(cObject* o) { return o->GetTransform().GetCombinedColor().a; }
+    // Frames of 0.05 s until the condition holds; false after 5 s.
+    bool FramesUntil(const std::function<bool()>& done)
+    {
+        for (int i = 0; i < 100; ++i) {
+            if (done())
+                return true;
+            Frame(0.05f);
+        }
+        return done();
+    }
+
+    modeltest::Folder m_sample;
+    cMainMenuForm* menu = nullptr;
+};
+
+TEST_F(SampleMainMenu, TheTitleFadesInAndStartKeepsTheMenuUntilOnGame)
+{
+    EventCounter onGame;
+    menu->SetEventHandler("on_game", onGame.Handler());
+    menu->Show();
+    cObject* title = menu->FindChild("title");
+    cObject* window = menu->FindChild("main_menu_back");
+    ASSERT_NE(title, nullptr);
+    ASSERT_TRUE(FramesUntil([&] { return menu->GetState() == cForm::Working && Alpha(title) > 0.99f; }))
+        << "the title is seen: alpha " << Alpha(title);
+
+    ClickOn(menu->FindByPath("main_menu_back/start"));
+    ASSERT_TRUE(menu->IsStartPending());
+    float lowest = 1;
+    ASSERT_TRUE(FramesUntil([&] {
+        lowest = std::min(lowest, Alpha(window));
+        EXPECT_EQ(menu->GetState(), cForm::Working);
+        return onGame.count > 0;
+    }));
+    EXPECT_GT(lowest, 0.99f) << "the menu stays whole while the game starts";
+    for (int i = 0; i < 20; ++i)
+        Frame(0.05f);
+    EXPECT_EQ(onGame.count, 1);
+    EXPECT_EQ(menu->GetState(), cForm::Working) << "hiding it is the game's business";
+    EXPECT_GT(Alpha(window), 0.99f);
+}
+
+} // namespace
+
+namespace {
+
 using namespace widgettest;
 
 // The sample game's hand-written menu scenes hold every control the forms bind.
@@ -362,8 +429,9 @@ TEST_F(SampleMenuScenes, HoldEveryControlTheFormsBind)
     EXPECT_STREQ(page.FindByPath("rt")->GetTypeName(), "render_target");
     cObject menu("menu", nullptr);
     ASSERT_TRUE(BuildSceneInto(menu, "mainmenu"));
+    // "main_menu_back/text_profile_select" is the game's credits button.
     for (const char* path : {"main_menu_back/start", "main_menu_back/options", "main_menu_back/quit",
-                             "text_profile_select", "text_profile_welcome"})
+                             "main_menu_back/text_profile_select", "text_profile_select", "text_profile_welcome"})
         EXPECT_NE(menu.FindByPath(path), nullptr) << path;
 }
 

@@ -10,9 +10,11 @@
      ("disappear") through the form fade's colour keys. -->
 <resources>
 	<resource name="mainmenu" type="scene_resource">
-		<!-- The title fades in as the menu starts. -->
+		<!-- The title fades in and out with the menu. -->
 		<geometry name="title" model="menu_title" motion="form_fade" local="1 0 0 0 1 0 0 0 1 256 610 0">
-			<add_motion name="start" first="0" last="1" length="0.6"/>
+			<add_motion name="appear" first="0" last="1" length="0.6"/>
+			<add_motion name="working" first="1" last="2" length="1" loop="true"/>
+			<add_motion name="disappear" first="2" last="3" length="0.3"/>
 		</geometry>
 		<!-- The greeting: "profile_welcome_0" + the player's name + "profile_welcome_1". -->
 		<text name="text_profile_welcome" model="menu_greeting_area" font_id="2" alignment="cc"
@@ -21,14 +23,18 @@
 			<add_motion name="appear" first="0" last="1" length="0.3"/>
 			<add_motion name="working" first="1" last="2" length="1" loop="true"/>
 			<add_motion name="disappear" first="2" last="3" length="0.3"/>
-			<!-- The menu fades away while "game_start" sounds; then the game begins. -->
-			<add_motion name="game_start" first="2" last="3" length="0.8"/>
-			<button name="start" model="menu_button_start" local="1 0 0 0 1 0 0 0 1 100 380 -1"/>
+			<!-- Start pulses while "game_start" sounds; then the game begins
+			     (the menu stays until the game hides it). -->
+			<button name="start" model="menu_button_start" motion="button_pulse" local="1 0 0 0 1 0 0 0 1 100 380 -1">
+				<add_motion name="game_start" first="0" last="4" length="0.8"/>
+			</button>
 			<button name="options" model="menu_button_options" local="1 0 0 0 1 0 0 0 1 100 300 -1"/>
+			<!-- The credits (the game binds this path). -->
+			<button name="text_profile_select" model="menu_button_credits" local="1 0 0 0 1 0 0 0 1 100 140 -1"/>
 			<button name="quit" model="menu_button_quit" local="1 0 0 0 1 0 0 0 1 100 60 -1"/>
 		</geometry>
 		<!-- Opens the profile menu (a direct child, as the code looks for it). -->
-		<button name="text_profile_select" model="menu_button_profile" local="1 0 0 0 1 0 0 0 1 412 220 -2"/>
+		<button name="text_profile_select" model="menu_button_profile" local="1 0 0 0 1 0 0 0 1 412 260 -2"/>
 	</resource>
 
 	<!-- The transition the main menu sits in: the render target "rt" draws the
