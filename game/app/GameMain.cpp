@@ -22,6 +22,7 @@
 #include "engine/text/cTextManager.h"
 #include "game/app/cGame.h"
 #include "game/core/cGameProgress.h"
+#include "game/scenario/cCommandFactory.h"
 
 namespace {
 
@@ -130,8 +131,10 @@ int GameMain(const cAppParams* params)
     RegisterWidgetTypes();
     cSceneManager::GetInstance();
     cTextManager::GetInstance();
-    // 10. The game's object types 12 to 14.
+    // 10. The game's object types 12 to 14, and the registry of scenario
+    //     commands, made here before any location is loaded on another thread.
     RegisterGameObjectTypes();
+    cCommandFactory::GetInstance();
     // 11. The sound manager, before the roots: it registers the kind "sound".
     cSoundManager::GetInstance();
     // 12. The resource roots, from the working folder: a name in
