@@ -187,10 +187,10 @@ TEST_F(BoxesGl, LogosChainThenTheNameEntryTakesTypedLettersAndEnter)
     EXPECT_EQ(box->GetState(), cForm::Disappear);
 
     ASSERT_GT(shot.width, 0u);
-    // The window: slate blue inside 272..752 x 264..504; black around it.
+    // The window: dark walnut inside 272..752 x 264..504; black around it.
     const uint32_t window = At(shot, 300, 330);
-    EXPECT_GT(Blue(window), Red(window) + 30) << std::hex << window;
-    EXPECT_GT(Blue(window), 0x40) << std::hex << window;
+    EXPECT_GT(Red(window), Blue(window) + 10) << std::hex << window;
+    EXPECT_LT(Red(window) + Green(window) + Blue(window), 0x90) << std::hex << window;
     const uint32_t outside = At(shot, 200, 380);
     EXPECT_LT(Red(outside) + Green(outside) + Blue(outside), 30) << std::hex << outside;
     // OK (green, enabled) at 352..480 x 272..320, Cancel (red) at 544..672.

@@ -3,8 +3,10 @@
 // name entry, the quit question, the profile menu with the "name taken"
 // message over it, and the options. Each window is read back over the menu
 // and alone (everything else made transparent): inside its frame the two
-// agree, so nothing behind it shows through or draws over it. The frames a
-// player sees are saved as PNGs in test-output/menus.
+// agree, so nothing behind it shows through or draws over it; around it the
+// menu is dimmed by its veil; every text on it reads at 4.5:1 or better
+// against what is drawn behind the text. The frames a player sees are saved
+// as PNGs in test-output/menus.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -26,6 +28,8 @@
 #include "engine/graphics/GraphicsResourceKinds.h"
 #include "engine/graphics/cGraphicsText.h"
 #include "engine/gui/WidgetTypes.h"
+#include "engine/gui/cTextObject.h"
+#include "engine/gui/cTextVisual.h"
 #include "engine/input/cInputManager.h"
 #include "engine/render/cTexture.h"
 #include "engine/render/render_gl_support.h"
@@ -40,6 +44,7 @@
 #include "platform/input/InputEventScript.h"
 #include "platform/input/KeyCodes.h"
 #include "support/temp_dir.h"
+#include "tools/contentgen/Drawing.h"
 
 namespace fs = std::filesystem;
 using namespace rendertest;
@@ -134,6 +139,31 @@ int Differing(const Image& a, const Image& b, const PixelRect& r, int tolerance)
     return n;
 }
 
+// The object and its descendants that show a text.
+void CollectTexts(cObject* o, std::vector<std::pair<cObject*, cTextVisual*>>& out)
+{
+    if (!o->IsVisible())
+        return;
+    if (auto* text = dynamic_cast<cTextVisual*>(o->GetVisual()); text && !text->GetText().empty())
+        out.emplace_back(o, text);
+    for (cObject* child : o->GetHierarchy().GetChildren())
+        CollectTexts(child, out);
+}
+
+// The mean luminance of the image outside the rectangle.
+float MeanLuminanceOutside(const Image& img, const PixelRect& r)
+{
+    double sum = 0;
+    size_t n = 0;
+    for (uint32_t y = 0; y < img.height; ++y)
+        for (uint32_t x = 0; x < img.width; ++x)
+            if (int(x) < r.left || int(x) >= r.right || int(y) < r.top || int(y) >= r.bottom) {
+                sum += contentgen::Luminance(img.At(x, y));
+                ++n;
+            }
+    return n ? float(sum / double(n)) : 0.0f;
+}
+
 class MenuScreens : public GlGraphicsTest {
 protected:
     void SetUp() override
@@ -163,18 +193,71 @@ protected:
         fs::create_directories(m_output);
     }
 
-    // Checks the window over the menu against the window alone, and saves
-    // the last frame the player saw.
+    // Saves the last frame the player saw.
+    void Save(const std::string& name)
+    {
+        EXPECT_TRUE(platform::gpu::SavePng(cGraphics::GetDevice()->GetPresentedFrame(), m_output + "/" + name + ".png"));
+    }
+
+    // Every text of the subtree against what is drawn behind it: the frame
+    // read again without that one text tells which pixels are the text's
+    // and what lies under them.
+    void CheckTexts(const std::string& name, cObject* subtree, const Image& over)
+    {
+        std::vector<std::pair<cObject*, cTextVisual*>> texts;
+        CollectTexts(subtree, texts);
+        for (auto [object, visual] : texts) {
+            const std::u16string text = visual->GetText();
+            visual->SetText(u"");
+            const Image behind = ReadBackScene();
+            visual->SetText(text);
+            PixelRect r{int(over.width), int(over.height), 0, 0};
+            for (uint32_t y = 0; y < over.height; ++y)
+                for (uint32_t x = 0; x < over.width; ++x)
+                    if (over.At(x, y) != behind.At(x, y))
+                        r = {std::min(r.left, int(x)), std::min(r.top, int(y)), std::max(r.right, int(x) + 1),
+                             std::max(r.bottom, int(y) + 1)};
+            ASSERT_LT(r.left, r.right) << name << ": " << object->GetName() << " draws nothing";
+            std::vector<float> luminance;
+            for (int y = r.top; y < r.bottom; ++y)
+                for (int x = r.left; x < r.right; ++x)
+                    luminance.push_back(contentgen::Luminance(behind.At(uint32_t(x), uint32_t(y))));
+            std::sort(luminance.begin(), luminance.end());
+            const float ground = luminance[luminance.size() * 95 / 100];
+            // Glyphs are white, tinted by the object's colour.
+            const colour& c = object->GetTransform().GetCombinedColor();
+            const uint32_t ink = 0xFF000000u | uint32_t(c.r * 255) << 16 | uint32_t(c.g * 255) << 8 | uint32_t(c.b * 255);
+            const float ratio = (std::max(contentgen::Luminance(ink), ground) + 0.05f) /
+                                (std::min(contentgen::Luminance(ink), ground) + 0.05f);
+            EXPECT_GE(ratio, 4.5f) << name << ": \"" << object->GetName() << "\" on a ground of luminance " << ground;
+            ++texts_checked;
+        }
+    }
+
+    // The window over the menu against the window alone; the menu around
+    // it dimmed; its texts legible.
     void CheckWindow(const std::string& name, cObject* form, const std::string& framePath)
     {
         cObject* frame = form->FindByPath(framePath);
         ASSERT_NE(frame, nullptr) << name << ": " << framePath;
-        EXPECT_TRUE(platform::gpu::SavePng(cGraphics::GetDevice()->GetPresentedFrame(), m_output + "/" + name + ".png"));
+        Save(name);
         const Image over = ReadBackScene();
         const Image alone = ReadBackAlone(form);
         ASSERT_GT(over.width, 0u);
-        const PixelRect inside = ScreenRect(frame, 8);
-        EXPECT_EQ(Differing(over, alone, inside, 20), 0) << name << ": the window is not whole in front of the menu";
+        EXPECT_EQ(Differing(over, alone, ScreenRect(frame, 8), 2), 0) << name << ": the window is not whole in front";
+
+        const float opaque[4] = {1, 1, 1, 1}, clear[4] = {0, 1, 1, 1};
+        form->GetTransform().SetColor(clear);
+        form->RefreshTransforms();
+        const Image without = ReadBackScene();
+        form->GetTransform().SetColor(opaque);
+        form->RefreshTransforms();
+        const PixelRect around = ScreenRect(frame, -12);
+        const float dimmed = MeanLuminanceOutside(over, around), bright = MeanLuminanceOutside(without, around);
+        EXPECT_GT(bright, 0.005f) << name << ": something behind the window";
+        EXPECT_LT(dimmed, bright * 0.6f) << name << ": what lies behind is dimmed";
+
+        CheckTexts(name, form, over);
         ++checked;
     }
 
@@ -182,6 +265,7 @@ protected:
     kit::TempDir home{"rqx-menu-screens-home"};
     const std::string m_output = RQX_BINARY_DIR "/test-output/menus";
     int checked = 0;
+    int texts_checked = 0;
 };
 
 TEST_F(MenuScreens, EachWindowIsDrawnWholeInFrontOfTheMenu)
@@ -255,6 +339,16 @@ TEST_F(MenuScreens, EachWindowIsDrawnWholeInFrontOfTheMenu)
     type("Ann");
     add([&] { sdl.Tap(key::Enter); return true; });
     until([&] { return closed(cMessageBoxes::GetEditBox()) && working(menu); });
+    // The menu itself: the backdrop fills the screen, its texts are legible.
+    add([&] {
+        Save("main_menu");
+        const Image frame = ReadBackScene();
+        for (auto [x, y] : {std::pair{4u, 4u}, {1019u, 4u}, {4u, 763u}, {1019u, 763u}}) {
+            EXPECT_GT(frame.At(x, y) & 0xFFFFFF, 0u) << "the backdrop at " << x << ", " << y;
+        }
+        CheckTexts("main_menu", menu, frame);
+        return true;
+    });
 
     // Quit asks first.
     click([&] { return menu->FindByPath("main_menu_back/quit"); });
@@ -284,6 +378,15 @@ TEST_F(MenuScreens, EachWindowIsDrawnWholeInFrontOfTheMenu)
     click([&] { return menu->FindByPath("main_menu_back/options"); });
     until([&] { return working(menu->GetOptionsForm()); });
     check("options", [&] { return menu->GetOptionsForm(); }, "window_options");
+    add([&] {
+        auto* label = dynamic_cast<cTextObject*>(menu->GetOptionsForm()->FindByPath("window_options/low_quality_label"));
+        EXPECT_NE(label, nullptr);
+        if (label) {
+            const TextBlock& block = label->GetTextVisual()->GetBlock();
+            EXPECT_LT(block.bounds.maximum.y - block.bounds.minimum.y, 1.5f * block.lineHeight) << "on one line";
+        }
+        return true;
+    });
     click([&] { return menu->GetOptionsForm()->FindByPath("window_options/close"); });
     until([&] { return closed(menu->GetOptionsForm()); });
 
@@ -297,6 +400,7 @@ TEST_F(MenuScreens, EachWindowIsDrawnWholeInFrontOfTheMenu)
     cWin32Application::GetInstance()->Run(&shell);
     EXPECT_EQ(at, steps.size()) << "the script stopped at step " << at;
     EXPECT_EQ(checked, 5);
+    EXPECT_GT(texts_checked, 12);
     EXPECT_EQ(cProfileManager::GetInstance()->GetCurrentProfileName(), u"Ann");
 }
 

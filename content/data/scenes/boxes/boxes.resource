@@ -3,12 +3,18 @@
      ("edit_box"), the Yes/No question ("mb_yn") and the message ("mb_ok").
      Each is a 480 x 240 window in the middle of the 1024 x 768 screen (y
      upwards) that fades in ("appear"), stays ("working", looping) and fades
-     out ("disappear"); the code fills in the title and the text, and binds
-     the buttons by these names. "local" is the object's matrix row by row
+     out ("disappear") over a veil that dims the screen behind it; the code
+     fills in the title and the text, and binds the buttons by these names. "local" is the object's matrix row by row
      (x axis, y axis, z axis, translation); children sit just in front of the
      window (smaller z). -->
 <resources>
 	<resource name="edit_box" type="scene_resource">
+		<!-- Behind the window: the whole screen dimmed while the box is open. -->
+		<geometry name="veil" model="veil" motion="form_fade" local="1 0 0 0 1 0 0 0 1 0 0 10">
+			<add_motion name="appear" first="0" last="1" length="0.25"/>
+			<add_motion name="working" first="1" last="2" length="1" loop="true"/>
+			<add_motion name="disappear" first="2" last="3" length="0.25"/>
+		</geometry>
 		<geometry name="window_profile_small_q" model="box_panel" motion="form_fade" local="1 0 0 0 1 0 0 0 1 272 264 0">
 			<add_motion name="appear" first="0" last="1" length="0.25"/>
 			<add_motion name="working" first="1" last="2" length="1" loop="true"/>
@@ -23,6 +29,12 @@
 	</resource>
 
 	<resource name="mb_yn" type="scene_resource">
+		<!-- Behind the window: the whole screen dimmed while the box is open. -->
+		<geometry name="veil" model="veil" motion="form_fade" local="1 0 0 0 1 0 0 0 1 0 0 10">
+			<add_motion name="appear" first="0" last="1" length="0.25"/>
+			<add_motion name="working" first="1" last="2" length="1" loop="true"/>
+			<add_motion name="disappear" first="2" last="3" length="0.25"/>
+		</geometry>
 		<geometry name="window_profile_small" model="box_panel" motion="form_fade" local="1 0 0 0 1 0 0 0 1 272 264 0">
 			<add_motion name="appear" first="0" last="1" length="0.25"/>
 			<add_motion name="working" first="1" last="2" length="1" loop="true"/>
@@ -35,6 +47,12 @@
 	</resource>
 
 	<resource name="mb_ok" type="scene_resource">
+		<!-- Behind the window: the whole screen dimmed while the box is open. -->
+		<geometry name="veil" model="veil" motion="form_fade" local="1 0 0 0 1 0 0 0 1 0 0 10">
+			<add_motion name="appear" first="0" last="1" length="0.25"/>
+			<add_motion name="working" first="1" last="2" length="1" loop="true"/>
+			<add_motion name="disappear" first="2" last="3" length="0.25"/>
+		</geometry>
 		<geometry name="window_profile_small" model="box_panel" motion="form_fade" local="1 0 0 0 1 0 0 0 1 272 264 0">
 			<add_motion name="appear" first="0" last="1" length="0.25"/>
 			<add_motion name="working" first="1" last="2" length="1" loop="true"/>

@@ -7,9 +7,16 @@
      the object's matrix row by row (x axis, y axis, z axis, translation);
      children sit just in front of their window (smaller z). Each window
      fades in ("appear"), stays ("working", looping) and fades out
-     ("disappear") through the form fade's colour keys. -->
+     ("disappear") through the form fade's colour keys; the options and the
+     profile menu open over a veil that dims the screen behind them. -->
 <resources>
 	<resource name="mainmenu" type="scene_resource">
+		<!-- The wall behind the menu, the whole screen, behind everything else. -->
+		<geometry name="backdrop" model="menu_backdrop" motion="form_fade" local="1 0 0 0 1 0 0 0 1 0 0 50">
+			<add_motion name="appear" first="0" last="1" length="0.3"/>
+			<add_motion name="working" first="1" last="2" length="1" loop="true"/>
+			<add_motion name="disappear" first="2" last="3" length="0.3"/>
+		</geometry>
 		<!-- The title fades in and out with the menu. -->
 		<geometry name="title" model="menu_title" motion="form_fade" local="1 0 0 0 1 0 0 0 1 256 610 0">
 			<add_motion name="appear" first="0" last="1" length="0.6"/>
@@ -48,6 +55,12 @@
 	</resource>
 
 	<resource name="options" type="scene_resource">
+		<!-- Behind the window: the screen dimmed while it is open. -->
+		<geometry name="veil" model="veil" motion="form_fade" local="1 0 0 0 1 0 0 0 1 0 0 10">
+			<add_motion name="appear" first="0" last="1" length="0.25"/>
+			<add_motion name="working" first="1" last="2" length="1" loop="true"/>
+			<add_motion name="disappear" first="2" last="3" length="0.25"/>
+		</geometry>
 		<geometry name="window_options" model="menu_window_wide" motion="form_fade" local="1 0 0 0 1 0 0 0 1 232 144 0">
 			<add_motion name="appear" first="0" last="1" length="0.25"/>
 			<add_motion name="working" first="1" last="2" length="1" loop="true"/>
@@ -66,10 +79,10 @@
 				<geometry name="groove" model="menu_groove" object="tracker"/>
 				<geometry name="knob" model="menu_knob" object="button" local="1 0 0 0 1 0 0 0 1 0 -8 -1"/>
 			</slider>
-			<checkbox name="fullscreen" model="menu_checkbox" local="1 0 0 0 1 0 0 0 1 260 210 -1"/>
+			<checkbox name="fullscreen" model="menu_checkbox" local="1 0 0 0 1 0 0 0 1 440 210 -1"/>
 			<text name="fullscreen_label" model="menu_label_area" text_id="options_fullscreen" font_id="2" alignment="lc"
 			      local="1 0 0 0 1 0 0 0 1 40 212 -1"/>
-			<checkbox name="low_quality" model="menu_checkbox" local="1 0 0 0 1 0 0 0 1 260 160 -1"/>
+			<checkbox name="low_quality" model="menu_checkbox" local="1 0 0 0 1 0 0 0 1 440 160 -1"/>
 			<text name="low_quality_label" model="menu_label_area" text_id="options_low_quality" font_id="2" alignment="lc"
 			      local="1 0 0 0 1 0 0 0 1 40 162 -1"/>
 			<button name="help" model="menu_button_help" local="1 0 0 0 1 0 0 0 1 60 80 -1"/>
@@ -79,6 +92,12 @@
 	</resource>
 
 	<resource name="in_game_options" type="scene_resource">
+		<!-- Behind the window: the screen dimmed while it is open. -->
+		<geometry name="veil" model="veil" motion="form_fade" local="1 0 0 0 1 0 0 0 1 0 0 10">
+			<add_motion name="appear" first="0" last="1" length="0.25"/>
+			<add_motion name="working" first="1" last="2" length="1" loop="true"/>
+			<add_motion name="disappear" first="2" last="3" length="0.25"/>
+		</geometry>
 		<geometry name="window_options" model="menu_window_wide" motion="form_fade" local="1 0 0 0 1 0 0 0 1 232 144 0">
 			<add_motion name="appear" first="0" last="1" length="0.25"/>
 			<add_motion name="working" first="1" last="2" length="1" loop="true"/>
@@ -97,10 +116,10 @@
 				<geometry name="groove" model="menu_groove" object="tracker"/>
 				<geometry name="knob" model="menu_knob" object="button" local="1 0 0 0 1 0 0 0 1 0 -8 -1"/>
 			</slider>
-			<checkbox name="fullscreen" model="menu_checkbox" local="1 0 0 0 1 0 0 0 1 260 210 -1"/>
+			<checkbox name="fullscreen" model="menu_checkbox" local="1 0 0 0 1 0 0 0 1 440 210 -1"/>
 			<text name="fullscreen_label" model="menu_label_area" text_id="options_fullscreen" font_id="2" alignment="lc"
 			      local="1 0 0 0 1 0 0 0 1 40 212 -1"/>
-			<checkbox name="low_quality" model="menu_checkbox" local="1 0 0 0 1 0 0 0 1 260 160 -1"/>
+			<checkbox name="low_quality" model="menu_checkbox" local="1 0 0 0 1 0 0 0 1 440 160 -1"/>
 			<text name="low_quality_label" model="menu_label_area" text_id="options_low_quality" font_id="2" alignment="lc"
 			      local="1 0 0 0 1 0 0 0 1 40 162 -1"/>
 			<button name="help" model="menu_button_help" local="1 0 0 0 1 0 0 0 1 60 80 -1"/>
@@ -110,24 +129,31 @@
 	</resource>
 
 	<resource name="profile_menu" type="scene_resource">
+		<!-- Behind the window: the screen dimmed while it is open. -->
+		<geometry name="veil" model="veil" motion="form_fade" local="1 0 0 0 1 0 0 0 1 0 0 10">
+			<add_motion name="appear" first="0" last="1" length="0.25"/>
+			<add_motion name="working" first="1" last="2" length="1" loop="true"/>
+			<add_motion name="disappear" first="2" last="3" length="0.25"/>
+		</geometry>
 		<geometry name="window_users" model="menu_window_wide" motion="form_fade" local="1 0 0 0 1 0 0 0 1 232 144 0">
 			<add_motion name="appear" first="0" last="1" length="0.25"/>
 			<add_motion name="working" first="1" last="2" length="1" loop="true"/>
 			<add_motion name="disappear" first="2" last="3" length="0.25"/>
 			<text name="title" model="menu_greeting_area" text_id="profile_menu_title" font_id="3" alignment="cc"
 			      local="1 0 0 0 1 0 0 0 1 80 420 -1"/>
-			<!-- The list slots, one player each; "selection" marks the current one. -->
+			<!-- The list slots, one player each; "selection" marks the current one,
+			     just behind the name. -->
 			<menu_item name="user_text_0" model="menu_slot" font_id="2" alignment="cc" local="1 0 0 0 1 0 0 0 1 130 350 -1">
-				<geometry name="selection" model="menu_selection" visible="0" local="1 0 0 0 1 0 0 0 1 0 0 -1"/>
+				<geometry name="selection" model="menu_selection" visible="0" local="1 0 0 0 1 0 0 0 1 0 0 0.5"/>
 			</menu_item>
 			<menu_item name="user_text_1" model="menu_slot" font_id="2" alignment="cc" local="1 0 0 0 1 0 0 0 1 130 300 -1">
-				<geometry name="selection" model="menu_selection" visible="0" local="1 0 0 0 1 0 0 0 1 0 0 -1"/>
+				<geometry name="selection" model="menu_selection" visible="0" local="1 0 0 0 1 0 0 0 1 0 0 0.5"/>
 			</menu_item>
 			<menu_item name="user_text_2" model="menu_slot" font_id="2" alignment="cc" local="1 0 0 0 1 0 0 0 1 130 250 -1">
-				<geometry name="selection" model="menu_selection" visible="0" local="1 0 0 0 1 0 0 0 1 0 0 -1"/>
+				<geometry name="selection" model="menu_selection" visible="0" local="1 0 0 0 1 0 0 0 1 0 0 0.5"/>
 			</menu_item>
 			<menu_item name="user_text_3" model="menu_slot" font_id="2" alignment="cc" local="1 0 0 0 1 0 0 0 1 130 200 -1">
-				<geometry name="selection" model="menu_selection" visible="0" local="1 0 0 0 1 0 0 0 1 0 0 -1"/>
+				<geometry name="selection" model="menu_selection" visible="0" local="1 0 0 0 1 0 0 0 1 0 0 0.5"/>
 			</menu_item>
 			<button name="create" model="menu_button_create" local="1 0 0 0 1 0 0 0 1 60 80 -1"/>
 			<button name="rename" model="menu_button_rename" local="1 0 0 0 1 0 0 0 1 300 80 -1"/>
