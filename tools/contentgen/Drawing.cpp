@@ -189,6 +189,21 @@ uint32_t KindBody(ButtonKind kind)
 
 constexpr uint32_t kDisabledRim = 0xFF6A6A6A;
 
+// Fills the rounded rectangle of w x h at (ox, oy) of the picture: each
+// pixel gets shade(x, y, depth inside the edge) with the edge's coverage as
+// its alpha; pixels outside the corners are left alone.
+template <class Shade>
+void FillRounded(Image& img, uint32_t ox, uint32_t oy, uint32_t w, uint32_t h, float radius, Shade shade)
+{
+    for (uint32_t y = 0; y < h; ++y)
+        for (uint32_t x = 0; x < w; ++x) {
+            const float cover = RoundedCover(int(x), int(y), int(w), int(h), radius);
+            if (cover > 0)
+                img.At(ox + x, oy + y) =
+                    WithAlpha(shade(x, y, RoundedDepth(int(x), int(y), int(w), int(h), radius)), cover);
+        }
+}
+
 } // namespace
 
 Image Window(uint32_t w, uint32_t h, uint32_t titleBand)
@@ -196,33 +211,25 @@ Image Window(uint32_t w, uint32_t h, uint32_t titleBand)
     constexpr float kRadius = 14;
     constexpr float kOutline = 2, kFrame = 10, kInnerLine = 12;
     Image img(w, h, 0);
-    for (uint32_t y = 0; y < h; ++y)
-        for (uint32_t x = 0; x < w; ++x) {
-            const float depth = RoundedDepth(int(x), int(y), int(w), int(h), kRadius);
-            const float cover = RoundedCover(int(x), int(y), int(w), int(h), kRadius);
-            if (cover <= 0)
-                continue;
-            uint32_t c;
-            if (depth < kOutline) {
-                c = look::kInk;
-            } else if (depth < kFrame) {
-                // Brass lit from the top left: the top and left sides bright,
-                // the others in shadow, each bevelled across its width.
-                const float f = (depth - kOutline) / (kFrame - kOutline);
-                const bool lit = std::min(x, y) + 0.0f < std::min(w - 1 - x, h - 1 - y) + 0.0f;
-                c = lit ? Mix(look::kBrassLight, look::kBrass, f) : Mix(look::kBrass, look::kBrassDark, f);
-            } else if (depth < kInnerLine) {
-                c = look::kInk;
-            } else if (titleBand && y < titleBand) {
-                c = y + 3 >= titleBand ? look::kBrassDark
-                                       : Mix(look::kWalnutLight, look::kWalnut, float(y) / float(titleBand));
-            } else {
-                // Walnut darkening downwards, with a faint grain.
-                const float grain = 0.5f + 0.5f * std::sin(float(y) * 0.21f + std::sin(float(x) * 0.017f) * 4.0f);
-                c = Scale(Mix(look::kWalnut, look::kWalnutDark, float(y) / float(h)), 0.94f + 0.1f * grain);
-            }
-            img.At(x, y) = WithAlpha(c, cover);
+    FillRounded(img, 0, 0, w, h, kRadius, [&](uint32_t x, uint32_t y, float depth) {
+        if (depth < kOutline)
+            return look::kInk;
+        if (depth < kFrame) {
+            // Brass lit from the top left: the top and left sides bright, the
+            // others in shadow, each bevelled across its width.
+            const float f = (depth - kOutline) / (kFrame - kOutline);
+            const bool lit = std::min(x, y) < std::min(w - 1 - x, h - 1 - y);
+            return lit ? Mix(look::kBrassLight, look::kBrass, f) : Mix(look::kBrass, look::kBrassDark, f);
         }
+        if (depth < kInnerLine)
+            return look::kInk;
+        if (titleBand && y < titleBand)
+            return y + 3 >= titleBand ? look::kBrassDark
+                                      : Mix(look::kWalnutLight, look::kWalnut, float(y) / float(titleBand));
+        // Walnut darkening downwards, with a faint grain.
+        const float grain = 0.5f + 0.5f * std::sin(float(y) * 0.21f + std::sin(float(x) * 0.017f) * 4.0f);
+        return Scale(Mix(look::kWalnut, look::kWalnutDark, float(y) / float(h)), 0.94f + 0.1f * grain);
+    });
     return img;
 }
 
@@ -253,18 +260,9 @@ Image ButtonAtlas(TextPainter& text, const std::string& label, ButtonKind kind, 
         const uint32_t rim = state == ButtonLook::Hovered    ? look::kBrassLight
                              : state == ButtonLook::Disabled ? kDisabledRim
                                                              : look::kBrassDark;
-        for (uint32_t y = 0; y < h; ++y)
-            for (uint32_t x = 0; x < w; ++x) {
-                const float depth = RoundedDepth(int(x), int(y), int(w), int(h), radius);
-                const float cover = RoundedCover(int(x), int(y), int(w), int(h), radius);
-                if (cover <= 0)
-                    continue;
-                const uint32_t c = depth < 1.2f ? look::kInk
-                                   : depth < 3.0f
-                                       ? rim
-                                       : ButtonBody(kind, state, float(y) / float(h));
-                img.At(ox + x, oy + y) = WithAlpha(c, cover);
-            }
+        FillRounded(img, ox, oy, w, h, radius, [&](uint32_t, uint32_t y, float depth) {
+            return depth < 1.2f ? look::kInk : depth < 3.0f ? rim : ButtonBody(kind, state, float(y) / float(h));
+        });
         // The label fits the cell with room to spare (shrunk above when not).
         const int drop = state == ButtonLook::Pressed ? 1 : 0;
         text.Draw(img, label, pixels, int(ox + w / 2), int(oy + h / 2) + drop, ButtonLabel(state));
@@ -293,23 +291,18 @@ Image CheckBoxAtlas(uint32_t cell)
                                                                : look::kBrass;
         const uint32_t well = c.state == ButtonLook::Hovered ? Scale(look::kInset, 1.6f) : look::kInset;
         const uint32_t tick = c.state == ButtonLook::Disabled ? 0xFF8A8A8A : look::kBrassLight;
-        for (uint32_t y = 0; y < cell; ++y)
-            for (uint32_t x = 0; x < cell; ++x) {
-                const float depth = RoundedDepth(int(x), int(y), int(cell), int(cell), radius);
-                const float cover = RoundedCover(int(x), int(y), int(cell), int(cell), radius);
-                if (cover <= 0)
-                    continue;
-                uint32_t colour = depth < 1.2f ? look::kInk : depth < 1.2f + rimWidth ? rim : well;
-                if (c.checked) {
-                    const float px = float(x) + 0.5f, py = float(y) + 0.5f;
-                    // A tick: down from the left, then up to the right.
-                    const float mark = std::max(StrokeCover(px, py, 0.27f * s, 0.52f * s, 0.44f * s, 0.7f * s, s / 9),
-                                                StrokeCover(px, py, 0.44f * s, 0.7f * s, 0.76f * s, 0.3f * s, s / 9));
-                    if (mark > 0)
-                        Blend(colour, tick, mark);
-                }
-                img.At(ox + x, oy + y) = WithAlpha(colour, cover);
+        FillRounded(img, ox, oy, cell, cell, radius, [&](uint32_t x, uint32_t y, float depth) {
+            uint32_t colour = depth < 1.2f ? look::kInk : depth < 1.2f + rimWidth ? rim : well;
+            if (c.checked) {
+                const float px = float(x) + 0.5f, py = float(y) + 0.5f;
+                // A tick: down from the left, then up to the right.
+                const float mark = std::max(StrokeCover(px, py, 0.27f * s, 0.52f * s, 0.44f * s, 0.7f * s, s / 9),
+                                            StrokeCover(px, py, 0.44f * s, 0.7f * s, 0.76f * s, 0.3f * s, s / 9));
+                if (mark > 0)
+                    Blend(colour, tick, mark);
             }
+            return colour;
+        });
     }
     return img;
 }
@@ -317,17 +310,10 @@ Image CheckBoxAtlas(uint32_t cell)
 Image Groove(uint32_t w, uint32_t h)
 {
     Image img(w, h, 0);
-    const float radius = float(h) / 2;
-    for (uint32_t y = 0; y < h; ++y)
-        for (uint32_t x = 0; x < w; ++x) {
-            const float depth = RoundedDepth(int(x), int(y), int(w), int(h), radius);
-            const float cover = RoundedCover(int(x), int(y), int(w), int(h), radius);
-            if (cover <= 0)
-                continue;
-            // A well: dark, its lower lip catching the light.
-            const uint32_t c = depth < 1.2f ? (y > h / 2 ? look::kBrassDark : look::kInk) : look::kInset;
-            img.At(x, y) = WithAlpha(c, cover);
-        }
+    // A well: dark, its lower lip catching the light.
+    FillRounded(img, 0, 0, w, h, float(h) / 2, [&](uint32_t, uint32_t y, float depth) {
+        return depth < 1.2f ? (y > h / 2 ? look::kBrassDark : look::kInk) : look::kInset;
+    });
     return img;
 }
 
@@ -357,15 +343,9 @@ Image Knob(uint32_t size)
 Image EntryField(uint32_t w, uint32_t h)
 {
     Image img(w, h, 0);
-    for (uint32_t y = 0; y < h; ++y)
-        for (uint32_t x = 0; x < w; ++x) {
-            const float depth = RoundedDepth(int(x), int(y), int(w), int(h), 4);
-            const float cover = RoundedCover(int(x), int(y), int(w), int(h), 4);
-            if (cover <= 0)
-                continue;
-            const uint32_t c = depth < 1.2f ? look::kInk : y + 3 >= h ? look::kBrassDark : look::kInset;
-            img.At(x, y) = WithAlpha(c, cover);
-        }
+    FillRounded(img, 0, 0, w, h, 4, [&](uint32_t, uint32_t y, float depth) {
+        return depth < 1.2f ? look::kInk : y + 3 >= h ? look::kBrassDark : look::kInset;
+    });
     return img;
 }
 
@@ -373,20 +353,15 @@ Image Selection(uint32_t w, uint32_t h)
 {
     Image img(w, h, 0);
     const float mid = float(h) / 2;
-    for (uint32_t y = 0; y < h; ++y)
-        for (uint32_t x = 0; x < w; ++x) {
-            const float depth = RoundedDepth(int(x), int(y), int(w), int(h), 6);
-            const float cover = RoundedCover(int(x), int(y), int(w), int(h), 6);
-            if (cover <= 0)
-                continue;
-            uint32_t c = depth < 1.2f ? look::kBrassDark : look::kSelection;
-            // A brass pointer at the left end, its tip to the right.
-            const float px = float(x) + 0.5f - 8.0f, py = std::fabs(float(y) + 0.5f - mid);
-            const float inside = std::min(px, mid * 0.6f - py - px * 0.6f);
-            if (px >= -1.0f && inside > -1.0f)
-                Blend(c, look::kBrass, std::clamp(inside + 0.5f, 0.0f, 1.0f));
-            img.At(x, y) = WithAlpha(c, cover);
-        }
+    FillRounded(img, 0, 0, w, h, 6, [&](uint32_t x, uint32_t y, float depth) {
+        uint32_t c = depth < 1.2f ? look::kBrassDark : look::kSelection;
+        // A brass pointer at the left end, its tip to the right.
+        const float px = float(x) + 0.5f - 8.0f, py = std::fabs(float(y) + 0.5f - mid);
+        const float inside = std::min(px, mid * 0.6f - py - px * 0.6f);
+        if (px >= -1.0f && inside > -1.0f)
+            Blend(c, look::kBrass, std::clamp(inside + 0.5f, 0.0f, 1.0f));
+        return c;
+    });
     return img;
 }
 

@@ -22,12 +22,12 @@
 #include "engine/gui/WidgetSupport.h"
 #include "engine/gui/WidgetTypes.h"
 #include "engine/input/cInputManager.h"
-#include "engine/render/cTexture.h"
 #include "engine/scene/cCameraObject.h"
 #include "engine/scene/cSceneManager.h"
 #include "model_support.h"
 #include "platform/input/InputEventScript.h"
 #include "platform/input/KeyCodes.h"
+#include "support/scene_readback.h"
 #include "support/temp_dir.h"
 #include "support/sample_content.h"
 
@@ -44,26 +44,7 @@ protected:
     BoxesGl() : GlWidgetTest("BoxesGlTest", "boxes test") {}
 };
 
-// The scene drawn into a render target of the screen's size, read back.
-Image ReadBackScene()
-{
-    cGraphics* g = cGraphics::GetInstance();
-    std::unique_ptr<cTexture> target(cTexture::CreateRenderTarget());
-    Image pixels;
-    if (!target || target->IsEmpty())
-        return pixels;
-    std::shared_ptr<Surface> level;
-    if (target->GetTexture()->GetSurfaceLevel(0, level) != Result::Ok)
-        return pixels;
-    g->BeginFrame();
-    g->SetRenderTarget(target.get());
-    cGraphics::Clear(0xFF000000);
-    cSceneManager::GetInstance()->Render();
-    cGraphics::GetDevice()->ReadSurface(*level, pixels);
-    g->SetRenderTarget(nullptr);
-    g->EndFrame();
-    return pixels;
-}
+using kit::ReadBackScene;
 
 // The pixel at logical screen (x, y), y upwards as scenes place things.
 uint32_t At(const Image& img, float x, float y)

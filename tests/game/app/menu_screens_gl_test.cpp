@@ -31,7 +31,6 @@
 #include "engine/gui/cTextObject.h"
 #include "engine/gui/cTextVisual.h"
 #include "engine/input/cInputManager.h"
-#include "engine/render/cTexture.h"
 #include "engine/render/render_gl_support.h"
 #include "engine/resources/cResourceManager.h"
 #include "engine/scene/cCameraObject.h"
@@ -43,6 +42,8 @@
 #include "platform/gpu/Screenshot.h"
 #include "platform/input/InputEventScript.h"
 #include "platform/input/KeyCodes.h"
+#include "game_support.h"
+#include "support/scene_readback.h"
 #include "support/temp_dir.h"
 #include "tools/contentgen/Drawing.h"
 
@@ -51,27 +52,6 @@ using namespace rendertest;
 namespace key = platform::key;
 
 namespace {
-
-// Every frame steps the game by this much, whatever the clock says.
-constexpr float kStep = 1.0f / 30.0f;
-
-// The game object's frame with a fixed step, then the test's step; the loop
-// ends when the step says so (or after a bounded number of frames).
-class ScriptedGame : public cGameInterface {
-public:
-    explicit ScriptedGame(cGame& g) : game(g) {}
-    bool CheckDevice() override { return game.CheckDevice(); }
-    bool Update(float) override
-    {
-        game.Update(kStep);
-        return step() && ++frames < 3000;
-    }
-    void Render() override { game.Render(); }
-
-    cGame& game;
-    std::function<bool()> step;
-    int frames = 0;
-};
 
 // A rectangle of the read-back image in pixels (rows downwards).
 struct PixelRect {
@@ -87,24 +67,7 @@ PixelRect ScreenRect(cObject* o, int margin)
             int(box[3] + w.m[3][0]) - margin, int(768 - (box[1] + w.m[3][1])) - margin};
 }
 
-// The scene alone (no cursor) drawn into a target of the screen's size.
-Image ReadBackScene()
-{
-    cGraphics* g = cGraphics::GetInstance();
-    std::unique_ptr<cTexture> target(cTexture::CreateRenderTarget());
-    Image pixels;
-    std::shared_ptr<Surface> level;
-    if (!target || target->IsEmpty() || target->GetTexture()->GetSurfaceLevel(0, level) != Result::Ok)
-        return pixels;
-    g->BeginFrame();
-    g->SetRenderTarget(target.get());
-    cGraphics::Clear(0xFF000000);
-    cSceneManager::GetInstance()->Render();
-    cGraphics::GetDevice()->ReadSurface(*level, pixels);
-    g->SetRenderTarget(nullptr);
-    g->EndFrame();
-    return pixels;
-}
+using kit::ReadBackScene;
 
 // The scene with every child of the root but the camera and `keep` made
 // transparent for the read.
@@ -164,32 +127,13 @@ float MeanLuminanceOutside(const Image& img, const PixelRect& r)
     return n ? float(sum / double(n)) : 0.0f;
 }
 
-class MenuScreens : public GlGraphicsTest {
+class MenuScreens : public gametest::SampleGameTest {
 protected:
+    MenuScreens() : SampleGameTest("MenuScreensTest") {}
+
     void SetUp() override
     {
-        const fs::path sample = RQX_BINARY_DIR "/sample";
-        ASSERT_TRUE(fs::exists(sample / "data/scenes/menus/menus.resource")) << "run contentgen first";
-        fs::copy(sample, work.Path(), fs::copy_options::recursive);
-        cConfigManager* config = cConfigManager::GetInstance();
-        config->SetValue("user_directory", home.Path());
-        config->SetValue("short_name", "rqx");
-        config->Load();
-        ASSERT_TRUE(CreateHiddenApplication("MenuScreensTest", "Menus"));
-        const int screen[4] = {0, 0, 1024, 768};
-        cGraphics::GetInstance()->SetScreenRect(screen);
-        RegisterGraphicsResourceKinds(*cResourceManager::GetInstance());
-        VideoSettings settings;
-        settings.window = true;
-        CreateGl(settings);
-        ASSERT_TRUE(cInputManager::GetInstance()->Init(false));
-        cProfileManager::GetInstance()->Init(&CreateGameProgress, 17);
-        RegisterWidgetTypes();
-        cSceneManager::GetInstance();
-        cTextManager::GetInstance();
-        cSoundManager::GetInstance();
-        cResourceManager::GetInstance()->Mount(work.Path() + "/data");
-        cResourceManager::GetInstance()->Mount(work.Path() + "/localization");
+        SampleGameTest::SetUp();
         fs::create_directories(m_output);
     }
 
@@ -261,8 +205,6 @@ protected:
         ++checked;
     }
 
-    kit::TempDir work{"rqx-menu-screens"};
-    kit::TempDir home{"rqx-menu-screens-home"};
     const std::string m_output = RQX_BINARY_DIR "/test-output/menus";
     int checked = 0;
     int texts_checked = 0;
@@ -391,7 +333,7 @@ TEST_F(MenuScreens, EachWindowIsDrawnWholeInFrontOfTheMenu)
     until([&] { return closed(menu->GetOptionsForm()); });
 
     size_t at = 0;
-    ScriptedGame shell(*game);
+    gametest::ScriptedGame shell(*game);
     shell.step = [&] {
         if (at < steps.size() && steps[at]())
             ++at;
