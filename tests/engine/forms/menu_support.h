@@ -2,7 +2,7 @@
 // The menus' test bench: the widget bench plus scenes written as XML into the
 // mounted folder, a cursor manager that records nothing, and a click on a
 // control through the mouse, as a player makes it.
-#include "widget_support.h"
+#include "tests/engine/gui/widget_support.h"
 
 #include <string>
 

@@ -25,7 +25,7 @@
 #include "engine/gui/cTextObject.h"
 #include "engine/gui/cTextVisual.h"
 #include "engine/input/cInputManager.h"
-#include "engine/render/render_gl_support.h"
+#include "tests/engine/render/render_gl_support.h"
 #include "engine/resources/cResourceManager.h"
 #include "engine/scene/cCameraObject.h"
 #include "engine/scene/cSceneManager.h"
@@ -35,7 +35,7 @@
 #include "game/core/cGameProgress.h"
 #include "platform/input/InputEventScript.h"
 #include "platform/input/KeyCodes.h"
-#include "game_support.h"
+#include "tests/game/app/game_support.h"
 #include "support/temp_dir.h"
 
 namespace fs = std::filesystem;

@@ -16,7 +16,6 @@
 #include "engine/graphics/GraphicsResourceKinds.h"
 #include "engine/gui/WidgetTypes.h"
 #include "engine/input/cInputManager.h"
-#include "engine/render/render_gl_support.h"
 #include "engine/resources/cResourceManager.h"
 #include "engine/scene/cSceneManager.h"
 #include "engine/sound/cSoundManager.h"
@@ -24,6 +23,7 @@
 #include "game/app/cGame.h"
 #include "game/core/cGameProgress.h"
 #include "support/temp_dir.h"
+#include "tests/engine/render/render_gl_support.h"
 
 namespace gametest {
 
