@@ -21,6 +21,11 @@
 #include "engine/sound/cSoundManager.h"
 #include "engine/sound/cSoundPlayer.h"
 #include "engine/text/cTextManager.h"
+#include "engine/core/cFileStream.h"
+#include "engine/resources/cResourceManager.h"
+#include "engine/scene/cSceneResource.h"
+#include "game/core/cGameProgress.h"
+#include "game/core/cGameServices.h"
 
 namespace {
 
@@ -159,4 +164,54 @@ void cGame::Render()
     if (m_overlayShown)
         m_overlay->Draw();
     graphics->EndFrame();
+}
+
+namespace {
+
+// The whole content of a file, or "" when it cannot be opened.
+std::string ReadWholeFile(const std::string& path)
+{
+    // Only read: a start file that may not be written is still a start file.
+    cFileStream file(path, FILE_OPEN_EXISTING, FILE_ACCESS_READ, FILE_SHARE_READ_BIT);
+    if (!file.IsOpen())
+        return {};
+    std::string text(file.GetSize(), '\0');
+    text.resize(file.Read(text.data(), uint32_t(text.size())));
+    return text;
+}
+
+bool IsLocationScene(const std::string& name)
+{
+    if (!cResourceManager::IsCreated())
+        return false;
+    cResourceManager* resources = cResourceManager::GetInstance();
+    std::lock_guard<std::recursive_mutex> guard(resources->GetLock());
+    return ResourceRegistry<cSceneResource>::Find(name) != nullptr;
+}
+
+} // namespace
+
+std::string cGame::ChooseStartLocation(cGameProgress* progress, const std::string& startupFile)
+{
+    if (progress && progress->restartRequested)
+        progress->Reset();
+    std::string name = progress ? progress->currentLocation : std::string();
+    if (name.empty()) {
+        const std::string text = ReadWholeFile(startupFile);
+        name = text.substr(0, text.find('\0'));
+        if (!name.empty() && !IsLocationScene(name))
+            LOG_ERROR("\"%s\" names the location \"%s\", which does not exist", startupFile.c_str(), name.c_str());
+    }
+    if (name.empty())
+        name = "location1";
+    return name;
+}
+
+void cGame::OnGameStart(cObject*)
+{
+    const std::string name = ChooseStartLocation(cGameProgress::GetCurrent());
+    LOG_INFO("The game starts in \"%s\"", name.c_str());
+    LocationLoader().StartLoader(name, true);
+    if (cForm* menu = cGameServices::GetMainMenu())
+        menu->Hide();
 }

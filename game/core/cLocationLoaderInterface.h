@@ -6,6 +6,8 @@
 
 #include <string>
 
+class cMapFormInterface;
+
 class cLocationLoaderInterface {
 public:
     virtual ~cLocationLoaderInterface() = default;
@@ -15,4 +17,7 @@ public:
     virtual void StartLoader(const std::string& /*name*/, bool /*withMap*/) {}
     // A loader is running (no second one may start).
     virtual bool IsBusy() { return false; }
+    // The map that loaders open as their loading screen (set once, by the
+    // loading screen's thread, after the map is built).
+    virtual void SetMapForm(cMapFormInterface* /*map*/) {}
 };
