@@ -47,7 +47,7 @@ cObjectWatch<cMovieForm>& Credits()
 
 cLoadingForm::cLoadingForm() : cForm("loading", nullptr, true), m_onGameHandler(CreateEvent("on_game"))
 {
-    BuildSceneInto(*this, "game_loading");
+    LoadScene("game_loading", false);
     auto* developer = new cLogoForm("vosteks_logo", this);
     auto* publisher = new cLogoForm("quorin_logo", developer);
     m_developerLogo = developer;

@@ -13,7 +13,7 @@
 
 cComicsForm::cComicsForm(const std::string& name, cObject* parent) : cGameForm(name, parent)
 {
-    BuildSceneInto(*this, name);
+    LoadScene(name, false);
     cObject* root = FindChild("root");
     if (!root)
         LOG_WARNING("Comics \"%s\" has no \"root\": its prompt sits on the screen itself", name.c_str());

@@ -42,7 +42,7 @@ void ShowObject(cObject* object, bool visible)
 cMapForm::cMapForm(cForm* mapEffect) : cGameForm("map", TargetOf(mapEffect)), m_mapEffect(mapEffect)
 {
     sInstance = this;
-    BuildSceneInto(*this, "diary");
+    LoadScene("diary", false);
     GetHierarchy().CollectNumbered(m_buttons, "", 1);
     GetHierarchy().CollectNumbered(m_pins, "location", 0);
     m_diaryText = FindChild("diary_text");

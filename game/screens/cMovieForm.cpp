@@ -12,7 +12,7 @@
 
 cMovieForm::cMovieForm(const std::string& name, cObject* parent) : cGameForm(name, parent)
 {
-    BuildSceneInto(*this, name);
+    LoadScene(name, false);
     SetLayer(40);
     BindBoolVariable(GetProperties().GetValues(), "notclicked", &m_notClickable);
     m_notClickable = false;
