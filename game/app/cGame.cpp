@@ -209,6 +209,11 @@ std::string cGame::ChooseStartLocation(cGameProgress* progress, const std::strin
 
 void cGame::OnGameStart(cObject*)
 {
+    StartGame();
+}
+
+void cGame::StartGame()
+{
     const std::string name = ChooseStartLocation(cGameProgress::GetCurrent());
     LOG_INFO("The game starts in \"%s\"", name.c_str());
     LocationLoader().StartLoader(name, true);

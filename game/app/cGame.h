@@ -35,6 +35,8 @@ public:
     // resets the progress, the location is chosen (ChooseStartLocation) and
     // loaded behind the map in its loading mode, and the main menu hides.
     void OnGameStart(cObject* sender);
+    // What OnGameStart does (it needs nothing of the game object).
+    static void StartGame();
     // The location a game starts in: the progress's current location, else
     // the whole text of the file startupFile up to its first zero byte (not
     // trimmed: a line end stays part of the name), else "location1". A
