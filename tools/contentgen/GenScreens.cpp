@@ -621,7 +621,7 @@ bool GenerateScreens(const Context& ctx)
     model("credits_line_area", Area(800, 48));
     {
         MotionData m;
-        m.positions = {MotionKeyOf(0, -560, 0), MotionKeyOf(0, 1100, 0)};
+        m.positions = {MotionKeyOf(112, -560, -1), MotionKeyOf(112, 1100, -1)};
         m.keyTimes = {0, 1};
         motion("credits_roll", m);
     }
