@@ -1,9 +1,11 @@
 #include "game/app/cGame.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
 
 #include "engine/app/cWin32Application.h"
@@ -21,11 +23,11 @@
 #include "engine/sound/cSoundManager.h"
 #include "engine/sound/cSoundPlayer.h"
 #include "engine/text/cTextManager.h"
-#include "engine/core/cFileStream.h"
 #include "engine/resources/cResourceManager.h"
 #include "engine/scene/cSceneResource.h"
 #include "game/core/cGameProgress.h"
 #include "game/core/cGameServices.h"
+#include "platform/system/File.h"
 
 namespace {
 
@@ -168,15 +170,26 @@ void cGame::Render()
 
 namespace {
 
-// The whole content of a file, or "" when it cannot be opened.
+// The whole content of a file, or "" when it cannot be read. The start file
+// is optional: its absence is worth a note, any other failure a warning.
 std::string ReadWholeFile(const std::string& path)
 {
     // Only read: a start file that may not be written is still a start file.
-    cFileStream file(path, FILE_OPEN_EXISTING, FILE_ACCESS_READ, FILE_SHARE_READ_BIT);
-    if (!file.IsOpen())
+    int error = 0;
+    std::unique_ptr<platform::File> file =
+        platform::File::Open(path, platform::File::OpenExisting, platform::File::ReadAccess, error);
+    if (!file) {
+        if (error == ENOENT)
+            LOG_INFO("No \"%s\": the game starts in the first location", path.c_str());
+        else
+            LOG_WARNING("\"%s\" cannot be read (error %d): the game starts in the first location", path.c_str(),
+                        error);
         return {};
-    std::string text(file.GetSize(), '\0');
-    text.resize(file.Read(text.data(), uint32_t(text.size())));
+    }
+    const int64_t size = file->Size();
+    std::string text(size_t(std::max<int64_t>(size, 0)), '\0');
+    const int64_t read = text.empty() ? 0 : file->Read(text.data(), text.size());
+    text.resize(size_t(std::max<int64_t>(read, 0)));
     return text;
 }
 

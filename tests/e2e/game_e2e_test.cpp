@@ -1,9 +1,13 @@
 // The real program on the sample game under Xvfb with SDL's X11 driver:
-// real pointer motion through xdotool, the window's pixels and the X
-// server's cursor read back. At 1024 x 768 the drawn cursor model shows at
+// real pointer motion, clicks and typing through xdotool, the window's
+// pixels and the X server's cursor read back. A new player goes from the
+// logos through the name prompt to Start and quits through the question. At 1024 x 768 the drawn cursor model shows at
 // the mouse point; at 800 x 600 the X cursor is the program's own 48 x 48
 // pointer and nothing is drawn. The window carries the sample's title.
 #include <gtest/gtest.h>
+
+// Before X11's headers, whose macros clash with the picture types.
+#include "tools/contentgen/ContentFiles.h"
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -15,6 +19,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -242,6 +247,124 @@ TEST_F(GameProgram, TheDrawnCursorAt1024x768AndTheSystemCursorAt800x600)
         return;
     SCOPED_TRACE("800 x 600: the system cursor");
     SystemCursorAt800x600(display.get());
+}
+
+using platform::gpu::Image;
+
+// The window's pixels (y downwards), or an empty picture when it cannot be read.
+Image Grab(Display* display, Window window)
+{
+    XImage* image = XGetImage(display, window, 0, 0, 1024, 768, AllPlanes, ZPixmap);
+    if (!image)
+        return Image();
+    Image frame(1024, 768);
+    for (uint32_t y = 0; y < 768; ++y)
+        for (uint32_t x = 0; x < 1024; ++x)
+            frame.At(x, y) = 0xFF000000u | uint32_t(XGetPixel(image, int(x), int(y)) & 0xFFFFFF);
+    XDestroyImage(image);
+    return frame;
+}
+
+bool Near(uint32_t a, uint32_t b, int tolerance)
+{
+    for (int shift : {16, 8, 0})
+        if (std::abs(int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF)) > tolerance)
+            return false;
+    return true;
+}
+
+// A player's first game on the real program, driven only by real X input:
+// the publisher's logo, both logos clicked away, the loading screen, the
+// main menu asking a first-time player's name, "Ann" typed, Start (the menu
+// turns away; the locations come with their loader), then the window closed
+// and the quit question answered Yes: the program ends with 0 and Ann's
+// profile is on disk. Frames are read back from the window and checked where
+// the scenes put things.
+TEST_F(GameProgram, ANewPlayerFromTheLogosThroughTheNamePromptToStartAndAQuitAnsweredYes)
+{
+    if (!getenv("DISPLAY") || Command({"xdotool", "version"}).empty())
+        GTEST_SKIP() << "needs an X server and xdotool";
+    std::unique_ptr<Display, DisplayCloser> display(XOpenDisplay(nullptr));
+    ASSERT_TRUE(display);
+    WriteVideoConfig(1024, 768);
+    const pid_t pid = StartOnX("start");
+    ASSERT_TRUE(WaitUntilLooping(pid, "start")) << Output("start");
+    const Window window = FindWindow(pid);
+    ASSERT_NE(window, 0u);
+    const std::string id = std::to_string(window);
+    const fs::path shots = RQX_BINARY_DIR "/screens";
+    fs::create_directories(shots);
+    auto click = [&](int x, int y) {
+        Command({"xdotool", "mousemove", "--window", id, std::to_string(x), std::to_string(y), "click", "1"});
+    };
+    // Waits until the frame satisfies the test (a bound guards against a hang).
+    auto waitFor = [&](const std::function<bool(const Image&)>& seen, const std::function<void()>& meanwhile = {}) {
+        for (int attempt = 0; attempt < 600; ++attempt) {
+            const Image frame = Grab(display.get(), window);
+            if (frame.width && seen(frame))
+                return frame;
+            if (meanwhile && attempt % 10 == 9)
+                meanwhile();
+            Nap();
+        }
+        return Image();
+    };
+    auto at = [](const Image& f, int x, int y) { return f.At(uint32_t(x), uint32_t(y)); };
+
+    // The publisher's logo in the middle of the black screen.
+    Image frame = waitFor([&](const Image& f) { return !Near(at(f, 512, 384), 0xFF000000, 16); });
+    ASSERT_TRUE(frame.width) << "no logo: " << Output("start");
+    contentgen::WritePicture((shots / "e2e_logo.png").string(), frame);
+    // Clicks skip the logos until the loading screen's clock face shows
+    // (its paper at (572, 297)).
+    frame = waitFor([&](const Image& f) { return Near(at(f, 572, 297), 0xFFF4E8C8, 30); },
+                    [&] { click(512, 384); });
+    ASSERT_TRUE(frame.width) << "no loading screen";
+    contentgen::WritePicture((shots / "e2e_loading.png").string(), frame);
+
+    // The name prompt over the main menu: its entry field below the question.
+    frame = waitFor([&](const Image& f) { return Near(at(f, 512, 436), 0xFFFFFFFF, 40) && !Near(at(f, 572, 297), 0xFFF4E8C8, 30); });
+    contentgen::WritePicture((shots / "e2e_name_prompt.png").string(), frame);
+    ASSERT_TRUE(frame.width) << "no name prompt";
+    Command({"xdotool", "windowfocus", "--sync", id});
+    Command({"xdotool", "type", "--delay", "60", "Ann"});
+    Command({"xdotool", "key", "Return"});
+
+    // The main menu greets Ann; its Start button (green) in the middle.
+    frame = waitFor([&](const Image& f) {
+        const uint32_t p = at(f, 512, 323);
+        return ((p >> 8) & 0xFF) > ((p >> 16) & 0xFF) + 30 && !Near(at(f, 512, 436), 0xFFFFFFFF, 40);
+    });
+    contentgen::WritePicture((shots / "e2e_main_menu.png").string(), frame);
+    ASSERT_TRUE(frame.width) << "no main menu after the name";
+    click(512, 323);
+    // The menu turns away.
+    frame = waitFor([&](const Image& f) { return Near(at(f, 512, 323), 0xFF000000, 16); });
+    EXPECT_TRUE(frame.width) << "the main menu stays after Start";
+    EXPECT_EQ(Output("start").find("Error"), std::string::npos) << Output("start");
+
+    // The window's close button: the question, answered Yes.
+    XEvent close{};
+    close.xclient.type = ClientMessage;
+    close.xclient.window = window;
+    close.xclient.message_type = XInternAtom(display.get(), "WM_PROTOCOLS", False);
+    close.xclient.format = 32;
+    close.xclient.data.l[0] = long(XInternAtom(display.get(), "WM_DELETE_WINDOW", False));
+    close.xclient.data.l[1] = CurrentTime;
+    XSendEvent(display.get(), window, False, NoEventMask, &close);
+    XFlush(display.get());
+    // The Yes/No box: its Yes button at (416, 468).
+    frame = waitFor([&](const Image& f) { return !Near(at(f, 416, 468), 0xFF000000, 16); });
+    contentgen::WritePicture((shots / "e2e_quit_question.png").string(), frame);
+    ASSERT_TRUE(frame.width) << "no quit question";
+    Command({"xdotool", "sleep", "0.5"});
+    click(416, 468);
+    int status = 0;
+    ASSERT_TRUE(Wait(pid, status, 60)) << "Yes did not quit";
+    ASSERT_TRUE(WIFEXITED(status)) << Output("start");
+    EXPECT_EQ(WEXITSTATUS(status), 0) << Output("start");
+    const std::string list = ReadText(DataFolder() / "Vostek's games" / "rqx" / "profiles.data");
+    EXPECT_NE(list.find(std::string("A\0n\0n\0", 6)), std::string::npos) << "Ann's profile is saved";
 }
 
 TEST_F(GameProgram, AnArgumentHoldingPackWritesBothPacksOfTheSample)

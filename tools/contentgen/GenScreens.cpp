@@ -447,6 +447,17 @@ MotionData Fade(const std::vector<float>& alphas, const std::vector<float>& time
     return m;
 }
 
+// Colour only: the diary's ink at the alphas, at the given times (texts on
+// the parchment are written in it).
+MotionData InkFade(const std::vector<float>& alphas, const std::vector<float>& times)
+{
+    MotionData m;
+    for (float a : alphas)
+        m.colours.push_back(MotionKeyOf(0x3A / 255.0f, 0x24 / 255.0f, 0x10 / 255.0f, a));
+    m.keyTimes = times;
+    return m;
+}
+
 // A full clockwise turn in quarter steps, one a second.
 MotionData FullTurn()
 {
@@ -575,8 +586,10 @@ bool GenerateScreens(const Context& ctx)
     }
     // Dim while loading, bright once done: "loading" 0-1, "complete" 1-2.
     motion("diary_close", Fade({0.35f, 0.35f, 1}, {0, 1, 2}));
-    // The diary text: "hide" fades it out, "show" back in.
-    motion("diary_text", Fade({1, 0, 1}, {0, 1, 2}));
+    // The diary's texts in ink: "hide" fades the page's text out, "show"
+    // back in; the title comes in with the page's "start".
+    motion("diary_text", InkFade({1, 0, 1}, {0, 1, 2}));
+    motion("diary_ink", InkFade({0, 1}, {0, 1}));
 
     // The help note and its arrows.
     model("help_note", Picture(-160, 40, 160, 152, picture("help_note", HelpNote(text))));

@@ -6,71 +6,27 @@
 // new volume.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <sstream>
 
 #include "engine/core/StringFunctions.h"
-#include "engine/core/cConfigManager.h"
 #include "engine/forms/cEditBoxForm.h"
 #include "engine/forms/cMainMenuForm.h"
 #include "engine/forms/cMessageBoxes.h"
 #include "engine/forms/cOptionsForm.h"
-#include "engine/forms/cProfileManager.h"
-#include "engine/graphics/GraphicsResourceKinds.h"
-#include "engine/graphics/cGraphicsText.h"
-#include "engine/gui/WidgetTypes.h"
 #include "engine/gui/cSlider.h"
 #include "engine/gui/cTextObject.h"
 #include "engine/gui/cTextVisual.h"
-#include "engine/input/cInputManager.h"
-#include "engine/render/render_gl_support.h"
-#include "engine/resources/cResourceManager.h"
-#include "engine/scene/cCameraObject.h"
-#include "engine/scene/cSceneManager.h"
-#include "engine/sound/cSoundManager.h"
-#include "engine/text/cTextManager.h"
-#include "game/app/cGame.h"
-#include "game/core/cGameProgress.h"
 #include "platform/input/InputEventScript.h"
 #include "platform/input/KeyCodes.h"
-#include "support/temp_dir.h"
+#include "sample_game_support.h"
 
-namespace fs = std::filesystem;
 using namespace rendertest;
+using namespace gametest;
 namespace key = platform::key;
 
 namespace {
-
-// The game object's frame, then the test's step; the loop ends when the
-// step says so (or after a bounded number of frames).
-class ScriptedGame : public cGameInterface {
-public:
-    cGame& game;
-    std::function<bool()> step;
-    int frames = 0;
-    explicit ScriptedGame(cGame& g) : game(g) {}
-    bool CheckDevice() override { return game.CheckDevice(); }
-    bool Update(float dt) override
-    {
-        game.Update(dt);
-        return step() && ++frames < 6000;
-    }
-    void Render() override { game.Render(); }
-};
-
-// The centre of an object's visual box in window pixels (logical screen =
-// window, y downwards).
-void ScreenCentre(cObject* o, int& x, int& y)
-{
-    const float* box = o->GetBoundingBox();
-    const matrix& w = o->GetTransform().GetWorld();
-    const float cx = (box[0] + box[3]) / 2 + w.m[3][0];
-    const float cy = (box[1] + box[4]) / 2 + w.m[3][1];
-    x = int(cx);
-    y = int(768 - cy);
-}
 
 // Pixels of the image's rows [y0, y1) that differ from the reference.
 int Changed(const Image& a, const Image& b, uint32_t y0, uint32_t y1)
@@ -82,47 +38,15 @@ int Changed(const Image& a, const Image& b, uint32_t y0, uint32_t y1)
     return n;
 }
 
-class FirstStart : public GlGraphicsTest {
+class FirstStart : public SampleGameTest {
 protected:
-    void SetUp() override
-    {
-        const fs::path sample = RQX_BINARY_DIR "/sample";
-        ASSERT_TRUE(fs::exists(sample / "data/scenes/menus/menus.resource")) << "run contentgen first";
-        fs::copy(sample, work.Path(), fs::copy_options::recursive);
-        cConfigManager* config = cConfigManager::GetInstance();
-        config->SetValue("user_directory", home.Path());
-        config->SetValue("short_name", "rqx");
-        config->Load();
-        ASSERT_TRUE(CreateHiddenApplication("FirstStartTest", "Loading..."));
-        cGraphics* graphics = cGraphics::GetInstance();
-        const int screen[4] = {0, 0, 1024, 768};
-        graphics->SetScreenRect(screen);
-        RegisterGraphicsResourceKinds(*cResourceManager::GetInstance());
-        VideoSettings settings;
-        settings.window = true;
-        CreateGl(settings);
-        ASSERT_TRUE(cInputManager::GetInstance()->Init(false));
-        cProfileManager::GetInstance()->Init(&CreateGameProgress, 17);
-        RegisterWidgetTypes();
-        cSceneManager::GetInstance();
-        cTextManager::GetInstance();
-        cSoundManager::GetInstance();
-        cResourceManager::GetInstance()->Mount(work.Path() + "/data");
-        cResourceManager::GetInstance()->Mount(work.Path() + "/localization");
-    }
-
-    kit::TempDir work{"rqx-first-start"};
-    kit::TempDir home{"rqx-first-start-home"};
+    FirstStart() : SampleGameTest("FirstStartTest") {}
 };
 
 TEST_F(FirstStart, NamePromptGreetingAndAMusicVolumeThatReachesTheFile)
 {
     cConfigManager* config = cConfigManager::GetInstance();
-    cGraphics::GetDevice()->SetPresentCapture(true);
-    std::unique_ptr<cGame> game = std::make_unique<cGame>();
-    cGraphicsText::GetInstance()->SetLayoutRect(cGraphics::GetInstance()->GetScreenRect());
-    auto* camera = new cCameraObject("camera", cSceneManager::GetInstance()->GetRoot());
-    ApplySceneCamera(camera->GetCamera());
+    std::unique_ptr<cGame> game = StartGame();
 
     cMessageBoxes::Create();
     cMessageBoxes::SetShowSound("menu_appear");
@@ -135,11 +59,9 @@ TEST_F(FirstStart, NamePromptGreetingAndAMusicVolumeThatReachesTheFile)
     platform::InputEventScript sdl(platform::InputEventScript::Target::SdlQueue);
     ASSERT_TRUE(sdl.Ok());
     const std::string musicBefore = config->GetValue("music_volume");
-    std::vector<std::function<bool()>> steps;
-    size_t at = 0;
+    std::vector<Step> steps;
     Image beforeName, afterName;
-    int waited = 0;
-    auto wait = [&](int frames) { return ++waited >= frames ? (waited = 0, true) : false; };
+    FrameWait wait;
     auto boxWorking = [] { return cMessageBoxes::GetEditBox() && cMessageBoxes::GetEditBox()->GetState() == cForm::Working; };
     int knobX = 0, knobY = 0;
 
@@ -214,18 +136,7 @@ TEST_F(FirstStart, NamePromptGreetingAndAMusicVolumeThatReachesTheFile)
         [&] { sdl.MouseButton(0, false); return true; },
         [&] { return wait(2); },
     };
-    ScriptedGame shell(*game);
-    shell.step = [&] {
-        while (at < steps.size()) {
-            if (!steps[at]())
-                return true;
-            ++at;
-            return true;
-        }
-        return false;
-    };
-    cWin32Application::GetInstance()->Run(&shell);
-    EXPECT_EQ(at, steps.size()) << "the script stopped at step " << at;
+    EXPECT_EQ(RunSteps(*game, steps, 6000), steps.size());
 
     const std::string music = config->GetValue("music_volume");
     EXPECT_NE(music, musicBefore);

@@ -9,29 +9,17 @@
 // the test's output for a look.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <functional>
 
-#include "engine/app/cWin32Application.h"
-#include "engine/core/cConfigManager.h"
 #include "engine/forms/cEditBoxForm.h"
 #include "engine/forms/cLogoForm.h"
 #include "engine/forms/cMainMenuForm.h"
 #include "engine/forms/cMessageBoxes.h"
 #include "engine/forms/cProfileManager.h"
-#include "engine/graphics/GraphicsResourceKinds.h"
-#include "engine/graphics/cGraphicsText.h"
-#include "engine/gui/WidgetTypes.h"
-#include "engine/input/cInputManager.h"
-#include "engine/render/render_gl_support.h"
-#include "engine/resources/cResourceManager.h"
-#include "engine/scene/cCameraObject.h"
-#include "engine/scene/cSceneManager.h"
-#include "engine/sound/cSoundManager.h"
-#include "engine/text/cTextManager.h"
-#include "game/app/cGame.h"
 #include "game/app/cLoadingForm.h"
-#include "game/core/cGameProgress.h"
 #include "game/core/cGameServices.h"
 #include "game/screens/cComicsForm.h"
 #include "game/screens/cGameScreenFactory.h"
@@ -39,31 +27,15 @@
 #include "game/screens/cMovieForm.h"
 #include "platform/input/InputEventScript.h"
 #include "platform/input/KeyCodes.h"
-#include "support/temp_dir.h"
+#include "sample_game_support.h"
 #include "tools/contentgen/ContentFiles.h"
 
 namespace fs = std::filesystem;
 using namespace rendertest;
+using namespace gametest;
 namespace key = platform::key;
 
 namespace {
-
-// The game object's frame with a fixed step (the test's clock), then the
-// test's step; the loop ends when the steps are done (or after a bound).
-class ScriptedGame : public cGameInterface {
-public:
-    cGame& game;
-    std::function<bool()> step;
-    int frames = 0;
-    explicit ScriptedGame(cGame& g) : game(g) {}
-    bool CheckDevice() override { return game.CheckDevice(); }
-    bool Update(float) override
-    {
-        game.Update(1.0f / 30.0f);
-        return step() && ++frames < 8000;
-    }
-    void Render() override { game.Render(); }
-};
 
 // Opens the map in its loading mode and is busy for a number of frames, as
 // the location loader does while it builds (here it builds nothing).
@@ -82,15 +54,6 @@ struct MapLoader : cLocationLoaderInterface {
     bool IsBusy() override { return busyFrames > 0 && --busyFrames > 0; }
 };
 
-// The centre of an object's visual box in window pixels (y downwards).
-void ScreenCentre(cObject* o, int& x, int& y)
-{
-    const float* box = o->GetBoundingBox();
-    const matrix& w = o->GetTransform().GetWorld();
-    x = int((box[0] + box[3]) / 2 + w.m[3][0]);
-    y = int(768 - ((box[1] + box[4]) / 2 + w.m[3][1]));
-}
-
 // The pixel at logical (x, y), y upwards.
 uint32_t At(const Image& frame, int x, int y)
 {
@@ -105,34 +68,42 @@ bool Near(uint32_t a, uint32_t b, int tolerance = 40)
     return true;
 }
 
-class GameStart : public GlGraphicsTest {
+// Relative luminance of a pixel (sRGB).
+double Luminance(uint32_t argb)
+{
+    auto channel = [](uint32_t v) {
+        const double c = double(v & 0xFF) / 255.0;
+        return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(argb >> 16) + 0.7152 * channel(argb >> 8) + 0.0722 * channel(argb);
+}
+
+// The contrast of a text on the diary's right page: the darkest and the
+// lightest pixels of the text object's area (clipped to the page), as the
+// ratio of their luminances.
+double InkContrast(const Image& frame, cObject* text)
+{
+    const float* box = text->GetBoundingBox();
+    const matrix& w = text->GetTransform().GetWorld();
+    const int x0 = std::max(int(box[0] + w.m[3][0]), 524), x1 = std::min(int(box[3] + w.m[3][0]), 956);
+    const int y0 = std::max(int(box[1] + w.m[3][1]), 62), y1 = std::min(int(box[4] + w.m[3][1]), 706);
+    double dark = 1.0, light = 0.0;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) {
+            const double l = Luminance(At(frame, x, y));
+            dark = std::min(dark, l);
+            light = std::max(light, l);
+        }
+    return (light + 0.05) / (dark + 0.05);
+}
+
+class GameStart : public SampleGameTest {
 protected:
+    GameStart() : SampleGameTest("GameStartTest") {}
     void SetUp() override
     {
-        const fs::path sample = RQX_BINARY_DIR "/sample";
-        ASSERT_TRUE(fs::exists(sample / "data/scenes/loading/loading.resource")) << "run contentgen first";
-        fs::copy(sample, work.Path(), fs::copy_options::recursive);
-        cConfigManager* config = cConfigManager::GetInstance();
-        config->SetValue("user_directory", home.Path());
-        config->SetValue("short_name", "rqx");
-        config->Load();
-        ASSERT_TRUE(CreateHiddenApplication("GameStartTest", "Loading..."));
-        cGraphics* graphics = cGraphics::GetInstance();
-        const int screen[4] = {0, 0, 1024, 768};
-        graphics->SetScreenRect(screen);
-        RegisterGraphicsResourceKinds(*cResourceManager::GetInstance());
-        VideoSettings settings;
-        settings.window = true;
-        CreateGl(settings);
-        ASSERT_TRUE(cInputManager::GetInstance()->Init(false));
-        cProfileManager::GetInstance()->Init(&CreateGameProgress, 17);
-        RegisterWidgetTypes();
-        cSceneManager::GetInstance();
-        cTextManager::GetInstance();
-        cSoundManager::GetInstance();
+        SampleGameTest::SetUp();
         RegisterGameScreens();
-        cResourceManager::GetInstance()->Mount(work.Path() + "/data");
-        cResourceManager::GetInstance()->Mount(work.Path() + "/localization");
         fs::create_directories(shots);
     }
     void TearDown() override { cGameServices::Loader().Clear(&loader); }
@@ -142,27 +113,20 @@ protected:
         EXPECT_TRUE(contentgen::WritePicture(shots + "/" + name + ".png", frame)) << name;
     }
 
-    kit::TempDir work{"rqx-game-start"};
-    kit::TempDir home{"rqx-game-start-home"};
     const std::string shots = RQX_BINARY_DIR "/screens";
     MapLoader loader;
 };
 
 TEST_F(GameStart, LogosLoadingMenuCreditsStartAndTheMapOnTheRealWindow)
 {
-    cGraphics::GetDevice()->SetPresentCapture(true);
-    auto game = std::make_unique<cGame>();
-    cGraphicsText::GetInstance()->SetLayoutRect(cGraphics::GetInstance()->GetScreenRect());
-    auto* camera = new cCameraObject("camera", cSceneManager::GetInstance()->GetRoot());
-    ApplySceneCamera(camera->GetCamera());
+    std::unique_ptr<cGame> game = StartGame();
     cGameServices::Loader().Set(&loader);
     cObjectWatch<cLoadingForm> loading = new cLoadingForm();
     loading->SetEventHandler("on_game", cObjectHandler(new cMemberDelegate<cGame, cObject*>(game.get(), &cGame::OnGameStart)));
 
     platform::InputEventScript sdl(platform::InputEventScript::Target::SdlQueue);
     ASSERT_TRUE(sdl.Ok());
-    int waited = 0;
-    auto wait = [&](int frames) { return ++waited >= frames ? (waited = 0, true) : false; };
+    FrameWait wait;
     auto frame = [] { return cGraphics::GetDevice()->GetPresentedFrame(); };
     auto clickAt = [&](cObject* o) {
         int x, y;
@@ -173,11 +137,11 @@ TEST_F(GameStart, LogosLoadingMenuCreditsStartAndTheMapOnTheRealWindow)
     cMainMenuForm* menu = nullptr;
     cMovieForm* credits = nullptr;
     cMapForm* map = nullptr;
+    cObject* creditsButton = nullptr;
     cLogoForm* publisher = loading->GetPublisherLogo();
     cLogoForm* developer = loading->GetDeveloperLogo();
-    size_t at = 0;
 
-    std::vector<std::function<bool()>> steps = {
+    const std::vector<Step> steps = {
         // The publisher's logo first, in the middle of the screen.
         [&] {
             if (publisher->GetState() != cForm::Working || !wait(5))
@@ -204,7 +168,7 @@ TEST_F(GameStart, LogosLoadingMenuCreditsStartAndTheMapOnTheRealWindow)
                 return false;
             const Image shot = frame();
             Save(shot, "loading");
-            // The clock face's paper at (512 + 60, 438) and the walnut at the edge.
+            // The clock face's paper at (512 + 60, 438).
             EXPECT_TRUE(Near(At(shot, 572, 470), 0xFFF4E8C8, 30)) << std::hex << At(shot, 572, 470);
             return true;
         },
@@ -224,11 +188,8 @@ TEST_F(GameStart, LogosLoadingMenuCreditsStartAndTheMapOnTheRealWindow)
         [&] { sdl.Key(key::N, false); return true; },
         [&] { sdl.Tap(key::Enter); return true; },
         [&] {
-            if (cProfileManager::GetInstance()->GetCurrentProfileName() != u"Ann") {
-                if (wait(200))
-                    Save(frame(), "debug_name");
+            if (cProfileManager::GetInstance()->GetCurrentProfileName() != u"Ann")
                 return false;
-            }
             if (cMessageBoxes::GetEditBox()->IsVisible() || menu->GetState() != cForm::Working || !wait(30))
                 return false;
             const Image shot = frame();
@@ -236,20 +197,20 @@ TEST_F(GameStart, LogosLoadingMenuCreditsStartAndTheMapOnTheRealWindow)
             EXPECT_TRUE(contentgen::WritePicture(RQX_SOURCE_DIR "/docs/main_menu.png", shot));
             // The credits hang on the menu's profile-select text inside its
             // window (until the menu's scene has it there, Start comes next).
-            if (cObject* select = menu->FindByPath("main_menu_back/text_profile_select"))
-                clickAt(select);
-            else
-                at += 3;
+            creditsButton = menu->FindByPath("main_menu_back/text_profile_select");
+            if (creditsButton)
+                clickAt(creditsButton);
             return true;
         },
         [&] { sdl.MouseButton(0, false); return true; },
         // The credits roll over the menu.
         [&] {
+            if (!creditsButton)
+                return true;
             credits = cLoadingForm::GetCredits();
             if (!credits || credits->GetState() != cForm::Working || !wait(90))
                 return false;
-            const Image shot = frame();
-            Save(shot, "credits");
+            Save(frame(), "credits");
             EXPECT_TRUE(credits->IsOpen());
             sdl.MouseButton(0, true);
             return true;
@@ -258,11 +219,14 @@ TEST_F(GameStart, LogosLoadingMenuCreditsStartAndTheMapOnTheRealWindow)
         [&] {
             if ((credits && credits->IsVisible()) || !wait(3))
                 return false;
+            // The first location is open on the map, as after the first visit.
+            cGameProgress::GetCurrent()->mapLocations = {0};
             clickAt(menu->FindByPath("main_menu_back/start"));
             return true;
         },
         [&] { sdl.MouseButton(0, false); return true; },
-        // Start: the map in its loading mode; close lights up once the loader is idle.
+        // Start: the map in its loading mode; close lights up once the loader
+        // is idle. The diary's texts stand out from its parchment.
         [&] {
             map = cMapForm::GetInstance();
             if (!map || !map->IsVisible() || map->GetState() != cForm::Working || loader.IsBusy() || !wait(30))
@@ -272,42 +236,33 @@ TEST_F(GameStart, LogosLoadingMenuCreditsStartAndTheMapOnTheRealWindow)
             EXPECT_TRUE(map->FindChild("close")->IsEnabled());
             const Image shot = frame();
             Save(shot, "map_loading");
+            for (const char* text : {"title", "diary_text"})
+                EXPECT_GE(InkContrast(shot, map->FindChild(text)), 4.5) << text;
             clickAt(map->FindChild("close"));
             return true;
         },
         [&] { sdl.MouseButton(0, false); return true; },
         [&] { return !map->IsVisible() && wait(5); },
     };
-    ScriptedGame shell(*game);
-    shell.step = [&] {
-        if (at < steps.size() && steps[at]())
-            ++at;
-        return at < steps.size();
-    };
-    cWin32Application::GetInstance()->Run(&shell);
-    EXPECT_EQ(at, steps.size()) << "the script stopped at step " << at;
+    EXPECT_EQ(RunSteps(*game, steps), steps.size());
     delete loading.Get();
 }
 
 // The comics of the story's start on the real window: clicked through part
-// by part to the prompt, then closed.
+// by part to the prompt, then closed; every part's picture is on the last
+// frame.
 TEST_F(GameStart, TheIntroComicsClickedThroughOnTheRealWindow)
 {
-    cGraphics::GetDevice()->SetPresentCapture(true);
-    auto game = std::make_unique<cGame>();
-    cGraphicsText::GetInstance()->SetLayoutRect(cGraphics::GetInstance()->GetScreenRect());
-    auto* camera = new cCameraObject("camera", cSceneManager::GetInstance()->GetRoot());
-    ApplySceneCamera(camera->GetCamera());
+    std::unique_ptr<cGame> game = StartGame();
     cGameScreenInterface* screen = GameScreenFactory().CreateComics("comics_intro", nullptr);
     auto* comics = dynamic_cast<cComicsForm*>(screen);
     ASSERT_NE(comics, nullptr);
     comics->Show();
     platform::InputEventScript sdl(platform::InputEventScript::Target::SdlQueue);
     ASSERT_TRUE(sdl.Ok());
-    int waited = 0;
-    auto wait = [&](int frames) { return ++waited >= frames ? (waited = 0, true) : false; };
+    FrameWait wait;
     int clicks = 0;
-    std::vector<std::function<bool()>> steps = {
+    const std::vector<Step> steps = {
         [&] { return comics->GetState() == cForm::Working && wait(10); },
         // Clicks skip to the next parts until the prompt shows.
         [&] {
@@ -321,24 +276,18 @@ TEST_F(GameStart, TheIntroComicsClickedThroughOnTheRealWindow)
             sdl.MouseButton(0, false);
             const Image shot = cGraphics::GetDevice()->GetPresentedFrame();
             Save(shot, "comics_intro");
-            // The first part's picture is drawn.
-            for (int x : {187})
-                EXPECT_FALSE(Near(At(shot, x, 540), 0xFF000000, 12)) << x;
+            // The three parts' pictures stand out from the walnut below
+            // them: the house's night sky, the clock's face, the bench's dusk.
+            const uint32_t walnut = At(shot, 512, 100);
+            for (auto [x, y] : {std::pair{60, 547}, {484, 467}, {837, 537}})
+                EXPECT_FALSE(Near(At(shot, x, y), walnut, 40)) << x << " " << std::hex << At(shot, x, y);
             sdl.MouseButton(0, true);
             return true;
         },
         [&] { sdl.MouseButton(0, false); return true; },
         [&] { return !comics->IsVisible(); },
     };
-    size_t at = 0;
-    ScriptedGame shell(*game);
-    shell.step = [&] {
-        if (at < steps.size() && steps[at]())
-            ++at;
-        return at < steps.size();
-    };
-    cWin32Application::GetInstance()->Run(&shell);
-    EXPECT_EQ(at, steps.size()) << "the script stopped at step " << at;
+    EXPECT_EQ(RunSteps(*game, steps), steps.size());
     EXPECT_LT(clicks, 270) << "clicks skipped parts of the 9 s story (30 frames a second)";
 }
 

@@ -306,7 +306,12 @@ TEST(GameStart, TheSavedLocationElseStartupTxtElseLocation1)
         EXPECT_FALSE(progress.restartRequested);
         chmod(file.c_str(), 0644);
     }
+    // The start file is optional: its absence is a note, not an error.
+    kit::LogCatcher log;
     EXPECT_EQ(cGame::ChooseStartLocation(nullptr, file + ".none"), "location1");
+    EXPECT_FALSE(log.Contains("Error")) << log.Text();
+    EXPECT_FALSE(log.Contains("Warning")) << log.Text();
+    EXPECT_TRUE(log.Contains("startup.txt.none")) << log.Text();
 }
 
 TEST(GameStart, ANameThatNamesNoLocationIsLoggedAndStillLoadedBehindTheMap)

@@ -10,17 +10,17 @@
 		<geometry name="backdrop" model="comics_back" local="1 0 0 0 1 0 0 0 1 0 0 10"/>
 		<object name="root" parts="3" local="1 0 0 0 1 0 0 0 1 0 20 0">
 			<geometry name="part1" model="comics_house" motion="comics_part1" local="1 0 0 0 1 0 0 0 1 37 260 -1">
-				<add_motion name="show" first="0" last="2" length="9"/>
+				<add_motion name="show" first="0" last="9" length="9"/>
 				<text name="caption" model="comics_caption_area" text_id="comics_intro_1" font_id="2" alignment="ct"
 				      local="1 0 0 0 1 0 0 0 1 0 -130 -1"/>
 			</geometry>
 			<geometry name="part2" model="comics_clock" motion="comics_part2" local="1 0 0 0 1 0 0 0 1 362 260 -1">
-				<add_motion name="show" first="0" last="3" length="9"/>
+				<add_motion name="show" first="0" last="9" length="9"/>
 				<text name="caption" model="comics_caption_area" text_id="comics_intro_2" font_id="2" alignment="ct"
 				      local="1 0 0 0 1 0 0 0 1 0 -130 -1"/>
 			</geometry>
 			<geometry name="part3" model="comics_workbench" motion="comics_part3" local="1 0 0 0 1 0 0 0 1 687 260 -1">
-				<add_motion name="show" first="0" last="3" length="9"/>
+				<add_motion name="show" first="0" last="9" length="9"/>
 				<text name="caption" model="comics_caption_area" text_id="comics_intro_3" font_id="2" alignment="ct"
 				      local="1 0 0 0 1 0 0 0 1 0 -130 -1"/>
 			</geometry>

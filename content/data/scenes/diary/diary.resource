@@ -9,15 +9,18 @@
      fades, "close" lights up), "visible" (browsing), "hide" and "show" (a
      newly opened location is announced), "disappear" (closing while
      browsing). Nothing here plays "appear": the page turn of the map's
-     frame brings it in. Positions: the 1024 x 768 screen, y up. -->
+     frame brings it in. The texts are written in the diary's ink (their
+     motions' colour). Positions: the 1024 x 768 screen, y up. -->
 <resources>
 	<resource name="diary" type="scene_resource">
 		<geometry name="page" model="diary_page" motion="form_fade" local="1 0 0 0 1 0 0 0 1 0 0 0">
 			<add_motion name="start" first="0" last="1" length="0.4"/>
 			<add_motion name="disappear" first="2" last="3" length="0.4"/>
 		</geometry>
-		<text name="title" model="diary_title_area" text_id="diary_title" font_id="5" alignment="cc"
-		      local="1 0 0 0 1 0 0 0 1 552 640 -1"/>
+		<text name="title" model="diary_title_area" motion="diary_ink" text_id="diary_title" font_id="5"
+		      alignment="cc" local="1 0 0 0 1 0 0 0 1 552 640 -1">
+			<add_motion name="start" first="0" last="1" length="0.4"/>
+		</text>
 
 		<button name="1" model="diary_button_1" local="1 0 0 0 1 0 0 0 1 143 211 -2"/>
 		<button name="2" model="diary_button_2" local="1 0 0 0 1 0 0 0 1 323 211 -2"/>

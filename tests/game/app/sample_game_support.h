@@ -1,0 +1,139 @@
+#pragma once
+// The game on the real window with the sample game's content (build/sample,
+// written by contentgen): a copy of the sample in a folder of the test's own,
+// the configuration and profiles in another, the hidden application, the
+// OpenGL device at 1024 x 768 and the services game main makes; and a script
+// of steps run one frame at a time by the program's own loop with a fixed
+// frame step (the test's clock), input pushed through SDL's queue.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/app/cWin32Application.h"
+#include "engine/core/cConfigManager.h"
+#include "engine/forms/cProfileManager.h"
+#include "engine/graphics/GraphicsResourceKinds.h"
+#include "engine/graphics/cGraphicsText.h"
+#include "engine/gui/WidgetTypes.h"
+#include "engine/input/cInputManager.h"
+#include "engine/render/render_gl_support.h"
+#include "engine/resources/cResourceManager.h"
+#include "engine/scene/cCameraObject.h"
+#include "engine/scene/cSceneManager.h"
+#include "engine/sound/cSoundManager.h"
+#include "engine/text/cTextManager.h"
+#include "game/app/cGame.h"
+#include "game/core/cGameProgress.h"
+#include "support/temp_dir.h"
+
+namespace gametest {
+
+// The centre of an object's visual box in window pixels (the logical screen
+// is the window; y downwards).
+inline void ScreenCentre(cObject* o, int& x, int& y)
+{
+    const float* box = o->GetBoundingBox();
+    const matrix& w = o->GetTransform().GetWorld();
+    x = int((box[0] + box[3]) / 2 + w.m[3][0]);
+    y = int(768 - ((box[1] + box[4]) / 2 + w.m[3][1]));
+}
+
+// One step of a script: true when it is done (the next step runs at the
+// next frame), false to be asked again at the next frame.
+using Step = std::function<bool()>;
+
+// Counts frames: true once every n calls.
+struct FrameWait {
+    int waited = 0;
+    bool operator()(int frames) { return ++waited >= frames ? (waited = 0, true) : false; }
+};
+
+class SampleGameTest : public rendertest::GlGraphicsTest {
+protected:
+    // Every frame is this long, whatever the wall clock says.
+    static constexpr float kFrame = 1.0f / 30.0f;
+
+    explicit SampleGameTest(const char* className) : m_className(className) {}
+
+    void SetUp() override
+    {
+        namespace fs = std::filesystem;
+        const fs::path sample = RQX_BINARY_DIR "/sample";
+        ASSERT_TRUE(fs::exists(sample / "data/game_config.xml")) << "run contentgen first";
+        fs::copy(sample, work.Path(), fs::copy_options::recursive);
+        cConfigManager* config = cConfigManager::GetInstance();
+        config->SetValue("user_directory", home.Path());
+        config->SetValue("short_name", "rqx");
+        config->Load();
+        ASSERT_TRUE(CreateHiddenApplication(m_className, "Loading..."));
+        cGraphics* graphics = cGraphics::GetInstance();
+        const int screen[4] = {0, 0, 1024, 768};
+        graphics->SetScreenRect(screen);
+        RegisterGraphicsResourceKinds(*cResourceManager::GetInstance());
+        VideoSettings settings;
+        settings.window = true;
+        CreateGl(settings);
+        ASSERT_TRUE(cInputManager::GetInstance()->Init(false));
+        cProfileManager::GetInstance()->Init(&CreateGameProgress, 17);
+        RegisterWidgetTypes();
+        cSceneManager::GetInstance();
+        cTextManager::GetInstance();
+        cSoundManager::GetInstance();
+        cResourceManager::GetInstance()->Mount(work.Path() + "/data");
+        cResourceManager::GetInstance()->Mount(work.Path() + "/localization");
+    }
+
+    // The game object (its "game_config" read), frames captured, and the
+    // scene camera over the logical screen, as game main sets them up.
+    std::unique_ptr<cGame> StartGame()
+    {
+        cGraphics::GetDevice()->SetPresentCapture(true);
+        auto game = std::make_unique<cGame>();
+        cGraphicsText::GetInstance()->SetLayoutRect(cGraphics::GetInstance()->GetScreenRect());
+        auto* camera = new cCameraObject("camera", cSceneManager::GetInstance()->GetRoot());
+        rendertest::ApplySceneCamera(camera->GetCamera());
+        return game;
+    }
+
+    // Runs the steps in order, one frame each at the least, on the program's
+    // own loop; stops after the last or after a bound of frames. The number
+    // of steps done.
+    size_t RunSteps(cGame& game, const std::vector<Step>& steps, int maxFrames = 8000)
+    {
+        struct Shell : cGameInterface {
+            cGame& game;
+            std::function<bool()> step;
+            int frames = 0;
+            explicit Shell(cGame& g) : game(g) {}
+            bool CheckDevice() override { return game.CheckDevice(); }
+            bool Update(float) override
+            {
+                game.Update(kFrame);
+                return step() && ++frames < maxFrames;
+            }
+            void Render() override { game.Render(); }
+            int maxFrames = 0;
+        } shell(game);
+        shell.maxFrames = maxFrames;
+        size_t at = 0;
+        shell.step = [&] {
+            if (at < steps.size() && steps[at]())
+                ++at;
+            return at < steps.size();
+        };
+        cWin32Application::GetInstance()->Run(&shell);
+        return at;
+    }
+
+    kit::TempDir work{"rqx-sample-game"};
+    kit::TempDir home{"rqx-sample-game-home"};
+
+private:
+    const char* m_className;
+};
+
+}
