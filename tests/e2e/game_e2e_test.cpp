@@ -166,7 +166,8 @@ protected:
         XWindowAttributes attributes;
         ASSERT_TRUE(XGetWindowAttributes(display, window, &attributes));
         ASSERT_GT(attributes.width, 400);
-        const int x = attributes.width / 3, y = attributes.height / 2;
+        // Low on the left, where no screen of the start puts light paper.
+        const int x = attributes.width / 8, y = attributes.height * 7 / 8;
         Command({"xdotool", "mousemove", "--window", std::to_string(window), std::to_string(x), std::to_string(y)});
         int left = 0, top = 0;
         ASSERT_TRUE(FindPaper(display, window, x, y, left, top)) << "the pointer model was not drawn";
@@ -200,7 +201,8 @@ protected:
         ASSERT_NE(window, 0u);
         XWindowAttributes attributes;
         ASSERT_TRUE(XGetWindowAttributes(display, window, &attributes));
-        const int x = attributes.width / 3, y = attributes.height / 2;
+        // Low on the left, where no screen of the start puts light paper.
+        const int x = attributes.width / 8, y = attributes.height * 7 / 8;
         Command({"xdotool", "mousemove", "--window", std::to_string(window), std::to_string(x), std::to_string(y)});
 
         // The X server's cursor becomes the 48 x 48 pointer with its hot spot at
@@ -294,53 +296,61 @@ TEST_F(GameProgram, ANewPlayerFromTheLogosThroughTheNamePromptToStartAndAQuitAns
     const std::string id = std::to_string(window);
     const fs::path shots = RQX_BINARY_DIR "/screens";
     fs::create_directories(shots);
+    // A click, then the pointer (drawn by the program) out of the way of
+    // the pixels the test reads.
     auto click = [&](int x, int y) {
-        Command({"xdotool", "mousemove", "--window", id, std::to_string(x), std::to_string(y), "click", "1"});
+        Command({"xdotool", "mousemove", "--window", id, std::to_string(x), std::to_string(y), "click", "1",
+                 "mousemove", "--window", id, "1000", "20"});
     };
-    // Waits until the frame satisfies the test (a bound guards against a hang).
-    auto waitFor = [&](const std::function<bool(const Image&)>& seen, const std::function<void()>& meanwhile = {}) {
+    Command({"xdotool", "mousemove", "--window", id, "1000", "20"});
+    // Waits until the frame satisfies the test (a bound guards against a
+    // hang); the last frame seen is kept, and written out when it never does.
+    Image frame;
+    auto waitFor = [&](const char* what, const std::function<bool(const Image&)>& seen,
+                       const std::function<void()>& meanwhile = {}) {
         for (int attempt = 0; attempt < 600; ++attempt) {
-            const Image frame = Grab(display.get(), window);
-            if (frame.width && seen(frame))
-                return frame;
+            frame = Grab(display.get(), window);
+            if (frame.width && seen(frame)) {
+                contentgen::WritePicture((shots / (std::string("e2e_") + what + ".png")).string(), frame);
+                return true;
+            }
             if (meanwhile && attempt % 10 == 9)
                 meanwhile();
             Nap();
         }
-        return Image();
+        if (frame.width)
+            contentgen::WritePicture((shots / (std::string("e2e_") + what + "_missing.png")).string(), frame);
+        ADD_FAILURE() << "no " << what << " on the window (" << frame.width << " pixels wide)\n" << Output("start");
+        return false;
     };
     auto at = [](const Image& f, int x, int y) { return f.At(uint32_t(x), uint32_t(y)); };
 
     // The publisher's logo in the middle of the black screen.
-    Image frame = waitFor([&](const Image& f) { return !Near(at(f, 512, 384), 0xFF000000, 16); });
-    ASSERT_TRUE(frame.width) << "no logo: " << Output("start");
-    contentgen::WritePicture((shots / "e2e_logo.png").string(), frame);
+    ASSERT_TRUE(waitFor("logo", [&](const Image& f) { return !Near(at(f, 512, 384), 0xFF000000, 16); }));
     // Clicks skip the logos until the loading screen's clock face shows
     // (its paper at (572, 297)).
-    frame = waitFor([&](const Image& f) { return Near(at(f, 572, 297), 0xFFF4E8C8, 30); },
-                    [&] { click(512, 384); });
-    ASSERT_TRUE(frame.width) << "no loading screen";
-    contentgen::WritePicture((shots / "e2e_loading.png").string(), frame);
+    ASSERT_TRUE(waitFor("loading", [&](const Image& f) { return Near(at(f, 572, 297), 0xFFF4E8C8, 30); },
+                        [&] { click(512, 384); }));
 
-    // The name prompt over the main menu: its entry field below the question.
-    frame = waitFor([&](const Image& f) { return Near(at(f, 512, 436), 0xFFFFFFFF, 40) && !Near(at(f, 572, 297), 0xFFF4E8C8, 30); });
-    contentgen::WritePicture((shots / "e2e_name_prompt.png").string(), frame);
-    ASSERT_TRUE(frame.width) << "no name prompt";
+    // The name prompt over the main menu: its blue box reaches left of the
+    // menu's window (at (290, 380)).
+    auto promptShows = [&](const Image& f) {
+        const uint32_t p = at(f, 290, 380);
+        return (p & 0xFF) > ((p >> 16) & 0xFF) + 40;
+    };
+    ASSERT_TRUE(waitFor("name_prompt", promptShows));
     Command({"xdotool", "windowfocus", "--sync", id});
-    Command({"xdotool", "type", "--delay", "60", "Ann"});
+    Command({"xdotool", "type", "--delay", "200", "Ann"});
     Command({"xdotool", "key", "Return"});
 
-    // The main menu greets Ann; its Start button (green) in the middle.
-    frame = waitFor([&](const Image& f) {
-        const uint32_t p = at(f, 512, 323);
-        return ((p >> 8) & 0xFF) > ((p >> 16) & 0xFF) + 30 && !Near(at(f, 512, 436), 0xFFFFFFFF, 40);
-    });
-    contentgen::WritePicture((shots / "e2e_main_menu.png").string(), frame);
-    ASSERT_TRUE(frame.width) << "no main menu after the name";
+    // The main menu greets Ann; its Start button is green left of its label.
+    ASSERT_TRUE(waitFor("main_menu", [&](const Image& f) {
+        const uint32_t p = at(f, 430, 323);
+        return ((p >> 8) & 0xFF) > ((p >> 16) & 0xFF) + 30 && !promptShows(f);
+    }));
     click(512, 323);
     // The menu turns away.
-    frame = waitFor([&](const Image& f) { return Near(at(f, 512, 323), 0xFF000000, 16); });
-    EXPECT_TRUE(frame.width) << "the main menu stays after Start";
+    EXPECT_TRUE(waitFor("after_start", [&](const Image& f) { return Near(at(f, 430, 323), 0xFF000000, 16); }));
     EXPECT_EQ(Output("start").find("Error"), std::string::npos) << Output("start");
 
     // The window's close button: the question, answered Yes.
@@ -354,9 +364,7 @@ TEST_F(GameProgram, ANewPlayerFromTheLogosThroughTheNamePromptToStartAndAQuitAns
     XSendEvent(display.get(), window, False, NoEventMask, &close);
     XFlush(display.get());
     // The Yes/No box: its Yes button at (416, 468).
-    frame = waitFor([&](const Image& f) { return !Near(at(f, 416, 468), 0xFF000000, 16); });
-    contentgen::WritePicture((shots / "e2e_quit_question.png").string(), frame);
-    ASSERT_TRUE(frame.width) << "no quit question";
+    ASSERT_TRUE(waitFor("quit_question", [&](const Image& f) { return !Near(at(f, 416, 468), 0xFF000000, 16); }));
     Command({"xdotool", "sleep", "0.5"});
     click(416, 468);
     int status = 0;

@@ -1,7 +1,6 @@
 // The sample game's motions, written through the motion writer: a slide, a
 // fade and a turn, and the "appear", "working" and "disappear" motions that
-// forms play (colour only, so they leave a form where its scene puts it), and
-// the page turn of the journal pages.
+// forms play (colour only, so they leave a form where its scene puts it).
 // Every motion is read back through the engine's reader before it is written.
 #include <cmath>
 #include <string>
@@ -56,16 +55,6 @@ bool GenerateMotions(const contentgen::Context& ctx)
     // All three on one time axis, for a form whose scene names them as clips
     // of one object: in over 0..1, held over 1..2, out over 2..3.
     ok &= WriteMotionFile(dir + "/form_fade.motion", WhiteFade({0, 1, 1, 0}));
-    // A page turning about its left edge on the same time axis: in from
-    // edge-on over 0..1, flat over 1..2, away over 2..3, fading as it turns.
-    // The free edge swings towards the viewer, so the page never leaves the
-    // camera's depth range.
-    {
-        MotionData m = WhiteFade({0, 1, 1, 0});
-        for (float angle : {1.35f, 0.0f, 0.0f, 1.35f})
-            m.rotations.push_back(MotionKeyOf(0, std::sin(angle / 2), 0, std::cos(angle / 2)));
-        ok &= WriteMotionFile(dir + "/page_turn.motion", m);
-    }
     return ok;
 }
 
