@@ -277,9 +277,9 @@ bool Near(uint32_t a, uint32_t b, int tolerance)
 
 // A player's first game on the real program, driven only by real X input:
 // the publisher's logo, both logos clicked away, the loading screen, the
-// main menu asking a first-time player's name, "Ann" typed, Start (the menu
+// main menu asking a first-time player's name, "Kim" typed, Start (the menu
 // turns away; the locations come with their loader), then the window closed
-// and the quit question answered Yes: the program ends with 0 and Ann's
+// and the quit question answered Yes: the program ends with 0 and Kim's
 // profile is on disk. Frames are read back from the window and checked where
 // the scenes put things.
 TEST_F(GameProgram, ANewPlayerFromTheLogosThroughTheNamePromptToStartAndAQuitAnsweredYes)
@@ -296,11 +296,13 @@ TEST_F(GameProgram, ANewPlayerFromTheLogosThroughTheNamePromptToStartAndAQuitAns
     const std::string id = std::to_string(window);
     const fs::path shots = RQX_BINARY_DIR "/screens";
     fs::create_directories(shots);
-    // A click, then the pointer (drawn by the program) out of the way of
-    // the pixels the test reads.
+    // A click with the pointer resting over the place before, during and
+    // after it (the program reads its input once a frame), then the pointer
+    // (drawn by the program) out of the way of the pixels the test reads.
     auto click = [&](int x, int y) {
-        Command({"xdotool", "mousemove", "--window", id, std::to_string(x), std::to_string(y), "click", "1",
-                 "mousemove", "--window", id, "1000", "20"});
+        Command({"xdotool", "mousemove", "--window", id, std::to_string(x), std::to_string(y), "sleep", "0.4",
+                 "mousedown", "1", "sleep", "0.4", "mouseup", "1", "sleep", "0.4", "mousemove", "--window", id,
+                 "1000", "20"});
     };
     Command({"xdotool", "mousemove", "--window", id, "1000", "20"});
     // Waits until the frame satisfies the test (a bound guards against a
@@ -340,10 +342,14 @@ TEST_F(GameProgram, ANewPlayerFromTheLogosThroughTheNamePromptToStartAndAQuitAns
     };
     ASSERT_TRUE(waitFor("name_prompt", promptShows));
     Command({"xdotool", "windowfocus", "--sync", id});
-    Command({"xdotool", "type", "--delay", "200", "Ann"});
+    // The program reads the keys once a frame, and frames are slow on a
+    // busy machine without a graphics card: keys pressed within one frame
+    // come out in key order, and one pressed twice counts once. So the
+    // letters come well apart, and none twice in a row.
+    Command({"xdotool", "type", "--delay", "700", "Kim"});
     Command({"xdotool", "key", "Return"});
 
-    // The main menu greets Ann; its Start button is green left of its label.
+    // The main menu greets Kim; its Start button is green left of its label.
     ASSERT_TRUE(waitFor("main_menu", [&](const Image& f) {
         const uint32_t p = at(f, 430, 323);
         return ((p >> 8) & 0xFF) > ((p >> 16) & 0xFF) + 30 && !promptShows(f);
@@ -372,7 +378,7 @@ TEST_F(GameProgram, ANewPlayerFromTheLogosThroughTheNamePromptToStartAndAQuitAns
     ASSERT_TRUE(WIFEXITED(status)) << Output("start");
     EXPECT_EQ(WEXITSTATUS(status), 0) << Output("start");
     const std::string list = ReadText(DataFolder() / "Vostek's games" / "rqx" / "profiles.data");
-    EXPECT_NE(list.find(std::string("A\0n\0n\0", 6)), std::string::npos) << "Ann's profile is saved";
+    EXPECT_NE(list.find(std::string("K\0i\0m\0", 6)), std::string::npos) << "Kim's profile is saved";
 }
 
 TEST_F(GameProgram, AnArgumentHoldingPackWritesBothPacksOfTheSample)
