@@ -65,7 +65,7 @@ TEST_F(FirstStart, NamePromptGreetingAndAMusicVolumeThatReachesTheFile)
     auto boxWorking = [] { return cMessageBoxes::GetEditBox() && cMessageBoxes::GetEditBox()->GetState() == cForm::Working; };
     int knobX = 0, knobY = 0;
 
-    steps = {
+    steps = Then(Then({
         // The menu shown once the boxes are in the tree (the first update).
         [&] {
             if (!shown && cMessageBoxes::GetEditBox() && cMessageBoxes::GetEditBox()->GetParent()) {
@@ -79,14 +79,8 @@ TEST_F(FirstStart, NamePromptGreetingAndAMusicVolumeThatReachesTheFile)
             if (!boxWorking() || !wait(3))
                 return false;
             beforeName = cGraphics::GetDevice()->GetPresentedFrame();
-            sdl.TypeKey(key::A, "A");
             return true;
-        },
-        [&] { sdl.Key(key::A, false); return true; },
-        [&] { sdl.TypeKey(key::N, "n"); return true; },
-        [&] { sdl.Key(key::N, false); return true; },
-        [&] { sdl.TypeKey(key::N, "n"); return true; },
-        [&] { sdl.Key(key::N, false); return true; },
+        }}, TypeAnn(sdl)), {
         [&] {
             std::string typed;
             cMessageBoxes::GetEditBox()->GetEditText(typed);
@@ -135,7 +129,7 @@ TEST_F(FirstStart, NamePromptGreetingAndAMusicVolumeThatReachesTheFile)
         [&] { knobX -= 40; sdl.MouseMove(knobX, knobY); return true; },
         [&] { sdl.MouseButton(0, false); return true; },
         [&] { return wait(2); },
-    };
+    });
     EXPECT_EQ(RunSteps(*game, steps, 6000), steps.size());
 
     const std::string music = config->GetValue("music_volume");

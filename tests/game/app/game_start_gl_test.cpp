@@ -141,7 +141,7 @@ TEST_F(GameStart, LogosLoadingMenuCreditsStartAndTheMapOnTheRealWindow)
     cLogoForm* publisher = loading->GetPublisherLogo();
     cLogoForm* developer = loading->GetDeveloperLogo();
 
-    const std::vector<Step> steps = {
+    const std::vector<Step> steps = Then(Then({
         // The publisher's logo first, in the middle of the screen.
         [&] {
             if (publisher->GetState() != cForm::Working || !wait(5))
@@ -178,14 +178,8 @@ TEST_F(GameStart, LogosLoadingMenuCreditsStartAndTheMapOnTheRealWindow)
             auto* box = cMessageBoxes::GetEditBox();
             if (!menu || !box || box->GetState() != cForm::Working || !wait(5))
                 return false;
-            sdl.TypeKey(key::A, "A");
             return true;
-        },
-        [&] { sdl.Key(key::A, false); return true; },
-        [&] { sdl.TypeKey(key::N, "n"); return true; },
-        [&] { sdl.Key(key::N, false); return true; },
-        [&] { sdl.TypeKey(key::N, "n"); return true; },
-        [&] { sdl.Key(key::N, false); return true; },
+        }}, TypeAnn(sdl)), {
         [&] { sdl.Tap(key::Enter); return true; },
         [&] {
             if (cProfileManager::GetInstance()->GetCurrentProfileName() != u"Ann")
@@ -243,7 +237,7 @@ TEST_F(GameStart, LogosLoadingMenuCreditsStartAndTheMapOnTheRealWindow)
         },
         [&] { sdl.MouseButton(0, false); return true; },
         [&] { return !map->IsVisible() && wait(5); },
-    };
+    });
     EXPECT_EQ(RunSteps(*game, steps), steps.size());
     delete loading.Get();
 }

@@ -28,6 +28,8 @@
 #include "engine/text/cTextManager.h"
 #include "game/app/cGame.h"
 #include "game/core/cGameProgress.h"
+#include "platform/input/InputEventScript.h"
+#include "platform/input/KeyCodes.h"
 #include "support/temp_dir.h"
 
 namespace gametest {
@@ -51,6 +53,24 @@ struct FrameWait {
     int waited = 0;
     bool operator()(int frames) { return ++waited >= frames ? (waited = 0, true) : false; }
 };
+
+// The steps of a and then those of b.
+inline std::vector<Step> Then(std::vector<Step> a, const std::vector<Step>& b)
+{
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+// Steps that type "Ann" through SDL's queue, each key down and up a frame.
+inline std::vector<Step> TypeAnn(platform::InputEventScript& sdl)
+{
+    std::vector<Step> steps;
+    for (auto [key, text] : {std::pair{platform::key::A, "A"}, {platform::key::N, "n"}, {platform::key::N, "n"}}) {
+        steps.push_back([&sdl, key, text] { sdl.TypeKey(key, text); return true; });
+        steps.push_back([&sdl, key] { sdl.Key(key, false); return true; });
+    }
+    return steps;
+}
 
 class SampleGameTest : public rendertest::GlGraphicsTest {
 protected:
