@@ -28,11 +28,9 @@
 #include "game/core/cGameProgress.h"
 #include "game/core/cGameServices.h"
 #include "platform/system/File.h"
+#include "platform/input/KeyCodes.h"
 
 namespace {
-
-// DirectInput code of F1.
-constexpr int kKeyF1 = 0x3B;
 
 // "name" of a "text" entry: the XML text resource goes to the text manager.
 void ImportTexts(cXmlNode* section)
@@ -146,7 +144,7 @@ bool cGame::Update(float dt)
     cInputManager* input = cInputManager::GetInstance();
     input->Update(dt);
     // Cheat key: F1 on its press toggles the overlay.
-    if (cProfileManager::GetInstance()->cheatMode && input->IsPressed(cInputManager::kKeyboardSlot, kKeyF1))
+    if (cProfileManager::GetInstance()->cheatMode && input->IsPressed(cInputManager::kKeyboardSlot, platform::key::F1))
         m_overlayShown = !m_overlayShown;
     cSceneManager* scene = cSceneManager::GetInstance();
     scene->ProcessInput();

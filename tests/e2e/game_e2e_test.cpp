@@ -12,13 +12,8 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/Xfixes.h>
-#include <fcntl.h>
-#include <signal.h>
 #include <stdlib.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <cstdio>
 #include <functional>
 #include <memory>
 #include <string>
@@ -28,36 +23,6 @@
 namespace {
 
 using namespace kit;
-
-// Runs a command without a shell and returns what it printed (first line).
-std::string Command(const std::vector<std::string>& args)
-{
-    int pipeFds[2];
-    if (pipe(pipeFds) != 0)
-        return "";
-    const pid_t pid = fork();
-    if (pid == 0) {
-        dup2(pipeFds[1], 1);
-        close(pipeFds[0]);
-        close(pipeFds[1]);
-        std::vector<char*> argv;
-        for (const std::string& a : args)
-            argv.push_back(const_cast<char*>(a.c_str()));
-        argv.push_back(nullptr);
-        execvp(argv[0], argv.data());
-        _exit(127);
-    }
-    close(pipeFds[1]);
-    std::string out;
-    char buffer[256];
-    ssize_t n;
-    while ((n = read(pipeFds[0], buffer, sizeof buffer)) > 0)
-        out.append(buffer, size_t(n));
-    close(pipeFds[0]);
-    waitpid(pid, nullptr, 0);
-    const size_t end = out.find('\n');
-    return end == std::string::npos ? out : out.substr(0, end);
-}
 
 bool IsPaper(unsigned long pixel)
 {
@@ -71,10 +36,7 @@ protected:
     void SetUp() override
     {
         ProgramRun::SetUp();
-        const fs::path sample = RQX_BINARY_DIR "/sample";
-        ASSERT_TRUE(fs::exists(sample / "data/game_config.xml")) << "run contentgen first";
-        fs::create_directories(WorkFolder());
-        fs::copy(sample, WorkFolder(), fs::copy_options::recursive);
+        ASSERT_NO_FATAL_FAILURE(CopySample("data/game_config.xml"));
     }
 
     void WriteVideoConfig(int width, int height)
@@ -88,30 +50,7 @@ protected:
     }
 
     // The program on the X server the tests run under.
-    pid_t StartOnX(const std::string& name)
-    {
-        const fs::path out = folder / (name + ".err");
-        const fs::path work = WorkFolder();
-        const pid_t pid = fork();
-        if (pid == 0) {
-            if (chdir(work.c_str()) != 0)
-                _exit(120);
-            const int fd = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-            if (fd < 0)
-                _exit(121);
-            dup2(fd, 1);
-            dup2(fd, 2);
-            setenv("SDL_VIDEODRIVER", "x11", 1);
-            setenv("SDL_AUDIODRIVER", "dummy", 1);
-            setenv("HOME", (folder / "home").c_str(), 1);
-            setenv("XDG_DATA_HOME", DataFolder().c_str(), 1);
-            setenv("XDG_RUNTIME_DIR", (folder / "run").c_str(), 1);
-            execl(kProgram, kProgram, static_cast<char*>(nullptr));
-            _exit(122);
-        }
-        started.push_back(pid);
-        return pid;
-    }
+    pid_t StartOnX(const std::string& name) { return Start(name, {}, {{"SDL_VIDEODRIVER", "x11"}}); }
 
     // The window of the program started as pid, found by the sample's title
     // (other tests' programs may have windows of the same title on this X
@@ -120,7 +59,7 @@ protected:
     {
         for (int i = 0; i < 100; ++i) {
             const std::string id =
-                Command({"xdotool", "search", "--pid", std::to_string(pid), "--name", "The Clockmaker's Attic"});
+                RunCommand({"xdotool", "search", "--pid", std::to_string(pid), "--name", "The Clockmaker's Attic"});
             if (!id.empty())
                 return Window(std::stoul(id));
             Nap();
@@ -161,14 +100,14 @@ protected:
         EXPECT_NE(Output("drawn").find("Cursors: drawn"), std::string::npos) << Output("drawn");
         const Window window = FindWindow(pid);
         ASSERT_NE(window, 0u) << "no window titled as the sample's game_title";
-        EXPECT_EQ(Command({"xdotool", "getwindowname", std::to_string(window)}), "The Clockmaker's Attic");
+        EXPECT_EQ(RunCommand({"xdotool", "getwindowname", std::to_string(window)}), "The Clockmaker's Attic");
 
         XWindowAttributes attributes;
         ASSERT_TRUE(XGetWindowAttributes(display, window, &attributes));
         ASSERT_GT(attributes.width, 400);
         // Low on the left, where no screen of the start puts light paper.
         const int x = attributes.width / 8, y = attributes.height * 7 / 8;
-        Command({"xdotool", "mousemove", "--window", std::to_string(window), std::to_string(x), std::to_string(y)});
+        RunCommand({"xdotool", "mousemove", "--window", std::to_string(window), std::to_string(x), std::to_string(y)});
         int left = 0, top = 0;
         ASSERT_TRUE(FindPaper(display, window, x, y, left, top)) << "the pointer model was not drawn";
         // The pointer's tip is its top-left corner, placed at the mouse point by
@@ -203,7 +142,7 @@ protected:
         ASSERT_TRUE(XGetWindowAttributes(display, window, &attributes));
         // Low on the left, where no screen of the start puts light paper.
         const int x = attributes.width / 8, y = attributes.height * 7 / 8;
-        Command({"xdotool", "mousemove", "--window", std::to_string(window), std::to_string(x), std::to_string(y)});
+        RunCommand({"xdotool", "mousemove", "--window", std::to_string(window), std::to_string(x), std::to_string(y)});
 
         // The X server's cursor becomes the 48 x 48 pointer with its hot spot at
         // the corner: the ink of its tip there, transparent at the far corner.
@@ -237,7 +176,7 @@ struct DisplayCloser {
 // never run side by side.
 TEST_F(GameProgram, TheDrawnCursorAt1024x768AndTheSystemCursorAt800x600)
 {
-    if (!getenv("DISPLAY") || Command({"xdotool", "version"}).empty())
+    if (!getenv("DISPLAY") || RunCommand({"xdotool", "version"}).empty())
         GTEST_SKIP() << "needs an X server and xdotool";
     std::unique_ptr<Display, DisplayCloser> display(XOpenDisplay(nullptr));
     ASSERT_TRUE(display);
@@ -284,7 +223,7 @@ bool Near(uint32_t a, uint32_t b, int tolerance)
 // the scenes put things.
 TEST_F(GameProgram, ANewPlayerFromTheLogosThroughTheNamePromptToStartAndAQuitAnsweredYes)
 {
-    if (!getenv("DISPLAY") || Command({"xdotool", "version"}).empty())
+    if (!getenv("DISPLAY") || RunCommand({"xdotool", "version"}).empty())
         GTEST_SKIP() << "needs an X server and xdotool";
     std::unique_ptr<Display, DisplayCloser> display(XOpenDisplay(nullptr));
     ASSERT_TRUE(display);
@@ -300,11 +239,11 @@ TEST_F(GameProgram, ANewPlayerFromTheLogosThroughTheNamePromptToStartAndAQuitAns
     // after it (the program reads its input once a frame), then the pointer
     // (drawn by the program) out of the way of the pixels the test reads.
     auto click = [&](int x, int y) {
-        Command({"xdotool", "mousemove", "--window", id, std::to_string(x), std::to_string(y), "sleep", "0.4",
+        RunCommand({"xdotool", "mousemove", "--window", id, std::to_string(x), std::to_string(y), "sleep", "0.4",
                  "mousedown", "1", "sleep", "0.4", "mouseup", "1", "sleep", "0.4", "mousemove", "--window", id,
                  "1000", "20"});
     };
-    Command({"xdotool", "mousemove", "--window", id, "1000", "20"});
+    RunCommand({"xdotool", "mousemove", "--window", id, "1000", "20"});
     // Waits until the frame satisfies the test (a bound guards against a
     // hang); the last frame seen is kept, and written out when it never does.
     Image frame;
@@ -341,13 +280,13 @@ TEST_F(GameProgram, ANewPlayerFromTheLogosThroughTheNamePromptToStartAndAQuitAns
         return (p & 0xFF) > ((p >> 16) & 0xFF) + 40;
     };
     ASSERT_TRUE(waitFor("name_prompt", promptShows));
-    Command({"xdotool", "windowfocus", "--sync", id});
+    RunCommand({"xdotool", "windowfocus", "--sync", id});
     // The program reads the keys once a frame, and frames are slow on a
     // busy machine without a graphics card: keys pressed within one frame
     // come out in key order, and one pressed twice counts once. So the
     // letters come well apart, and none twice in a row.
-    Command({"xdotool", "type", "--delay", "700", "Kim"});
-    Command({"xdotool", "key", "Return"});
+    RunCommand({"xdotool", "type", "--delay", "700", "Kim"});
+    RunCommand({"xdotool", "key", "Return"});
 
     // The main menu greets Kim; its Start button is green left of its label.
     ASSERT_TRUE(waitFor("main_menu", [&](const Image& f) {
@@ -371,7 +310,7 @@ TEST_F(GameProgram, ANewPlayerFromTheLogosThroughTheNamePromptToStartAndAQuitAns
     XFlush(display.get());
     // The Yes/No box: its Yes button at (416, 468).
     ASSERT_TRUE(waitFor("quit_question", [&](const Image& f) { return !Near(at(f, 416, 468), 0xFF000000, 16); }));
-    Command({"xdotool", "sleep", "0.5"});
+    RunCommand({"xdotool", "sleep", "0.5"});
     click(416, 468);
     int status = 0;
     ASSERT_TRUE(Wait(pid, status, 60)) << "Yes did not quit";
@@ -403,9 +342,7 @@ TEST_F(GameProgram, AnArgumentHoldingPackWritesBothPacksOfTheSample)
 TEST_F(GameProgram, ADeviceThatCannotBeMadeStopsInOrderWithAMessageAndAnErrorExit)
 {
     // An OpenGL below what the device needs: no context can be made.
-    setenv("MESA_GL_VERSION_OVERRIDE", "3.0", 1);
-    const pid_t pid = Start("nodevice");
-    unsetenv("MESA_GL_VERSION_OVERRIDE");
+    const pid_t pid = Start("nodevice", {}, {{"MESA_GL_VERSION_OVERRIDE", "3.0"}});
     int status = 0;
     ASSERT_TRUE(Wait(pid, status, 120));
     ASSERT_TRUE(WIFEXITED(status)) << "not a crash: " << Output("nodevice");

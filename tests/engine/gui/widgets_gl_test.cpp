@@ -11,7 +11,7 @@
 
 #include "engine/app/cGameInterface.h"
 #include "engine/app/cWin32Application.h"
-#include "engine/graphics/model_support.h"
+#include "tests/engine/graphics/model_support.h"
 #include "engine/gui/WidgetSupport.h"
 #include "engine/gui/WidgetTypes.h"
 #include "engine/gui/cButton.h"
@@ -68,23 +68,6 @@ protected:
         page.textureClips = {{"turn", {0, 0, 1.0f, false}}};
         m_folder.Write("page.model", contentgen::WriteModel(page));
         cResourceManager::GetInstance()->Mount(m_folder.Path());
-    }
-
-    // One render pass into the back buffer, read back.
-    Image RenderFrame()
-    {
-        cGraphics* g = cGraphics::GetInstance();
-        g->BeginFrame();
-        cGraphics::Clear(0xFF000000);
-        scene->Render();
-        Image pixels;
-        const auto back = cGraphics::GetBackBuffer();
-        EXPECT_TRUE(back);
-        if (back) {
-            EXPECT_EQ(cGraphics::GetDevice()->ReadSurface(*back, pixels), Result::Ok);
-        }
-        g->EndFrame();
-        return pixels;
     }
 
     static void Place(cObject* o, float x, float y)
@@ -152,7 +135,7 @@ TEST_F(WidgetsGl, PushedSdlEventsClickAButtonAndTypeIntoAnEditBox)
             sdl.MouseButton(0, true);
             return true;
         case 2:
-            EXPECT_TRUE(button->IsPressed());
+            EXPECT_TRUE(button->GetPress().IsPressed());
             sdl.MouseButton(0, false);
             return true;
         case 3:

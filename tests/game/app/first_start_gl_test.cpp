@@ -20,7 +20,7 @@
 #include "engine/gui/cTextVisual.h"
 #include "platform/input/InputEventScript.h"
 #include "platform/input/KeyCodes.h"
-#include "sample_game_support.h"
+#include "tests/game/app/sample_game_support.h"
 
 using namespace rendertest;
 using namespace gametest;

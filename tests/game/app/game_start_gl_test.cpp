@@ -27,7 +27,7 @@
 #include "game/screens/cMovieForm.h"
 #include "platform/input/InputEventScript.h"
 #include "platform/input/KeyCodes.h"
-#include "sample_game_support.h"
+#include "tests/game/app/sample_game_support.h"
 #include "tools/contentgen/ContentFiles.h"
 
 namespace fs = std::filesystem;

@@ -3,7 +3,8 @@
 // motion against the building (held back step by step by the test), the hand
 // over and the main menu, closing the window while loading and afterwards,
 // the logos going with the screen; and the game's start location.
-#include "widget_support.h"
+#include "tests/engine/gui/widget_support.h"
+#include "tests/engine/graphics/model_support.h"
 
 #include <condition_variable>
 #include <mutex>
@@ -86,6 +87,9 @@ protected:
     void TearDown() override
     {
         delete loading.Get();
+        // What the loading thread built and queued for the tree lands there
+        // (and goes with it): the message boxes' slots outlive a test.
+        Frame(0.0f);
         WidgetTest::TearDown();
     }
 

@@ -20,7 +20,7 @@
 #include "engine/graphics/cGraphicsText.h"
 #include "engine/gui/WidgetTypes.h"
 #include "engine/input/cInputManager.h"
-#include "engine/render/render_gl_support.h"
+#include "tests/engine/render/render_gl_support.h"
 #include "engine/resources/cResourceManager.h"
 #include "engine/scene/cCameraObject.h"
 #include "engine/scene/cSceneManager.h"

@@ -3,7 +3,8 @@
 // once-per-key record and pulse; the comics' part skipping and prompt; the
 // movie's end and dismissal; the map's buttons, pins, text, announcement and
 // its close button in loading mode.
-#include "widget_support.h"
+#include "tests/engine/gui/widget_support.h"
+#include "tests/engine/graphics/model_support.h"
 
 #include <cmath>
 
@@ -185,7 +186,7 @@ TEST_F(Help, WithAHighlightAMissKeepsItOpenAndAHitClosesItAndReachesTheHighlight
     Frame(0.0f);
     PressHere();
     EXPECT_FALSE(help->IsActive());
-    EXPECT_TRUE(target->IsArmed()) << "the closing press reached the highlight in its frame";
+    EXPECT_TRUE(target->GetPress().IsPressed()) << "the closing press reached the highlight in its frame";
     EXPECT_EQ(target->GetTransform().GetLocalColor().a, 1.0f);
     EXPECT_EQ(help->GetHighlight(), nullptr);
     EXPECT_EQ(scene->GetCapture(), nullptr);
