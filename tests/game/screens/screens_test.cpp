@@ -372,11 +372,6 @@ protected:
 TEST_F(Movie, ClosesAtTheEndOfItsLongerClip)
 {
     cMovieForm* movie = Make(true);
-    {
-        cObject* sc = movie->FindChild("screen");
-        printf("DBG visual=%p playing=%d len=%f current=%d\n", (void*)sc->GetVisual(), sc->GetVisual() ? sc->GetVisual()->IsPlaying() : -1,
-               sc->GetVisual() ? sc->GetVisual()->GetLength() : -1.0f, sc->GetVisual() ? sc->GetVisual()->IsCurrent("movie") : -1);
-    }
     EXPECT_FLOAT_EQ(movie->GetRemaining(), 10.0f);
     EXPECT_EQ(movie->GetLayer(), 40);
     EXPECT_FLOAT_EQ(movie->GetTransform().GetWorld().m[3][2], -1200.0f);
