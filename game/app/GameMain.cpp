@@ -24,6 +24,8 @@
 #include "game/app/cLoadingForm.h"
 #include "game/screens/cGameScreenFactory.h"
 #include "game/core/cGameProgress.h"
+#include "game/core/cLocationInterface.h"
+#include "game/location/cLocationLoader.h"
 #include "game/scenario/cCommandFactory.h"
 
 namespace {
@@ -58,6 +60,17 @@ void LoadGameCursors()
 bool UsesSystemCursors(int videoWidth, int videoHeight)
 {
     return videoWidth == 800 && videoHeight == 600;
+}
+
+void DeleteCurrentLocation()
+{
+    cLocationInterface* current = cLocationInterface::sCurrent.Get();
+    if (!current)
+        return;
+    cSceneManager* scene = cSceneManager::GetInstance();
+    std::lock_guard<std::recursive_mutex> lock(scene->GetLock());
+    // Its destructor saves it into the profile.
+    delete current->GetForm();
 }
 
 int GameMain(const cAppParams* params)
@@ -164,6 +177,9 @@ int GameMain(const cAppParams* params)
     LOG_INFO("Cursors: %s", systemCursors ? "system" : "drawn");
     // 15. The system cursors from the program's own pictures.
     LoadGameCursors();
+    // The location loader, registered with the game's services; it outlives
+    // the main loop so that a running build ends before anything it uses.
+    cLocationLoader loader;
     {
         // 16. The game object: "game_config", the menu music, the title.
         cGame game;
@@ -192,8 +208,12 @@ int GameMain(const cAppParams* params)
         app->Run(&game);
         LOG_INFO("Main loop ended after %llu frames", static_cast<unsigned long long>(game.GetFrameCount()));
         // A loading screen still there has its thread joined now, while no
-        // lock is held, rather than inside the tree's teardown.
+        // lock is held, rather than inside the tree's teardown. Then a
+        // location being built is finished; the current location is saved
+        // and goes while the player's profile still exists.
         delete loading.Get();
+        loader.Wait();
+        DeleteCurrentLocation();
     } // 22. The game object goes.
 
     // 23. The configuration file.
