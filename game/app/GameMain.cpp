@@ -26,6 +26,7 @@
 #include "game/core/cGameProgress.h"
 #include "game/core/cLocationInterface.h"
 #include "game/location/cLocationLoader.h"
+#include "game/objects/cInventory.h"
 #include "game/scenario/cCommandFactory.h"
 
 namespace {
@@ -44,7 +45,7 @@ void RegisterGameObjectTypes()
 {
     cSceneManager* scene = cSceneManager::GetInstance();
     scene->RegisterObjectType("light", &CreateObject);
-    scene->RegisterObjectType("inventory", &CreateObject);
+    scene->RegisterObjectType("inventory", &CreateInventory);
     scene->RegisterObjectType("character", &CreateObject);
 }
 

@@ -331,6 +331,34 @@ void cLocationForm::SetOpenMiniGame(cMiniGameInterface* game)
     m_openMiniGame.Reset(game ? game->GetForm() : nullptr);
 }
 
+void cLocationForm::StartPickupFly(const std::string& item, int count)
+{
+    cObject* object = FindChild(m_lastClicked);
+    vector3 start;
+    if (object) {
+        const float* box = object->GetBoundingBox();
+        const matrix& world = object->GetTransform().GetWorld();
+        start = vector3(world.m[3][0], world.m[3][1], world.m[3][2]) +
+                vector3((box[0] + box[3]) * 0.5f, (box[1] + box[4]) * 0.5f, (box[2] + box[5]) * 0.5f);
+    }
+    matrix from;
+    MatrixTranslation(from, start);
+    cGamePanelInterface& panel = GamePanel();
+    panel.StartFlyEffect(from, item, count, object != nullptr);
+    if (object)
+        panel.CollectObject(m_lastClick, IdentityMatrix, nullptr);
+}
+
+void cLocationForm::AddAim(const std::string& name, int order)
+{
+    GamePanel().AddAim(name, cTextManager::GetInstance()->Find("aims", GetName(), name), order);
+}
+
+void cLocationForm::PreloadModel(const std::string& name)
+{
+    m_itemModels.push_back(std::make_unique<cModelController>(cModelRef(name)));
+}
+
 void cLocationForm::StartFade(cObject* object, bool fadeIn)
 {
     auto fade = std::make_shared<cObjectFade>();
@@ -905,36 +933,6 @@ cGameScreenInterface* cLocationForm::OpenComics(const std::string& name)
 cGameScreenInterface* cLocationForm::OpenMovie(const std::string& name)
 {
     return OpenScreen(m_movies, name);
-}
-
-void cLocationForm::StartPickupFly(const std::string& item, int count)
-{
-    cObject* object = FindChild(m_lastClicked);
-    matrix start;
-    if (object) {
-        start = object->GetTransform().GetWorld();
-        const float* box = object->GetBoundingBox();
-        for (int axis = 0; axis < 3; ++axis)
-            start.m[3][axis] += (box[axis] + box[axis + 3]) * 0.5f;
-    }
-    matrix from;
-    for (int axis = 0; axis < 3; ++axis)
-        from.m[3][axis] = start.m[3][axis];
-    cGamePanelInterface& panel = GamePanel();
-    panel.StartFlyEffect(from, item, count, object != nullptr);
-    if (object) {
-        panel.CollectObject(m_lastClick, matrix(), nullptr);
-    }
-}
-
-void cLocationForm::AddAim(const std::string& name, int order)
-{
-    GamePanel().AddAim(name, cTextManager::GetInstance()->Find("aims", GetName(), name), order);
-}
-
-void cLocationForm::PreloadModel(const std::string& name)
-{
-    m_itemModels.push_back(std::make_unique<cModelController>(cModelRef(name)));
 }
 
 void cLocationForm::AddAmbientSound(const std::string& name, float weight)

@@ -94,6 +94,12 @@ public:
     void TrackSound(const cSoundHandle& sound) override { m_effects.SetSound(sound); }
     bool AreEffectsBusy() override { return m_effects.IsBusy(); }
     void SetOpenMiniGame(cMiniGameInterface* game) override;
+    // The item flies into the inventory from the centre of the object
+    // clicked last (without such an object it is added where it is).
+    void StartPickupFly(const std::string& item, int count) override;
+    // The objective with its text "aims\<this location>\<name>".
+    void AddAim(const std::string& name, int order) override;
+    void PreloadModel(const std::string& name) override;
 
     // ---- Showing and hiding ----
     // The activation: the location (and for a main location the page effect,
@@ -129,9 +135,6 @@ public:
     void PrepareMovie(const std::string& name) override;
     cGameScreenInterface* OpenComics(const std::string& name) override;
     cGameScreenInterface* OpenMovie(const std::string& name) override;
-    void StartPickupFly(const std::string& item, int count) override;
-    void AddAim(const std::string& name, int order) override;
-    void PreloadModel(const std::string& name) override;
     void SetAmbientOn(bool on) override { m_ambientOn = on; }
     void SetAmbientPeriod(float seconds) override { m_ambientPeriod = seconds; }
     void AddAmbientSound(const std::string& name, float weight) override;
@@ -226,6 +229,7 @@ protected:
     // The screens prepared while the scenario was read: children of this form.
     PreparedScreens m_comics;
     PreparedScreens m_movies;
-    // Inventory items' models kept loaded while the location lives.
+    // The models of the inventory items the scenario gives or takes, kept
+    // loaded while the location lives.
     std::vector<std::unique_ptr<cModelController>> m_itemModels;
 };

@@ -273,12 +273,13 @@ TEST_F(GameProgram, ANewPlayerFromTheLogosThroughTheNamePromptToStartAndAQuitAns
     ASSERT_TRUE(waitFor("loading", [&](const Image& f) { return Near(at(f, 572, 297), 0xFFF4E8C8, 30); },
                         [&] { click(512, 384); }));
 
-    // The name prompt over the main menu: its blue box reaches left of the
-    // menu's window (at (290, 380)).
-    auto promptShows = [&](const Image& f) {
-        const uint32_t p = at(f, 290, 380);
-        return (p & 0xFF) > ((p >> 16) & 0xFF) + 40;
+    // A dialog box over the main menu: its brass frame reaches left of the
+    // menu's window (at (279, 380)).
+    auto boxShows = [&](const Image& f) {
+        const uint32_t p = at(f, 279, 380);
+        return ((p >> 16) & 0xFF) > 150 && ((p >> 16) & 0xFF) > (p & 0xFF) + 60;
     };
+    auto promptShows = boxShows;
     ASSERT_TRUE(waitFor("name_prompt", promptShows));
     RunCommand({"xdotool", "windowfocus", "--sync", id});
     // The program reads the keys once a frame, and frames are slow on a
@@ -295,7 +296,10 @@ TEST_F(GameProgram, ANewPlayerFromTheLogosThroughTheNamePromptToStartAndAQuitAns
     }));
     click(512, 323);
     // The menu turns away.
-    EXPECT_TRUE(waitFor("after_start", [&](const Image& f) { return Near(at(f, 430, 323), 0xFF000000, 16); }));
+    EXPECT_TRUE(waitFor("after_start", [&](const Image& f) {
+        const uint32_t p = at(f, 430, 323);
+        return ((p >> 8) & 0xFF) <= ((p >> 16) & 0xFF) + 10;
+    }));
     EXPECT_EQ(Output("start").find("Error"), std::string::npos) << Output("start");
 
     // The window's close button: the question, answered Yes.
@@ -308,8 +312,8 @@ TEST_F(GameProgram, ANewPlayerFromTheLogosThroughTheNamePromptToStartAndAQuitAns
     close.xclient.data.l[1] = CurrentTime;
     XSendEvent(display.get(), window, False, NoEventMask, &close);
     XFlush(display.get());
-    // The Yes/No box: its Yes button at (416, 468).
-    ASSERT_TRUE(waitFor("quit_question", [&](const Image& f) { return !Near(at(f, 416, 468), 0xFF000000, 16); }));
+    // The quit question in its box; its Yes button at (416, 468).
+    ASSERT_TRUE(waitFor("quit_question", boxShows));
     RunCommand({"xdotool", "sleep", "0.5"});
     click(416, 468);
     int status = 0;

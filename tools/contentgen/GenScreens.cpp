@@ -23,6 +23,26 @@ namespace {
 
 using namespace contentgen;
 
+// A bar of w x h at (ox, oy) with rounded corners, lit from the top and laid
+// over what is drawn there already.
+void RoundedBar(Image& img, uint32_t ox, uint32_t oy, uint32_t w, uint32_t h, uint32_t c, int radius)
+{
+    for (uint32_t y = 0; y < h; ++y)
+        for (uint32_t x = 0; x < w; ++x) {
+            const float cover = RoundedCover(int(x), int(y), int(w), int(h), float(radius));
+            if (cover <= 0)
+                continue;
+            const float light = 1.15f - 0.3f * float(y) / float(h);
+            uint32_t& pixel = img.At(ox + x, oy + y);
+            auto ch = [&](int shift) {
+                const float lit = std::min(255.0f, float((c >> shift) & 0xFF) * light);
+                return uint32_t(float((pixel >> shift) & 0xFF) * (1 - cover) + lit * cover + 0.5f);
+            };
+            const uint32_t alpha = std::max(pixel >> 24, uint32_t(cover * 255 + 0.5f));
+            pixel = Argb(alpha, ch(16), ch(8), ch(0));
+        }
+}
+
 constexpr float kPi = 3.14159265358979f;
 
 // ---- Drawing ----

@@ -6,27 +6,55 @@
 // new volume.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <sstream>
 
 #include "engine/core/StringFunctions.h"
+#include "engine/core/cConfigManager.h"
 #include "engine/forms/cEditBoxForm.h"
 #include "engine/forms/cMainMenuForm.h"
 #include "engine/forms/cMessageBoxes.h"
 #include "engine/forms/cOptionsForm.h"
+#include "engine/forms/cProfileManager.h"
+#include "engine/graphics/GraphicsResourceKinds.h"
+#include "engine/graphics/cGraphicsText.h"
+#include "engine/gui/WidgetTypes.h"
 #include "engine/gui/cSlider.h"
 #include "engine/gui/cTextObject.h"
 #include "engine/gui/cTextVisual.h"
+#include "engine/input/cInputManager.h"
+#include "tests/engine/render/render_gl_support.h"
+#include "engine/resources/cResourceManager.h"
+#include "engine/scene/cCameraObject.h"
+#include "engine/scene/cSceneManager.h"
+#include "engine/sound/cSoundManager.h"
+#include "engine/text/cTextManager.h"
+#include "game/app/cGame.h"
+#include "game/core/cGameProgress.h"
 #include "platform/input/InputEventScript.h"
 #include "platform/input/KeyCodes.h"
-#include "tests/game/app/sample_game_support.h"
+#include "tests/game/app/game_support.h"
+#include "support/temp_dir.h"
 
+namespace fs = std::filesystem;
 using namespace rendertest;
-using namespace gametest;
 namespace key = platform::key;
 
 namespace {
+
+// The centre of an object's visual box in window pixels (logical screen =
+// window, y downwards).
+void ScreenCentre(cObject* o, int& x, int& y)
+{
+    const float* box = o->GetBoundingBox();
+    const matrix& w = o->GetTransform().GetWorld();
+    const float cx = (box[0] + box[3]) / 2 + w.m[3][0];
+    const float cy = (box[1] + box[4]) / 2 + w.m[3][1];
+    x = int(cx);
+    y = int(768 - cy);
+}
 
 // Pixels of the image's rows [y0, y1) that differ from the reference.
 int Changed(const Image& a, const Image& b, uint32_t y0, uint32_t y1)
@@ -38,7 +66,7 @@ int Changed(const Image& a, const Image& b, uint32_t y0, uint32_t y1)
     return n;
 }
 
-class FirstStart : public SampleGameTest {
+class FirstStart : public gametest::SampleGameTest {
 protected:
     FirstStart() : SampleGameTest("FirstStartTest") {}
 };
@@ -46,7 +74,11 @@ protected:
 TEST_F(FirstStart, NamePromptGreetingAndAMusicVolumeThatReachesTheFile)
 {
     cConfigManager* config = cConfigManager::GetInstance();
-    std::unique_ptr<cGame> game = StartGame();
+    cGraphics::GetDevice()->SetPresentCapture(true);
+    std::unique_ptr<cGame> game = std::make_unique<cGame>();
+    cGraphicsText::GetInstance()->SetLayoutRect(cGraphics::GetInstance()->GetScreenRect());
+    auto* camera = new cCameraObject("camera", cSceneManager::GetInstance()->GetRoot());
+    ApplySceneCamera(camera->GetCamera());
 
     cMessageBoxes::Create();
     cMessageBoxes::SetShowSound("menu_appear");
@@ -59,13 +91,15 @@ TEST_F(FirstStart, NamePromptGreetingAndAMusicVolumeThatReachesTheFile)
     platform::InputEventScript sdl(platform::InputEventScript::Target::SdlQueue);
     ASSERT_TRUE(sdl.Ok());
     const std::string musicBefore = config->GetValue("music_volume");
-    std::vector<Step> steps;
+    std::vector<std::function<bool()>> steps;
+    size_t at = 0;
     Image beforeName, afterName;
-    FrameWait wait;
+    int waited = 0;
+    auto wait = [&](int frames) { return ++waited >= frames ? (waited = 0, true) : false; };
     auto boxWorking = [] { return cMessageBoxes::GetEditBox() && cMessageBoxes::GetEditBox()->GetState() == cForm::Working; };
     int knobX = 0, knobY = 0;
 
-    steps = Then(Then({
+    steps = {
         // The menu shown once the boxes are in the tree (the first update).
         [&] {
             if (!shown && cMessageBoxes::GetEditBox() && cMessageBoxes::GetEditBox()->GetParent()) {
@@ -79,8 +113,14 @@ TEST_F(FirstStart, NamePromptGreetingAndAMusicVolumeThatReachesTheFile)
             if (!boxWorking() || !wait(3))
                 return false;
             beforeName = cGraphics::GetDevice()->GetPresentedFrame();
+            sdl.TypeKey(key::A, "A");
             return true;
-        }}, TypeAnn(sdl)), {
+        },
+        [&] { sdl.Key(key::A, false); return true; },
+        [&] { sdl.TypeKey(key::N, "n"); return true; },
+        [&] { sdl.Key(key::N, false); return true; },
+        [&] { sdl.TypeKey(key::N, "n"); return true; },
+        [&] { sdl.Key(key::N, false); return true; },
         [&] {
             std::string typed;
             cMessageBoxes::GetEditBox()->GetEditText(typed);
@@ -129,8 +169,19 @@ TEST_F(FirstStart, NamePromptGreetingAndAMusicVolumeThatReachesTheFile)
         [&] { knobX -= 40; sdl.MouseMove(knobX, knobY); return true; },
         [&] { sdl.MouseButton(0, false); return true; },
         [&] { return wait(2); },
-    });
-    EXPECT_EQ(RunSteps(*game, steps, 6000), steps.size());
+    };
+    gametest::ScriptedGame shell(*game);
+    shell.step = [&] {
+        while (at < steps.size()) {
+            if (!steps[at]())
+                return true;
+            ++at;
+            return true;
+        }
+        return false;
+    };
+    cWin32Application::GetInstance()->Run(&shell);
+    EXPECT_EQ(at, steps.size()) << "the script stopped at step " << at;
 
     const std::string music = config->GetValue("music_volume");
     EXPECT_NE(music, musicBefore);

@@ -97,9 +97,9 @@ double InkContrast(const Image& frame, cObject* text)
     return (light + 0.05) / (dark + 0.05);
 }
 
-class GameStart : public SampleGameTest {
+class GameStart : public SampleGamePlay {
 protected:
-    GameStart() : SampleGameTest("GameStartTest") {}
+    GameStart() : SampleGamePlay("GameStartTest") {}
     void SetUp() override
     {
         SampleGameTest::SetUp();

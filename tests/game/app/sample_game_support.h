@@ -1,10 +1,8 @@
 #pragma once
-// The game on the real window with the sample game's content (build/sample,
-// written by contentgen): a copy of the sample in a folder of the test's own,
-// the configuration and profiles in another, the hidden application, the
-// OpenGL device at 1024 x 768 and the services game main makes; and a script
-// of steps run one frame at a time by the program's own loop with a fixed
-// frame step (the test's clock), input pushed through SDL's queue.
+// The game on the real window with the sample game's content: the set-up of
+// game_support.h, the game object started as game main starts it, and a
+// script of steps run one frame at a time by the program's own loop with a
+// fixed frame step (the test's clock), input pushed through SDL's queue.
 
 #include <gtest/gtest.h>
 
@@ -31,6 +29,7 @@
 #include "platform/input/InputEventScript.h"
 #include "platform/input/KeyCodes.h"
 #include "support/temp_dir.h"
+#include "tests/game/app/game_support.h"
 
 namespace gametest {
 
@@ -72,40 +71,14 @@ inline std::vector<Step> TypeAnn(platform::InputEventScript& sdl)
     return steps;
 }
 
-class SampleGameTest : public rendertest::GlGraphicsTest {
+// The sample game's set-up (game_support.h) with the game object started as
+// game main starts it, and scripts of steps run on the program's own loop.
+class SampleGamePlay : public SampleGameTest {
 protected:
     // Every frame is this long, whatever the wall clock says.
-    static constexpr float kFrame = 1.0f / 30.0f;
+    static constexpr float kFrame = ScriptedGame::kStep;
 
-    explicit SampleGameTest(const char* className) : m_className(className) {}
-
-    void SetUp() override
-    {
-        namespace fs = std::filesystem;
-        const fs::path sample = RQX_BINARY_DIR "/sample";
-        ASSERT_TRUE(fs::exists(sample / "data/game_config.xml")) << "run contentgen first";
-        fs::copy(sample, work.Path(), fs::copy_options::recursive);
-        cConfigManager* config = cConfigManager::GetInstance();
-        config->SetValue("user_directory", home.Path());
-        config->SetValue("short_name", "rqx");
-        config->Load();
-        ASSERT_TRUE(CreateHiddenApplication(m_className, "Loading..."));
-        cGraphics* graphics = cGraphics::GetInstance();
-        const int screen[4] = {0, 0, 1024, 768};
-        graphics->SetScreenRect(screen);
-        RegisterGraphicsResourceKinds(*cResourceManager::GetInstance());
-        VideoSettings settings;
-        settings.window = true;
-        CreateGl(settings);
-        ASSERT_TRUE(cInputManager::GetInstance()->Init(false));
-        cProfileManager::GetInstance()->Init(&CreateGameProgress, 17);
-        RegisterWidgetTypes();
-        cSceneManager::GetInstance();
-        cTextManager::GetInstance();
-        cSoundManager::GetInstance();
-        cResourceManager::GetInstance()->Mount(work.Path() + "/data");
-        cResourceManager::GetInstance()->Mount(work.Path() + "/localization");
-    }
+    explicit SampleGamePlay(const char* className) : SampleGameTest(className) {}
 
     // The game object (its "game_config" read), frames captured, and the
     // scene camera over the logical screen, as game main sets them up.
@@ -120,25 +93,11 @@ protected:
     }
 
     // Runs the steps in order, one frame each at the least, on the program's
-    // own loop; stops after the last or after a bound of frames. The number
-    // of steps done.
-    size_t RunSteps(cGame& game, const std::vector<Step>& steps, int maxFrames = 8000)
+    // own loop; stops after the last or after the shell's bound of frames.
+    // The number of steps done.
+    size_t RunSteps(cGame& game, const std::vector<Step>& steps)
     {
-        struct Shell : cGameInterface {
-            cGame& game;
-            std::function<bool()> step;
-            int frames = 0;
-            explicit Shell(cGame& g) : game(g) {}
-            bool CheckDevice() override { return game.CheckDevice(); }
-            bool Update(float) override
-            {
-                game.Update(kFrame);
-                return step() && ++frames < maxFrames;
-            }
-            void Render() override { game.Render(); }
-            int maxFrames = 0;
-        } shell(game);
-        shell.maxFrames = maxFrames;
+        ScriptedGame shell(game);
         size_t at = 0;
         shell.step = [&] {
             if (at < steps.size() && steps[at]())
@@ -148,12 +107,6 @@ protected:
         cWin32Application::GetInstance()->Run(&shell);
         return at;
     }
-
-    kit::TempDir work{"rqx-sample-game"};
-    kit::TempDir home{"rqx-sample-game-home"};
-
-private:
-    const char* m_className;
 };
 
 }

@@ -383,12 +383,19 @@ TEST_F(Location1, TheScenarioUsesEveryObjectAndFlowCommand)
     ClickOn(key);
     settle(1);
     EXPECT_EQ(location->GetCurrentStateName(), "has_key");
-    // "animation_stop", "animation" of the door's picture, "hide" of
-    // "door.knob", "delay" of one second, "state".
+    // Without the key on the cursor the door only rattles.
     ClickOn(door);
-    // (A texture-frame clip leaves the animator's current name as it was: the
-    // door's picture is asked whether it plays at all.)
-    EXPECT_TRUE(door->GetAnimationControl().IsAnyPlaying());
+    EXPECT_TRUE(door->GetMotionControl().IsPlaying("door_rattle"));
+    EXPECT_TRUE(location->FindObject("door.knob")->IsVisible());
+    settle(1);
+    // With it: "animation_stop", "animation" of the door's picture, "hide"
+    // of "door.knob", "delay" of one second, "state". A texture-frame clip
+    // plays without taking the clip's name, so the picture is seen turning
+    // rather than asked for "door_open" by name.
+    panel.carried = "key";
+    ClickOn(door);
+    panel.carried.clear();
+    EXPECT_TRUE(location->GetAnimationControl().IsAnyPlaying());
     EXPECT_FALSE(location->FindObject("door.knob")->IsVisible());
     Frame(0.5f);
     EXPECT_EQ(location->GetCurrentStateName(), "has_key");
