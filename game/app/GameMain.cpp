@@ -20,6 +20,7 @@
 #include "engine/scene/cSceneManager.h"
 #include "engine/sound/cSoundManager.h"
 #include "engine/text/cTextManager.h"
+#include "game/app/MiniGames.h"
 #include "game/app/cGame.h"
 #include "game/core/cGameProgress.h"
 
@@ -130,8 +131,9 @@ int GameMain(const cAppParams* params)
     RegisterWidgetTypes();
     cSceneManager::GetInstance();
     cTextManager::GetInstance();
-    // 10. The game's object types 12 to 14.
+    // 10. The game's object types 12 to 14, and the puzzles by name.
     RegisterGameObjectTypes();
+    RegisterMiniGames();
     // 11. The sound manager, before the roots: it registers the kind "sound".
     cSoundManager::GetInstance();
     // 12. The resource roots, from the working folder: a name in

@@ -1,0 +1,9 @@
+#include "game/app/MiniGames.h"
+
+#include "game/minigames/wire/cWireGame.h"
+
+void RegisterMiniGames()
+{
+    // In the factory's order.
+    RegisterWireGame();
+}

@@ -1,0 +1,341 @@
+#include "support/puzzle_kit.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <locale>
+#include <sstream>
+
+#include "engine/app/cGameInterface.h"
+#include "engine/app/cWin32Application.h"
+#include "engine/core/Singletone.h"
+#include "engine/graphics/GraphicsResourceKinds.h"
+#include "engine/graphics/cGraphicsText.h"
+#include "engine/gui/WidgetTypes.h"
+#include "engine/gui/cCursorManager.h"
+#include "engine/input/cInputManager.h"
+#include "engine/render/cGraphics.h"
+#include "engine/resources/cResourceManager.h"
+#include "engine/scene/cCameraObject.h"
+#include "engine/scene/cSceneManager.h"
+#include "engine/sound/cSoundManager.h"
+#include "engine/text/cTextManager.h"
+#include "game/app/GameMain.h"
+#include "game/app/MiniGames.h"
+#include "game/app/cGame.h"
+#include "game/minigames/cMiniGame.h"
+#include "game/minigames/cMiniGameFactory.h"
+#include "game/minigames/cSpecialEffect.h"
+#include "platform/gpu/Screenshot.h"
+#include "platform/input/InputEventScript.h"
+#include "platform/window/SdlEvents.h"
+#include "platform/window/WindowMessages.h"
+#include "support/graphics_device.h"
+
+namespace fs = std::filesystem;
+
+namespace kit {
+
+namespace {
+
+const char* const kSample = RQX_BINARY_DIR "/sample";
+
+bool ReadFloat(std::istringstream& in, float& out)
+{
+    return bool(in >> out);
+}
+
+} // namespace
+
+bool ParsePuzzleInput(const std::string& text, float step, std::vector<PuzzleEvent>& out, std::string* error)
+{
+    out.clear();
+    std::istringstream lines(text);
+    std::string line;
+    int number = 0;
+    auto fail = [&](const std::string& why) {
+        if (error)
+            *error = "line " + std::to_string(number) + " (" + line + "): " + why;
+        out.clear();
+        return false;
+    };
+    while (std::getline(lines, line)) {
+        ++number;
+        const std::string content = line.substr(0, line.find('#'));
+        std::istringstream in(content);
+        in.imbue(std::locale::classic());
+        std::string action;
+        if (!(in >> action))
+            continue;
+        float t = 0;
+        if (!ReadFloat(in, t) || t < 0)
+            return fail("no time");
+        float v[5] = {};
+        const int count = action == "drag" ? 5 : 2;
+        for (int i = 0; i < count; ++i)
+            if (!ReadFloat(in, v[i]))
+                return fail("too few numbers");
+        std::string rest;
+        if (in >> rest)
+            return fail("too many numbers");
+        const int x = int(std::lround(v[0])), y = int(std::lround(v[1]));
+        using K = PuzzleEvent::Kind;
+        if (action == "click") {
+            out.push_back({t, K::Move, x, y});
+            out.push_back({t, K::Press, x, y});
+            out.push_back({t + 0.1f, K::Release, x, y});
+        } else if (action == "press") {
+            out.push_back({t, K::Move, x, y});
+            out.push_back({t, K::Press, x, y});
+        } else if (action == "release") {
+            out.push_back({t, K::Move, x, y});
+            out.push_back({t, K::Release, x, y});
+        } else if (action == "move") {
+            out.push_back({t, K::Move, x, y});
+        } else if (action == "drag") {
+            const float seconds = v[4];
+            if (!(seconds > 0))
+                return fail("a drag needs a positive duration");
+            out.push_back({t, K::Move, x, y});
+            out.push_back({t, K::Press, x, y});
+            const int steps = std::max(1, int(std::ceil(seconds / step)));
+            for (int i = 1; i <= steps; ++i) {
+                const float f = float(i) / float(steps);
+                out.push_back({t + seconds * f, K::Move, int(std::lround(v[0] + (v[2] - v[0]) * f)),
+                               int(std::lround(v[1] + (v[3] - v[1]) * f))});
+            }
+            out.push_back({t + seconds, K::Release, int(std::lround(v[2])), int(std::lround(v[3]))});
+        } else {
+            return fail("unknown action \"" + action + "\"");
+        }
+    }
+    std::stable_sort(out.begin(), out.end(), [](const PuzzleEvent& a, const PuzzleEvent& b) { return a.time < b.time; });
+    return true;
+}
+
+std::string ReadSampleSolution(const std::string& puzzle)
+{
+    std::ifstream in(std::string(kSample) + "/data/minigames/" + puzzle + "/" + puzzle + "_solution.txt");
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// The game object and what the rig's frames need.
+struct PuzzleRigServices {
+    std::unique_ptr<cGame> game;
+    platform::InputEventScript script;
+    platform::SdlMessageSource messages;
+    explicit PuzzleRigServices(platform::InputEventScript::Target target) : script(target) {}
+};
+
+namespace {
+
+} // namespace
+
+PuzzleRig::PuzzleRig(Device device, bool withOverlay)
+    : m_device(device),
+      m_services(std::make_unique<PuzzleRigServices>(device == Device::Gl ? platform::InputEventScript::Target::SdlQueue
+                                                                            : platform::InputEventScript::Target::Observers))
+{
+    if (!fs::exists(fs::path(kSample) / "data/minigames")) {
+        ADD_FAILURE() << "the sample game is missing: run contentgen into " << kSample;
+        return;
+    }
+    if (device == Device::Gl && !CreateHiddenApplication("PuzzleRig", "Loading...")) {
+        ADD_FAILURE() << "no application window";
+        return;
+    }
+    cGraphics* graphics = cGraphics::GetInstance();
+    graphics->SetAdapter(device == Device::Gl ? GlLayer() : NullLayer());
+    if (!graphics->Create(Windowed(1024, 768)) || !cGraphics::GetDevice()) {
+        ADD_FAILURE() << "no graphics device";
+        return;
+    }
+    const int screen[4] = {0, 0, 1024, 768};
+    graphics->SetScreenRect(screen);
+    RegisterGraphicsResourceKinds(*cResourceManager::GetInstance());
+    cInputManager* input = cInputManager::GetInstance();
+    if (!input->Init(false)) {
+        ADD_FAILURE() << "no input";
+        return;
+    }
+    // The window has the focus (the mouse thread runs only then).
+    platform::WindowMessage focus;
+    focus.type = platform::WindowMessage::ActivateApp;
+    focus.param = 1;
+    cWin32Application::GetInstance()->WindowProc(focus);
+    if (device == Device::Null) {
+        m_services->script.ClientSize(1024, 768);
+        m_services->script.PointerEnter();
+    }
+    RegisterWidgetTypes();
+    cSceneManager* scene = cSceneManager::GetInstance();
+    cTextManager::GetInstance();
+    RegisterGameObjectTypes();
+    RegisterMiniGames();
+    cSoundManager::GetInstance();
+    cResourceManager::GetInstance()->Mount(std::string(kSample) + "/data");
+    cResourceManager::GetInstance()->Mount(std::string(kSample) + "/localization");
+
+    m_services->game = std::make_unique<cGame>();
+    cGraphicsText::GetInstance()->SetLayoutRect(graphics->GetScreenRect());
+    auto* camera = new cCameraObject("camera", scene->GetRoot());
+    kit::SetSceneCamera(camera->GetCamera());
+    cCursorManager* cursors = cCursorManager::GetInstance();
+    cursors->Select("cursor");
+    cursors->Show(true);
+    cursors->SetupCamera();
+    if (withOverlay)
+        cSpecialEffect::Create();
+    m_location = new cObject("location", scene->GetRoot());
+    m_ok = true;
+    // A frame attaches the overlay and settles the pointer.
+    Idle(kStep);
+}
+
+PuzzleRig::~PuzzleRig()
+{
+    if (m_services)
+        m_services->game.reset();
+    DeleteAllSingletons();
+}
+
+cMiniGame* PuzzleRig::Make(const std::string& name)
+{
+    return m_ok ? CreateMiniGame(m_location, name) : nullptr;
+}
+
+void PuzzleRig::Open(cMiniGame* game)
+{
+    if (!game)
+        return;
+    game->MoveInParent(false);
+    matrix place;
+    const float at[3] = {0.0f, 0.0f, -500.0f};
+    MatrixTranslation(place, at);
+    game->GetTransform().SetWorldMatrix(place);
+    game->RefreshTransforms();
+    game->Show();
+}
+
+cMiniGame* PuzzleRig::Open(const std::string& name)
+{
+    cMiniGame* game = Make(name);
+    Open(game);
+    return game;
+}
+
+void PuzzleRig::Deliver(const PuzzleEvent& event)
+{
+    platform::InputEventScript& script = m_services->script;
+    script.MouseMove(event.x, event.y);
+    if (event.kind == PuzzleEvent::Kind::Press)
+        script.MouseButton(0, true);
+    else if (event.kind == PuzzleEvent::Kind::Release)
+        script.MouseButton(0, false);
+}
+
+void PuzzleRig::RunFrames(int count, const std::function<bool(int)>& afterEach,
+                          const std::function<bool(int)>& capture)
+{
+    if (!m_ok)
+        return;
+    cGame& game = *m_services->game;
+    platform::gpu::Device* device = cGraphics::GetDevice();
+    for (int frame = 1;; ++frame) {
+        // On the window, SDL's queue is read as the application's loop reads
+        // it: every message to the window procedure (the input devices see
+        // the events on the way).
+        if (m_device == Device::Gl) {
+            platform::WindowMessage message;
+            while (m_services->messages.Peek())
+                if (m_services->messages.Take(message))
+                    cWin32Application::GetInstance()->WindowProc(message);
+        }
+        if (!game.CheckDevice()) {
+            ADD_FAILURE() << "the graphics device is not ready";
+            return;
+        }
+        game.Update(kStep);
+        if (device)
+            device->SetPresentCapture(capture && capture(frame));
+        game.Render();
+        if (!afterEach(frame) || frame >= count)
+            return;
+    }
+}
+
+PuzzleOutcome PuzzleRig::Play(cMiniGame* game, const std::vector<PuzzleEvent>& events, float maxSeconds,
+                              const std::function<void(float)>& after, const std::vector<float>& pictureTimes)
+{
+    PuzzleOutcome outcome;
+    if (!m_ok || !game)
+        return outcome;
+    size_t next = 0;
+    // Everything due by the coming frame goes in before it samples the input.
+    auto deliverUpTo = [&](float t) {
+        while (next < events.size() && events[next].time <= t + 1e-4f)
+            Deliver(events[next++]);
+    };
+    size_t picture = 0;
+    auto wantPicture = [&](int frame) {
+        return picture < pictureTimes.size() && float(frame) * kStep >= pictureTimes[picture] - 1e-4f;
+    };
+    deliverUpTo(0);
+    const int maxFrames = std::max(1, int(std::ceil(maxSeconds / kStep)));
+    int lastFrame = 0;
+    RunFrames(
+        maxFrames,
+        [&](int frame) {
+            lastFrame = frame;
+            const float seconds = float(frame) * kStep;
+            // The frame asked for has just been presented.
+            if (wantPicture(frame)) {
+                if (platform::gpu::Device* device = cGraphics::GetDevice())
+                    outcome.pictures.emplace_back(pictureTimes[picture], device->GetPresentedFrame());
+                ++picture;
+            }
+            if (after)
+                after(seconds);
+            if (!game->IsVisible())
+                return false;
+            deliverUpTo(seconds);
+            return true;
+        },
+        wantPicture);
+    outcome.frames = lastFrame;
+    outcome.seconds = float(lastFrame) * kStep;
+    outcome.closed = !game->IsVisible();
+    outcome.result = game->GetResult();
+    outcome.victory = game->IsVictory();
+    return outcome;
+}
+
+void PuzzleRig::Idle(float seconds)
+{
+    const int frames = std::max(1, int(std::lround(seconds / kStep)));
+    RunFrames(frames, [](int) { return true; }, {});
+}
+
+void PuzzleRig::TapKey(std::uint8_t key)
+{
+    m_services->script.Key(key, true);
+    RunFrames(1, [](int) { return true; }, {});
+    m_services->script.Key(key, false);
+    RunFrames(1, [](int) { return true; }, {});
+}
+
+std::string PuzzleRig::SaveFrame(const platform::gpu::Image& frame, const std::string& name)
+{
+    const fs::path dir = fs::path(RQX_BINARY_DIR) / "puzzle_frames";
+    std::error_code ignored;
+    fs::create_directories(dir, ignored);
+    const std::string path = (dir / (name + ".png")).string();
+    return platform::gpu::SavePng(frame, path) ? path : std::string();
+}
+
+}
