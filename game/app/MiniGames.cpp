@@ -1,9 +1,11 @@
 #include "game/app/MiniGames.h"
 
+#include "game/minigames/glass/cGlassGame.h"
 #include "game/minigames/wire/cWireGame.h"
 
 void RegisterMiniGames()
 {
     // In the factory's order.
     RegisterWireGame();
+    RegisterGlassGame();
 }

@@ -138,7 +138,8 @@ bool GenerateMiniGames(const Context& ctx)
     ok &= WriteModelFile(dir + "/minigame_description_area.model", TexturedQuad(0, 0, 640, 48, 0, {""}));
 
     // The fill bar grows from nothing to its length (keys 0-1, "fill"), then
-    // glows gold (keys 1-2, "complete"). Scale offsets on the base scale of 1.
+    // turns gold (keys 1-2, "complete": the scenes give it no length, so it
+    // never holds up a puzzle's input). Scale offsets on the base scale of 1.
     MotionData fill;
     fill.scales = {MotionKeyOf(-1, 0, 0), MotionKeyOf(0, 0, 0), MotionKeyOf(0, 0, 0)};
     fill.colours = {MotionKeyOf(1, 1, 1, 1), MotionKeyOf(1, 1, 1, 1), MotionKeyOf(1, 0.9f, 0.45f, 1)};

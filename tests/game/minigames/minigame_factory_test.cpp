@@ -8,6 +8,7 @@
 #include "engine/gui/cTextObject.h"
 #include "engine/text/cTextManager.h"
 #include "game/minigames/cMiniGameFactory.h"
+#include "game/minigames/glass/cGlassGame.h"
 #include "game/minigames/wire/cWireGame.h"
 #include "minigame_support.h"
 #include "support/log_catcher.h"
@@ -44,6 +45,7 @@ TEST(MiniGameFactory, EachPuzzleComesAsItsClassWithItsSceneUnderTheLocation)
     };
     const Case cases[] = {
         {"wire", [](cMiniGame* g) { return dynamic_cast<cWireGame*>(g) != nullptr; }},
+        {"glass", [](cMiniGame* g) { return dynamic_cast<cGlassGame*>(g) != nullptr; }},
     };
     for (const Case& c : cases) {
         cMiniGame* first = CreateMiniGame(rig.GetLocation(), c.name);

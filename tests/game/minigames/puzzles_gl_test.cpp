@@ -32,6 +32,21 @@ bool Red(int r, int g, int b)
     return r > 150 && g < 80 && b < 80;
 }
 
+bool Amber(int r, int g, int b)
+{
+    return r > 150 && g > 70 && g < 210 && b < 100;
+}
+
+bool Emerald(int r, int g, int b)
+{
+    return g > r + 40 && g > b + 20;
+}
+
+bool NightSky(int r, int g, int b)
+{
+    return r < 60 && g < 60 && b < 110 && b >= r;
+}
+
 bool Brass(int r, int g, int b)
 {
     return r > 150 && g > 100 && b < 110 && r > b + 60;
@@ -69,6 +84,26 @@ TEST(PuzzlesOnTheWindow, TheWireIsCutThreeTimesAndWon)
     EXPECT_GT(Count(before, 300, 202, 480, 214, Red), 1000);
     EXPECT_LT(Count(after, 300, 202, 480, 214, Red), 100);
     EXPECT_GT(Count(after, 300, 214, 480, 400, Red), 500);
+}
+
+TEST(PuzzlesOnTheWindow, TheGlassIsBrokenRingByRingAndWon)
+{
+    PuzzleRig rig(PuzzleRig::Device::Gl);
+    ASSERT_TRUE(rig.Ok());
+    // Whole, then with rings 1 to 6 fallen (ring 6's click at 5.0 s, 0.6 s to fall).
+    const kit::PuzzleOutcome outcome = PlaySolution(rig, "glass", {0.4f, 5.7f});
+    EXPECT_EQ(outcome.result, "win");
+    EXPECT_TRUE(outcome.victory);
+    EXPECT_TRUE(outcome.closed);
+    ASSERT_EQ(outcome.pictures.size(), 2u);
+    const Image& whole = outcome.pictures[0].second;
+    const Image& broken = outcome.pictures[1].second;
+    // The outer ring (amber glass) at the window's left, then the sky behind it.
+    EXPECT_GT(Count(whole, 270, 340, 286, 356, Amber), 150);
+    EXPECT_GT(Count(broken, 270, 340, 286, 356, NightSky), 150);
+    // The middle disc (ring 9, emerald) is still whole.
+    EXPECT_GT(Count(whole, 504, 340, 520, 356, Emerald), 150);
+    EXPECT_GT(Count(broken, 504, 340, 520, 356, Emerald), 150);
 }
 
 }

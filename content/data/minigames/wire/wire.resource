@@ -68,7 +68,7 @@
 			<object name="skip_fill" local="1 0 0 0 1 0 0 0 1 702 20 -1">
 				<geometry name="bar" model="minigame_fill" motion="minigame_fill_grow">
 					<add_motion name="fill" first="0" last="1" length="4"/>
-					<add_motion name="complete" first="1" last="2" length="0.3"/>
+					<add_motion name="complete" first="1" last="2" length="0"/>
 				</geometry>
 			</object>
 			<text name="description" model="minigame_description_area" font_id="2" alignment="lc"
