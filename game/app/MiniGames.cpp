@@ -1,6 +1,7 @@
 #include "game/app/MiniGames.h"
 
 #include "game/minigames/glass/cGlassGame.h"
+#include "game/minigames/phone/cPhoneGame.h"
 #include "game/minigames/wire/cWireGame.h"
 
 void RegisterMiniGames()
@@ -8,4 +9,5 @@ void RegisterMiniGames()
     // In the factory's order.
     RegisterWireGame();
     RegisterGlassGame();
+    RegisterPhoneGame();
 }

@@ -106,4 +106,26 @@ TEST(PuzzlesOnTheWindow, TheGlassIsBrokenRingByRingAndWon)
     EXPECT_GT(Count(broken, 504, 340, 520, 356, Emerald), 150);
 }
 
+TEST(PuzzlesOnTheWindow, ThePhoneIsDialledAndClosed)
+{
+    PuzzleRig rig(PuzzleRig::Device::Gl);
+    ASSERT_TRUE(rig.Ok());
+    // Every key up; then "talk" held (2.0 s to 2.6 s).
+    const kit::PuzzleOutcome outcome = PlaySolution(rig, "phone", {0.4f, 2.3f});
+    EXPECT_EQ(outcome.result, "");
+    EXPECT_FALSE(outcome.victory);
+    EXPECT_TRUE(outcome.closed);
+    ASSERT_EQ(outcome.pictures.size(), 2u);
+    const Image& up = outcome.pictures[0].second;
+    const Image& held = outcome.pictures[1].second;
+    auto lightKey = [](int r, int g, int b) { return r > 190 && g > 190 && b > 190; };
+    auto green = [](int r, int g, int b) { return g > 110 && g > r + 50 && g > b + 40; };
+    auto darkGreen = [](int r, int g, int b) { return g > 50 && g < 100 && g > r + 25 && g > b + 20; };
+    // The "5" key's face, and the "talk" key up, then held down.
+    EXPECT_GT(Count(up, 490, 370, 535, 386, lightKey), 300);
+    EXPECT_GT(Count(up, 420, 262, 464, 276, green), 200);
+    EXPECT_LT(Count(held, 420, 262, 464, 276, green), 20);
+    EXPECT_GT(Count(held, 420, 262, 464, 276, darkGreen), 200);
+}
+
 }
