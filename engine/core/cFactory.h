@@ -4,19 +4,19 @@
 // repeated name uses up no number. Scene files store these numbers, so the
 // registration order is part of their format.
 //
-// Product is what the creators make; Arg1 and Arg2 are the creators' two
-// arguments, whose meaning each owner fixes (for scene objects: the object's
-// name and its parent).
+// Product is what the creators make; Args are the creators' arguments, whose
+// meaning each owner fixes (for scene objects: the object's name and its
+// parent; for scenario commands: the owning location).
 
 #include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
 
-template <class Product, class Arg1, class Arg2>
+template <class Product, class... Args>
 class cFactory {
 public:
-    using Creator = Product* (*)(Arg1, Arg2);
+    using Creator = Product* (*)(Args...);
 
     // A null creator still takes its number (so later numbers do not shift);
     // creating that type then gives null.
@@ -39,16 +39,16 @@ public:
         return true;
     }
     // The new object, or null when the name is not registered (nothing is called).
-    Product* Create(const std::string& name, Arg1 arg1, Arg2 arg2) const
+    Product* Create(const std::string& name, Args... args) const
     {
-        return CreateByNumber(GetTypeNumber(name), arg1, arg2);
+        return CreateByNumber(GetTypeNumber(name), args...);
     }
 
     // The same by type number; null for a number outside 0 .. count - 1.
-    Product* CreateByNumber(int32_t number, Arg1 arg1, Arg2 arg2) const
+    Product* CreateByNumber(int32_t number, Args... args) const
     {
         Creator creator = GetCreator(number);
-        return creator ? creator(arg1, arg2) : nullptr;
+        return creator ? creator(args...) : nullptr;
     }
 
     // -1 when the name is not registered.

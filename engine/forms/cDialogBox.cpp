@@ -2,13 +2,10 @@
 
 #include "engine/gui/WidgetSupport.h"
 #include "engine/scene/cSceneManager.h"
-#include "engine/scene/cSceneResource.h"
 
 cDialogBox::cDialogBox(const std::string& name, const std::string& sceneName) : cModalForm(name, nullptr, false)
 {
-    BuildSceneInto(*this, sceneName);
-    GetAnimationControl().SetLoop("working", true);
-    GetMotionControl().SetLoop("working", true);
+    LoadScene(sceneName, true);
     SetLayer(kLayer);
 }
 

@@ -1,6 +1,7 @@
 #include "engine/forms/cForm.h"
 
 #include "engine/scene/cSceneManager.h"
+#include "engine/scene/cSceneResource.h"
 
 namespace {
 
@@ -125,4 +126,24 @@ void cForm::SetChildEventHandler(const std::string& path, const std::string& eve
 void cForm::BindChild(const std::string& path, const std::string& event, std::function<void(cObject*)> f)
 {
     SetChildEventHandler(path, event, ObjectHandler(std::move(f)));
+}
+
+void cForm::LoadScene(const std::string& sceneName, bool loopWorking)
+{
+    BuildSceneInto(*this, sceneName);
+    if (loopWorking) {
+        GetAnimationControl().SetLoop("working", true);
+        GetMotionControl().SetLoop("working", true);
+    }
+}
+
+void cForm::AttachLater(std::initializer_list<cObject*> objects, cObject* parent)
+{
+    cSceneManager* scene = cSceneManager::GetInstance();
+    std::lock_guard<std::recursive_mutex> guard(scene->GetLock());
+    if (!parent)
+        parent = scene->GetRoot();
+    for (cObject* object : objects)
+        if (object)
+            scene->ReparentLater(object, parent, cObjectHandler());
 }

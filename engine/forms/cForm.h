@@ -15,7 +15,13 @@
 // A form that goes out of sight (closing or hidden) gives up every input
 // capture held inside it, so a slider that held the hover capture never
 // locks the input of the whole game.
+//
+// Building a form, on any thread: made detached, filled from its scene
+// (LoadScene), its children's events bound (BindChild), and handed to the
+// tree last of all (AttachLater), so the main thread never reaches a form
+// that is still being built.
 
+#include <initializer_list>
 #include <string>
 
 #include "engine/gui/WidgetSupport.h"
@@ -56,7 +62,17 @@ public:
     int GetState() const { return m_state; }
     bool IsStateAnimationPlaying() const { return m_stateAnimationPlaying; }
 
+    // Queues the attachment of each object (null ones skipped) under parent,
+    // the scene root when null, for the next scene update: all of them in
+    // one hold of the scene lock, so that update attaches them together.
+    static void AttachLater(std::initializer_list<cObject*> objects, cObject* parent = nullptr);
+    void AttachLater(cObject* parent = nullptr) { AttachLater({this}, parent); }
+
 protected:
+    // The children and clips of the scene of that name (a missing scene is
+    // logged and builds nothing); with loopWorking its "working" loops, so
+    // the form stays open until it is hidden.
+    void LoadScene(const std::string& sceneName, bool loopWorking);
     // Binds a handler made from f to the event of the descendant at path
     // (as SetChildEventHandler).
     void BindChild(const std::string& path, const std::string& event, std::function<void(cObject*)> f);

@@ -7,11 +7,10 @@
 #include "engine/forms/cMessageBoxes.h"
 #include "engine/input/cInputManager.h"
 #include "engine/math/Math.h"
-#include "engine/scene/cSceneResource.h"
 
 cLogoForm::cLogoForm(const std::string& sceneName, cObject* owner) : cForm(sceneName, nullptr, true), m_owner(owner)
 {
-    BuildSceneInto(*this, sceneName);
+    LoadScene(sceneName, false);
     if (m_owner)
         m_owner->SetProperty("logo_end", "false");
     matrix place;

@@ -46,9 +46,7 @@ cMainMenuForm::cMainMenuForm(const std::string& transitionScene)
         }
     }
 
-    BuildSceneInto(*this, "mainmenu");
-    GetAnimationControl().SetLoop("working", true);
-    GetMotionControl().SetLoop("working", true);
+    LoadScene("mainmenu", true);
 
     m_options = new cOptionsForm("options");
     m_profileMenu = new cProfileMenuForm();
@@ -74,12 +72,8 @@ cMainMenuForm::cMainMenuForm(const std::string& transitionScene)
     m_greetingSuffix = Text("profile_welcome_1");
     BindBoolVariable(GetProperties().GetValues(), "logo_end", &m_logoEnd);
 
-    cSceneManager* scene = cSceneManager::GetInstance();
-    std::lock_guard<std::recursive_mutex> guard(scene->GetLock());
-    if (m_transition)
-        scene->ReparentLater(m_transition, scene->GetRoot(), cObjectHandler());
-    if (attachMenu)
-        scene->ReparentLater(this, scene->GetRoot(), cObjectHandler());
+    // The menu rides the transition's target, or goes to the root itself.
+    AttachLater({m_transition, attachMenu ? this : nullptr});
 }
 
 cMainMenuForm::~cMainMenuForm()

@@ -9,7 +9,6 @@
 #include "engine/forms/cEditBoxForm.h"
 #include "engine/forms/cOkBox.h"
 #include "engine/forms/cYesNoBox.h"
-#include "engine/scene/cSceneManager.h"
 
 namespace {
 
@@ -53,20 +52,19 @@ void ShowBox(cDialogBox* box)
 }
 
 template <class Box>
-Box* Make(std::atomic<Box*>& slot, cObject* root)
+Box* Make(std::atomic<Box*>& slot)
 {
     if (Box* existing = slot.load())
         return existing;
     Box* box = new Box();
-    box->SetLayer(cDialogBox::kLayer);
     // The tree owns the box: when it goes, the service forgets it.
     box->SetEventHandler("on_delete", cObjectHandler(new cFunctionObjectDelegate<cObject*>([&slot, box](cObject*) {
                              Box* expected = box;
                              slot.compare_exchange_strong(expected, nullptr);
                          })));
-    std::lock_guard<std::recursive_mutex> guard(cSceneManager::GetInstance()->GetLock());
-    cSceneManager::GetInstance()->ReparentLater(box, root, cObjectHandler());
+    // Published before it is queued, so the tree cannot have deleted it yet.
     slot.store(box);
+    box->AttachLater();
     return box;
 }
 
@@ -75,10 +73,9 @@ Box* Make(std::atomic<Box*>& slot, cObject* root)
 void cMessageBoxes::Create()
 {
     std::lock_guard<std::mutex> once(g_createLock);
-    cObject* root = cSceneManager::GetInstance()->GetRoot();
-    Make(g_okBox, root);
-    Make(g_yesNoBox, root);
-    Make(g_editBox, root);
+    Make(g_okBox);
+    Make(g_yesNoBox);
+    Make(g_editBox);
 }
 
 void cMessageBoxes::SetShowSound(const std::string& soundName)

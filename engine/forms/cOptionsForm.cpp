@@ -5,8 +5,6 @@
 #include "engine/core/cLog.h"
 #include "engine/gui/cCursorManager.h"
 #include "engine/render/cGraphics.h"
-#include "engine/scene/cSceneManager.h"
-#include "engine/scene/cSceneResource.h"
 #include "platform/window/Window.h"
 
 namespace {
@@ -29,9 +27,7 @@ cOptionsForm::cOptionsForm(const std::string& sceneName)
       m_onHelp(CreateEvent("help")),
       m_onClose(CreateEvent("close"))
 {
-    BuildSceneInto(*this, sceneName);
-    GetAnimationControl().SetLoop("working", true);
-    GetMotionControl().SetLoop("working", true);
+    LoadScene(sceneName, true);
 
     BindChild(kSound, "on_change", [this](cObject* o) { OnSoundVolume(o); });
     BindChild(kMusic, "on_change", [this](cObject* o) { OnMusicVolume(o); });
@@ -40,13 +36,10 @@ cOptionsForm::cOptionsForm(const std::string& sceneName)
     BindChild("window_options/to_main_menu", "on_click", [this](cObject*) { RaiseEvent(m_onBack); });
     BindChild(kLowQuality, "on_click", [this](cObject* o) { OnLowQuality(o); });
     BindChild("window_options/close", "on_click", [this](cObject*) {
-                             Hide();
-                             RaiseEvent(m_onClose);
-                         });
-
-    cSceneManager* scene = cSceneManager::GetInstance();
-    std::lock_guard<std::recursive_mutex> guard(scene->GetLock());
-    scene->ReparentLater(this, scene->GetRoot(), cObjectHandler());
+        Hide();
+        RaiseEvent(m_onClose);
+    });
+    AttachLater();
 }
 
 void cOptionsForm::Show()

@@ -6,8 +6,6 @@
 #include "engine/core/StringFunctions.h"
 #include "engine/forms/cMessageBoxes.h"
 #include "engine/forms/cProfileManager.h"
-#include "engine/scene/cSceneManager.h"
-#include "engine/scene/cSceneResource.h"
 #include "engine/text/cTextManager.h"
 
 namespace {
@@ -21,9 +19,7 @@ std::u16string Text(const char* id)
 
 cProfileMenuForm::cProfileMenuForm() : cModalForm("Profile Menu", nullptr, false)
 {
-    BuildSceneInto(*this, "profile_menu");
-    GetAnimationControl().SetLoop("working", true);
-    GetMotionControl().SetLoop("working", true);
+    LoadScene("profile_menu", true);
 
     if (cObject* users = FindChild("window_users")) {
         for (int n = 0;; ++n) {
@@ -38,10 +34,7 @@ cProfileMenuForm::cProfileMenuForm() : cModalForm("Profile Menu", nullptr, false
     BindChild("window_users/rename", "on_click", [this](cObject* o) { OnRename(o); });
     BindChild("window_users/delete", "on_click", [this](cObject* o) { OnDelete(o); });
     BindChild("window_users/ok", "on_click", [this](cObject*) { Hide(); });
-
-    cSceneManager* scene = cSceneManager::GetInstance();
-    std::lock_guard<std::recursive_mutex> guard(scene->GetLock());
-    scene->ReparentLater(this, scene->GetRoot(), cObjectHandler());
+    AttachLater();
 }
 
 void cProfileMenuForm::Show()

@@ -46,17 +46,6 @@ bool IsHovered(cObject* object)
     return object && object->IsPickedInBounds();
 }
 
-bool FollowPointer(cObject* widget, bool& hover, bool& pressed)
-{
-    const bool now = IsHovered(widget);
-    if (now == hover)
-        return false;
-    hover = now;
-    if (!hover)
-        pressed = false;
-    return true;
-}
-
 namespace {
 
 void PlayThroughSoundPlayer(const cSoundHandle& sound)

@@ -65,9 +65,6 @@ void BindTextProperties(cObject* owner, cTextVisual* visual,
 // The object's local pick ray crosses the bounding box of its visual (never
 // without a visual or with an empty box).
 bool IsHovered(cObject* object);
-// Follows the pointer over a widget: hover becomes IsHovered(widget), and
-// leaving the widget lets go of its press. True when hover changed.
-bool FollowPointer(cObject* widget, bool& hover, bool& pressed);
 
 // Widgets and forms play their sounds once, without looping, through here.
 // The default goes to the sound player; tests may record the calls instead.

@@ -1,6 +1,5 @@
 #include "engine/gui/cButton.h"
 
-#include "engine/input/cInputManager.h"
 
 cButton::cButton(const std::string& name, cObject* parent)
     : cObject(name, parent), m_model(new cModelVisual(this)), m_onClick(CreateEvent("on_click"))
@@ -21,9 +20,9 @@ void cButton::GetLook(float& u, float& v) const
     u = v = 0.0f;
     if (!IsEnabled())
         u = v = 0.5f;
-    else if (m_pressed)
+    else if (m_press.IsPressed())
         v = 0.5f;
-    else if (m_hover)
+    else if (m_press.IsHover())
         u = 0.5f;
 }
 
@@ -41,24 +40,20 @@ void cButton::ResetInput()
 
 bool cButton::ProcessInput()
 {
-    cInputManager* input = cInputManager::GetInstance();
-    if (FollowPointer(this, m_hover, m_pressed) && !m_pressed)
+    const bool held = m_press.IsPressed();
+    const cPressStep step = m_press.Track(this);
+    if (step.hoverChanged && !m_press.IsPressed())
         RefreshLook();
-    if (m_hover && input->IsPressed(cInputManager::kMouseSlot, 0)) {
-        if (!m_pressed)
+    if (step.pressed) {
+        if (!held)
             PlayWidgetSound(m_clickSound);
-        m_pressed = true;
-        m_armed = true;
         RefreshLook();
         return false;
     }
-    if (input->IsReleased(cInputManager::kMouseSlot, 0)) {
-        m_pressed = false;
+    if (step.released) {
         RefreshLook();
-        const bool click = m_hover && m_armed;
-        m_armed = false;
         // Last: the handler may delete the button.
-        if (click)
+        if (step.over && step.fromPress)
             RaiseEvent(m_onClick);
     }
     return false;

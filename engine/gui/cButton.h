@@ -7,6 +7,7 @@
 
 #include "engine/gui/WidgetSupport.h"
 #include "engine/gui/cModelVisual.h"
+#include "engine/gui/cPressTracker.h"
 #include "engine/scene/cObject.h"
 
 class cButton : public cObject {
@@ -20,9 +21,10 @@ public:
     const char* GetTypeName() const override { return "button"; }
 
     void SetClickSound(const std::string& name) { AssignSound(m_clickSound, name); }
-    bool IsHover() const { return m_hover; }
-    bool IsPressed() const { return m_pressed; }
-    bool IsArmed() const { return m_armed; }
+    bool IsHover() const { return m_press.IsHover(); }
+    bool IsPressed() const { return m_press.IsPressed(); }
+    // Pressed on and not yet released, wherever the pointer is.
+    bool IsArmed() const { return m_press.IsDragging(); }
     cModelVisual* GetModelVisual() const { return m_model; }
     // The texture offset of the current look.
     void GetLook(float& u, float& v) const;
@@ -33,7 +35,5 @@ private:
     cModelVisual* m_model;
     cObjectHandler& m_onClick;
     cSoundHandle m_clickSound;
-    bool m_hover = false;
-    bool m_pressed = false;
-    bool m_armed = false;
+    cPressTracker m_press;
 };

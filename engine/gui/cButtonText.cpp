@@ -1,7 +1,6 @@
 #include "engine/gui/cButtonText.h"
 
 #include "engine/gui/WidgetSupport.h"
-#include "engine/input/cInputManager.h"
 #include "engine/math/Math.h"
 
 cButtonText::cButtonText(const std::string& name, cObject* parent)
@@ -20,8 +19,9 @@ void cButtonText::RefreshLook()
 {
     if (!IsEnabled())
         return;
-    const int font = m_hover ? m_fontSelected : m_fontNormal;
-    const uint32_t colour = m_hover ? m_colorSelected : m_colorNormal;
+    const bool hover = m_press.IsHover();
+    const int font = hover ? m_fontSelected : m_fontNormal;
+    const uint32_t colour = hover ? m_colorSelected : m_colorNormal;
     if (font != -1)
         m_text->SetFontId(font);
     if (colour != 0) {
@@ -38,19 +38,17 @@ void cButtonText::ResetInput()
 
 bool cButtonText::ProcessInput()
 {
-    cInputManager* input = cInputManager::GetInstance();
-    if (FollowPointer(this, m_hover, m_pressed))
+    const cPressStep step = m_press.Track(this);
+    if (step.hoverChanged)
         RefreshLook();
-    if (m_hover && input->IsPressed(cInputManager::kMouseSlot, 0)) {
-        m_pressed = true;
+    if (step.pressed) {
         RefreshLook();
         return false;
     }
-    if (input->IsReleased(cInputManager::kMouseSlot, 0)) {
-        m_pressed = false;
+    if (step.released) {
         RefreshLook();
         // Last: the handler may delete the text button.
-        if (m_hover)
+        if (step.over)
             RaiseEvent(m_onClick);
     }
     return false;

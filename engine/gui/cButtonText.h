@@ -7,6 +7,7 @@
 
 #include <cstdint>
 
+#include "engine/gui/cPressTracker.h"
 #include "engine/gui/cTextVisual.h"
 #include "engine/scene/cObject.h"
 
@@ -18,16 +19,15 @@ public:
     const char* GetTypeName() const override { return "button_text"; }
 
     cTextVisual* GetTextVisual() const { return m_text; }
-    bool IsHover() const { return m_hover; }
-    bool IsPressed() const { return m_pressed; }
+    bool IsHover() const { return m_press.IsHover(); }
+    bool IsPressed() const { return m_press.IsPressed(); }
 
 private:
     void RefreshLook();
 
     cTextVisual* m_text;
     cObjectHandler& m_onClick;
-    bool m_hover = false;
-    bool m_pressed = false;
+    cPressTracker m_press;
     int m_fontSelected = -1;
     int m_fontNormal = -1;
     uint32_t m_colorSelected = 0x2000ff00u;

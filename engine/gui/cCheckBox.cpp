@@ -1,7 +1,6 @@
 #include "engine/gui/cCheckBox.h"
 
 #include "engine/gui/WidgetSupport.h"
-#include "engine/input/cInputManager.h"
 
 cCheckBox::cCheckBox(const std::string& name, cObject* parent)
     : cObject(name, parent), m_model(new cModelVisual(this)), m_onClick(CreateEvent("on_click"))
@@ -13,21 +12,23 @@ cCheckBox::cCheckBox(const std::string& name, cObject* parent)
 
 void cCheckBox::GetLook(float& u, float& v) const
 {
+    const bool pressed = m_press.IsPressed();
+    const bool hover = m_press.IsHover();
     if (!m_checked) {
         if (!IsEnabled())
             u = 0.5f, v = 0.5f;
-        else if (m_pressed)
+        else if (pressed)
             u = 0.5f, v = 0.0f;
-        else if (m_hover)
+        else if (hover)
             u = 0.25f, v = 0.0f;
         else
             u = 0.0f, v = 0.0f;
     } else {
         if (!IsEnabled())
             u = 0.75f, v = 0.5f;
-        else if (m_pressed)
+        else if (pressed)
             u = 0.25f, v = 0.5f;
-        else if (m_hover)
+        else if (hover)
             u = 0.0f, v = 0.5f;
         else
             u = 0.75f, v = 0.0f;
@@ -57,23 +58,18 @@ void cCheckBox::SetChecked(bool checked)
 
 bool cCheckBox::ProcessInput()
 {
-    cInputManager* input = cInputManager::GetInstance();
-    if (FollowPointer(this, m_hover, m_pressed) && !m_pressed)
+    const cPressStep step = m_press.Track(this);
+    if (step.hoverChanged && !m_press.IsPressed())
         RefreshLook();
-    if (m_hover && input->IsPressed(cInputManager::kMouseSlot, 0)) {
-        m_pressed = true;
+    if (step.pressed) {
         RefreshLook();
         return false;
     }
-    if (input->IsReleased(cInputManager::kMouseSlot, 0)) {
-        const bool toggle = m_pressed;
-        m_pressed = false;
-        if (toggle) {
-            m_checked = !m_checked;
-            RefreshLook();
-            // Last: the handler may delete the box.
-            RaiseEvent(m_onClick);
-        }
+    if (step.released && step.stayed) {
+        m_checked = !m_checked;
+        RefreshLook();
+        // Last: the handler may delete the box.
+        RaiseEvent(m_onClick);
     }
     return false;
 }

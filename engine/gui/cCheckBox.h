@@ -5,6 +5,7 @@
 // "on_click"; so does writing "checked" with a different state.
 
 #include "engine/gui/cModelVisual.h"
+#include "engine/gui/cPressTracker.h"
 #include "engine/scene/cObject.h"
 
 class cCheckBox : public cObject {
@@ -17,8 +18,8 @@ public:
     // When it differs: stores it, refreshes the look, raises "on_click".
     void SetChecked(bool checked);
     bool IsChecked() const { return m_checked; }
-    bool IsHover() const { return m_hover; }
-    bool IsPressed() const { return m_pressed; }
+    bool IsHover() const { return m_press.IsHover(); }
+    bool IsPressed() const { return m_press.IsPressed(); }
     cModelVisual* GetModelVisual() const { return m_model; }
     void GetLook(float& u, float& v) const;
 
@@ -27,7 +28,6 @@ private:
 
     cModelVisual* m_model;
     cObjectHandler& m_onClick;
-    bool m_hover = false;
-    bool m_pressed = false;
+    cPressTracker m_press;
     bool m_checked = false;
 };

@@ -1,7 +1,6 @@
 #include "engine/gui/cMenuItem.h"
 
 #include "engine/gui/WidgetSupport.h"
-#include "engine/input/cInputManager.h"
 
 cMenuItem::cMenuItem(const std::string& name, cObject* parent)
     : cObject(name, parent), m_text(new cTextVisual(this)), m_onClick(CreateEvent("on_click"))
@@ -43,18 +42,10 @@ void cMenuItem::SetChecked(bool checked)
 
 bool cMenuItem::ProcessInput()
 {
-    cInputManager* input = cInputManager::GetInstance();
-    FollowPointer(this, m_hover, m_pressed);
-    if (m_hover && input->IsPressed(cInputManager::kMouseSlot, 0)) {
-        m_pressed = true;
-        return false;
-    }
-    if (input->IsReleased(cInputManager::kMouseSlot, 0)) {
-        m_pressed = false;
-        if (m_hover) {
-            SetChecked(true);
-            RaiseEvent(m_onClick);
-        }
+    const cPressStep step = m_press.Track(this);
+    if (step.released && step.over) {
+        SetChecked(true);
+        RaiseEvent(m_onClick);
     }
     return false;
 }

@@ -5,6 +5,7 @@
 // exactly while the item is checked. A release over the item (wherever the
 // press was) checks it and then raises "on_click".
 
+#include "engine/gui/cPressTracker.h"
 #include "engine/gui/cTextVisual.h"
 #include "engine/scene/cObject.h"
 
@@ -27,7 +28,6 @@ public:
 private:
     cTextVisual* m_text;
     cObjectHandler& m_onClick;
-    bool m_hover = false;
-    bool m_pressed = false;
+    cPressTracker m_press;
     bool m_checked = false;
 };

@@ -23,6 +23,7 @@
 #include "game/app/MiniGames.h"
 #include "game/app/cGame.h"
 #include "game/core/cGameProgress.h"
+#include "game/scenario/cCommandFactory.h"
 
 namespace {
 
@@ -131,9 +132,12 @@ int GameMain(const cAppParams* params)
     RegisterWidgetTypes();
     cSceneManager::GetInstance();
     cTextManager::GetInstance();
-    // 10. The game's object types 12 to 14, and the puzzles by name.
+    // 10. The game's object types 12 to 14, the puzzles by name, and the
+    //     registry of scenario commands, made here before any location is
+    //     loaded on another thread.
     RegisterGameObjectTypes();
     RegisterMiniGames();
+    cCommandFactory::GetInstance();
     // 11. The sound manager, before the roots: it registers the kind "sound".
     cSoundManager::GetInstance();
     // 12. The resource roots, from the working folder: a name in

@@ -1,0 +1,18 @@
+#pragma once
+// Building a main location on a loader thread, as the location change and the
+// game start ask for it. The real loader lives in game/location; this class
+// is the do-nothing one that stands in while there is none: nothing loads and
+// no loader is ever busy.
+
+#include <string>
+
+class cLocationLoaderInterface {
+public:
+    virtual ~cLocationLoaderInterface() = default;
+
+    // Builds the location of that name on a thread of its own and hands it to
+    // the scene; withMap first opens the map in its loading mode.
+    virtual void StartLoader(const std::string& /*name*/, bool /*withMap*/) {}
+    // A loader is running (no second one may start).
+    virtual bool IsBusy() { return false; }
+};
