@@ -1,5 +1,7 @@
 #include "game/app/MiniGames.h"
 
+#include "game/core/cGameServices.h"
+#include "game/minigames/cMiniGameFactory.h"
 #include "game/minigames/glass/cGlassGame.h"
 #include "game/minigames/phone/cPhoneGame.h"
 #include "game/minigames/wire/cWireGame.h"
@@ -10,4 +12,5 @@ void RegisterMiniGames()
     RegisterWireGame();
     RegisterGlassGame();
     RegisterPhoneGame();
+    cGameServices::MiniGames().Set(cMiniGameFactory::GetInstance());
 }

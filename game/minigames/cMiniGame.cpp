@@ -9,9 +9,9 @@
 #include "engine/render/cGraphics.h"
 #include "engine/scene/cCameraObject.h"
 #include "engine/scene/cSceneManager.h"
-#include "engine/scene/cSceneResource.h"
 #include "engine/scene/cVisual.h"
-#include "game/minigames/MiniGameServices.h"
+#include "engine/gui/cPressTracker.h"
+#include "game/core/cGameServices.h"
 #include "game/minigames/cSpecialEffect.h"
 #include "platform/input/KeyCodes.h"
 
@@ -41,11 +41,6 @@ public:
     void UpdatePickRay() override {}
 };
 
-bool IsConversationActive()
-{
-    cMiniGameDialogs* dialogs = GetMiniGameDialogs();
-    return dialogs && dialogs->IsActive();
-}
 
 } // namespace
 
@@ -55,8 +50,8 @@ cMiniGame::cMiniGame(const std::string& name, cObject* owner) : cForm(name, owne
     auto* camera = new cMiniGameCamera("camera", this);
     SetGameCamera(camera->GetCamera());
     m_camera = camera;
-    // A missing scene is logged by the builder; the game then has only its camera.
-    BuildSceneInto(*this, name);
+    // A missing scene is logged; the game then has only its camera.
+    LoadScene(name, false);
 
     BindChild("border/close", "on_click", [this](cObject* sender) { OnCloseClick(sender); });
     BindChild("border/skip", "on_click", [this](cObject* sender) { OnSkipClick(sender); });
@@ -90,8 +85,7 @@ void cMiniGame::Show()
 {
     m_closed = false;
     SetLocalColour(this, 1, 1, 1, 1);
-    if (cMiniGamePanel* panel = GetMiniGamePanel())
-        panel->SetHintEnabled(false);
+    GamePanel().SetHintEnabled(false);
     m_clickDelay = kClickDelay;
 
     GetMotionControl().Play("start");
@@ -123,8 +117,7 @@ void cMiniGame::Show()
 void cMiniGame::Hide()
 {
     m_closed = true;
-    if (cMiniGamePanel* panel = GetMiniGamePanel())
-        panel->SetHintEnabled(true);
+    GamePanel().SetHintEnabled(true);
     if (cForm* overlay = cSpecialEffect::Get(); overlay && overlay->IsVisible())
         overlay->Hide();
     cForm::Hide();
@@ -134,9 +127,8 @@ void cMiniGame::Hide()
 void cMiniGame::Update(float dt)
 {
     // 1. The need-code conversation has ended: the game takes its input back.
-    if (!IsEnabled() && !IsConversationActive()) {
-        if (cMiniGamePanel* panel = GetMiniGamePanel())
-            panel->SetTooltip(std::u16string());
+    if (!IsEnabled() && !DialogManager().IsActive()) {
+        GamePanel().SetTooltip(std::u16string());
         SetEnabled(true);
         SetCapture(true);
     }
@@ -184,28 +176,19 @@ bool cMiniGame::ShouldCloseOnPress()
     if (!(m_clickDelay < 0) || !IsLeftPressed())
         return false;
     // Without the panel outside presses never close the game.
-    cMiniGamePanel* panel = GetMiniGamePanel();
-    cObject* panelObject = panel ? panel->GetPanelObject() : nullptr;
-    if (!panelObject)
+    cGamePanelInterface& panel = GamePanel();
+    if (!panel.FormExists() || panel.IsObjectivesOpen())
         return false;
-    if (cObject* objectives = panelObject->FindChild("objectives"); objectives && objectives->IsVisible())
+    if (!m_outsideClickCloses || panel.IsFormPicked() || panel.IsPointerOverPanel())
         return false;
-    if (!m_outsideClickCloses || panelObject->IsPicked() || panel->IsPointerOverPanel())
-        return false;
-    if (m_victory || IsConversationActive())
+    if (m_victory || DialogManager().IsActive())
         return false;
     float segment[6];
     std::memcpy(segment, &cSceneManager::GetInstance()->GetPickRay(), sizeof segment);
     if (SegmentIntersectsBox(m_playRect, segment))
         return false;
     // A press on the close button is the button's.
-    if (cObject* close = m_closeButton.Get()) {
-        float ray[6];
-        close->GetLocalPickRay(ray);
-        if (close->HitTestVisual(ray))
-            return false;
-    }
-    return true;
+    return !IsHitByPickRay(m_closeButton.Get());
 }
 
 void cMiniGame::CollectRenderList(cRenderList& list, const cCamera** camera)
@@ -236,8 +219,7 @@ void cMiniGame::OnSkipClick(cObject*)
 
 void cMiniGame::ShowNeedCode(const std::string& group)
 {
-    if (cMiniGameDialogs* dialogs = GetMiniGameDialogs())
-        dialogs->StartDialog(group, "need_code");
+    DialogManager().StartDialog(group, "need_code");
     SetEnabled(false);
     SetCapture(false);
 }
@@ -286,15 +268,6 @@ bool cMiniGame::IsLeftPressed()
 bool cMiniGame::IsLeftDown()
 {
     return cInputManager::GetInstance()->IsDown(cInputManager::kMouseSlot, 0);
-}
-
-bool cMiniGame::IsUnderCursor(cObject* object)
-{
-    if (!object || !object->GetVisual())
-        return false;
-    float ray[6];
-    object->GetLocalPickRay(ray);
-    return object->HitTestVisual(ray);
 }
 
 bool cMiniGame::IsClipPlaying() const

@@ -20,9 +20,10 @@
 // outside the game, which maps the screen alike and also reaches the border
 // (in front of the game camera's near plane).
 //
-// The panel and the conversation form are reached through
-// MiniGameServices.h and may be absent, and so may the overlay and the
-// location: a puzzle runs alone in a test.
+// The panel and the conversation form are reached through cGameServices
+// (their do-nothing stand-ins while they do not exist), and the overlay and
+// the location may be absent too: a puzzle runs alone in a test. The "game"
+// command and the location see a game as a cMiniGameInterface.
 
 #include <map>
 #include <string>
@@ -31,10 +32,11 @@
 #include "engine/forms/cForm.h"
 #include "engine/scene/cObjectWatch.h"
 #include "engine/sound/cSoundPlayer.h"
+#include "game/core/cMiniGameInterface.h"
 
 class cCameraObject;
 
-class cMiniGame : public cForm {
+class cMiniGame : public cForm, public cMiniGameInterface {
 public:
     // The delay after Show before a press outside the play rectangle closes the game.
     static constexpr float kClickDelay = 0.4f;
@@ -59,7 +61,9 @@ public:
     void OnSkipClick(cObject* sender);
     // Starts the conversation "need_code" of the group; the game stays
     // visible but disabled, without the input capture, until it has ended.
-    void ShowNeedCode(const std::string& group);
+    void ShowNeedCode(const std::string& group) override;
+    cForm* GetForm() override { return this; }
+    bool HasBorder() override { return m_border.Get() != nullptr; }
 
     // The sound table's entry of that name, made empty when absent.
     cSoundHandle& GetSoundHandle(const std::string& name);
@@ -71,7 +75,7 @@ public:
     bool IsSoundPlaying(const std::string& name);
 
     // "win" after a victory or a skip, else empty.
-    const std::string& GetResult() const { return m_result; }
+    const std::string& GetResult() override { return m_result; }
     bool IsVictory() const { return m_victory; }
     float GetVictoryCountdown() const { return m_victoryCountdown; }
     bool IsClosed() const { return m_closed; }
@@ -88,8 +92,6 @@ protected:
     // The left button went down in this frame (down now, up before).
     static bool IsLeftPressed();
     static bool IsLeftDown();
-    // The object's visual is hit by its local pick ray (never without a visual).
-    static bool IsUnderCursor(cObject* object);
     // Any animation or motion of the game's visible tree plays.
     bool IsClipPlaying() const;
     // The motion and the animation of that name, on the whole game.

@@ -1,6 +1,10 @@
 #include "game/minigames/cMiniGameFactory.h"
 
 #include "engine/core/cLog.h"
+#include "engine/forms/cForm.h"
+#include "game/core/cGameServices.h"
+#include "game/core/cLocationInterface.h"
+#include "game/minigames/cMiniGame.h"
 
 namespace {
 
@@ -37,7 +41,10 @@ cMiniGameFactory::cMiniGameFactory()
         m_factory.Register(kNames[i], sProvided[i]);
 }
 
-cMiniGameFactory::~cMiniGameFactory() = default;
+cMiniGameFactory::~cMiniGameFactory()
+{
+    cGameServices::MiniGames().Clear(this);
+}
 
 bool cMiniGameFactory::Provide(const std::string& name, Creator creator)
 {
@@ -66,6 +73,11 @@ cMiniGame* cMiniGameFactory::Create(cObject* location, const std::string& name) 
     if (!game)
         LOG_ERROR("Mini-game \"%s\" has no puzzle; no game is made", name.c_str());
     return game;
+}
+
+cMiniGameInterface* cMiniGameFactory::CreateMiniGame(cLocationInterface* owner, const std::string& name)
+{
+    return Create(owner ? owner->GetForm() : nullptr, name);
 }
 
 cMiniGame* CreateMiniGame(cObject* location, const std::string& name)

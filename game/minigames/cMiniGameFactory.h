@@ -3,7 +3,8 @@
 // are registered in this fixed order (their index is the game's type
 // number), matched exactly and case-sensitively; each puzzle gives its name
 // a creator (Provide) when its module is registered by the game. A name
-// without a creator yet, or an unknown one, gives null.
+// without a creator yet, or an unknown one, gives null. The game registers
+// the factory as the "game" command's cMiniGameFactoryInterface.
 
 #include <array>
 #include <mutex>
@@ -11,11 +12,12 @@
 
 #include "engine/core/Singletone.h"
 #include "engine/core/cFactory.h"
+#include "game/core/cMiniGameInterface.h"
 
 class cMiniGame;
 class cObject;
 
-class cMiniGameFactory : public Singletone<cMiniGameFactory> {
+class cMiniGameFactory : public Singletone<cMiniGameFactory>, public cMiniGameFactoryInterface {
 public:
     // (name, owning location) -> a new game; the creator passes its own
     // fixed name to the base.
@@ -25,6 +27,7 @@ public:
 
     // Registers the 28 names in order, each with the creator provided so far.
     cMiniGameFactory();
+    // Leaves the game's services when it is registered there.
     ~cMiniGameFactory() override;
 
     // Gives a name of the table its creator, now and for factories made
@@ -34,6 +37,8 @@ public:
     // The new game under location, or null (logged) when the name is unknown
     // or its puzzle has no creator. The caller owns it through the location's tree.
     cMiniGame* Create(cObject* location, const std::string& name) const;
+    // The same under the owner's form (none when the owner has no form).
+    cMiniGameInterface* CreateMiniGame(cLocationInterface* owner, const std::string& name) override;
     // The name's type number, -1 when unknown.
     int GetTypeNumber(const std::string& name) const { return m_factory.GetTypeNumber(name); }
 

@@ -1,11 +1,8 @@
 #include "game/minigames/cSpecialEffect.h"
 
-#include <mutex>
-
 #include "engine/core/cLog.h"
 #include "engine/math/Math.h"
 #include "engine/scene/cObjectWatch.h"
-#include "engine/scene/cSceneManager.h"
 #include "engine/scene/cSceneResource.h"
 
 namespace {
@@ -28,9 +25,7 @@ void cSpecialEffect::Create()
     form->GetTransform().SetWorldMatrix(place);
     form->SetLayer(100);
     sForm = form;
-    cSceneManager* scene = cSceneManager::GetInstance();
-    std::lock_guard<std::recursive_mutex> lock(scene->GetLock());
-    scene->ReparentLater(form, scene->GetRoot(), cObjectHandler());
+    form->AttachLater();
 }
 
 cForm* cSpecialEffect::Get()

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/gui/cPressTracker.h"
 #include "game/minigames/cMiniGameFactory.h"
 
 namespace {
@@ -42,7 +43,7 @@ bool cGlassGame::ProcessInput()
     }
     bool over = false;
     for (cObject* piece : m_rings[size_t(m_stage)])
-        if (IsUnderCursor(piece)) {
+        if (IsHitByPickRay(piece)) {
             over = true;
             break;
         }

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/gui/cPressTracker.h"
 #include "game/minigames/cMiniGameFactory.h"
 
 namespace {
@@ -41,7 +42,7 @@ bool cPhoneGame::ProcessInput()
         m_pressed = nullptr;
         // Overlapping keys all go down; the last one hit is the one held.
         for (cObject* key : m_keys)
-            if (IsUnderCursor(key)) {
+            if (IsHitByPickRay(key)) {
                 SetShown(key, false);
                 m_pressed = key;
             }

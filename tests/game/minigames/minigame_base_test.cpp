@@ -29,14 +29,13 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(rig.Ok());
-        // The panel over the screen's lower left corner (world 0..480 x 0..240),
-        // with its objectives list closed.
+        // The panel's form over the screen's lower left corner (world 0..480 x 0..240).
         cSceneManager* scene = cSceneManager::GetInstance();
-        panelObject = scene->CreateObject("geometry", "panel", scene->GetRoot());
-        panelObject->SetModel("box_panel");
-        objectives = new cObject("objectives", panelObject);
-        objectives->SetVisible(false);
-        standIns.panel.object = panelObject;
+        auto* panel = new cForm("game_panel", scene->GetRoot(), false);
+        panel->SetVisible(true);
+        scene->CreateObject("geometry", "panel", panel)->SetModel("box_panel");
+        standIns.panel.form = panel;
+        standIns.Register();
         game = new ProbeGame("wire", rig.GetLocation());
     }
 
@@ -49,8 +48,6 @@ protected:
 
     PuzzleRig rig{PuzzleRig::Device::Null};
     StandIns standIns;
-    cObject* panelObject = nullptr;
-    cObject* objectives = nullptr;
     ProbeGame* game = nullptr;
 };
 
@@ -85,11 +82,11 @@ TEST_F(MiniGameBase, PressesThatNeverCloseTheGame)
     const Case cases[] = {
         {"inside the frame", kInside, [] {}},
         {"on the panel", kOnPanel, [] {}},
-        {"while the objectives are open", kOutside, [&] { objectives->SetVisible(true); }},
+        {"while the objectives are open", kOutside, [&] { standIns.panel.objectivesOpen = true; }},
         {"over the hint button", kOutside, [&] { standIns.panel.pointerOverHint = true; }},
         {"during a conversation", kOutside, [&] { standIns.dialogs.active = true; }},
         {"once solved", kOutside, [&] { game->WinQuietly(100); }},
-        {"without a panel", kOutside, [&] { SetMiniGamePanel(nullptr); }},
+        {"without a panel", kOutside, [&] { cGameServices::Panel().Clear(&standIns.panel); }},
     };
     for (const Case& c : cases) {
         rig.Open(game);
@@ -98,10 +95,10 @@ TEST_F(MiniGameBase, PressesThatNeverCloseTheGame)
         EXPECT_FALSE(outcome.closed) << c.what;
         EXPECT_FALSE(game->IsClosed()) << c.what;
         // Back to the plain situation.
-        objectives->SetVisible(false);
+        standIns.panel.objectivesOpen = false;
         standIns.panel.pointerOverHint = false;
         standIns.dialogs.active = false;
-        SetMiniGamePanel(&standIns.panel);
+        cGameServices::Panel().Set(&standIns.panel);
         game->Hide();
         rig.Idle(0.5f);
     }

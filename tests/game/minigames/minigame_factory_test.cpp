@@ -7,6 +7,8 @@
 
 #include "engine/gui/cTextObject.h"
 #include "engine/text/cTextManager.h"
+#include "game/core/cGameServices.h"
+#include "game/core/cLocationInterface.h"
 #include "game/minigames/cMiniGameFactory.h"
 #include "game/minigames/glass/cGlassGame.h"
 #include "game/minigames/phone/cPhoneGame.h"
@@ -65,6 +67,20 @@ TEST(MiniGameFactory, EachPuzzleComesAsItsClassWithItsSceneUnderTheLocation)
         EXPECT_FALSE(text.empty()) << c.name;
         EXPECT_EQ(description->GetTextVisual()->GetText(), text);
     }
+    // As the "game" command asks: the factory registered with the game, a
+    // location whose form is the owner.
+    struct Location : cLocationInterface {
+        cForm* form;
+        explicit Location(cForm* f) : form(f) {}
+        cForm* GetForm() override { return form; }
+    };
+    auto* form = new cForm("location_form", rig.GetLocation(), false);
+    Location location(form);
+    cMiniGameInterface* viaService = MiniGameFactory().CreateMiniGame(&location, "wire");
+    ASSERT_NE(viaService, nullptr);
+    EXPECT_EQ(viaService->GetForm()->GetParent(), form);
+    EXPECT_TRUE(viaService->HasBorder());
+
     kit::LogCatcher log;
     EXPECT_EQ(CreateMiniGame(rig.GetLocation(), "Bag"), nullptr);
     EXPECT_TRUE(log.Contains("\"Bag\" is unknown")) << log.Text();

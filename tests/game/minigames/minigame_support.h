@@ -9,7 +9,8 @@
 #include <utility>
 #include <vector>
 
-#include "game/minigames/MiniGameServices.h"
+#include "engine/forms/cForm.h"
+#include "game/core/cGameServices.h"
 #include "game/minigames/cMiniGame.h"
 #include "support/puzzle_kit.h"
 
@@ -26,19 +27,22 @@ inline std::vector<kit::PuzzleEvent> Events(const std::string& text)
     return events;
 }
 
-// The panel as the puzzles see it: its object, the hint switch and the tooltip recorded.
-struct StandInPanel : cMiniGamePanel {
-    cObject* object = nullptr;
-    bool hintEnabled = true;
+// The panel as the puzzles see it: its form (picked against the pointer),
+// the objectives list, the hint switch and the tooltip recorded.
+struct StandInPanel : cGamePanelInterface {
+    cForm* form = nullptr;
+    bool objectivesOpen = false;
     bool pointerOverHint = false;
+    bool hintEnabled = true;
     std::u16string tooltip = u"shown";
-    cObject* GetPanelObject() override { return object; }
+    cForm* GetForm() override { return form; }
+    bool IsObjectivesOpen() override { return objectivesOpen; }
+    bool IsPointerOverPanel() override { return pointerOverHint; }
     void SetHintEnabled(bool enabled) override { hintEnabled = enabled; }
     void SetTooltip(const std::u16string& text) override { tooltip = text; }
-    bool IsPointerOverPanel() override { return pointerOverHint; }
 };
 
-struct StandInDialogs : cMiniGameDialogs {
+struct StandInDialogs : cDialogManagerInterface {
     bool active = false;
     std::vector<std::pair<std::string, std::string>> started;
     bool IsActive() override { return active; }
@@ -57,19 +61,20 @@ public:
     void WinQuietly(float seconds) { StartVictory(seconds); }
 };
 
-// Registers the stand-ins for the test's life.
+// The stand-ins registered with the game's services for the test's life.
 struct StandIns {
     StandInPanel panel;
     StandInDialogs dialogs;
-    StandIns()
+    // Once the panel's form exists (a form service is watched from then on).
+    void Register()
     {
-        SetMiniGamePanel(&panel);
-        SetMiniGameDialogs(&dialogs);
+        cGameServices::Panel().Set(&panel);
+        cGameServices::Dialogs().Set(&dialogs);
     }
     ~StandIns()
     {
-        SetMiniGamePanel(nullptr);
-        SetMiniGameDialogs(nullptr);
+        cGameServices::Panel().Clear(&panel);
+        cGameServices::Dialogs().Clear(&dialogs);
     }
 };
 
