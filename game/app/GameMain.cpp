@@ -23,6 +23,7 @@
 #include "game/app/MiniGames.h"
 #include "game/app/cGame.h"
 #include "game/core/cGameProgress.h"
+#include "game/minigames/cSpecialEffect.h"
 #include "game/scenario/cCommandFactory.h"
 
 namespace {
@@ -182,8 +183,10 @@ int GameMain(const cAppParams* params)
         cursors->Select("cursor");
         cursors->Show(true);
         cursors->SetupCamera();
-        // 20. (The loading screen with the "on_game" start handler comes with
-        //     the game's screens.)
+        // 20. The puzzles' victory overlay. (The loading screen, with the
+        //     "on_game" start handler, comes with the game's screens and
+        //     builds it among the game's long-lived forms.)
+        cSpecialEffect::Create();
         // 21. The main loop.
         LOG_INFO("%s", "Main loop started");
         app->Run(&game);
