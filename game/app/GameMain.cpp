@@ -172,13 +172,7 @@ int GameMain(const cAppParams* params)
         // 18. The scene camera over the logical screen, its eye at
         //     (0, 0, -1800) looking at the origin.
         cCameraObject* camera = new cCameraObject("camera", cSceneManager::GetInstance()->GetRoot());
-        camera->GetCamera().SetOrtho(0.0f, 0.0f, 1024.0f, 768.0f, 1.0f, 2000.0f);
-        matrix eye;
-        const float place[3] = {0.0f, 0.0f, -1800.0f};
-        const float origin[3] = {0.0f, 0.0f, 0.0f};
-        MatrixTranslation(eye, place);
-        MatrixLookAt(eye, origin);
-        camera->GetCamera().SetView(eye);
+        camera->GetCamera().SetScreenView(1024.0f, 768.0f, -1800.0f);
         // 19. The pointer, shown, over its own camera.
         cursors->Select("cursor");
         cursors->Show(true);

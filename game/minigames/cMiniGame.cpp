@@ -19,19 +19,6 @@ namespace {
 
 constexpr const char* kFill = "fill";
 
-// The game's camera: orthographic over the logical screen, the eye at
-// (0, 0, -1500) looking at the origin.
-void SetGameCamera(cCamera& camera)
-{
-    camera.SetOrtho(0.0f, 0.0f, 1024.0f, 768.0f, 1.0f, 2000.0f);
-    matrix eye;
-    const float place[3] = {0.0f, 0.0f, -1500.0f};
-    const float origin[3] = {0.0f, 0.0f, 0.0f};
-    MatrixTranslation(eye, place);
-    MatrixLookAt(eye, origin);
-    camera.SetView(eye);
-}
-
 // The game's camera draws the game; the pointer keeps the ray of the camera
 // outside the game. Both map the screen alike, and only the outer ray
 // reaches the border, which lies in front of this camera's near plane.
@@ -48,7 +35,8 @@ cMiniGame::cMiniGame(const std::string& name, cObject* owner) : cForm(name, owne
 {
     BoxSetEmpty(m_playRect);
     auto* camera = new cMiniGameCamera("camera", this);
-    SetGameCamera(camera->GetCamera());
+    // Over the logical screen, the eye at (0, 0, -1500).
+    camera->GetCamera().SetScreenView(1024.0f, 768.0f, -1500.0f);
     m_camera = camera;
     // A missing scene is logged; the game then has only its camera.
     LoadScene(name, false);

@@ -171,9 +171,10 @@ std::vector<int16_t> GlassCrash()
 
 bool GenerateGlass(const Context& ctx)
 {
-    SceneLayout scene;
-    if (!scene.Load(std::string(RQX_CONTENT_DIR) + "/data/minigames/glass/glass.resource", "glass"))
+    PuzzleOutput out;
+    if (!out.Open(ctx, "glass"))
         return false;
+    const SceneLayout& scene = out.scene;
     // Panes per ring, as the scene lists them.
     std::vector<int> panes;
     for (int ring = 1; ring <= kRings; ++ring) {
@@ -186,9 +187,8 @@ bool GenerateGlass(const Context& ctx)
         }
         panes.push_back(n);
     }
-    const std::string dir = ctx.data + "/minigames/glass";
-    const std::string rel = "minigames/glass/";
-    CreateDirectoryRecursive(dir);
+    const std::string& dir = out.dir;
+    const std::string& rel = out.rel;
     bool ok = WritePicture(dir + "/glass_wall.png", PowerOfTwo(Wall(panes)));
     ok &= WriteModelFile(dir + "/glass_wall.model", PictureQuad(0, 0, kWallW, kWallH, rel + "glass_wall.png"));
     ok &= WritePicture(dir + "/glass_panes.png", Glass());

@@ -79,12 +79,12 @@ Image KeyLook(TextPainter& text, const Key& key, bool pressed)
 bool GeneratePhone(const Context& ctx)
 {
     TextPainter text;
-    SceneLayout scene;
-    if (!text.Ok() || !scene.Load(std::string(RQX_CONTENT_DIR) + "/data/minigames/phone/phone.resource", "phone"))
+    PuzzleOutput out;
+    if (!text.Ok() || !out.Open(ctx, "phone"))
         return false;
-    const std::string dir = ctx.data + "/minigames/phone";
-    const std::string rel = "minigames/phone/";
-    CreateDirectoryRecursive(dir);
+    const SceneLayout& scene = out.scene;
+    const std::string& dir = out.dir;
+    const std::string& rel = out.rel;
     bool ok = WritePicture(dir + "/phone_desk.png", PowerOfTwo(Desk(text)));
     ok &= WriteModelFile(dir + "/phone_desk.model", PictureQuad(0, 0, kDeskW, kDeskH, rel + "phone_desk.png"));
     ok &= WritePicture(dir + "/phone_body.png", PowerOfTwo(Body(text)));

@@ -125,12 +125,12 @@ std::vector<int16_t> MetalCut()
 bool GenerateWire(const Context& ctx)
 {
     TextPainter text;
-    SceneLayout scene;
-    if (!text.Ok() || !scene.Load(std::string(RQX_CONTENT_DIR) + "/data/minigames/wire/wire.resource", "wire"))
+    PuzzleOutput out;
+    if (!text.Ok() || !out.Open(ctx, "wire"))
         return false;
-    const std::string dir = ctx.data + "/minigames/wire";
-    const std::string rel = "minigames/wire/";
-    CreateDirectoryRecursive(dir);
+    const SceneLayout& scene = out.scene;
+    const std::string& dir = out.dir;
+    const std::string& rel = out.rel;
     bool ok = WritePicture(dir + "/wire_box.png", PowerOfTwo(Box(text, scene)));
     ok &= WriteModelFile(dir + "/wire_box.model", PictureQuad(0, 0, kBoxW, kBoxH, rel + "wire_box.png"));
 

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/app/cDirectory.h"
 #include "engine/core/cXmlDocument.h"
 #include "engine/core/cXmlNode.h"
 #include "tools/contentgen/Drawing.h"
@@ -282,6 +283,16 @@ void SolutionWriter::Drag(float t, int x0, int y0, int x1, int y1, float seconds
 std::string SolutionPath(const std::string& data, const std::string& puzzle)
 {
     return data + "/minigames/" + puzzle + "/" + puzzle + "_solution.txt";
+}
+
+bool PuzzleOutput::Open(const Context& ctx, const std::string& puzzle)
+{
+    if (!scene.Load(std::string(RQX_CONTENT_DIR) + "/data/minigames/" + puzzle + "/" + puzzle + ".resource", puzzle))
+        return false;
+    dir = ctx.data + "/minigames/" + puzzle;
+    rel = "minigames/" + puzzle + "/";
+    CreateDirectoryRecursive(dir);
+    return true;
 }
 
 }

@@ -20,6 +20,7 @@
 
 #include "engine/math/Math.h"
 #include "platform/gpu/Image.h"
+#include "tools/contentgen/Generator.h"
 #include "tools/contentgen/ModelWriter.h"
 
 namespace contentgen {
@@ -88,5 +89,17 @@ private:
 
 // Where a puzzle's solution input is written: data/minigames/<name>/<name>_solution.txt.
 std::string SolutionPath(const std::string& data, const std::string& puzzle);
+
+// Where a puzzle's generator works: its hand-written scene (the scene of the
+// puzzle's name in content/data/minigames/<name>/<name>.resource), the output
+// folder data/minigames/<name> (made) and the prefix of its files' names as
+// models name their textures.
+struct PuzzleOutput {
+    SceneLayout scene;
+    std::string dir;
+    std::string rel;
+    // False (and a message) when the scene cannot be read.
+    bool Open(const Context& ctx, const std::string& puzzle);
+};
 
 }

@@ -18,15 +18,9 @@ const std::string kRing1 = "512 110";
 const std::string kRing2 = "512 138";
 const std::string kRing3 = "512 165";
 
-class Glass : public ::testing::Test {
+class Glass : public PuzzleTest<cGlassGame> {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(rig.Ok());
-        game = dynamic_cast<cGlassGame*>(rig.Make("glass"));
-        ASSERT_NE(game, nullptr);
-        rig.Open(game);
-    }
+    Glass() : PuzzleTest("glass") {}
     // The red component of the local colour of every pane of a ring, when they agree; -1 otherwise.
     float Shade(int ring) const
     {
@@ -39,8 +33,6 @@ protected:
         }
         return shade;
     }
-    PuzzleRig rig{PuzzleRig::Device::Null};
-    cGlassGame* game = nullptr;
 };
 
 TEST_F(Glass, EveryRingIsSeveralPanesOfTheScene)

@@ -1,16 +1,22 @@
 #pragma once
-// Shared by the mini-game tests: stand-ins for the panel and the
-// conversation form, a game on the base alone that can be told it is
-// solved, and solution inputs written inline.
+// Shared by the mini-game tests: a fixture per puzzle, stand-ins for the
+// panel, the conversation form and a location, a game on the base alone
+// that can be told it is solved, the "game" command read from its element,
+// and solution inputs written inline.
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "engine/core/cXmlDocument.h"
 #include "engine/forms/cForm.h"
 #include "game/core/cGameServices.h"
+#include "game/core/cLocationInterface.h"
+#include "game/scenario/cCommand.h"
+#include "game/scenario/cCommandFactory.h"
 #include "game/minigames/cMiniGame.h"
 #include "support/puzzle_kit.h"
 
@@ -77,5 +83,54 @@ struct StandIns {
         cGameServices::Dialogs().Clear(&dialogs);
     }
 };
+
+// One puzzle of the sample, made through the factory and shown, on the
+// CPU-only device.
+template <class Game>
+class PuzzleTest : public ::testing::Test {
+protected:
+    explicit PuzzleTest(const char* name) : m_name(name) {}
+    void SetUp() override
+    {
+        ASSERT_TRUE(rig.Ok());
+        game = dynamic_cast<Game*>(rig.Make(m_name));
+        ASSERT_NE(game, nullptr) << m_name;
+        rig.Open(game);
+    }
+    PuzzleRig rig{PuzzleRig::Device::Null};
+    Game* game = nullptr;
+
+private:
+    const char* m_name;
+};
+
+// A location of the test's own: its form holds the puzzles, its name is the
+// need-code conversation's group, and what it is told to draw is recorded.
+class TestLocation : public cLocationInterface {
+public:
+    cForm* form = nullptr;
+    std::string name = "location4_engine";
+    cMiniGameInterface* open = nullptr;
+    int openCalls = 0;
+    cForm* GetForm() override { return form; }
+    const std::string& GetLocationName() override { return name; }
+    void SetOpenMiniGame(cMiniGameInterface* game) override
+    {
+        open = game;
+        ++openCalls;
+    }
+};
+
+// A command read from its scenario element for owner.
+inline std::unique_ptr<cCommand> ReadCommand(const std::string& xml, cLocationInterface* owner)
+{
+    cXmlDocument doc;
+    EXPECT_TRUE(doc.ParseText(xml));
+    std::unique_ptr<cCommand> command(cCommandFactory::GetInstance()->Create(doc.root.name, owner));
+    EXPECT_NE(command, nullptr) << doc.root.name << ": its class is registered at its name";
+    if (command)
+        command->LoadXml(doc.root);
+    return command;
+}
 
 }

@@ -12,17 +12,9 @@ namespace {
 
 using namespace minigametest;
 
-class Phone : public ::testing::Test {
+class Phone : public PuzzleTest<cPhoneGame> {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(rig.Ok());
-        game = dynamic_cast<cPhoneGame*>(rig.Make("phone"));
-        ASSERT_NE(game, nullptr);
-        rig.Open(game);
-    }
-    PuzzleRig rig{PuzzleRig::Device::Null};
-    cPhoneGame* game = nullptr;
+    Phone() : PuzzleTest("phone") {}
 };
 
 TEST_F(Phone, TheKeysAreTheDigitsThenTheNamedOnes)

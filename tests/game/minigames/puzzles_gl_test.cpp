@@ -1,18 +1,19 @@
-// Each puzzle of the sample game on the real window: opened as the "game"
-// command opens it, won by its solution input through SDL's queue (the
-// phone, which has no solution, closed), with frames read back where the
-// puzzle draws and saved under build/puzzle_frames for a look.
+// Each puzzle of the sample game on the real window: opened by the "game"
+// command of a location, won by its solution input through SDL's queue (the
+// phone, which has no solution, closed), the command answering with the
+// result, and frames read back where the puzzle draws (saved under
+// build/puzzle_frames for a look).
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <string>
 
 #include "game/minigames/cMiniGame.h"
-#include "support/puzzle_kit.h"
+#include "minigame_support.h"
 
 namespace {
 
-using kit::PuzzleRig;
+using namespace minigametest;
 using platform::gpu::Image;
 
 // Pixels of the window rectangle [x0, x1) x [y0, y1) (y downwards) that pass.
@@ -52,32 +53,54 @@ bool Brass(int r, int g, int b)
     return r > 150 && g > 100 && b < 110 && r > b + 60;
 }
 
-// The puzzle opened on the window and played by its sample solution input.
-kit::PuzzleOutcome PlaySolution(PuzzleRig& rig, const std::string& name, const std::vector<float>& pictureTimes)
+// A puzzle opened on the window by the "game" command of a location and
+// played by its sample solution input; the command's answer once it has
+// closed, and the frames asked for (saved for a look).
+struct Played {
+    kit::PuzzleOutcome outcome;
+    std::string commandResult;
+    const Image& Picture(size_t i) const { return outcome.pictures[i].second; }
+};
+
+Played PlaySolution(const std::string& name, const std::vector<float>& pictureTimes)
 {
+    Played played;
+    PuzzleRig rig(PuzzleRig::Device::Gl);
+    EXPECT_TRUE(rig.Ok());
+    if (!rig.Ok())
+        return played;
+    TestLocation location;
+    location.form = new cForm(name + "_sublocation", rig.GetLocation(), false);
+    location.form->SetVisible(true);
+    std::unique_ptr<cCommand> command = ReadCommand("<game><item name=\"" + name + "\"/></game>", &location);
+    auto* game = dynamic_cast<cMiniGame*>(location.form->FindChild(name));
+    EXPECT_NE(game, nullptr) << name;
+    if (!command || !game)
+        return played;
+    command->Start();
+    EXPECT_EQ(command->Update(), cCommand::kRunning);
     std::vector<kit::PuzzleEvent> events;
     std::string error;
     EXPECT_TRUE(kit::ParsePuzzleInput(kit::ReadSampleSolution(name), PuzzleRig::kStep, events, &error)) << error;
     EXPECT_FALSE(events.empty()) << "no solution input for " << name;
-    cMiniGame* game = rig.Open(name);
-    EXPECT_NE(game, nullptr);
-    kit::PuzzleOutcome outcome = rig.Play(game, events, 30, {}, pictureTimes);
-    for (size_t i = 0; i < outcome.pictures.size(); ++i)
-        PuzzleRig::SaveFrame(outcome.pictures[i].second, name + "_" + std::to_string(i));
-    return outcome;
+    played.outcome = rig.Play(game, events, 30, {}, pictureTimes);
+    EXPECT_TRUE(played.outcome.closed);
+    EXPECT_EQ(command->Update(), cCommand::kDone);
+    played.commandResult = command->GetResult();
+    for (size_t i = 0; i < played.outcome.pictures.size(); ++i)
+        PuzzleRig::SaveFrame(played.outcome.pictures[i].second, name + "_" + std::to_string(i));
+    EXPECT_EQ(played.outcome.pictures.size(), pictureTimes.size());
+    return played;
 }
 
 TEST(PuzzlesOnTheWindow, TheWireIsCutThreeTimesAndWon)
 {
-    PuzzleRig rig(PuzzleRig::Device::Gl);
-    ASSERT_TRUE(rig.Ok());
-    const kit::PuzzleOutcome outcome = PlaySolution(rig, "wire", {0.4f, 5.0f});
-    EXPECT_EQ(outcome.result, "win");
-    EXPECT_TRUE(outcome.victory);
-    EXPECT_TRUE(outcome.closed);
-    ASSERT_EQ(outcome.pictures.size(), 2u);
-    const Image& before = outcome.pictures[0].second;
-    const Image& after = outcome.pictures[1].second;
+    const Played played = PlaySolution("wire", {0.4f, 5.0f});
+    EXPECT_EQ(played.commandResult, "win");
+    EXPECT_TRUE(played.outcome.victory) << "its own victory, no skip";
+    ASSERT_EQ(played.outcome.pictures.size(), 2u);
+    const Image& before = played.Picture(0);
+    const Image& after = played.Picture(1);
     // The frame's brass along its left edge, drawn over everything.
     EXPECT_GT(Count(before, 98, 200, 112, 600, Brass), 3000);
     // The red wire runs level at y 208 until it is cut; then its halves hang.
@@ -88,16 +111,13 @@ TEST(PuzzlesOnTheWindow, TheWireIsCutThreeTimesAndWon)
 
 TEST(PuzzlesOnTheWindow, TheGlassIsBrokenRingByRingAndWon)
 {
-    PuzzleRig rig(PuzzleRig::Device::Gl);
-    ASSERT_TRUE(rig.Ok());
     // Whole, then with rings 1 to 6 fallen (ring 6's click at 5.0 s, 0.6 s to fall).
-    const kit::PuzzleOutcome outcome = PlaySolution(rig, "glass", {0.4f, 5.7f});
-    EXPECT_EQ(outcome.result, "win");
-    EXPECT_TRUE(outcome.victory);
-    EXPECT_TRUE(outcome.closed);
-    ASSERT_EQ(outcome.pictures.size(), 2u);
-    const Image& whole = outcome.pictures[0].second;
-    const Image& broken = outcome.pictures[1].second;
+    const Played played = PlaySolution("glass", {0.4f, 5.7f});
+    EXPECT_EQ(played.commandResult, "win");
+    EXPECT_TRUE(played.outcome.victory) << "its own victory, no skip";
+    ASSERT_EQ(played.outcome.pictures.size(), 2u);
+    const Image& whole = played.Picture(0);
+    const Image& broken = played.Picture(1);
     // The outer ring (amber glass) at the window's left, then the sky behind it.
     EXPECT_GT(Count(whole, 270, 340, 286, 356, Amber), 150);
     EXPECT_GT(Count(broken, 270, 340, 286, 356, NightSky), 150);
@@ -108,16 +128,13 @@ TEST(PuzzlesOnTheWindow, TheGlassIsBrokenRingByRingAndWon)
 
 TEST(PuzzlesOnTheWindow, ThePhoneIsDialledAndClosed)
 {
-    PuzzleRig rig(PuzzleRig::Device::Gl);
-    ASSERT_TRUE(rig.Ok());
     // Every key up; then "talk" held (2.0 s to 2.6 s).
-    const kit::PuzzleOutcome outcome = PlaySolution(rig, "phone", {0.4f, 2.3f});
-    EXPECT_EQ(outcome.result, "");
-    EXPECT_FALSE(outcome.victory);
-    EXPECT_TRUE(outcome.closed);
-    ASSERT_EQ(outcome.pictures.size(), 2u);
-    const Image& up = outcome.pictures[0].second;
-    const Image& held = outcome.pictures[1].second;
+    const Played played = PlaySolution("phone", {0.4f, 2.3f});
+    EXPECT_EQ(played.commandResult, "") << "closed, not won";
+    EXPECT_FALSE(played.outcome.victory);
+    ASSERT_EQ(played.outcome.pictures.size(), 2u);
+    const Image& up = played.Picture(0);
+    const Image& held = played.Picture(1);
     auto lightKey = [](int r, int g, int b) { return r > 190 && g > 190 && b > 190; };
     auto green = [](int r, int g, int b) { return g > 110 && g > r + 50 && g > b + 40; };
     auto darkGreen = [](int r, int g, int b) { return g > 50 && g < 100 && g > r + 25 && g > b + 20; };

@@ -12,17 +12,9 @@ namespace {
 
 using namespace minigametest;
 
-class Wire : public ::testing::Test {
+class Wire : public PuzzleTest<cWireGame> {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(rig.Ok());
-        game = dynamic_cast<cWireGame*>(rig.Make("wire"));
-        ASSERT_NE(game, nullptr);
-        rig.Open(game);
-    }
-    PuzzleRig rig{PuzzleRig::Device::Null};
-    cWireGame* game = nullptr;
+    Wire() : PuzzleTest("wire") {}
 };
 
 TEST_F(Wire, PressesDuringAStrikeAreIgnoredAndTheWinComesASecondAfterTheLastBreak)

@@ -7,13 +7,11 @@
 
 #include <memory>
 
-#include "engine/core/cXmlDocument.h"
 #include "engine/forms/cForm.h"
 #include "engine/scene/cSceneManager.h"
 #include "game/core/cLocationInterface.h"
 #include "game/minigames/cMiniGame.h"
 #include "game/scenario/cCommand.h"
-#include "game/scenario/cCommandFactory.h"
 #include "minigame_support.h"
 #include "support/log_catcher.h"
 
@@ -21,20 +19,6 @@ namespace {
 
 using namespace minigametest;
 
-class TestLocation : public cLocationInterface {
-public:
-    cForm* form = nullptr;
-    std::string name = "location4_engine";
-    cMiniGameInterface* open = nullptr;
-    int openCalls = 0;
-    cForm* GetForm() override { return form; }
-    const std::string& GetLocationName() override { return name; }
-    void SetOpenMiniGame(cMiniGameInterface* game) override
-    {
-        open = game;
-        ++openCalls;
-    }
-};
 
 class GameCommand : public ::testing::Test {
 protected:
@@ -49,16 +33,7 @@ protected:
     void TearDown() override { cLocationInterface::sCurrent = nullptr; }
 
     // The command read from its element, as a scenario file gives it.
-    std::unique_ptr<cCommand> Read(const std::string& xml)
-    {
-        cXmlDocument doc;
-        EXPECT_TRUE(doc.ParseText(xml));
-        std::unique_ptr<cCommand> command(cCommandFactory::GetInstance()->Create("game", &location));
-        EXPECT_NE(command, nullptr) << "the command's class is registered at its name";
-        if (command)
-            command->LoadXml(doc.root);
-        return command;
-    }
+    std::unique_ptr<cCommand> Read(const std::string& xml) { return ReadCommand(xml, &location); }
     cMiniGame* GameIn(const std::string& name) { return dynamic_cast<cMiniGame*>(location.form->FindChild(name)); }
 
     PuzzleRig rig{PuzzleRig::Device::Null};
