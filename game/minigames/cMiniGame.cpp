@@ -4,13 +4,12 @@
 #include <cstring>
 
 #include "engine/forms/cProfileManager.h"
+#include "engine/gui/cPressTracker.h"
 #include "engine/input/cInputManager.h"
 #include "engine/math/cBoundingBox.h"
 #include "engine/render/cGraphics.h"
 #include "engine/scene/cCameraObject.h"
 #include "engine/scene/cSceneManager.h"
-#include "engine/scene/cVisual.h"
-#include "engine/gui/cPressTracker.h"
 #include "game/core/cGameServices.h"
 #include "game/minigames/cSpecialEffect.h"
 #include "platform/input/KeyCodes.h"
@@ -27,7 +26,6 @@ public:
     using cCameraObject::cCameraObject;
     void UpdatePickRay() override {}
 };
-
 
 } // namespace
 
@@ -122,7 +120,7 @@ void cMiniGame::Update(float dt)
     }
     // 2. The tree and the form's states.
     cForm::Update(dt);
-    // 3.
+    // 3. The delay before a press outside the frame counts.
     m_clickDelay -= dt;
     // 4. The skip button fills once; a game without "fill" completes at once.
     if (!m_skipComplete) {

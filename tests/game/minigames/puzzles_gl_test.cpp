@@ -145,4 +145,22 @@ TEST(PuzzlesOnTheWindow, ThePhoneIsDialledAndClosed)
     EXPECT_GT(Count(held, 420, 262, 464, 276, darkGreen), 200);
 }
 
+TEST(PuzzlesOnTheWindow, AVictoryShowsTheOverlayInFrontOfThePuzzle)
+{
+    PuzzleRig rig(PuzzleRig::Device::Gl);
+    ASSERT_TRUE(rig.Ok());
+    auto* game = new ProbeGame("wire", rig.GetLocation());
+    rig.Open(game);
+    rig.Idle(0.5f);
+    game->WinWithSound();
+    const kit::PuzzleOutcome outcome = rig.Play(game, {}, 5, {}, {0.8f});
+    EXPECT_TRUE(outcome.closed);
+    EXPECT_EQ(outcome.result, "win");
+    ASSERT_EQ(outcome.pictures.size(), 1u);
+    const Image& frame = outcome.pictures[0].second;
+    PuzzleRig::SaveFrame(frame, "victory_overlay");
+    // The red plaque "Solved!" over the middle of the puzzle (its wires hidden there).
+    EXPECT_GT(Count(frame, 470, 350, 560, 370, Red), 1000);
+}
+
 }

@@ -53,7 +53,7 @@
 		</object>
 
 		<!-- The cutters' jaws meet at the model's origin. -->
-		<geometry name="cutter" model="wire_cutter" motion="wire_cutter_strokes" local="1 0 0 0 1 0 0 0 1 760 300 0">
+		<geometry name="cutter" model="wire_cutter" motion="wire_cutter_strokes" local="1 0 0 0 1 0 0 0 1 730 330 0">
 			<add_motion name="start" first="0" last="0" length="0"/>
 			<add_motion name="hit1" first="0" last="2" length="0.8"/>
 			<add_motion name="hit2" first="2" last="4" length="0.8"/>
