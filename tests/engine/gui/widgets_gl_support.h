@@ -4,7 +4,8 @@
 // scene manager with a camera object over the logical screen at its root;
 // and the frame loop the real window runs with input pushed through its
 // queue (input sampled, the input pass, the update with a fixed step, the
-// scene drawn when asked), the test's step after each frame.
+// scene drawn when asked), the test's step after each frame; and a frame of
+// the scene read back.
 
 #include <gtest/gtest.h>
 
@@ -37,6 +38,23 @@ protected:
         scene = cSceneManager::GetInstance();
         camera = new cCameraObject("camera", scene->GetRoot());
         kit::SetSceneCamera(camera->GetCamera());
+    }
+
+    // One render pass of the scene into the back buffer (cleared to black), read back.
+    platform::gpu::Image RenderFrame()
+    {
+        cGraphics* g = cGraphics::GetInstance();
+        g->BeginFrame();
+        cGraphics::Clear(0xFF000000);
+        scene->Render();
+        platform::gpu::Image pixels;
+        const auto back = cGraphics::GetBackBuffer();
+        EXPECT_TRUE(back);
+        if (back) {
+            EXPECT_EQ(cGraphics::GetDevice()->ReadSurface(*back, pixels), platform::gpu::Result::Ok);
+        }
+        g->EndFrame();
+        return pixels;
     }
 
     cSceneManager* scene = nullptr;

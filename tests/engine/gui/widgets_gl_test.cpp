@@ -70,23 +70,6 @@ protected:
         cResourceManager::GetInstance()->Mount(m_folder.Path());
     }
 
-    // One render pass into the back buffer, read back.
-    Image RenderFrame()
-    {
-        cGraphics* g = cGraphics::GetInstance();
-        g->BeginFrame();
-        cGraphics::Clear(0xFF000000);
-        scene->Render();
-        Image pixels;
-        const auto back = cGraphics::GetBackBuffer();
-        EXPECT_TRUE(back);
-        if (back) {
-            EXPECT_EQ(cGraphics::GetDevice()->ReadSurface(*back, pixels), Result::Ok);
-        }
-        g->EndFrame();
-        return pixels;
-    }
-
     static void Place(cObject* o, float x, float y)
     {
         matrix m;

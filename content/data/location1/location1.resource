@@ -1,0 +1,41 @@
+<?xml version="1.0" encoding="UTF-8"?>
+<!-- location1, the clockmaker's workshop. Positions are in the 1024 x 768
+     logical screen, y upwards; "local" is the object's matrix row by row (x
+     axis, y axis, z axis, translation), and a larger z is farther away.
+     What the location reads of each top-level object: "background" marks the
+     room; "ignore" leaves an object out of the clicks (the room, the clock);
+     "tooltip" makes a clickable object start shown and enabled (the others,
+     the drawer here, wait for the scenario); "ispy" marks an object of the
+     hidden-object search (its word is its text; the two gears share one).
+     The toolbox and the lamp overlap at the same depth: a click where they
+     overlap goes to the toolbox, the earlier one. A motion sets its object's
+     translation, so the door's and the pendulum's motions (contentgen) carry
+     the places given here. -->
+<resources>
+	<resource name="location1" type="scene_resource">
+		<geometry name="room" model="location1_room" background="true" ignore="true"
+		          local="1 0 0 0 1 0 0 0 1 0 0 100"/>
+		<!-- The wall clock; its pendulum swings with "animation_loop". -->
+		<geometry name="clock" model="location1_clock" ignore="true" local="1 0 0 0 1 0 0 0 1 90 420 60">
+			<geometry name="pendulum" model="location1_pendulum" motion="location1_pendulum"
+			          local="1 0 0 0 1 0 0 0 1 55 115 -1">
+				<add_motion name="pendulum" first="0" last="4" length="2"/>
+			</geometry>
+		</geometry>
+		<!-- The door: its picture turns open with "door_open", it shakes with
+		     "door_rattle"; the knob is its child "door.knob". -->
+		<geometry name="door" model="location1_door" motion="location1_door_rattle" tooltip="true"
+		          local="1 0 0 0 1 0 0 0 1 770 200 50">
+			<add_motion name="door_rattle" first="0" last="5" length="0.5"/>
+			<geometry name="knob" model="location1_knob" local="1 0 0 0 1 0 0 0 1 22 188 -1"/>
+		</geometry>
+		<geometry name="toolbox" model="location1_toolbox" tooltip="true" local="1 0 0 0 1 0 0 0 1 300 272 50"/>
+		<geometry name="lamp" model="location1_lamp" tooltip="true" local="1 0 0 0 1 0 0 0 1 440 272 50"/>
+		<geometry name="key" model="location1_key" tooltip="true" local="1 0 0 0 1 0 0 0 1 590 272 50"/>
+		<!-- The bench's drawer, pulled out; the toolbox's click opens and shuts it. -->
+		<geometry name="drawer" model="location1_drawer" local="1 0 0 0 1 0 0 0 1 320 140 45"/>
+		<geometry name="gear1" model="location1_gear_brass" ispy="true" local="1 0 0 0 1 0 0 0 1 140 40 40"/>
+		<geometry name="gear2" model="location1_gear_steel" ispy="true" local="1 0 0 0 1 0 0 0 1 590 520 40"/>
+		<geometry name="spring" model="location1_spring" ispy="true" local="1 0 0 0 1 0 0 0 1 560 90 40"/>
+	</resource>
+</resources>

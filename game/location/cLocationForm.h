@@ -1,0 +1,150 @@
+#pragma once
+// A location: a scene (the scene resource of the location's name) driven by a
+// scenario (the XML resource of the same name: one command tree per named
+// state). A main location is built without a parent, on a loader thread, and
+// becomes the current location as it is built; a sublocation (a close-up) is
+// built as a child of its location while that location's scenario is read.
+//
+// Building classifies the scene's top-level objects: "ispy" = "true" makes a
+// hidden object (grouped with the others of the same display text, disabled
+// and visible); otherwise, unless "ignore" = "true", a clickable object,
+// which starts disabled and hidden unless "tooltip" = "true". Only the exact
+// text "true" counts ("just_close" of the background also takes "1").
+//
+// Each frame the input pass (OnInput) turns the pointer into the hovered
+// object, its tooltip and the object clicked in this frame, and the update
+// takes one step of the scenario, which may use that click; fades, the
+// cursor, the end of a hidden-object search and the location change run
+// there too. The parts of the location that other parts of the game build
+// (hidden-object mode, sublocations, hints, saving, the loader, the panel,
+// the conversations, the help window, the map) are reached through game/core's
+// interfaces and do nothing while they do not exist.
+//
+// Threads: see docs/architecture.md. The constructor of a main location runs
+// on a loader thread and writes the shared state (the shared references, the
+// progress, the panel) under the scene manager's lock; everything else runs
+// on the main thread.
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/forms/cForm.h"
+#include "engine/scene/cObjectWatch.h"
+#include "engine/sound/cSoundPlayer.h"
+#include "game/core/cLocationInterface.h"
+#include "game/location/cLocationEffects.h"
+#include "game/scenario/ScenarioFile.h"
+
+// One word of a hidden-object search: a display text and its scene objects.
+struct cIspyGroup {
+    std::u16string text;
+    std::vector<cObject*> objects;
+};
+
+class cLocationForm : public cForm, public cLocationInterface {
+public:
+    // The seconds after showing before the cursor logic starts.
+    static constexpr float kCursorDelay = 0.5f;
+    // The seconds between two hidden-object helps.
+    static constexpr float kIspyHelpPeriod = 30.0f;
+
+    // A null parent builds a main location, otherwise a sublocation of parent.
+    cLocationForm(const std::string& name, cLocationForm* parent);
+    ~cLocationForm() override;
+
+    // The first-visit state of the location and its sublocations, and the
+    // first step of the state "startup" (nothing runs without one).
+    void StartFresh();
+    // The handler of "border/close": hides this form unless a sublocation is open.
+    void OnCloseClick();
+    // The request to go to another location once the update allows it.
+    static void SetNextLocation(const std::string& name) { sNextLocation = name; }
+
+    // ---- The form ----
+    bool ProcessInput() override { return OnInput(); }
+    // The pointer, the cheat keys and this frame's click; never blocks the children.
+    bool OnInput();
+    void Update(float dt) override;
+    // With a puzzle open in front, only the puzzle is drawn.
+    void CollectRenderList(cRenderList& list, const cCamera** camera) override;
+
+    // ---- cLocationInterface ----
+    cForm* GetForm() override { return this; }
+    const std::string& GetLocationName() override { return GetName(); }
+    cObject* FindObject(const std::string& path, cObject* start = nullptr) override;
+    const std::vector<cObject*>& GetClickables() override { return m_clickables; }
+    // The text "default\<location>\<object>"; empty when there is none.
+    std::u16string GetObjectText(const std::string& name) override;
+    cCommand* GetScenarioState(const std::string& name) override;
+    void SetScenarioState(const std::string& name) override;
+    cCommand* GetRunning() override { return m_running; }
+    void SetRunning(cCommand* command) override { m_running = command; }
+    const std::string& GetLastClick() override { return m_lastClick; }
+    const std::string& GetLastClicked() override { return m_lastClicked; }
+    void SetLastClicked(const std::string& name) override { m_lastClicked = name; }
+    bool IsLensCursor() override { return m_lensCursor; }
+    void SetClickUsed() override { m_clickUsed = true; }
+    void StartFade(cObject* object, bool fadeIn) override;
+    void ResetEffects() override { m_effects.Reset(); }
+    void TrackAnimation(const std::string& name) override { m_effects.AddAnimation(name); }
+    void TrackSound(const cSoundHandle& sound) override { m_effects.SetSound(sound); }
+    bool AreEffectsBusy() override { return m_effects.IsBusy(); }
+    void SetOpenMiniGame(cMiniGameInterface* game) override;
+
+    // ---- Inspection ----
+    const std::vector<cObject*>& GetObjects() const { return m_objects; }
+    const std::vector<cIspyGroup>& GetIspyGroups() const { return m_ispyGroups; }
+    const cScenarioStates& GetStates() const { return m_states; }
+    const std::string& GetCurrentStateName() const { return m_currentStateName; }
+    cCommand* GetCurrentState() const { return m_currentState; }
+    const std::string& GetHovered() const { return m_hovered; }
+    cObject* GetBackground() const { return m_background; }
+    bool IsJustClose() const { return m_justClose; }
+    const cFadeList& GetFades() const { return m_fades; }
+    cLocationEffects& GetEffects() { return m_effects; }
+
+protected:
+    // The direct children of this form, classified.
+    void Classify();
+    // The cheat keys of the input pass; true when the pass ends here.
+    bool OnCheatKeys();
+    // The update's step of the running fades.
+    void StepFades(float dt);
+    // The magnifier or the plain cursor, once the location is settled.
+    void UpdateCursor();
+    // The current location that has finished disappearing goes.
+    void DeleteSelf();
+
+    cFadeList m_fades;
+    std::vector<cObject*> m_objects;
+    std::vector<cIspyGroup> m_ispyGroups;
+    std::vector<cIspyGroup> m_ispyActive;
+    std::vector<cObjectWatch<cLocationForm>> m_sublocations;
+    cLocationEffects m_effects;
+    // The sound of a found hidden object.
+    cSoundHandle m_findSound;
+    bool m_justClose = false;
+    bool m_ispyHelpOn = false;
+    bool m_lensCursor = false;
+    float m_ispyHelpTime = 0.0f;
+    float m_cursorDelay = 0.0f;
+    int m_ispyTotal = 0;
+    int m_ispyFound = 0;
+    std::vector<cObject*> m_clickables;
+    cScenarioStates m_states;
+    bool m_closed = false;
+    bool m_updatedSinceShow = false;
+    cObjectWatch<cObject> m_openMiniGame;
+    cCommand* m_currentState = nullptr;
+    cCommand* m_running = nullptr;
+    std::string m_lastClick;
+    std::string m_hovered;
+    std::string m_lastClicked;
+    std::string m_currentStateName;
+    bool m_clickUsed = false;
+    cObject* m_background = nullptr;
+    cObjectWatch<cLocationForm> m_openSublocation;
+    bool m_pressed = false;
+};

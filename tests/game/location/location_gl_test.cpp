@@ -1,0 +1,123 @@
+// location1 on the real window: drawn on the OpenGL device from the sample's
+// art, and a click pushed through SDL's event queue on the key, which fades
+// out over half a second; frames read back show the key, then the bench
+// showing through it more and more, then the bench alone. The first frame is
+// written to build/location1.png to look at.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+
+#include "engine/app/cWin32Application.h"
+#include "engine/input/cInputManager.h"
+#include "engine/resources/cXmlResource.h"
+#include "engine/sound/cSoundResource.h"
+#include "engine/text/cTextManager.h"
+#include "game/location/cLocationForm.h"
+#include "platform/gpu/ImageDecode.h"
+#include "platform/input/InputEventScript.h"
+#include "support/sample_content.h"
+#include "support/temp_dir.h"
+#include "widgets_gl_support.h"
+
+namespace {
+
+using platform::gpu::Image;
+
+class Location1Gl : public widgettest::GlWidgetTest {
+protected:
+    Location1Gl() : GlWidgetTest("Location1GlTest", "location1") {}
+
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(GlWidgetTest::SetUp());
+        RegisterSoundKind(cResourceManager::GetInstance());
+        cTextManager::GetInstance();
+        ASSERT_TRUE(cInputManager::GetInstance()->Init(false));
+        ASSERT_NO_FATAL_FAILURE(kit::MountSample(m_sample.Path(), {"location1"}, kit::HandWritten::Copied));
+        cResourceManager::GetInstance()->Mount(m_sample.Path() + "/localization");
+        cTextManager::GetInstance()->ImportXml(cResourceHandle<cXmlResource>("location1_texts"));
+    }
+
+    kit::TempDir m_sample{"rqx-location1-gl"};
+};
+
+int Channel(uint32_t argb, int shift)
+{
+    return int((argb >> shift) & 0xFF);
+}
+
+// How far apart two colours are: the largest channel difference.
+int Distance(uint32_t a, uint32_t b)
+{
+    int d = 0;
+    for (int shift : {16, 8, 0})
+        d = std::max(d, std::abs(Channel(a, shift) - Channel(b, shift)));
+    return d;
+}
+
+TEST_F(Location1Gl, AClickOnTheKeyPushedThroughSdlFadesItOut)
+{
+    auto* location = new cLocationForm("location1", nullptr);
+    location->SetParent(scene->GetRoot(), false);
+    location->Show();
+    cObject* key = location->FindObject("key");
+    ASSERT_NE(key, nullptr);
+
+    // The key's shaft: world (650, 291), y upwards; in the window, y downwards.
+    const int x = 650, y = 768 - 291;
+    platform::InputEventScript sdl(platform::InputEventScript::Target::SdlQueue);
+    sdl.MouseMove(x, y);
+    ASSERT_TRUE(sdl.Ok());
+
+    Image first, faded, half, gone;
+    widgettest::SceneLoop game(0.1f, 20, false);
+    game.onFrame = [&](int frame) {
+        switch (frame) {
+        case 2:
+            first = RenderFrame();
+            sdl.MouseButton(0, true);
+            return true;
+        case 3:
+            // The press frame stepped the fade once: alpha 0.8.
+            faded = RenderFrame();
+            sdl.MouseButton(0, false);
+            return true;
+        case 5:
+            half = RenderFrame();
+            return true;
+        case 9:
+            gone = RenderFrame();
+            return false;
+        default:
+            return true;
+        }
+    };
+    cWin32Application::GetInstance()->Run(&game);
+    ASSERT_EQ(game.frame, 9);
+    ASSERT_EQ(first.width, 1024u);
+    ASSERT_EQ(gone.width, 1024u);
+
+    std::string png;
+    if (platform::gpu::EncodePng(first, false, png))
+        std::ofstream(RQX_BINARY_DIR "/location1.png", std::ios::binary) << png;
+
+    // Before the click the key is brass: red over green over blue.
+    const uint32_t brass = first.At(x, y);
+    EXPECT_GT(Channel(brass, 16), 0xA0) << std::hex << brass;
+    EXPECT_GT(Channel(brass, 16), Channel(brass, 8));
+    EXPECT_GT(Channel(brass, 8), Channel(brass, 0) + 0x30);
+    // The room elsewhere is drawn: the bench's wood beside the key.
+    EXPECT_NE(first.At(720, 768 - 258), 0xFF000000u);
+    // Then the bench shows through more and more, and at last alone.
+    EXPECT_FALSE(key->IsVisible());
+    const uint32_t bench = gone.At(x, y);
+    const int full = Distance(brass, bench);
+    EXPECT_GT(full, 0x40) << std::hex << brass << " " << bench;
+    EXPECT_NEAR(Distance(faded.At(x, y), bench), full * 0.8, full * 0.1 + 3);
+    EXPECT_NEAR(Distance(half.At(x, y), bench), full * 0.4, full * 0.1 + 3);
+    // What surrounds the key is unchanged.
+    EXPECT_EQ(first.At(300, 100), gone.At(300, 100));
+}
+
+} // namespace

@@ -1,0 +1,149 @@
+#pragma once
+// The locations' bench: the widget bench (CPU-only device, scene manager,
+// scripted input, a camera over the logical screen) with the sample's
+// location1 (its art from contentgen, its scene, scenario and texts from
+// content/) and the test's own scenes mounted, a clock the test moves, and
+// stand-ins for the panel, the conversation form, the help window and the
+// map that record what the location asks of them.
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/app/cWin32Application.h"
+#include "engine/core/StringFunctions.h"
+#include "engine/forms/cProfileManager.h"
+#include "engine/resources/cXmlResource.h"
+#include "engine/text/cTextManager.h"
+#include "game/core/cGameServices.h"
+#include "game/location/cLocationForm.h"
+#include "support/sample_content.h"
+#include "support/temp_dir.h"
+#include "widget_support.h"
+
+namespace locationtest {
+
+// The clock the application reads, moved by the test.
+class TestClock : public platform::Clock {
+public:
+    int64_t Counter() override { return m_ticks; }
+    int64_t Frequency() override { return 1000000; }
+    void Advance(double seconds) { m_ticks += int64_t(seconds * 1e6 + 0.5); }
+
+private:
+    int64_t m_ticks = 1000000;
+};
+
+// The panel as the location sees it: tooltips recorded, an item that can be
+// carried, and a form of its own (for "the pointer is over the panel").
+class PanelStandIn : public cGamePanelInterface {
+public:
+    std::vector<std::u16string> tooltips;
+    std::string carried;
+    bool busy = false;
+    bool taken = false;
+    int drops = 0;
+    cForm* form = nullptr;
+
+    cForm* GetForm() override { return form; }
+    void SetTooltip(const std::u16string& text) override { tooltips.push_back(text); }
+    const std::string& GetCursorItem() override { return carried; }
+    bool IsBusy() override { return busy; }
+    bool IsPointerTaken() override { return taken; }
+    void DropCarriedItem() override { ++drops; }
+};
+
+class DialogsStandIn : public cDialogManagerInterface {
+public:
+    bool active = false;
+    bool IsActive() override { return active; }
+};
+
+class MapStandIn : public cMapFormInterface {
+public:
+    cForm* form = nullptr;
+    cForm* GetForm() override { return form; }
+};
+
+class LocationBench : public widgettest::WidgetTest {
+protected:
+    void SetUp() override
+    {
+        WidgetTest::SetUp();
+        cWin32Application::GetInstance()->SetClock(&clock);
+        WriteTestScenes();
+        cResourceManager::GetInstance()->Mount(m_extra.Path());
+        ASSERT_NO_FATAL_FAILURE(kit::MountSample(m_sample.Path(), {"location1"}, kit::HandWritten::Copied));
+        cResourceManager::GetInstance()->Mount(m_sample.Path() + "/localization");
+        cTextManager::GetInstance()->ImportXml(cResourceHandle<cXmlResource>("location1_texts"));
+        cGameServices::Panel().Set(&panel);
+        cGameServices::Dialogs().Set(&dialogs);
+        cGameServices::Map().Set(&map);
+    }
+    void TearDown() override
+    {
+        cGameServices::Panel().Clear(&panel);
+        cGameServices::Dialogs().Clear(&dialogs);
+        cGameServices::Map().Clear(&map);
+        WidgetTest::TearDown();
+    }
+
+    // Scenes of the test's own, beside location1.
+    virtual void WriteTestScenes() {}
+    void WriteExtra(const std::string& relative, const std::string& text) { m_extra.Write(relative, text); }
+
+    // A main location of that name in the scene, shown and working.
+    cLocationForm* Enter(const std::string& name)
+    {
+        auto* location = new cLocationForm(name, nullptr);
+        location->SetParent(scene->GetRoot(), false);
+        location->Show();
+        Frame();
+        EXPECT_EQ(location->GetState(), cForm::Working) << name;
+        return location;
+    }
+
+    // A frame of dt seconds on the clock too.
+    void Step(float dt)
+    {
+        clock.Advance(dt);
+        Frame(dt);
+    }
+    // A press of the left button at world (x, y) for a frame, then released
+    // (the release is read a frame late: one frame more).
+    void ClickAt(float x, float y, float dt = 1.0f / 60.0f)
+    {
+        MoveTo(x, y);
+        Button(true);
+        Step(dt);
+        Button(false);
+        Step(dt);
+        Step(dt);
+    }
+    // The centre of an object's picture, in world units.
+    static void Centre(cObject* o, float& x, float& y)
+    {
+        const float* box = o->GetBoundingBox();
+        const matrix& w = o->GetTransform().GetWorld();
+        x = (box[0] + box[3]) / 2 + w.m[3][0];
+        y = (box[1] + box[4]) / 2 + w.m[3][1];
+    }
+    void ClickOn(cObject* o, float dt = 1.0f / 60.0f)
+    {
+        float x, y;
+        Centre(o, x, y);
+        ClickAt(x, y, dt);
+    }
+    static float Alpha(cObject* o) { return o->GetTransform().GetLocalColor().a; }
+
+    TestClock clock;
+    PanelStandIn panel;
+    DialogsStandIn dialogs;
+    MapStandIn map;
+    kit::TempDir m_extra{"rqx-location-extra"};
+    kit::TempDir m_sample{"rqx-location-sample"};
+};
+
+}

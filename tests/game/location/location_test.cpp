@@ -1,0 +1,478 @@
+// The sample's location1 and a few scenes of the test's own on the CPU-only
+// device, with scripted input and a clock the test moves: how the scene's
+// objects are classified, dotted paths, the pointer's pick, clicks that
+// reach the scenario or do not, object fades and what a "delay" waits for,
+// the cheat keys, and location1's scenario played through.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+
+#include "engine/scene/cSceneManager.h"
+#include "game/scenario/cCommand.h"
+#include "location_support.h"
+#include "platform/input/KeyCodes.h"
+
+namespace {
+
+using namespace locationtest;
+namespace key = platform::key;
+
+// One object of the test's scenes: a 200 x 100 quad at (x, y, z) with attributes.
+std::string Quad(const std::string& name, int x, int y, int z, const std::string& attributes = "",
+                 const std::string& children = "")
+{
+    return "<geometry name=\"" + name + "\" model=\"quad\" " + attributes + " local=\"1 0 0 0 1 0 0 0 1 " +
+           std::to_string(x) + " " + std::to_string(y) + " " + std::to_string(z) + "\">" + children + "</geometry>";
+}
+
+std::string Scene(const std::string& name, const std::string& objects)
+{
+    return "<resource name=\"" + name + "\" type=\"scene_resource\">" + objects + "</resource>";
+}
+
+class Location1 : public LocationBench {
+protected:
+    void WriteTestScenes() override
+    {
+        std::string scenes = "<resources>";
+        // Only the exact text "true" counts ("just_close" also takes "1").
+        scenes += Scene("strict", Quad("back", 0, 0, 90, "background=\"true\" just_close=\"1\" ignore=\"true\"") +
+                                      Quad("plain", 0, 0, 50) + Quad("one", 0, 0, 50, "tooltip=\"1\"") +
+                                      Quad("shown", 0, 0, 50, "tooltip=\"true\"") +
+                                      Quad("found", 0, 0, 50, "ispy=\"true\" ignore=\"true\"") +
+                                      Quad("loud", 0, 0, 50, "ignore=\"TRUE\"") +
+                                      Quad("upper", 0, 0, 50, "ispy=\"True\""));
+        // A close-up whose object "a" holds "b".
+        scenes += Scene("location1_close", Quad("a", 0, 0, 40, "", Quad("b", 0, 0, -1)));
+        for (const char* name : {"location7", "location14", "loc", "nostartup"})
+            scenes += Scene(name, Quad("thing", 0, 0, 50, "tooltip=\"true\""));
+        scenes += "</resources>";
+        WriteExtra("scenes.resource", scenes);
+        WriteExtra("nostartup.xml", "<scenario><state name=\"main\"><state name=\"elsewhere\"/></state></scenario>");
+    }
+    void TearDown() override
+    {
+        cProfileManager::GetInstance()->cheatMode = false;
+        LocationBench::TearDown();
+    }
+
+    cObject* Object(cLocationForm* location, const std::string& path)
+    {
+        cObject* o = location->FindObject(path);
+        EXPECT_NE(o, nullptr) << path;
+        return o;
+    }
+    void Press(std::uint8_t code)
+    {
+        script.Key(code, true);
+        Step(1.0f / 60.0f);
+        script.Key(code, false);
+        Step(1.0f / 60.0f);
+    }
+};
+
+bool Contains(const std::vector<cObject*>& list, const cObject* o)
+{
+    return std::find(list.begin(), list.end(), o) != list.end();
+}
+
+// One of the location's hidden objects (in a group of the search).
+bool IsHiddenObject(cLocationForm* location, const cObject* o)
+{
+    for (const cIspyGroup& g : location->GetIspyGroups())
+        if (Contains(g.objects, o))
+            return true;
+    return false;
+}
+
+TEST_F(Location1, TheSceneIsClassifiedAndTheScenarioStartsInItsFirstState)
+{
+    cLocationForm* location = Enter("location1");
+    struct Row {
+        const char* name;
+        bool clickable;
+        bool hidden;
+        bool enabled;
+        bool visible;
+    };
+    const Row rows[] = {
+        {"room", false, false, true, true},     {"clock", false, false, true, true},
+        {"door", true, false, true, true},      {"toolbox", true, false, true, true},
+        {"lamp", true, false, true, true},      {"key", true, false, true, true},
+        {"drawer", true, false, false, false},  {"gear1", false, true, false, true},
+        {"gear2", false, true, false, true},    {"spring", false, true, false, true},
+    };
+    ASSERT_EQ(location->GetObjects().size(), std::size(rows));
+    for (size_t i = 0; i < std::size(rows); ++i) {
+        const Row& r = rows[i];
+        cObject* o = location->GetObjects()[i];
+        EXPECT_EQ(o->GetName(), r.name);
+        EXPECT_EQ(Contains(location->GetClickables(), o), r.clickable) << r.name;
+        EXPECT_EQ(IsHiddenObject(location, o), r.hidden) << r.name;
+        EXPECT_EQ(o->IsEnabled(), r.enabled) << r.name;
+        EXPECT_EQ(o->IsVisible(), r.visible) << r.name;
+    }
+    // The two gears share one word.
+    ASSERT_EQ(location->GetIspyGroups().size(), 2u);
+    EXPECT_EQ(location->GetIspyGroups()[0].text, u"Gear");
+    EXPECT_EQ(location->GetIspyGroups()[0].objects.size(), 2u);
+    EXPECT_EQ(location->GetIspyGroups()[1].text, u"Spring");
+    EXPECT_EQ(location->GetBackground(), location->FindObject("room"));
+    EXPECT_FALSE(location->IsJustClose());
+    EXPECT_EQ(location->GetObjectText("lamp"), u"Desk lamp");
+    // One state per root element; "startup" set the pendulum swinging and chose "main".
+    EXPECT_EQ(location->GetStates().size(), 4u);
+    EXPECT_EQ(location->GetCurrentStateName(), "main");
+    EXPECT_EQ(location->GetRunning(), location->GetScenarioState("main"));
+    EXPECT_TRUE(location->GetMotionControl().IsLooping("pendulum"));
+    // A main location is the current one as soon as it is built.
+    EXPECT_TRUE(location->IsCurrent());
+    EXPECT_EQ(cLocationInterface::sPendingShow.Get(), location);
+    // A state that does not exist is an error and no state.
+    kit::LogCatcher log;
+    EXPECT_EQ(location->GetScenarioState("attic"), nullptr);
+    EXPECT_TRUE(log.Contains("Location 'location1' error. State 'attic' not found."));
+}
+
+TEST_F(Location1, OnlyTheExactTextTrueClassifies)
+{
+    cLocationForm* location = Enter("strict");
+    struct Row {
+        const char* name;
+        bool clickable;
+        bool hidden;
+        bool visible;
+    };
+    const Row rows[] = {
+        {"back", false, false, true},  {"plain", true, false, false}, {"one", true, false, false},
+        {"shown", true, false, true},  {"found", false, true, true},  {"loud", true, false, false},
+        {"upper", true, false, false},
+    };
+    for (const Row& r : rows) {
+        cObject* o = Object(location, r.name);
+        EXPECT_EQ(Contains(location->GetClickables(), o), r.clickable) << r.name;
+        EXPECT_EQ(IsHiddenObject(location, o), r.hidden) << r.name;
+        EXPECT_EQ(o->IsVisible(), r.visible) << r.name;
+    }
+    EXPECT_TRUE(location->IsJustClose());
+    // No scenario: nothing runs, and frames go by.
+    EXPECT_EQ(location->GetRunning(), nullptr);
+    Step(0.1f);
+}
+
+TEST_F(Location1, DottedPathsAndTheParentPart)
+{
+    cLocationForm* location = Enter("location1");
+    auto* close = new cLocationForm("location1_close", location);
+    cObject* door = location->FindObject("door");
+    struct Case {
+        cLocationForm* from;
+        const char* path;
+        cObject* expected;
+    };
+    const Case cases[] = {
+        {location, "door", door},
+        {location, "door.knob", door->FindChild("knob")},
+        {location, "knob", nullptr},
+        {location, "door.knob.x", nullptr},
+        {location, "nothing.knob", nullptr},
+        {location, "", nullptr},
+        {close, "a.b", close->FindChild("a")->FindChild("b")},
+        {close, "parent.door", door},
+        {close, "parent.door.knob", door->FindChild("knob")},
+        // "parent" is the form's parent wherever it stands, not a's.
+        {close, "a.parent.door", door},
+        {close, "a.parent.b", nullptr},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.from->FindObject(c.path), c.expected) << c.path;
+    // A sublocation never becomes current.
+    EXPECT_TRUE(location->IsCurrent());
+    EXPECT_FALSE(close->IsCurrent());
+}
+
+TEST_F(Location1, ThePointerHoversTheNearestClickableTheEarlierOfTwoAtOneDepth)
+{
+    cLocationForm* location = Enter("location1");
+    cObject* lamp = location->FindObject("lamp");
+    struct Case {
+        const char* what;
+        float x, y;
+        std::function<void()> before;
+        const char* hovered;
+        const char16_t* tooltip;
+    };
+    const Case cases[] = {
+        {"where the toolbox and the lamp overlap at one depth", 470, 320, {}, "toolbox", u"Toolbox"},
+        {"the lamp alone", 500, 420, {}, "lamp", u"Desk lamp"},
+        {"the lamp brought nearer", 470, 320, [&] { Place(lamp, 440, 272, 40); }, "lamp", u"Desk lamp"},
+        {"a nearer object not under the pointer", 350, 320, {}, "toolbox", u"Toolbox"},
+        {"the bare wall", 60, 700, {}, "", u""},
+    };
+    for (const Case& c : cases) {
+        if (c.before)
+            c.before();
+        MoveTo(c.x, c.y);
+        Step(1.0f / 60.0f);
+        EXPECT_EQ(location->GetHovered(), c.hovered) << c.what;
+        ASSERT_FALSE(panel.tooltips.empty());
+        EXPECT_EQ(panel.tooltips.back(), c.tooltip) << c.what;
+    }
+}
+
+TEST_F(Location1, AClickReachesTheScenarioOnlyWhenNothingElseHasIt)
+{
+    cForm panelForm("game_panel", nullptr, false);
+    struct Case {
+        const char* what;
+        std::function<void(cLocationForm*)> before;
+        bool taken;
+    };
+    const Case cases[] = {
+        {"a plain click", {}, true},
+        {"a disabled key", [](cLocationForm* l) { l->FindObject("key")->SetEnabled(false); }, false},
+        {"the panel busy", [&](cLocationForm*) { panel.busy = true; }, false},
+        {"a conversation running", [&](cLocationForm*) { dialogs.active = true; }, false},
+        {"the panel took the pointer", [&](cLocationForm*) { panel.taken = true; }, false},
+        {"the pointer over the panel",
+         [&](cLocationForm*) {
+             panelForm.SetVisible(true);
+             Make<cObject>("geometry", "face", "quad", 560, 250, &panelForm);
+             panel.form = &panelForm;
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        cLocationForm* location = Enter("location1");
+        cObject* key = location->FindObject("key");
+        if (c.before)
+            c.before(location);
+        ClickOn(key);
+        for (int i = 0; i < 40; ++i)
+            Step(0.05f);
+        EXPECT_EQ(location->GetLastClicked(), c.taken ? "key" : "") << c.what;
+        EXPECT_EQ(key->IsVisible(), !c.taken) << c.what;
+        EXPECT_EQ(location->GetCurrentStateName(), c.taken ? "has_key" : "main") << c.what;
+        // Over the panel the key is still hovered, with its tooltip.
+        if (panel.form) {
+            EXPECT_EQ(location->GetHovered(), "key");
+            EXPECT_EQ(panel.tooltips.back(), u"Key");
+        }
+        panel = PanelStandIn();
+        dialogs.active = false;
+        scene->DeleteLater(location);
+        Step(0.0f);
+    }
+}
+
+TEST_F(Location1, TheKeyFadesOutInFiveTenthsOfASecondAndHidesOnTheFifth)
+{
+    cLocationForm* location = Enter("location1");
+    cObject* key = location->FindObject("key");
+    float x, y;
+    Centre(key, x, y);
+    MoveTo(x, y);
+    Button(true);
+    const float alphas[] = {0.8f, 0.6f, 0.4f, 0.2f, 0.0f};
+    for (int i = 0; i < 5; ++i) {
+        Step(0.1f);
+        Button(false);
+        EXPECT_NEAR(Alpha(key), alphas[i], 1e-5f) << "step " << i + 1;
+        EXPECT_EQ(key->IsVisible(), i < 4) << "step " << i + 1;
+        EXPECT_EQ(location->AreEffectsBusy(), i < 4) << "step " << i + 1;
+    }
+    // The "delay" waiting for the fade ends in the next frame.
+    EXPECT_EQ(location->GetCurrentStateName(), "main");
+    Step(0.1f);
+    EXPECT_EQ(location->GetCurrentStateName(), "has_key");
+    EXPECT_TRUE(location->GetFades().empty());
+}
+
+TEST_F(Location1, ThreeFadesWithOneFinishedKeepWhatADelayWaitsForRight)
+{
+    cLocationForm* location = Enter("location1");
+    EXPECT_FALSE(location->AreEffectsBusy());
+    cObject* key = location->FindObject("key");
+    cObject* door = location->FindObject("door");
+    cObject* drawer = location->FindObject("drawer");
+    location->StartFade(key, false);
+    Step(0.3f);
+    // An invisible object fading out is shown at alpha 1 first.
+    location->StartFade(drawer, false);
+    EXPECT_TRUE(drawer->IsVisible());
+    EXPECT_FLOAT_EQ(Alpha(drawer), 1.0f);
+    location->StartFade(door, true);
+    EXPECT_FLOAT_EQ(Alpha(door), 0.0f);
+    Step(0.25f);
+    EXPECT_FALSE(key->IsVisible());
+    EXPECT_EQ(location->GetFades().size(), 2u);
+    EXPECT_TRUE(location->AreEffectsBusy());
+    Step(0.3f);
+    EXPECT_TRUE(location->GetFades().empty());
+    EXPECT_FALSE(location->AreEffectsBusy());
+    EXPECT_FALSE(drawer->IsVisible());
+    EXPECT_TRUE(door->IsVisible());
+    EXPECT_FLOAT_EQ(Alpha(door), 1.0f);
+    // A fade whose object goes is dropped, and nothing waits for it.
+    cObject* knob = location->FindObject("door.knob");
+    location->StartFade(knob, false);
+    EXPECT_TRUE(location->AreEffectsBusy());
+    scene->DeleteLater(knob);
+    Step(0.1f);
+    EXPECT_TRUE(location->GetFades().empty());
+    EXPECT_FALSE(location->AreEffectsBusy());
+}
+
+TEST_F(Location1, NothingMovesBehindTheWorkingMap)
+{
+    cLocationForm* location = Enter("location1");
+    cForm mapForm("map", nullptr, false);
+    mapForm.SetStateValue(cForm::Working);
+    map.form = &mapForm;
+    cObject* key = location->FindObject("key");
+    location->StartFade(key, false);
+    ClickOn(location->FindObject("toolbox"));
+    Step(0.2f);
+    EXPECT_FLOAT_EQ(Alpha(key), 1.0f);
+    EXPECT_FALSE(location->FindObject("drawer")->IsVisible());
+    map.form = nullptr;
+    Step(0.2f);
+    EXPECT_NEAR(Alpha(key), 0.6f, 1e-5f);
+}
+
+TEST_F(Location1, TheScenarioUsesEveryObjectAndFlowCommand)
+{
+    cLocationForm* location = Enter("location1");
+    cObject* door = location->FindObject("door");
+    cObject* key = location->FindObject("key");
+    cObject* toolbox = location->FindObject("toolbox");
+    cObject* lamp = location->FindObject("lamp");
+    cObject* drawer = location->FindObject("drawer");
+    auto settle = [&](float seconds) {
+        for (float t = 0; t < seconds; t += 0.1f)
+            Step(0.1f);
+    };
+    // "animation_loop": the pendulum swings.
+    EXPECT_TRUE(location->GetMotionControl().IsPlaying("pendulum"));
+    // "isvisible" of the key, then "animation": the locked door rattles.
+    ClickOn(door);
+    EXPECT_TRUE(door->GetMotionControl().IsPlaying("door_rattle"));
+    settle(1);
+    // "isenabled" false, "showfade" and "enable": the drawer comes out.
+    ClickOn(toolbox);
+    EXPECT_TRUE(drawer->IsVisible());
+    EXPECT_TRUE(drawer->IsEnabled());
+    EXPECT_LT(Alpha(drawer), 0.5f);
+    settle(0.6f);
+    EXPECT_FLOAT_EQ(Alpha(drawer), 1.0f);
+    // "isenabled" true, "hide" and "disable": it goes back.
+    ClickOn(toolbox);
+    EXPECT_FALSE(drawer->IsVisible());
+    EXPECT_FALSE(drawer->IsEnabled());
+    // "disable_but", "hidefade_but": the lamp goes out; "delay" "click"
+    // waits for a press anywhere; "showfade_but", "delay", "enable_but".
+    ClickAt(500, 420);
+    EXPECT_FALSE(door->IsEnabled());
+    EXPECT_FALSE(key->IsEnabled());
+    EXPECT_FALSE(toolbox->IsEnabled());
+    EXPECT_TRUE(lamp->IsEnabled());
+    settle(1);
+    EXPECT_FALSE(door->IsVisible());
+    EXPECT_FALSE(key->IsVisible());
+    EXPECT_TRUE(toolbox->IsVisible());
+    ClickAt(60, 700);
+    EXPECT_TRUE(door->IsVisible());
+    EXPECT_TRUE(key->IsVisible());
+    settle(1);
+    EXPECT_TRUE(door->IsEnabled() && key->IsEnabled() && toolbox->IsEnabled());
+    EXPECT_FALSE(drawer->IsEnabled());
+    // "hidefade", "delay", "state": the key is taken.
+    ClickOn(key);
+    settle(1);
+    EXPECT_EQ(location->GetCurrentStateName(), "has_key");
+    // "animation_stop", "animation" of the door's picture, "hide" of
+    // "door.knob", "delay" of one second, "state".
+    ClickOn(door);
+    EXPECT_TRUE(location->GetAnimationControl().IsPlaying("door_open"));
+    EXPECT_FALSE(location->FindObject("door.knob")->IsVisible());
+    Step(0.5f);
+    EXPECT_EQ(location->GetCurrentStateName(), "has_key");
+    settle(0.6f);
+    EXPECT_EQ(location->GetCurrentStateName(), "door_open");
+    // "click_but", "animation_stop" of everything, "hide_but", "delay" of
+    // two seconds, "show_but", "animation_loop".
+    ClickOn(door);
+    EXPECT_FALSE(location->GetMotionControl().IsPlaying("pendulum"));
+    EXPECT_TRUE(door->IsVisible());
+    EXPECT_FALSE(toolbox->IsVisible() || lamp->IsVisible());
+    settle(1.5f);
+    EXPECT_FALSE(toolbox->IsVisible());
+    settle(0.6f);
+    EXPECT_TRUE(toolbox->IsVisible() && lamp->IsVisible());
+    EXPECT_FALSE(key->IsVisible() || drawer->IsVisible());
+    EXPECT_TRUE(location->GetMotionControl().IsPlaying("pendulum"));
+}
+
+TEST_F(Location1, CheatKeysTravelBetweenNumberedLocationsAndRestart)
+{
+    cProfileManager::GetInstance()->cheatMode = true;
+    struct Case {
+        const char* location;
+        std::uint8_t key;
+        const char* next;
+    };
+    const Case cases[] = {
+        {"location1", key::F5, ""},          {"location1", key::F6, "location2"},
+        {"location7", key::F5, "location6"}, {"location7", key::F6, "location8"},
+        {"location14", key::F6, ""},         {"location14", key::F5, "location13"},
+        // A name no longer than "location" has no number: nothing, no throw.
+        {"loc", key::F5, ""},                {"loc", key::F6, ""},
+    };
+    for (const Case& c : cases) {
+        cLocationForm* location = Enter(c.location);
+        ASSERT_TRUE(cLocationInterface::sNextLocation.IsEmpty());
+        Press(c.key);
+        EXPECT_EQ(cLocationInterface::sNextLocation.Get(), c.next) << c.location;
+        EXPECT_EQ(bool(cLocationInterface::sHideAtOnce), *c.next != 0) << c.location;
+        // The change starts in the update: the location hides as the replaced one.
+        EXPECT_EQ(cLocationInterface::sReplaced.Get() == location, *c.next != 0) << c.location;
+        cLocationInterface::sNextLocation = std::string();
+        cLocationInterface::sHideAtOnce = false;
+        cLocationInterface::sReplaced = nullptr;
+        scene->DeleteLater(location);
+        Step(0.0f);
+    }
+    // F2 starts the current location over.
+    cLocationForm* location = Enter("location1");
+    ClickOn(location->FindObject("key"));
+    for (int i = 0; i < 10; ++i)
+        Step(0.1f);
+    ASSERT_EQ(location->GetCurrentStateName(), "has_key");
+    Press(key::F2);
+    EXPECT_EQ(location->GetCurrentStateName(), "main");
+    EXPECT_TRUE(location->FindObject("key")->IsVisible());
+    // Without cheat mode the keys do nothing.
+    cProfileManager::GetInstance()->cheatMode = false;
+    Press(key::F6);
+    EXPECT_TRUE(cLocationInterface::sNextLocation.IsEmpty());
+}
+
+TEST_F(Location1, AScenarioWithoutStartupOrWithAMissingStateStopsQuietly)
+{
+    kit::LogCatcher log;
+    cLocationForm* location = Enter("nostartup");
+    EXPECT_EQ(location->GetRunning(), nullptr);
+    EXPECT_EQ(location->GetCurrentState(), nullptr);
+    Step(0.1f);
+    // Entering "main" by hand: its "state" names a state that is not there.
+    location->SetScenarioState("main");
+    location->SetRunning(location->GetCurrentState());
+    Step(0.1f);
+    EXPECT_EQ(location->GetRunning(), nullptr);
+    EXPECT_EQ(location->GetCurrentStateName(), "");
+    EXPECT_TRUE(log.Contains("Location 'nostartup' error. State 'elsewhere' not found."));
+    Step(0.1f);
+}
+
+} // namespace

@@ -1,0 +1,369 @@
+// The art of location1, the clockmaker's workshop: the room (plank wall,
+// floorboards, a workbench), a wall clock whose pendulum swings, the door
+// (closed and open in one two-frame picture) with its brass knob, a key, a
+// toolbox, a desk lamp, the bench's drawer pulled out, two gears and a
+// spring lying about for the search, the door's rattle and the pendulum's
+// swing as motions, and the chime of a found object ("i_spy").
+//
+// Shapes are painted by their distance to the pixel, so every edge is
+// smooth: each object's picture is transparent around its shape.
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/app/cDirectory.h"
+#include "tools/contentgen/ContentFiles.h"
+#include "tools/contentgen/Drawing.h"
+#include "tools/contentgen/Generator.h"
+#include "tools/contentgen/ModelWriter.h"
+#include "tools/contentgen/MotionWriter.h"
+
+namespace {
+
+using namespace contentgen;
+
+// A signed distance: negative inside the shape, in pixels.
+using Distance = std::function<float(float x, float y)>;
+
+Distance Box(float x0, float y0, float x1, float y1, float radius = 0)
+{
+    return [=](float x, float y) {
+        const float cx = (x0 + x1) / 2, cy = (y0 + y1) / 2;
+        const float hx = (x1 - x0) / 2 - radius, hy = (y1 - y0) / 2 - radius;
+        const float dx = std::fabs(x - cx) - hx, dy = std::fabs(y - cy) - hy;
+        const float outside = std::hypot(std::max(dx, 0.0f), std::max(dy, 0.0f));
+        return outside + std::min(std::max(dx, dy), 0.0f) - radius;
+    };
+}
+
+Distance Circle(float cx, float cy, float r)
+{
+    return [=](float x, float y) { return std::hypot(x - cx, y - cy) - r; };
+}
+
+Distance Ring(float cx, float cy, float r0, float r1)
+{
+    return [=](float x, float y) {
+        const float d = std::hypot(x - cx, y - cy);
+        return std::max(r0 - d, d - r1);
+    };
+}
+
+// A stroke of width w from (x0, y0) to (x1, y1), round at both ends.
+Distance Stroke(float x0, float y0, float x1, float y1, float w)
+{
+    return [=](float x, float y) {
+        const float vx = x1 - x0, vy = y1 - y0;
+        const float t = std::clamp(((x - x0) * vx + (y - y0) * vy) / (vx * vx + vy * vy), 0.0f, 1.0f);
+        return std::hypot(x - x0 - t * vx, y - y0 - t * vy) - w / 2;
+    };
+}
+
+// A gear: a ring of teeth round a hub with a hole.
+Distance Gear(float cx, float cy, float r, int teeth)
+{
+    return [=](float x, float y) {
+        const float dx = x - cx, dy = y - cy;
+        const float d = std::hypot(dx, dy);
+        const float angle = std::atan2(dy, dx);
+        const float tooth = std::cos(angle * float(teeth)) > 0.2f ? r * 0.18f : 0.0f;
+        return std::max(d - (r * 0.82f + tooth), r * 0.25f - d);
+    };
+}
+
+class Canvas {
+public:
+    Canvas(uint32_t w, uint32_t h, uint32_t fill = 0) : img(w, h, fill) {}
+
+    // Paints the shape in colour c; shade (may be empty) scales the colour
+    // by a factor at each pixel (lighting, grain).
+    void Paint(const Distance& shape, uint32_t c, const std::function<float(float, float)>& shade = {})
+    {
+        for (uint32_t y = 0; y < img.height; ++y)
+            for (uint32_t x = 0; x < img.width; ++x) {
+                const float px = float(x) + 0.5f, py = float(y) + 0.5f;
+                const float cover = std::clamp(0.5f - shape(px, py), 0.0f, 1.0f);
+                if (cover <= 0.0f)
+                    continue;
+                uint32_t colour = c;
+                if (shade)
+                    colour = Scaled(c, shade(px, py));
+                uint32_t& dst = img.At(x, y);
+                if (cover >= 1.0f && (colour >> 24) == 0xFF)
+                    dst = colour;
+                else if ((dst >> 24) == 0)
+                    dst = (colour & 0x00FFFFFF) | uint32_t(std::lround(float(colour >> 24) * cover)) << 24;
+                else
+                    Blend(dst, colour, cover);
+            }
+    }
+
+    static uint32_t Scaled(uint32_t c, float f)
+    {
+        auto ch = [&](int shift) { return uint32_t(std::clamp(float((c >> shift) & 0xFF) * f, 0.0f, 255.0f)); };
+        return (c & 0xFF000000u) | ch(16) << 16 | ch(8) << 8 | ch(0);
+    }
+
+    Image img;
+};
+
+// Wood grain: slow waves along the boards.
+std::function<float(float, float)> Grain(float along, float scale)
+{
+    return [=](float x, float y) {
+        const float u = along > 0 ? x : y, v = along > 0 ? y : x;
+        return 0.88f + 0.12f * std::sin(v * 0.9f * scale + std::sin(u * 0.02f) * 2.5f);
+    };
+}
+
+// The room: a plank wall, floorboards, a skirting board and the workbench.
+Image Room()
+{
+    Canvas c(1024, 768, 0xFF3A2818);
+    // Wall planks (picture rows 0..560).
+    for (int i = 0; i < 12; ++i) {
+        const float x0 = float(i) * 86.0f;
+        const uint32_t tone = (i % 3 == 0) ? 0xFF7A5634 : (i % 3 == 1 ? 0xFF6E4C2E : 0xFF84603A);
+        c.Paint(Box(x0 + 1, 0, x0 + 85, 560), tone, Grain(-1, 0.6f));
+    }
+    // Floorboards (rows 560..768), darker, lying across.
+    for (int i = 0; i < 6; ++i) {
+        const float y0 = 560.0f + float(i) * 35.0f;
+        c.Paint(Box(0, y0 + 1, 1024, y0 + 34), i % 2 ? 0xFF4E3420 : 0xFF563A24, Grain(1, 0.5f));
+    }
+    c.Paint(Box(0, 548, 1024, 566), 0xFF2E1E10);
+    // A window of dusk light high on the wall, left of the door.
+    c.Paint(Box(470, 70, 650, 230, 6), 0xFF2A1A0C);
+    c.Paint(Box(480, 80, 640, 220, 4), 0xFF6C8CB8, [](float, float y) { return 0.8f + 0.4f * (y - 80.0f) / 140.0f; });
+    c.Paint(Box(556, 80, 564, 220), 0xFF2A1A0C);
+    c.Paint(Box(480, 146, 640, 154), 0xFF2A1A0C);
+    // The workbench: top from x 250 to 740, legs down to the floor (rows from the top: y = 768 - world y).
+    c.Paint(Box(240, 496, 750, 526, 4), 0xFF8A5E34, Grain(1, 0.8f));
+    c.Paint(Box(260, 526, 290, 700), 0xFF5E3E20);
+    c.Paint(Box(700, 526, 730, 700), 0xFF5E3E20);
+    // The drawer's front while it is shut, under the top.
+    c.Paint(Box(330, 530, 530, 580, 3), 0xFF74502C, Grain(1, 0.8f));
+    c.Paint(Box(410, 550, 450, 560, 4), 0xFFC8A040);
+    return std::move(c.img);
+}
+
+// The door: two frames side by side, closed (left) and open on a dark
+// doorway (right); 256 x 512 each.
+Image Door()
+{
+    Canvas c(512, 512);
+    for (int frame = 0; frame < 2; ++frame) {
+        const float ox = float(frame) * 256.0f;
+        c.Paint(Box(ox + 4, 4, ox + 252, 508, 6), 0xFF2A1A0C);
+        if (frame == 0) {
+            c.Paint(Box(ox + 16, 16, ox + 240, 508, 4), 0xFF8C5A30, Grain(-1, 0.7f));
+            c.Paint(Box(ox + 40, 40, ox + 216, 230, 6), 0xFF74482A, Grain(-1, 0.7f));
+            c.Paint(Box(ox + 40, 270, ox + 216, 480, 6), 0xFF74482A, Grain(-1, 0.7f));
+        } else {
+            // A dark doorway, the door swung in against the frame.
+            c.Paint(Box(ox + 16, 16, ox + 240, 508), 0xFF120C08);
+            c.Paint(Box(ox + 16, 16, ox + 70, 508), 0xFF6C4426, Grain(-1, 0.7f));
+            c.Paint(Circle(ox + 58, 270, 9), 0xFFD8B048);
+        }
+    }
+    return std::move(c.img);
+}
+
+// The brass door knob.
+Image Knob()
+{
+    Canvas c(64, 64);
+    c.Paint(Circle(32, 32, 28), 0xFF7A5A1C);
+    c.Paint(Circle(32, 32, 22), 0xFFD8B048, [](float x, float y) { return 1.15f - 0.35f * (x + y) / 64.0f; });
+    c.Paint(Circle(24, 24, 6), 0xFFFFF0C0);
+    return std::move(c.img);
+}
+
+// A brass key lying on its side: bow on the left, bit on the right.
+Image Key()
+{
+    Canvas c(256, 96);
+    const uint32_t brass = 0xFFD0A238;
+    auto lit = [](float, float y) { return 1.15f - 0.3f * y / 96.0f; };
+    c.Paint(Ring(52, 48, 18, 36), brass, lit);
+    c.Paint(Box(84, 40, 232, 56, 4), brass, lit);
+    c.Paint(Box(186, 56, 200, 80, 2), brass, lit);
+    c.Paint(Box(210, 56, 224, 74, 2), brass, lit);
+    return std::move(c.img);
+}
+
+// A red toolbox with a handle on top.
+Image Toolbox()
+{
+    Canvas c(256, 128);
+    c.Paint(Stroke(88, 30, 168, 30, 10), 0xFF404040);
+    c.Paint(Stroke(88, 30, 88, 50, 10), 0xFF404040);
+    c.Paint(Stroke(168, 30, 168, 50, 10), 0xFF404040);
+    c.Paint(Box(12, 46, 244, 124, 8), 0xFFB02A20, [](float, float y) { return 1.2f - 0.4f * (y - 46.0f) / 78.0f; });
+    c.Paint(Box(12, 46, 244, 62, 6), 0xFFD04030);
+    c.Paint(Box(112, 70, 144, 84, 3), 0xFFC0C0C0);
+    return std::move(c.img);
+}
+
+// A desk lamp: weighted base, two arms, a green shade with a warm bulb.
+Image Lamp()
+{
+    Canvas c(128, 256);
+    const uint32_t metal = 0xFF505860;
+    c.Paint(Box(20, 232, 108, 252, 6), metal);
+    c.Paint(Stroke(64, 236, 40, 130, 8), metal);
+    c.Paint(Stroke(40, 130, 84, 60, 8), metal);
+    c.Paint(Circle(40, 130, 8), 0xFF707880);
+    c.Paint(Stroke(70, 40, 112, 84, 40), 0xFF2E7A3A, [](float x, float) { return 0.8f + 0.4f * x / 128.0f; });
+    c.Paint(Circle(98, 94, 12), 0xFFFFE8A0);
+    return std::move(c.img);
+}
+
+// The bench's drawer pulled out: its inside seen from above, front below.
+Image Drawer()
+{
+    Canvas c(256, 128);
+    c.Paint(Box(8, 8, 248, 80, 4), 0xFF3A2614);
+    c.Paint(Box(16, 14, 240, 74, 2), 0xFF5A3C22, Grain(1, 0.8f));
+    c.Paint(Box(4, 76, 252, 124, 4), 0xFF74502C, Grain(1, 0.8f));
+    c.Paint(Box(104, 94, 152, 106, 5), 0xFFC8A040);
+    return std::move(c.img);
+}
+
+// The wall clock's case with its face; the pendulum is its own picture.
+Image Clock()
+{
+    Canvas c(128, 256);
+    c.Paint(Box(8, 4, 120, 252, 10), 0xFF5A3418, Grain(-1, 0.7f));
+    c.Paint(Box(24, 120, 104, 236, 6), 0xFF24160A);
+    c.Paint(Circle(64, 60, 46), 0xFFC8A040);
+    c.Paint(Circle(64, 60, 40), 0xFFF4ECD8);
+    for (int h = 0; h < 12; ++h) {
+        const float a = float(h) * 3.14159265f / 6.0f;
+        c.Paint(Stroke(64 + 32 * std::sin(a), 60 - 32 * std::cos(a), 64 + 36 * std::sin(a), 60 - 36 * std::cos(a), 3),
+                0xFF302010);
+    }
+    c.Paint(Stroke(64, 60, 64, 32, 4), 0xFF302010);
+    c.Paint(Stroke(64, 60, 84, 68, 3), 0xFF302010);
+    return std::move(c.img);
+}
+
+// The pendulum: a rod hanging from its pivot (the top) and a brass bob.
+Image Pendulum()
+{
+    Canvas c(32, 128);
+    c.Paint(Stroke(16, 4, 16, 100, 4), 0xFFB08830);
+    c.Paint(Circle(16, 108, 14), 0xFFD8B048, [](float x, float y) { return 1.2f - 0.4f * (x + y - 94.0f) / 40.0f; });
+    return std::move(c.img);
+}
+
+Image GearPicture(uint32_t colour, int teeth)
+{
+    Canvas c(128, 128);
+    c.Paint(Gear(64, 64, 60, teeth), colour, [](float x, float y) { return 1.2f - 0.4f * (x + y) / 256.0f; });
+    return std::move(c.img);
+}
+
+// A coil spring lying on its side.
+Image Spring()
+{
+    Canvas c(128, 64);
+    for (int i = 0; i < 8; ++i) {
+        const float x = 16.0f + float(i) * 12.0f;
+        c.Paint(Stroke(x, 10, x + 12, 54, 5), 0xFF8890A0);
+    }
+    return std::move(c.img);
+}
+
+// The quad of a picture of w x h world units from its lower left corner.
+ModelDesc Picture(float w, float h, const std::string& picture)
+{
+    return TexturedQuad(0, 0, w, h, 0, {picture});
+}
+
+// A short bright chime, 16-bit stereo 44100 Hz.
+std::string Chime()
+{
+    const int rate = 44100, frames = rate / 4;
+    std::vector<int16_t> pcm;
+    for (int i = 0; i < frames; ++i) {
+        const double t = double(i) / rate;
+        const double v = (std::sin(2 * M_PI * 1318.5 * t) + 0.5 * std::sin(2 * M_PI * 1975.5 * t)) * std::exp(-t * 14.0);
+        const int16_t s = int16_t(std::lround(v * 9000.0));
+        pcm.push_back(s);
+        pcm.push_back(s);
+    }
+    return Wav(pcm);
+}
+
+bool GenerateLocation1(const Context& ctx)
+{
+    const std::string dir = ctx.data + "/location1";
+    CreateDirectoryRecursive(dir);
+    bool ok = WritePicture(dir + "/location1_room.png", Room());
+    ok &= WriteModelFile(dir + "/location1_room.model", Picture(1024, 768, "location1/location1_room.png"));
+
+    // The door's two frames: "door_open" turns it to the open one.
+    ok &= WritePicture(dir + "/location1_door.png", Door());
+    {
+        ModelDesc door = CellQuad(200, 400, 0.5f, 1.0f, "location1/location1_door.png");
+        door.frameWidth = 0.5f;
+        door.frameHeight = 1.0f;
+        door.frameCount = 2;
+        door.columns = 2;
+        door.textureClips = {{"door_open", {0, 1, 0.6f, false}}, {"door_shut", {0, 0, 0, false}}};
+        ok &= WriteModelFile(dir + "/location1_door.model", door);
+    }
+    // The door shakes in its frame when it is locked. A motion's positions
+    // are the object's own translation, so these are the door's place in
+    // location1's scene, (770, 200, 50), shaken sideways.
+    {
+        MotionData rattle;
+        for (float dx : {0.0f, 6.0f, -6.0f, 5.0f, -4.0f, 0.0f})
+            rattle.positions.push_back(MotionKeyOf(770 + dx, 200, 50));
+        rattle.keyTimes = {0, 1, 2, 3, 4, 5};
+        ok &= WriteMotionFile(dir + "/location1_door_rattle.motion", rattle);
+    }
+    ok &= WritePicture(dir + "/location1_knob.png", Knob());
+    ok &= WriteModelFile(dir + "/location1_knob.model", Picture(24, 24, "location1/location1_knob.png"));
+    ok &= WritePicture(dir + "/location1_key.png", Key());
+    ok &= WriteModelFile(dir + "/location1_key.model", Picture(100, 38, "location1/location1_key.png"));
+    ok &= WritePicture(dir + "/location1_toolbox.png", Toolbox());
+    ok &= WriteModelFile(dir + "/location1_toolbox.model", Picture(200, 100, "location1/location1_toolbox.png"));
+    ok &= WritePicture(dir + "/location1_lamp.png", Lamp());
+    ok &= WriteModelFile(dir + "/location1_lamp.model", Picture(90, 180, "location1/location1_lamp.png"));
+    ok &= WritePicture(dir + "/location1_drawer.png", Drawer());
+    ok &= WriteModelFile(dir + "/location1_drawer.model", Picture(220, 110, "location1/location1_drawer.png"));
+    ok &= WritePicture(dir + "/location1_clock.png", Clock());
+    ok &= WriteModelFile(dir + "/location1_clock.model", Picture(110, 220, "location1/location1_clock.png"));
+    // The pendulum hangs from its pivot, the model's origin.
+    ok &= WritePicture(dir + "/location1_pendulum.png", Pendulum());
+    ok &= WriteModelFile(dir + "/location1_pendulum.model",
+                         TexturedQuad(-12, -96, 12, 0, 0, {"location1/location1_pendulum.png"}));
+    // It swings about its pivot, at (55, 115, -1) in the clock's case.
+    {
+        MotionData swing;
+        for (float angle : {0.0f, 0.28f, 0.0f, -0.28f, 0.0f}) {
+            swing.rotations.push_back(MotionKeyOf(0, 0, std::sin(angle / 2), std::cos(angle / 2)));
+            swing.positions.push_back(MotionKeyOf(55, 115, -1));
+        }
+        swing.keyTimes = {0, 1, 2, 3, 4};
+        ok &= WriteMotionFile(dir + "/location1_pendulum.motion", swing);
+    }
+    ok &= WritePicture(dir + "/location1_gear_brass.png", GearPicture(0xFFC8A040, 10));
+    ok &= WriteModelFile(dir + "/location1_gear_brass.model", Picture(64, 64, "location1/location1_gear_brass.png"));
+    ok &= WritePicture(dir + "/location1_gear_steel.png", GearPicture(0xFF9098A8, 8));
+    ok &= WriteModelFile(dir + "/location1_gear_steel.model", Picture(52, 52, "location1/location1_gear_steel.png"));
+    ok &= WritePicture(dir + "/location1_spring.png", Spring());
+    ok &= WriteModelFile(dir + "/location1_spring.model", Picture(80, 40, "location1/location1_spring.png"));
+
+    CreateDirectoryRecursive(ctx.data + "/sounds");
+    ok &= WriteBytes(ctx.data + "/sounds/i_spy.wav", Chime());
+    return ok;
+}
+
+} // namespace
+
+RQX_GENERATOR("location1", GenerateLocation1);
