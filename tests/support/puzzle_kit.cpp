@@ -269,12 +269,12 @@ void PuzzleRig::RunFrames(int count, const std::function<bool(int)>& afterEach,
     }
 }
 
-PuzzleOutcome PuzzleRig::Play(cMiniGame* game, const std::vector<PuzzleEvent>& events, float maxSeconds,
-                              const std::function<void(float)>& after, const std::vector<float>& pictureTimes)
+float PuzzleRig::Run(const std::vector<PuzzleEvent>& events, float maxSeconds, const std::function<bool(float)>& done,
+                    const std::vector<float>& pictureTimes,
+                    std::vector<std::pair<float, platform::gpu::Image>>* pictures)
 {
-    PuzzleOutcome outcome;
-    if (!m_ok || !game)
-        return outcome;
+    if (!m_ok)
+        return 0;
     size_t next = 0;
     // Everything due by the coming frame goes in before it samples the input.
     auto deliverUpTo = [&](float t) {
@@ -283,7 +283,7 @@ PuzzleOutcome PuzzleRig::Play(cMiniGame* game, const std::vector<PuzzleEvent>& e
     };
     size_t picture = 0;
     auto wantPicture = [&](int frame) {
-        return picture < pictureTimes.size() && float(frame) * kStep >= pictureTimes[picture] - 1e-4f;
+        return pictures && picture < pictureTimes.size() && float(frame) * kStep >= pictureTimes[picture] - 1e-4f;
     };
     deliverUpTo(0);
     const int maxFrames = std::max(1, int(std::ceil(maxSeconds / kStep)));
@@ -296,23 +296,44 @@ PuzzleOutcome PuzzleRig::Play(cMiniGame* game, const std::vector<PuzzleEvent>& e
             // The frame asked for has just been presented.
             if (wantPicture(frame)) {
                 if (platform::gpu::Device* device = cGraphics::GetDevice())
-                    outcome.pictures.emplace_back(pictureTimes[picture], device->GetPresentedFrame());
+                    pictures->emplace_back(pictureTimes[picture], device->GetPresentedFrame());
                 ++picture;
             }
-            if (after)
-                after(seconds);
-            if (!game->IsVisible())
+            if (done && done(seconds))
                 return false;
             deliverUpTo(seconds);
             return true;
         },
         wantPicture);
-    outcome.frames = lastFrame;
-    outcome.seconds = float(lastFrame) * kStep;
+    return float(lastFrame) * kStep;
+}
+
+PuzzleOutcome PuzzleRig::Play(cMiniGame* game, const std::vector<PuzzleEvent>& events, float maxSeconds,
+                              const std::function<void(float)>& after, const std::vector<float>& pictureTimes)
+{
+    PuzzleOutcome outcome;
+    if (!m_ok || !game)
+        return outcome;
+    outcome.seconds = Run(
+        events, maxSeconds,
+        [&](float seconds) {
+            ++outcome.frames;
+            if (after)
+                after(seconds);
+            return !game->IsVisible();
+        },
+        pictureTimes, &outcome.pictures);
     outcome.closed = !game->IsVisible();
     outcome.result = game->GetResult();
     outcome.victory = game->IsVictory();
     return outcome;
+}
+
+platform::gpu::Image PuzzleRig::Capture()
+{
+    std::vector<std::pair<float, platform::gpu::Image>> pictures;
+    Run({}, kStep, {}, {kStep}, &pictures);
+    return pictures.empty() ? platform::gpu::Image() : pictures[0].second;
 }
 
 void PuzzleRig::Idle(float seconds)

@@ -92,6 +92,15 @@ public:
     // Frames at the times in pictureTimes are read back (OpenGL).
     PuzzleOutcome Play(cMiniGame* game, const std::vector<PuzzleEvent>& events, float maxSeconds = 30,
                        const std::function<void(float)>& after = {}, const std::vector<float>& pictureTimes = {});
+    // Feeds the events (times from the first frame) frame by frame until
+    // done, called after each frame's update with the seconds so far,
+    // answers true, or maxSeconds have passed; the seconds run. Frames at
+    // pictureTimes are read back into pictures (OpenGL).
+    float Run(const std::vector<PuzzleEvent>& events, float maxSeconds, const std::function<bool(float)>& done,
+              const std::vector<float>& pictureTimes = {},
+              std::vector<std::pair<float, platform::gpu::Image>>* pictures = nullptr);
+    // One frame drawn and read back (OpenGL; empty on the CPU-only device).
+    platform::gpu::Image Capture();
     // Frames with no input for that long (at least one).
     void Idle(float seconds);
     // A key of the keyboard (DirectInput code), down for one frame.

@@ -1,14 +1,18 @@
-// Each puzzle of the sample game on the real window: opened by the "game"
-// command of a location, won by its solution input through SDL's queue (the
-// phone, which has no solution, closed), the command answering with the
-// result, and frames read back where the puzzle draws (saved under
-// build/puzzle_frames for a look).
+// Each puzzle of the sample game on the real window: a location's click
+// opens it through the scenario's "game" command, its solution input
+// through SDL's queue wins it (the phone, which has no solution, is closed),
+// and the scenario goes on; frames read back where the puzzle draws (saved
+// under build/puzzle_frames for a look).
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <string>
 
+#include "engine/resources/cResourceManager.h"
+#include "engine/scene/cSceneManager.h"
+#include "game/location/cLocationForm.h"
 #include "game/minigames/cMiniGame.h"
+#include "support/temp_dir.h"
 #include "minigame_support.h"
 
 namespace {
@@ -53,51 +57,106 @@ bool Brass(int r, int g, int b)
     return r > 150 && g > 100 && b < 110 && r > b + 60;
 }
 
-// A puzzle opened on the window by the "game" command of a location and
-// played by its sample solution input; the command's answer once it has
-// closed, and the frames asked for (saved for a look).
+// A room of the test's own: the sample's desk behind one clickable object
+// (a sample picture at a third of its size) whose click plays the puzzle
+// through the scenario's "game" command; after the puzzle the scenario goes
+// on and hides the object ("win" wanted, or a close for a puzzle without
+// one).
+std::string RoomScene(const std::string& model)
+{
+    return R"(<resources><resource name="puzzle_room" type="scene_resource">
+  <geometry name="desk" model="phone_desk" background="true" ignore="true" local="1 0 0 0 1 0 0 0 1 114 138 100"/>
+  <geometry name="thing" model=")" + model + R"(" tooltip="true" local="0.3 0 0 0 0.3 0 0 0 1 300 300 50"/>
+</resource></resources>)";
+}
+
+std::string RoomScenario(const std::string& puzzle, bool wantWin)
+{
+    return R"(<scenario>
+  <state name="startup"><state name="main"/></state>
+  <state name="main">
+    <click>
+      <game result="thing"><item name=")" + puzzle + R"("/>
+        <hide )" + (wantWin ? std::string("result=\"win\"") : std::string()) + R"(><item name="thing"/></hide>
+      </game>
+    </click>
+  </state>
+</scenario>)";
+}
+
+// The middle of an object's picture in window pixels.
+void ScreenCentre(cObject* o, int& x, int& y)
+{
+    const float* box = o->GetBoundingBox();
+    const float middle[3] = {(box[0] + box[3]) / 2, (box[1] + box[4]) / 2, 0};
+    vector3 world;
+    Vec3TransformCoord(world, middle, o->GetTransform().GetWorld());
+    x = int(world.x);
+    y = int(768 - world.y);
+}
+
 struct Played {
     kit::PuzzleOutcome outcome;
-    std::string commandResult;
+    // The scenario went on after the puzzle: it hid the object.
+    bool scenarioWentOn = false;
+    Image after;
     const Image& Picture(size_t i) const { return outcome.pictures[i].second; }
 };
 
-Played PlaySolution(const std::string& name, const std::vector<float>& pictureTimes)
+// The room entered on the window, its object clicked through SDL's queue, the
+// puzzle the scenario opens played by its sample solution input, then a
+// few frames for the scenario to go on; frames at pictureTimes (from the
+// puzzle's opening) and one at the end, saved for a look.
+Played PlayInRoom(const std::string& puzzle, const std::string& model, bool wantWin,
+                  const std::vector<float>& pictureTimes)
 {
     Played played;
     PuzzleRig rig(PuzzleRig::Device::Gl);
     EXPECT_TRUE(rig.Ok());
     if (!rig.Ok())
         return played;
-    TestLocation location;
-    location.form = new cForm(name + "_sublocation", rig.GetLocation(), false);
-    location.form->SetVisible(true);
-    std::unique_ptr<cCommand> command = ReadCommand("<game><item name=\"" + name + "\"/></game>", &location);
-    auto* game = dynamic_cast<cMiniGame*>(location.form->FindChild(name));
-    EXPECT_NE(game, nullptr) << name;
-    if (!command || !game)
+    kit::TempDir room("rqx-puzzle-room");
+    room.Write("puzzle_room.resource", RoomScene(model));
+    room.Write("puzzle_room.xml", RoomScenario(puzzle, wantWin));
+    cResourceManager::GetInstance()->Mount(room.Path());
+    auto* location = new cLocationForm("puzzle_room", nullptr);
+    location->SetParent(cSceneManager::GetInstance()->GetRoot(), false);
+    location->Show();
+    cObject* thing = location->FindObject("thing");
+    auto* game = dynamic_cast<cMiniGame*>(location->FindChild(puzzle));
+    EXPECT_NE(thing, nullptr);
+    EXPECT_NE(game, nullptr) << "made while the scenario was read";
+    if (!thing || !game)
         return played;
-    command->Start();
-    EXPECT_EQ(command->Update(), cCommand::kRunning);
+
+    // A click on the object opens the puzzle (the click's release delivered too).
+    int x, y;
+    ScreenCentre(thing, x, y);
+    rig.Run(Events("click 0.6 " + std::to_string(x) + " " + std::to_string(y)), 3,
+            [&](float t) { return t > 0.75f && game->IsVisible(); });
+    EXPECT_TRUE(game->IsVisible()) << "the click opened " << puzzle;
     std::vector<kit::PuzzleEvent> events;
     std::string error;
-    EXPECT_TRUE(kit::ParsePuzzleInput(kit::ReadSampleSolution(name), PuzzleRig::kStep, events, &error)) << error;
-    EXPECT_FALSE(events.empty()) << "no solution input for " << name;
+    EXPECT_TRUE(kit::ParsePuzzleInput(kit::ReadSampleSolution(puzzle), PuzzleRig::kStep, events, &error)) << error;
+    EXPECT_FALSE(events.empty()) << "no solution input for " << puzzle;
     played.outcome = rig.Play(game, events, 30, {}, pictureTimes);
     EXPECT_TRUE(played.outcome.closed);
-    EXPECT_EQ(command->Update(), cCommand::kDone);
-    played.commandResult = command->GetResult();
+    rig.Run({}, 1, [&](float) { return !thing->IsVisible(); });
+    played.scenarioWentOn = !thing->IsVisible();
+    played.after = rig.Capture();
     for (size_t i = 0; i < played.outcome.pictures.size(); ++i)
-        PuzzleRig::SaveFrame(played.outcome.pictures[i].second, name + "_" + std::to_string(i));
+        PuzzleRig::SaveFrame(played.Picture(i), puzzle + "_" + std::to_string(i));
+    PuzzleRig::SaveFrame(played.after, puzzle + "_after");
     EXPECT_EQ(played.outcome.pictures.size(), pictureTimes.size());
     return played;
 }
 
 TEST(PuzzlesOnTheWindow, TheWireIsCutThreeTimesAndWon)
 {
-    const Played played = PlaySolution("wire", {0.4f, 5.0f});
-    EXPECT_EQ(played.commandResult, "win");
+    const Played played = PlayInRoom("wire", "wire_box", true, {0.4f, 5.0f});
+    EXPECT_EQ(played.outcome.result, "win");
     EXPECT_TRUE(played.outcome.victory) << "its own victory, no skip";
+    EXPECT_TRUE(played.scenarioWentOn);
     ASSERT_EQ(played.outcome.pictures.size(), 2u);
     const Image& before = played.Picture(0);
     const Image& after = played.Picture(1);
@@ -112,9 +171,10 @@ TEST(PuzzlesOnTheWindow, TheWireIsCutThreeTimesAndWon)
 TEST(PuzzlesOnTheWindow, TheGlassIsBrokenRingByRingAndWon)
 {
     // Whole, then with rings 1 to 6 fallen (ring 6's click at 5.0 s, 0.6 s to fall).
-    const Played played = PlaySolution("glass", {0.4f, 5.7f});
-    EXPECT_EQ(played.commandResult, "win");
+    const Played played = PlayInRoom("glass", "glass_wall", true, {0.4f, 5.7f});
+    EXPECT_EQ(played.outcome.result, "win");
     EXPECT_TRUE(played.outcome.victory) << "its own victory, no skip";
+    EXPECT_TRUE(played.scenarioWentOn);
     ASSERT_EQ(played.outcome.pictures.size(), 2u);
     const Image& whole = played.Picture(0);
     const Image& broken = played.Picture(1);
@@ -129,9 +189,10 @@ TEST(PuzzlesOnTheWindow, TheGlassIsBrokenRingByRingAndWon)
 TEST(PuzzlesOnTheWindow, ThePhoneIsDialledAndClosed)
 {
     // Every key up; then "talk" held (2.0 s to 2.6 s).
-    const Played played = PlaySolution("phone", {0.4f, 2.3f});
-    EXPECT_EQ(played.commandResult, "") << "closed, not won";
+    const Played played = PlayInRoom("phone", "phone_body", false, {0.4f, 2.3f});
+    EXPECT_EQ(played.outcome.result, "") << "closed, not won";
     EXPECT_FALSE(played.outcome.victory);
+    EXPECT_TRUE(played.scenarioWentOn);
     ASSERT_EQ(played.outcome.pictures.size(), 2u);
     const Image& up = played.Picture(0);
     const Image& held = played.Picture(1);
