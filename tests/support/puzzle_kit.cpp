@@ -34,6 +34,8 @@
 #include "platform/window/SdlEvents.h"
 #include "platform/window/WindowMessages.h"
 #include "support/graphics_device.h"
+#include "support/temp_dir.h"
+#include "tools/contentgen/Generator.h"
 
 namespace fs = std::filesystem;
 
@@ -41,7 +43,9 @@ namespace kit {
 
 namespace {
 
-const char* const kSample = RQX_BINARY_DIR "/sample";
+// The generators every puzzle needs besides its own: the shared frame,
+// buttons and overlay, the forms' fade and box pictures, fonts, cursors.
+constexpr const char* kSharedGenerators[] = {"minigames", "boxes", "fonts", "cursors"};
 
 bool ReadFloat(std::istringstream& in, float& out)
 {
@@ -116,16 +120,9 @@ bool ParsePuzzleInput(const std::string& text, float step, std::vector<PuzzleEve
     return true;
 }
 
-std::string ReadSampleSolution(const std::string& puzzle)
-{
-    std::ifstream in(std::string(kSample) + "/data/minigames/" + puzzle + "/" + puzzle + "_solution.txt");
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 // The game object and what the rig's frames need.
 struct PuzzleRigServices {
+    TempDir content{"rqx-puzzle-rig"};
     std::unique_ptr<cGame> game;
     platform::InputEventScript script;
     platform::SdlMessageSource messages;
@@ -136,15 +133,28 @@ namespace {
 
 } // namespace
 
-PuzzleRig::PuzzleRig(Device device, bool withOverlay)
+PuzzleRig::PuzzleRig(Device device, const std::vector<std::string>& puzzles, bool withOverlay)
     : m_device(device),
       m_services(std::make_unique<PuzzleRigServices>(device == Device::Gl ? platform::InputEventScript::Target::SdlQueue
                                                                             : platform::InputEventScript::Target::Observers))
 {
-    if (!fs::exists(fs::path(kSample) / "data/minigames")) {
-        ADD_FAILURE() << "the sample game is missing: run contentgen into " << kSample;
+    // The content: the hand-written sources, the shared generators and the
+    // puzzles' own (each named like its puzzle).
+    const contentgen::Context ctx = contentgen::MakeContext(m_services->content.Path());
+    if (!contentgen::CopyContent(RQX_CONTENT_DIR, ctx)) {
+        ADD_FAILURE() << "the hand-written content could not be copied";
         return;
     }
+    std::vector<std::string> generators(std::begin(kSharedGenerators), std::end(kSharedGenerators));
+    for (const auto& [name, generator] : contentgen::Generators())
+        for (const char* puzzle : cMiniGameFactory::GameNames())
+            if (name == puzzle && (puzzles.empty() || std::find(puzzles.begin(), puzzles.end(), name) != puzzles.end()))
+                generators.push_back(name);
+    for (const std::string& name : generators)
+        if (!contentgen::RunGenerator(name, ctx)) {
+            ADD_FAILURE() << "the generator " << name << " failed";
+            return;
+        }
     if (device == Device::Gl && !CreateHiddenApplication("PuzzleRig", "Loading...")) {
         ADD_FAILURE() << "no application window";
         return;
@@ -178,8 +188,8 @@ PuzzleRig::PuzzleRig(Device device, bool withOverlay)
     RegisterGameObjectTypes();
     RegisterMiniGames();
     cSoundManager::GetInstance();
-    cResourceManager::GetInstance()->Mount(std::string(kSample) + "/data");
-    cResourceManager::GetInstance()->Mount(std::string(kSample) + "/localization");
+    cResourceManager::GetInstance()->Mount(ctx.data);
+    cResourceManager::GetInstance()->Mount(ctx.localization);
 
     m_services->game = std::make_unique<cGame>();
     cGraphicsText::GetInstance()->SetLayoutRect(graphics->GetScreenRect());
@@ -202,6 +212,20 @@ PuzzleRig::~PuzzleRig()
     if (m_services)
         m_services->game.reset();
     DeleteAllSingletons();
+}
+
+std::string PuzzleRig::ReadSolution(const std::string& puzzle) const
+{
+    return ReadText(m_services->content.Path() + "/data/minigames/" + puzzle + "/" + puzzle + "_solution.txt");
+}
+
+std::vector<PuzzleEvent> PuzzleRig::SolutionEvents(const std::string& puzzle) const
+{
+    std::vector<PuzzleEvent> events;
+    std::string error;
+    EXPECT_TRUE(ParsePuzzleInput(ReadSolution(puzzle), kStep, events, &error)) << puzzle << ": " << error;
+    EXPECT_FALSE(events.empty()) << "no solution input for " << puzzle;
+    return events;
 }
 
 cMiniGame* PuzzleRig::Make(const std::string& name)

@@ -1,7 +1,9 @@
 #pragma once
 // One puzzle run alone, as the game runs it: the program's services started
-// in game main's order with the sample game's content (build/sample, written
-// by contentgen), the game object's own frame (input sampled, the input
+// in game main's order with the sample game's content (the hand-written
+// sources and what the puzzles need of the generators: the shared frame and
+// overlay, fonts, cursors, and the generator of every puzzle that has one,
+// written into a folder of the rig's own), the game object's own frame (input sampled, the input
 // pass, the scene update, sounds), a plain object standing for the location
 // the puzzle belongs to, every puzzle registered with the factory, and a
 // solution input fed through the real input path: on the CPU-only device
@@ -43,8 +45,6 @@ struct PuzzleEvent {
 // step and its release. Sorted by time (stable). False with the line's
 // number and text in error for a line it cannot read.
 bool ParsePuzzleInput(const std::string& text, float step, std::vector<PuzzleEvent>& out, std::string* error);
-// The solution input contentgen wrote for a puzzle of the sample game (empty when there is none).
-std::string ReadSampleSolution(const std::string& puzzle);
 
 struct PuzzleOutcome {
     // The game's result once it had closed ("win", or empty after a close).
@@ -65,14 +65,20 @@ public:
     enum class Device { Null, Gl };
     static constexpr float kStep = 1.0f / 60.0f;
 
-    // Starts everything; on a failure Ok is false and the test has failed.
-    explicit PuzzleRig(Device device, bool withOverlay = true);
+    // Starts everything with the content of the puzzles named (none: every
+    // puzzle that has a generator); on a failure Ok is false and the test
+    // has failed.
+    explicit PuzzleRig(Device device, const std::vector<std::string>& puzzles = {}, bool withOverlay = true);
     // Deletes the game object and every service.
     ~PuzzleRig();
     PuzzleRig(const PuzzleRig&) = delete;
     PuzzleRig& operator=(const PuzzleRig&) = delete;
 
     bool Ok() const { return m_ok; }
+    // The solution input the puzzle's generator wrote (empty when there is none).
+    std::string ReadSolution(const std::string& puzzle) const;
+    // The events of that solution input (a failed read fails the test).
+    std::vector<PuzzleEvent> SolutionEvents(const std::string& puzzle) const;
     Device GetDevice() const { return m_device; }
     // The plain object the puzzles are made under.
     cObject* GetLocation() const { return m_location; }

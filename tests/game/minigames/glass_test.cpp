@@ -74,9 +74,7 @@ TEST_F(Glass, OnlyTheRingWhoseTurnItIsDarkensAndBreaks)
 
 TEST_F(Glass, TheNineRingsInOrderWinASecondAfterTheLastHasFallen)
 {
-    std::vector<kit::PuzzleEvent> events;
-    std::string error;
-    ASSERT_TRUE(kit::ParsePuzzleInput(kit::ReadSampleSolution("glass"), PuzzleRig::kStep, events, &error)) << error;
+    const std::vector<kit::PuzzleEvent> events = rig.SolutionEvents("glass");
     float fallen = -1, won = -1;
     const kit::PuzzleOutcome outcome = rig.Play(game, events, 15, [&](float t) {
         if (game->GetStage() == 9 && fallen < 0 && !game->IsAnimating())

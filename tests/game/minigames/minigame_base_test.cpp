@@ -46,7 +46,7 @@ protected:
         return rig.Play(game, Events(input), seconds);
     }
 
-    PuzzleRig rig{PuzzleRig::Device::Null};
+    PuzzleRig rig{PuzzleRig::Device::Null, {"wire"}};
     StandIns standIns;
     ProbeGame* game = nullptr;
 };

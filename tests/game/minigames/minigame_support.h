@@ -88,6 +88,9 @@ struct StandIns {
 // CPU-only device.
 template <class Game>
 class PuzzleTest : public ::testing::Test {
+    // First: the rig below is made with it.
+    const char* m_name;
+
 protected:
     explicit PuzzleTest(const char* name) : m_name(name) {}
     void SetUp() override
@@ -97,11 +100,8 @@ protected:
         ASSERT_NE(game, nullptr) << m_name;
         rig.Open(game);
     }
-    PuzzleRig rig{PuzzleRig::Device::Null};
+    PuzzleRig rig{PuzzleRig::Device::Null, {m_name}};
     Game* game = nullptr;
-
-private:
-    const char* m_name;
 };
 
 // A location of the test's own: its form holds the puzzles, its name is the

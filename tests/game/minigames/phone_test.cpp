@@ -61,10 +61,7 @@ TEST_F(Phone, OfOverlappingKeysTheEarlierStaysDownUntilTheNextShow)
 
 TEST_F(Phone, ItHasNoWinAndClosesByItsCloseButton)
 {
-    std::vector<kit::PuzzleEvent> events;
-    std::string error;
-    ASSERT_TRUE(kit::ParsePuzzleInput(kit::ReadSampleSolution("phone"), PuzzleRig::kStep, events, &error)) << error;
-    const kit::PuzzleOutcome outcome = rig.Play(game, events, 10);
+    const kit::PuzzleOutcome outcome = rig.Play(game, rig.SolutionEvents("phone"), 10);
     EXPECT_TRUE(outcome.closed);
     EXPECT_EQ(outcome.result, "");
     EXPECT_FALSE(outcome.victory);

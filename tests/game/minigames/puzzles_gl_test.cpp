@@ -111,7 +111,7 @@ Played PlayInRoom(const std::string& puzzle, const std::string& model, bool want
                   const std::vector<float>& pictureTimes)
 {
     Played played;
-    PuzzleRig rig(PuzzleRig::Device::Gl);
+    PuzzleRig rig(PuzzleRig::Device::Gl, {puzzle});
     EXPECT_TRUE(rig.Ok());
     if (!rig.Ok())
         return played;
@@ -135,11 +135,7 @@ Played PlayInRoom(const std::string& puzzle, const std::string& model, bool want
     rig.Run(Events("click 0.6 " + std::to_string(x) + " " + std::to_string(y)), 3,
             [&](float t) { return t > 0.75f && game->IsVisible(); });
     EXPECT_TRUE(game->IsVisible()) << "the click opened " << puzzle;
-    std::vector<kit::PuzzleEvent> events;
-    std::string error;
-    EXPECT_TRUE(kit::ParsePuzzleInput(kit::ReadSampleSolution(puzzle), PuzzleRig::kStep, events, &error)) << error;
-    EXPECT_FALSE(events.empty()) << "no solution input for " << puzzle;
-    played.outcome = rig.Play(game, events, 30, {}, pictureTimes);
+    played.outcome = rig.Play(game, rig.SolutionEvents(puzzle), 30, {}, pictureTimes);
     EXPECT_TRUE(played.outcome.closed);
     rig.Run({}, 1, [&](float) { return !thing->IsVisible(); });
     played.scenarioWentOn = !thing->IsVisible();
@@ -208,7 +204,7 @@ TEST(PuzzlesOnTheWindow, ThePhoneIsDialledAndClosed)
 
 TEST(PuzzlesOnTheWindow, AVictoryShowsTheOverlayInFrontOfThePuzzle)
 {
-    PuzzleRig rig(PuzzleRig::Device::Gl);
+    PuzzleRig rig(PuzzleRig::Device::Gl, {"wire"});
     ASSERT_TRUE(rig.Ok());
     auto* game = new ProbeGame("wire", rig.GetLocation());
     rig.Open(game);

@@ -66,10 +66,7 @@ TEST_F(GameCommand, ThePuzzleIsShownInFrontAndItsResultTakenOnceItHasGone)
     // Shown again and won by its solution: "win".
     command->Start();
     EXPECT_EQ(command->Update(), cCommand::kRunning);
-    std::vector<kit::PuzzleEvent> events;
-    std::string error;
-    ASSERT_TRUE(kit::ParsePuzzleInput(kit::ReadSampleSolution("wire"), PuzzleRig::kStep, events, &error)) << error;
-    ASSERT_TRUE(rig.Play(game, events, 10).closed);
+    ASSERT_TRUE(rig.Play(game, rig.SolutionEvents("wire"), 10).closed);
     EXPECT_EQ(command->Update(), cCommand::kDone);
     EXPECT_EQ(command->GetResult(), "win");
 }
