@@ -23,7 +23,6 @@
 #include "game/app/MiniGames.h"
 #include "game/app/cGame.h"
 #include "game/core/cGameProgress.h"
-#include "game/minigames/cSpecialEffect.h"
 #include "game/scenario/cCommandFactory.h"
 
 namespace {
@@ -177,10 +176,9 @@ int GameMain(const cAppParams* params)
         cursors->Select("cursor");
         cursors->Show(true);
         cursors->SetupCamera();
-        // 20. The puzzles' victory overlay. (The loading screen, with the
-        //     "on_game" start handler, comes with the game's screens and
-        //     builds it among the game's long-lived forms.)
-        cSpecialEffect::Create();
+        // 20. (The loading screen with the "on_game" start handler comes with
+        //     the game's screens; it builds the game's long-lived forms, the
+        //     puzzles' victory overlay among them: cSpecialEffect::Create.)
         // 21. The main loop.
         LOG_INFO("%s", "Main loop started");
         app->Run(&game);
