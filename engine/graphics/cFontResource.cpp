@@ -16,8 +16,9 @@ cFontResource::~cFontResource() = default;
 bool cFontResource::Load()
 {
     cMemoryStream bytes;
-    if (m_source.HasData() && ReadSource(bytes))
-        ReadBinary(bytes);
+    bool read = true;
+    if (m_source.HasData())
+        read = ReadSource(bytes) && ReadBinary(bytes);
     if (m_textureName.empty())
         return false;
     // A second Load without an Unload in between must not keep two references.
@@ -32,7 +33,7 @@ bool cFontResource::Load()
             page->SetBackgroundDecoding(true);
     }
     m_texture = resources->GetResource<cTextureResource>(m_textureName);
-    return true;
+    return read;
 }
 
 bool cFontResource::Unload()

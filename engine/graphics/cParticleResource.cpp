@@ -152,11 +152,12 @@ bool cParticleResource::Load()
     }
     bytes.Seek(0, 0);
     ParticleSystemData data;
-    if (!ReadData(bytes, data))
+    const bool read = ReadData(bytes, data);
+    if (!read)
         LOG_ERROR("Particle system %s refused: the file ends early or holds a count larger than its bytes",
                   m_name.c_str());
     m_data = std::move(data);
-    return false;
+    return read;
 }
 
 bool cParticleResource::Unload()

@@ -5,8 +5,8 @@
 #include <memory>
 #include <unordered_map>
 
-#include "engine/app/cDirectory.h"
-#include "engine/app/cFilePath.h"
+#include "engine/files/cDirectory.h"
+#include "engine/files/cFilePath.h"
 #include "engine/archiver/cArchiver.h"
 #include "engine/core/cFileStream.h"
 #include "engine/core/cLog.h"

@@ -76,13 +76,13 @@ bool cMotionResource::Load()
     if (!m_source.ReadAll(bytes)) {
         LOG_ERROR("Motion '%s' cannot be read", m_name.c_str());
         m_data.reset();
-        return true;
+        return false;
     }
     auto data = std::make_unique<MotionData>();
     if (!ReadMotionData(bytes, *data)) {
         LOG_ERROR("Motion '%s' is corrupt or cut short (%u bytes)", m_name.c_str(), bytes.GetSize());
         m_data.reset();
-        return true;
+        return false;
     }
     m_data = std::move(data);
     return true;

@@ -81,10 +81,11 @@ bool cTextResource::Load()
         return true;
     cMemoryStream bytes;
     if (m_source.ReadAll(bytes))
-        ReadBinary(bytes);
-    else if (m_source.HasData())
-        LOG_ERROR("Text resource \"%s\": its data cannot be read", m_name.c_str());
-    return true;
+        return ReadBinary(bytes);
+    if (!m_source.HasData())
+        return true;
+    LOG_ERROR("Text resource \"%s\": its data cannot be read", m_name.c_str());
+    return false;
 }
 
 bool cTextResource::Unload()

@@ -2,7 +2,7 @@
 // of content, Show on an open form, the capture of modal forms (also when
 // code hides or deletes them), the just-shown rule for a form shown by a
 // click, and handlers bound by path.
-#include "widget_support.h"
+#include "tests/engine/gui/widget_support.h"
 
 #include "engine/forms/cForm.h"
 #include "engine/forms/cModalForm.h"

@@ -14,7 +14,7 @@
 #include "engine/graphics/cMorphingAnimator.h"
 #include "engine/graphics/cSkeletalAnimator.h"
 #include "engine/graphics/cTextureAnimator.h"
-#include "engine/graphics/model_support.h"
+#include "model_support.h"
 #include "engine/render/cVertexBuffer.h"
 #include "tools/contentgen/GenEffects.h"
 #include "tools/contentgen/ModelWriter.h"

@@ -16,7 +16,7 @@
 #include "engine/graphics/Particle.h"
 #include "engine/graphics/cModelController.h"
 #include "engine/graphics/cParticleSystem.h"
-#include "engine/graphics/model_support.h"
+#include "model_support.h"
 #include "engine/math/Random.h"
 #include "engine/render/cCamera.h"
 #include "engine/render/cTexture.h"

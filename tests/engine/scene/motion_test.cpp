@@ -13,7 +13,7 @@
 #include "engine/scene/cMotionPlayer.h"
 #include "engine/scene/cObject.h"
 #include "engine/scene/cSceneManager.h"
-#include "engine/scene/motion_test_support.h"
+#include "motion_test_support.h"
 
 namespace {
 
@@ -123,6 +123,8 @@ TEST_F(MotionResourceTest, FilesBecomeMotionsThroughTheSceneManagersKind)
     ASSERT_TRUE(cut) << "the resource exists; its data does not";
     EXPECT_EQ(cut->GetData(), nullptr);
     EXPECT_EQ(log.Count("Motion 'cut' is corrupt"), 1) << log.Text();
+    EXPECT_FALSE(cut->Load()) << "a load that failed answers false";
+    EXPECT_TRUE(walk->Load());
 
     EXPECT_FALSE(GetMotionResource("missing"));
     EXPECT_EQ(log.Count("motion_resource[missing] not found"), 1) << log.Text();

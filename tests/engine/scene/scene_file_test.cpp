@@ -14,7 +14,7 @@
 #include "engine/scene/cSceneManager.h"
 #include "engine/scene/cSceneNode.h"
 #include "engine/scene/cSceneResource.h"
-#include "engine/scene/scene_support.h"
+#include "scene_support.h"
 #include "support/alloc_probe.h"
 #include "support/byte_writer.h"
 #include "support/log_catcher.h"
@@ -273,7 +273,7 @@ TEST_F(SceneFileTest, DataCutShortAtAnyByteIsRefused)
     cSceneResource cut("cut", cResourceSource(cutPath));
     kit::LogCatcher log;
     cut.Register();
-    EXPECT_TRUE(cut.Load());
+    EXPECT_FALSE(cut.Load());
     EXPECT_FALSE(cut.GetRoot());
     EXPECT_TRUE(log.Contains("Scene \"cut\" is corrupt")) << log.Text();
     cObject form("form", nullptr);

@@ -122,7 +122,7 @@ TEST(TextResource, EveryTruncationKeepsOnlyWholeEntriesAndIsLogged)
         cTextResource resource("cut", MemorySource(cut));
         bool loaded = false;
         const std::string log = CaptureLog([&] { loaded = resource.Load(); });
-        EXPECT_TRUE(loaded) << length;
+        EXPECT_FALSE(loaded) << length;
         EXPECT_TRUE(IsPartOf(resource.GetTable(), FixtureTable())) << length;
         EXPECT_NE(log.find("Text resource \"cut\""), std::string::npos) << length;
         cMemoryStream again(cut.data(), uint32_t(cut.size()));
@@ -144,7 +144,7 @@ TEST(TextResource, HugeCountsAreRefusedBeforeAnythingIsAllocated)
     const Bytes texts = ByteWriter().U32(1).Str("c").U32(1).Str("s").U32(0x20000000).Str("n").U32(0x7FFFFFFF).bytes;
     for (const Bytes& bytes : {chapters, texts}) {
         cTextResource resource("huge", MemorySource(bytes));
-        CaptureLog([&] { EXPECT_TRUE(resource.Load()); });
+        CaptureLog([&] { EXPECT_FALSE(resource.Load()); });
         for (const auto& [name, chapter] : resource.GetTable())
             for (const auto& [s, section] : chapter) {
                 EXPECT_TRUE(section.empty());
@@ -156,9 +156,9 @@ TEST(TextResource, AnUnreadableSourceLoadsEmptyAndIsLogged)
 {
     TempFolder folder;
     cTextResource resource("gone", cResourceSource(folder / "missing.bin"));
-    bool loaded = false;
+    bool loaded = true;
     const std::string log = CaptureLog([&] { loaded = resource.Load(); });
-    EXPECT_TRUE(loaded);
+    EXPECT_FALSE(loaded);
     EXPECT_TRUE(resource.GetTable().empty());
     EXPECT_NE(log.find("gone"), std::string::npos);
 }
