@@ -23,6 +23,9 @@
 #include "game/app/MiniGames.h"
 #include "game/app/cGame.h"
 #include "game/core/cGameProgress.h"
+#include "game/core/cLocationInterface.h"
+#include "game/location/cLocationLoader.h"
+#include "game/objects/cInventory.h"
 #include "game/scenario/cCommandFactory.h"
 
 namespace {
@@ -41,7 +44,7 @@ void RegisterGameObjectTypes()
 {
     cSceneManager* scene = cSceneManager::GetInstance();
     scene->RegisterObjectType("light", &CreateObject);
-    scene->RegisterObjectType("inventory", &CreateObject);
+    scene->RegisterObjectType("inventory", &CreateInventory);
     scene->RegisterObjectType("character", &CreateObject);
 }
 
@@ -57,6 +60,17 @@ void LoadGameCursors()
 bool UsesSystemCursors(int videoWidth, int videoHeight)
 {
     return videoWidth == 800 && videoHeight == 600;
+}
+
+void DeleteCurrentLocation()
+{
+    cLocationInterface* current = cLocationInterface::sCurrent.Get();
+    if (!current)
+        return;
+    cSceneManager* scene = cSceneManager::GetInstance();
+    std::lock_guard<std::recursive_mutex> lock(scene->GetLock());
+    // Its destructor saves it into the profile.
+    delete current->GetForm();
 }
 
 int GameMain(const cAppParams* params)
@@ -163,6 +177,9 @@ int GameMain(const cAppParams* params)
     LOG_INFO("Cursors: %s", systemCursors ? "system" : "drawn");
     // 15. The system cursors from the program's own pictures.
     LoadGameCursors();
+    // The location loader, registered with the game's services; it outlives
+    // the main loop so that a running build ends before anything it uses.
+    cLocationLoader loader;
     {
         // 16. The game object: "game_config", the menu music, the title.
         cGame game;
@@ -183,6 +200,10 @@ int GameMain(const cAppParams* params)
         LOG_INFO("%s", "Main loop started");
         app->Run(&game);
         LOG_INFO("Main loop ended after %llu frames", static_cast<unsigned long long>(game.GetFrameCount()));
+        // A location being built is finished first; then the current location
+        // is saved and goes while the player's profile still exists.
+        loader.Wait();
+        DeleteCurrentLocation();
     } // 22. The game object goes.
 
     // 23. The configuration file.
