@@ -935,36 +935,6 @@ cGameScreenInterface* cLocationForm::OpenMovie(const std::string& name)
     return OpenScreen(m_movies, name);
 }
 
-void cLocationForm::StartPickupFly(const std::string& item, int count)
-{
-    cObject* object = FindChild(m_lastClicked);
-    matrix start;
-    if (object) {
-        start = object->GetTransform().GetWorld();
-        const float* box = object->GetBoundingBox();
-        for (int axis = 0; axis < 3; ++axis)
-            start.m[3][axis] += (box[axis] + box[axis + 3]) * 0.5f;
-    }
-    matrix from;
-    for (int axis = 0; axis < 3; ++axis)
-        from.m[3][axis] = start.m[3][axis];
-    cGamePanelInterface& panel = GamePanel();
-    panel.StartFlyEffect(from, item, count, object != nullptr);
-    if (object) {
-        panel.CollectObject(m_lastClick, matrix(), nullptr);
-    }
-}
-
-void cLocationForm::AddAim(const std::string& name, int order)
-{
-    GamePanel().AddAim(name, cTextManager::GetInstance()->Find("aims", GetName(), name), order);
-}
-
-void cLocationForm::PreloadModel(const std::string& name)
-{
-    m_itemModels.push_back(std::make_unique<cModelController>(cModelRef(name)));
-}
-
 void cLocationForm::AddAmbientSound(const std::string& name, float weight)
 {
     AmbientSound ambient;

@@ -135,9 +135,6 @@ public:
     void PrepareMovie(const std::string& name) override;
     cGameScreenInterface* OpenComics(const std::string& name) override;
     cGameScreenInterface* OpenMovie(const std::string& name) override;
-    void StartPickupFly(const std::string& item, int count) override;
-    void AddAim(const std::string& name, int order) override;
-    void PreloadModel(const std::string& name) override;
     void SetAmbientOn(bool on) override { m_ambientOn = on; }
     void SetAmbientPeriod(float seconds) override { m_ambientPeriod = seconds; }
     void AddAmbientSound(const std::string& name, float weight) override;

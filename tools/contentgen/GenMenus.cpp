@@ -151,10 +151,12 @@ bool GenerateMenus(const contentgen::Context& ctx)
     ok &= WriteModelFile(dir + "/menu_greeting_area.model", TexturedQuad(0, 0, 400, 40, 0, {""}));
     ok &= WriteModelFile(dir + "/menu_console_area.model", TexturedQuad(0, 0, 300, 30, 0, {""}));
 
-    // The page the main menu leaves on: the whole screen, its picture the
-    // render target's texture, and a "disappear" clip that keeps the render
-    // target drawing while the page fades away.
-    ok &= WriteModelFile(dir + "/menu_page.model", ScreenPage({{"disappear", {0, 0, 0.6f, false}}}));
+    // The journal page the main menu leaves on and the game's pages come
+    // and go with: the whole screen, its picture the render target's
+    // texture, and "appear" and "disappear" clips that keep the render target
+    // drawing while the page comes and goes.
+    ok &= WriteModelFile(dir + "/menu_page.model",
+                         ScreenPage({{"appear", {0, 0, 0.6f, false}}, {"disappear", {0, 0, 0.6f, false}}}));
 
     CreateDirectoryRecursive(ctx.data + "/sounds");
     ok &= WriteBytes(ctx.data + "/sounds/mainmenuappear.wav", AppearChord());

@@ -2,8 +2,9 @@
 // art, and a click pushed through SDL's event queue on the key, which fades
 // out over half a second; frames read back show the key, then the bench
 // showing through it more and more, then the bench alone. The first frame is
-// written to build/location1.png to look at. Then the library and the
-// observatory, changed between on the loader thread.
+// written to build/location1.png to look at, and kept as the README's
+// picture. Then the library and the observatory, changed between on the
+// loader thread.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -103,8 +104,11 @@ TEST_F(Location1Gl, AClickOnTheKeyPushedThroughSdlFadesItOut)
     ASSERT_EQ(gone.width, 1024u);
 
     std::string png;
-    if (platform::gpu::EncodePng(first, false, png))
+    if (platform::gpu::EncodePng(first, false, png)) {
         std::ofstream(RQX_BINARY_DIR "/location1.png", std::ios::binary) << png;
+        // The README's picture of the first location.
+        std::ofstream(RQX_SOURCE_DIR "/docs/location1.png", std::ios::binary) << png;
+    }
 
     // Before the click the key is brass: red over green over blue.
     const uint32_t brass = first.At(x, y);

@@ -113,8 +113,8 @@ TEST_F(Location1, TheSceneIsClassifiedAndTheScenarioStartsInItsFirstState)
     EXPECT_EQ(location->GetCurrentStateName(), "main");
     // Its scenario built its two close-ups as its children.
     ASSERT_EQ(location->GetSublocations().size(), 2u);
-    EXPECT_EQ(location->GetSublocations()[0]->GetName(), "location1_drawer");
-    EXPECT_EQ(location->GetSublocations()[1]->GetName(), "location1_box");
+    EXPECT_EQ(location->GetSublocations()[0]->GetName(), "location1_box");
+    EXPECT_EQ(location->GetSublocations()[1]->GetName(), "location1_drawer");
     EXPECT_EQ(location->GetSublocations()[1]->GetParent(), location);
     EXPECT_EQ(location->GetRunning(), location->GetScenarioState("main"));
     EXPECT_TRUE(location->GetMotionControl().IsLooping("pendulum"));

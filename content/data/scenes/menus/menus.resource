@@ -44,11 +44,13 @@
 		<button name="text_profile_select" model="menu_button_profile" local="1 0 0 0 1 0 0 0 1 412 260 -2"/>
 	</resource>
 
-	<!-- The transition the main menu sits in: the render target "rt" draws the
-	     menu (under "target") into its page while the page's "disappear"
-	     plays, and the page fades out as it does. -->
+	<!-- The journal page: the main menu's transition and the game's pages
+	     (the "effect" and "map_effect" forms). The render target "rt" draws
+	     what sits under "target" into its page while the page's "appear" or
+	     "disappear" plays, and the page fades in or away as it does. -->
 	<resource name="page_rotate" type="scene_resource">
 		<render_target name="rt" model="menu_page" motion="form_fade" local="1 0 0 0 1 0 0 0 1 0 0 0">
+			<add_motion name="appear" first="0" last="1" length="0.6"/>
 			<add_motion name="disappear" first="2" last="3" length="0.6"/>
 			<object name="target"/>
 		</render_target>
