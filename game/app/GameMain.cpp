@@ -20,6 +20,7 @@
 #include "engine/scene/cSceneManager.h"
 #include "engine/sound/cSoundManager.h"
 #include "engine/text/cTextManager.h"
+#include "game/app/MiniGames.h"
 #include "game/app/cGame.h"
 #include "game/app/cLoadingForm.h"
 #include "game/screens/cGameScreenFactory.h"
@@ -147,9 +148,11 @@ int GameMain(const cAppParams* params)
     RegisterWidgetTypes();
     cSceneManager::GetInstance();
     cTextManager::GetInstance();
-    // 10. The game's object types 12 to 14, and the registry of scenario
-    //     commands, made here before any location is loaded on another thread.
+    // 10. The game's object types 12 to 14, the puzzles by name, and the
+    //     registry of scenario commands, made here before any location is
+    //     loaded on another thread.
     RegisterGameObjectTypes();
+    RegisterMiniGames();
     cCommandFactory::GetInstance();
     // The maker of the comics and movies that locations prepare.
     RegisterGameScreens();
@@ -189,13 +192,7 @@ int GameMain(const cAppParams* params)
         // 18. The scene camera over the logical screen, its eye at
         //     (0, 0, -1800) looking at the origin.
         cCameraObject* camera = new cCameraObject("camera", cSceneManager::GetInstance()->GetRoot());
-        camera->GetCamera().SetOrtho(0.0f, 0.0f, 1024.0f, 768.0f, 1.0f, 2000.0f);
-        matrix eye;
-        const float place[3] = {0.0f, 0.0f, -1800.0f};
-        const float origin[3] = {0.0f, 0.0f, 0.0f};
-        MatrixTranslation(eye, place);
-        MatrixLookAt(eye, origin);
-        camera->GetCamera().SetView(eye);
+        camera->GetCamera().SetScreenView(1024.0f, 768.0f, -1800.0f);
         // 19. The pointer, shown, over its own camera.
         cursors->Select("cursor");
         cursors->Show(true);

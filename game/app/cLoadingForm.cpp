@@ -15,6 +15,7 @@
 #include "engine/scene/cSceneResource.h"
 #include "engine/text/cTextManager.h"
 #include "game/core/cGameServices.h"
+#include "game/minigames/cSpecialEffect.h"
 #include "game/screens/cHelpManager.h"
 #include "game/screens/cMapForm.h"
 #include "game/screens/cMovieForm.h"
@@ -172,7 +173,8 @@ void cLoadingForm::Run()
 
     if (!Step(0.6f))
         return;
-    // The special-effect form (game/minigames) is built here.
+    // The overlay that celebrates a solved puzzle.
+    cSpecialEffect::Create();
 
     if (!Step(0.7f))
         return;

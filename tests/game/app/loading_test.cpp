@@ -22,6 +22,7 @@
 #include "game/app/cLoadingForm.h"
 #include "game/core/cGameProgress.h"
 #include "game/core/cGameServices.h"
+#include "game/minigames/cSpecialEffect.h"
 #include "game/screens/cHelpManager.h"
 #include "game/screens/cMapForm.h"
 #include "game/screens/cMovieForm.h"
@@ -191,6 +192,9 @@ TEST_F(Loading, AFourSecondDisplayWithAOneSecondBuildHidesAtFourSeconds)
     ASSERT_NE(cMapForm::GetInstance(), nullptr);
     EXPECT_EQ(cMapForm::GetInstance()->GetMapEffect()->GetParent(), scene->GetRoot());
     EXPECT_EQ(cMapForm::GetInstance()->GetMapEffect()->GetLayer(), 50);
+    ASSERT_NE(cSpecialEffect::Get(), nullptr) << "the puzzles' victory overlay";
+    EXPECT_EQ(cSpecialEffect::Get()->GetParent(), scene->GetRoot());
+    EXPECT_EQ(cSpecialEffect::Get()->GetLayer(), 100);
     EXPECT_NE(menu->FindChild("appear"), nullptr);
 }
 
