@@ -16,6 +16,7 @@
 #include "engine/text/cTextManager.h"
 #include "game/core/cGameServices.h"
 #include "game/minigames/cSpecialEffect.h"
+#include "game/panel/cGamePanel.h"
 #include "game/screens/cHelpManager.h"
 #include "game/screens/cMapForm.h"
 #include "game/screens/cMovieForm.h"
@@ -155,7 +156,9 @@ void cLoadingForm::Run()
 
     if (!Step(0.2f))
         return;
-    // The game panel (game/panel) is built here, inside the effect form.
+    // The game panel, under the effect form's "rt/target"; hidden until a
+    // location shows it.
+    new cGamePanel(m_effectForm);
 
     if (!Step(0.3f))
         return;

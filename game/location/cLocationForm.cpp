@@ -231,11 +231,13 @@ void cLocationForm::StartFresh()
         if (progress)
             progress->inventory.clear();
         SetIspyMode(std::string(), false, false);
+        // The panel is the main location's: a sublocation's fresh start
+        // (which follows the main one's first step) leaves it as it is.
+        if (progress)
+            progress->panelShown = false;
+        if (panel.IsFormVisible())
+            panel.HideFormAtOnce();
     }
-    if (progress)
-        progress->panelShown = false;
-    if (panel.IsFormVisible())
-        panel.HideFormAtOnce();
     if (cLocationForm* open = m_openSublocation.Get())
         open->SetVisible(false);
     m_openSublocation.Reset();
@@ -251,10 +253,13 @@ void cLocationForm::StartFresh()
             object->SetVisible(true);
             SetWhite(object);
         }
-    // Without a state "startup" the scenario has nothing to run.
+    // Without a state "startup" the scenario has nothing to run. "startup"
+    // is the current state until its first step chooses another one, so a
+    // first step that waits, or passes (an "onshow" before the showing),
+    // goes on from it rather than stopping the scenario.
     auto startup = m_states.find("startup");
-    m_currentState = startup != m_states.end() ? startup->second->Step() : nullptr;
-    m_running = m_currentState;
+    m_currentState = startup != m_states.end() ? startup->second.get() : nullptr;
+    m_running = m_currentState ? m_currentState->Step() : nullptr;
     // A command at which "startup" stopped starts again at the next step.
     for (auto& [stateName, root] : m_states)
         root->ResetStarted();

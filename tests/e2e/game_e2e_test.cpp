@@ -1,7 +1,8 @@
 // The real program on the sample game under Xvfb with SDL's X11 driver:
 // real pointer motion, clicks and typing through xdotool, the window's
 // pixels and the X server's cursor read back. A new player goes from the
-// logos through the name prompt to Start and quits through the question. At 1024 x 768 the drawn cursor model shows at
+// logos through the name prompt, Start, the intro comics and the map to
+// location1 and quits through the question. At 1024 x 768 the drawn cursor model shows at
 // the mouse point; at 800 x 600 the X cursor is the program's own 48 x 48
 // pointer and nothing is drawn. The window carries the sample's title.
 #include <gtest/gtest.h>
@@ -217,11 +218,12 @@ bool Near(uint32_t a, uint32_t b, int tolerance)
 // A player's first game on the real program, driven only by real X input:
 // the publisher's logo, both logos clicked away, the loading screen, the
 // main menu asking a first-time player's name, "Kim" typed, Start (the menu
-// turns away; the locations come with their loader), then the window closed
-// and the quit question answered Yes: the program ends with 0 and Kim's
-// profile is on disk. Frames are read back from the window and checked where
-// the scenes put things.
-TEST_F(GameProgram, ANewPlayerFromTheLogosThroughTheNamePromptToStartAndAQuitAnsweredYes)
+// turns away), the map while the story's opening is built, the intro comics
+// clicked through, the map opening the workshop, location1 with the panel,
+// then the window closed and the quit question answered Yes: the program
+// ends with 0 and Kim's progress on disk is in location1. Frames are read
+// back from the window and checked where the scenes put things.
+TEST_F(GameProgram, ANewPlayerFromTheLogosThroughTheIntroToLocation1AndAQuitAnsweredYes)
 {
     if (!getenv("DISPLAY") || RunCommand({"xdotool", "version"}).empty())
         GTEST_SKIP() << "needs an X server and xdotool";
@@ -301,6 +303,49 @@ TEST_F(GameProgram, ANewPlayerFromTheLogosThroughTheNamePromptToStartAndAQuitAns
         return ((p >> 8) & 0xFF) <= ((p >> 16) & 0xFF) + 10;
     }));
     EXPECT_EQ(Output("start").find("Error"), std::string::npos) << Output("start");
+    // The map in its loading mode over the story's opening: the walnut
+    // frame and the diary's parchment; its right page empty (no location
+    // opened yet). Close, once lit, leads to the intro comics.
+    auto mapShows = [&](const Image& f) {
+        return Near(at(f, 40, 384), 0xFF5A2A14, 24) && Near(at(f, 750, 300), 0xFFE2D5AD, 24);
+    };
+    // Dark ink on the diary's right page (its text, below the title).
+    auto diaryInk = [&](const Image& f) {
+        int ink = 0;
+        for (int y = 150; y < 600; y += 2)
+            for (int x = 560; x < 940; x += 2)
+                ink += ((at(f, x, y) >> 16) & 0xFF) < 0x90;
+        return ink;
+    };
+    ASSERT_TRUE(waitFor("map_intro", mapShows));
+    EXPECT_LT(diaryInk(frame), 20) << "no location is opened yet";
+    // The intro comics: the house under its night sky, the clock's face and
+    // the workbench at dusk, side by side once clicked through.
+    auto comicsShows = [&](const Image& f) {
+        return Near(at(f, 80, 230), 0xFF131C47, 24) && Near(at(f, 480, 280), 0xFFF3E7C7, 24) &&
+               Near(at(f, 900, 230), 0xFFD59769, 24);
+    };
+    ASSERT_TRUE(waitFor("comics_intro", comicsShows, [&] {
+        if (mapShows(frame))
+            click(752, 672);
+        else
+            click(512, 384);
+    }));
+    // The last click closes it; the map opens the workshop: its diary page
+    // is written.
+    ASSERT_TRUE(waitFor("map_location1", [&](const Image& f) { return mapShows(f) && diaryInk(f) > 200; },
+                        [&] { click(512, 384); }));
+    // Close: location1, the workshop, where its scene puts the room's wall
+    // and the key on the bench, with the panel in front of it (the hint
+    // button's gold, the objectives' green).
+    auto location1Shows = [&](const Image& f) {
+        return Near(at(f, 40, 384), 0xFF604429, 24) && Near(at(f, 640, 477), 0xFFCFA137, 30) &&
+               Near(at(f, 178, 680), 0xFFF2C041, 30) && Near(at(f, 924, 677), 0xFF2A5F34, 24);
+    };
+    ASSERT_TRUE(waitFor("location1", location1Shows, [&] {
+        if (mapShows(frame))
+            click(752, 672);
+    }));
 
     // The window's close button: the question, answered Yes.
     XEvent close{};
@@ -322,6 +367,10 @@ TEST_F(GameProgram, ANewPlayerFromTheLogosThroughTheNamePromptToStartAndAQuitAns
     EXPECT_EQ(WEXITSTATUS(status), 0) << Output("start");
     const std::string list = ReadText(DataFolder() / "Vostek's games" / "rqx" / "profiles.data");
     EXPECT_NE(list.find(std::string("K\0i\0m\0", 6)), std::string::npos) << "Kim's profile is saved";
+    // Kim's progress (its file named by the name's bytes) starts with the
+    // current location.
+    const std::string saved = ReadText(DataFolder() / "Vostek's games" / "rqx" / "75105109.profile");
+    EXPECT_EQ(saved.substr(0, 13), std::string("\x09\0\0\0location1", 13));
 }
 
 TEST_F(GameProgram, AnArgumentHoldingPackWritesBothPacksOfTheSample)

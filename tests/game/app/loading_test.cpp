@@ -82,7 +82,8 @@ protected:
     {
         WidgetTest::SetUp();
         cConfigManager::GetInstance()->SetValue("engine_directory", m_home.Path());
-        kit::MountSample(m_sample.Path(), {"motions", "boxes", "menus", "screens"}, kit::HandWritten::Copied);
+        kit::MountSample(m_sample.Path(), {"motions", "boxes", "menus", "screens", "effects", "items", "panel"},
+                        kit::HandWritten::Copied);
         cTextManager::GetInstance()->ImportXml(cResourceHandle<cXmlResource>("menu_texts"));
     }
     void TearDown() override
@@ -189,6 +190,14 @@ TEST_F(Loading, AFourSecondDisplayWithAOneSecondBuildHidesAtFourSeconds)
     ASSERT_NE(effect, nullptr);
     EXPECT_EQ(effect->GetParent(), scene->GetRoot());
     EXPECT_EQ(cHelpManager::GetInstance()->GetParent(), effect);
+    // The panel in the effect's page, on the windows' layer, hidden and
+    // without input until a location shows it.
+    cForm* panel = GamePanel().GetForm();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->GetParent(), effect->FindByPath("rt/target"));
+    EXPECT_EQ(panel->GetLayer(), 100);
+    EXPECT_FALSE(panel->IsVisible());
+    EXPECT_FALSE(panel->IsEnabled());
     ASSERT_NE(cMapForm::GetInstance(), nullptr);
     EXPECT_EQ(cMapForm::GetInstance()->GetMapEffect()->GetParent(), scene->GetRoot());
     EXPECT_EQ(cMapForm::GetInstance()->GetMapEffect()->GetLayer(), 50);

@@ -234,14 +234,19 @@ protected:
     std::unique_ptr<cLocationLoader> loader;
 };
 
-TEST_F(LocationChange, ALocationCommandInTheFirstStepOfStartupIsLost)
+TEST_F(LocationChange, ALocationCommandInTheFirstStepOfStartupIsLostUntilTheShowingAsksAgain)
 {
-    cLocationForm* lost = Load("lost");
-    ASSERT_NE(lost, nullptr);
+    loader->StartLoader("lost", false);
+    loader->Wait();
     // The constructor's first step asked for room_a; the request went with the
-    // end of the construction (only the showing's step asks again).
+    // end of the construction.
+    ASSERT_NE(Current(), nullptr);
+    EXPECT_EQ(Current()->GetName(), "lost");
     EXPECT_EQ(progress.currentLocation, "lost");
+    EXPECT_TRUE(cLocationInterface::sNextLocation.IsEmpty());
     EXPECT_FALSE(loader->IsBusy());
+    // "startup" is still the current state: the showing's step asks again.
+    EXPECT_TRUE(SettlesIn("room_a"));
 }
 
 TEST_F(LocationChange, FiveChangesLeaveOneLocationInTheTreeAndNoneAlive)

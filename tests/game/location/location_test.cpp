@@ -32,11 +32,14 @@ protected:
                                       Quad("upper", 0, 0, 50, "ispy=\"True\""));
         // A close-up whose object "a" holds "b".
         scenes += Scene("location1_close", Quad("a", 0, 0, 40, "", Quad("b", 0, 0, -1)));
-        for (const char* name : {"location7", "location14", "loc", "nostartup"})
+        for (const char* name : {"location7", "location14", "loc", "nostartup", "opening"})
             scenes += Scene(name, Quad("thing", 0, 0, 50, "tooltip=\"true\""));
         scenes += "</resources>";
         WriteExtra("scenes.resource", scenes);
         WriteExtra("nostartup.xml", "<scenario><state name=\"main\"><state name=\"elsewhere\"/></state></scenario>");
+        // A first step that passes until the location is shown.
+        WriteExtra("opening.xml", "<scenario><state name=\"startup\"><command><item name=\"onshow\"/>"
+                                  "<hide><item name=\"thing\"/></hide></command></state></scenario>");
     }
     void TearDown() override
     {
@@ -476,6 +479,32 @@ TEST_F(Location1, AScenarioWithoutStartupOrWithAMissingStateStopsQuietly)
     EXPECT_EQ(location->GetCurrentStateName(), "");
     EXPECT_TRUE(log.Contains("Location 'nostartup' error. State 'elsewhere' not found."));
     Frame(0.1f);
+}
+
+// "startup" stays the current state when its first step chooses none: the
+// scenario goes on once the location is shown.
+TEST_F(Location1, AStartupThatWaitsForTheShowingRunsOnceShown)
+{
+    auto* location = new cLocationForm("opening", nullptr);
+    location->SetParent(scene->GetRoot(), false);
+    EXPECT_EQ(location->GetCurrentState(), location->GetScenarioState("startup"));
+    EXPECT_NE(location->GetRunning(), nullptr);
+    EXPECT_TRUE(location->FindObject("thing")->IsVisible());
+    location->Show();
+    Frame();
+    EXPECT_FALSE(location->FindObject("thing")->IsVisible());
+}
+
+// location1's "startup" shows the panel; its close-ups' fresh start, which
+// comes after that first step, leaves the panel shown.
+TEST_F(Location1, TheCloseUpsFreshStartLeavesThePanelThatStartupShowed)
+{
+    cForm panelForm("game_panel", nullptr, false);
+    panel.form = &panelForm;
+    cLocationForm* location = Enter("location1");
+    ASSERT_EQ(location->GetSublocations().size(), 2u);
+    EXPECT_TRUE(panelForm.IsVisible());
+    panel.form = nullptr;
 }
 
 } // namespace
