@@ -91,6 +91,10 @@ bool ParsePuzzleInput(const std::string& text, float step, std::vector<PuzzleEve
             out.push_back({t, K::Move, x, y});
             out.push_back({t, K::Press, x, y});
             out.push_back({t + 0.1f, K::Release, x, y});
+        } else if (action == "rclick") {
+            out.push_back({t, K::Move, x, y});
+            out.push_back({t, K::RightPress, x, y});
+            out.push_back({t + 0.1f, K::RightRelease, x, y});
         } else if (action == "press") {
             out.push_back({t, K::Move, x, y});
             out.push_back({t, K::Press, x, y});
@@ -261,6 +265,10 @@ void PuzzleRig::Deliver(const PuzzleEvent& event)
         script.MouseButton(0, true);
     else if (event.kind == PuzzleEvent::Kind::Release)
         script.MouseButton(0, false);
+    else if (event.kind == PuzzleEvent::Kind::RightPress)
+        script.MouseButton(1, true);
+    else if (event.kind == PuzzleEvent::Kind::RightRelease)
+        script.MouseButton(1, false);
 }
 
 void PuzzleRig::RunFrames(int count, const std::function<bool(int)>& afterEach,

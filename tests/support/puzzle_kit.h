@@ -33,7 +33,7 @@ struct PuzzleRigServices;
 
 // One event of a solution input; positions in window pixels (y downwards).
 struct PuzzleEvent {
-    enum class Kind { Move, Press, Release };
+    enum class Kind { Move, Press, Release, RightPress, RightRelease };
     float time = 0;
     Kind kind = Kind::Move;
     int x = 0;

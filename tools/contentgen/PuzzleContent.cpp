@@ -275,6 +275,11 @@ void SolutionWriter::Move(float t, int x, int y)
     Line("move", t, {float(x), float(y)});
 }
 
+void SolutionWriter::RightClick(float t, int x, int y)
+{
+    Line("rclick", t, {float(x), float(y)});
+}
+
 void SolutionWriter::Drag(float t, int x0, int y0, int x1, int y1, float seconds)
 {
     Line("drag", t, {float(x0), float(y0), float(x1), float(y1), seconds});

@@ -4,10 +4,12 @@
 // through the "game" command, the puzzle's solution input through SDL's
 // queue, the scenario going on afterwards; frames read back and counted.
 
+#include <cstdio>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "engine/math/Random.h"
 #include "engine/resources/cResourceManager.h"
 #include "engine/scene/cSceneManager.h"
 #include "game/location/cLocationForm.h"
@@ -103,6 +105,11 @@ inline Played PlayInRoom(const std::string& puzzle, const std::string& model, bo
     if (!thing || !game)
         return played;
 
+    // A solution written for a seeded generator names the seed on its first
+    // line; the puzzle draws its start at its Show, after the click.
+    unsigned seed = 0;
+    if (std::sscanf(rig.ReadSolution(puzzle).c_str(), "# seed %u", &seed) == 1)
+        SeedRandom(seed);
     // A click on the object opens the puzzle (the click's release delivered too).
     int x, y;
     ScreenCentre(thing, x, y);
