@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdio>
 #include <string>
 
 #include "engine/math/Random.h"
@@ -122,9 +121,8 @@ TEST_F(Device, ATileDroppedOnItsPlaceStaysAndIsNotTakenAgain)
 
 TEST_F(Device, TheSolutionPlacesEveryTileForItsSeed)
 {
-    const std::string text = rig.ReadSolution("device");
     unsigned seed = 0;
-    ASSERT_EQ(std::sscanf(text.c_str(), "# seed %u", &seed), 1) << text;
+    ASSERT_TRUE(SolutionSeed(rig.ReadSolution("device"), seed));
     SeedRandom(seed);
     rig.Open(game);
     const kit::PuzzleOutcome outcome = rig.Play(game, rig.SolutionEvents("device"), 30);

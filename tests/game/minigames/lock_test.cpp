@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <string>
 
 #include "engine/math/Random.h"
@@ -149,9 +148,8 @@ TEST_F(Lock, WithoutItsTurningClipATryNeverOpens)
 
 TEST_F(Lock, TheSolutionOpensTheLockForItsSeed)
 {
-    const std::string text = rig.ReadSolution("lock");
     unsigned seed = 0;
-    ASSERT_EQ(std::sscanf(text.c_str(), "# seed %u", &seed), 1) << text;
+    ASSERT_TRUE(SolutionSeed(rig.ReadSolution("lock"), seed));
     SeedRandom(seed);
     rig.Open(game);
     const kit::PuzzleOutcome outcome = rig.Play(game, rig.SolutionEvents("lock"), 10);

@@ -4,7 +4,6 @@
 // through the "game" command, the puzzle's solution input through SDL's
 // queue, the scenario going on afterwards; frames read back and counted.
 
-#include <cstdio>
 #include <functional>
 #include <string>
 #include <vector>
@@ -108,7 +107,7 @@ inline Played PlayInRoom(const std::string& puzzle, const std::string& model, bo
     // A solution written for a seeded generator names the seed on its first
     // line; the puzzle draws its start at its Show, after the click.
     unsigned seed = 0;
-    if (std::sscanf(rig.ReadSolution(puzzle).c_str(), "# seed %u", &seed) == 1)
+    if (SolutionSeed(rig.ReadSolution(puzzle), seed))
         SeedRandom(seed);
     // A click on the object opens the puzzle (the click's release delivered too).
     int x, y;
