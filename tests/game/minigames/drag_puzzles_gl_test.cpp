@@ -11,18 +11,6 @@ namespace {
 using namespace minigametest;
 using platform::gpu::Image;
 
-// Won by its own victory (no skip), the scenario went on, the frames read back.
-::testing::AssertionResult WonWithPictures(const Played& played, size_t pictures)
-{
-    if (played.outcome.result != "win" || !played.outcome.victory)
-        return ::testing::AssertionFailure() << "not won: \"" << played.outcome.result << "\"";
-    if (!played.scenarioWentOn)
-        return ::testing::AssertionFailure() << "the scenario did not go on";
-    if (played.outcome.pictures.size() != pictures)
-        return ::testing::AssertionFailure() << played.outcome.pictures.size() << " frames read back";
-    return ::testing::AssertionSuccess();
-}
-
 bool Grime(int r, int g, int b)
 {
     return r > 50 && r < 110 && g > 30 && g < 80 && b < 50 && r > g;
@@ -46,7 +34,7 @@ bool Ink(int r, int g, int b)
 TEST(DragPuzzlesOnTheWindow, TheKeyIsRubbedCleanAndWon)
 {
     const Played played = PlayInRoom("key", "key_key", true, {0.4f});
-    ASSERT_TRUE(WonWithPictures(played, 1));
+    ASSERT_TRUE(Won(played, 1));
     // Grime on the key's shank before; the finished frame shows the key itself.
     EXPECT_GT(Count(played.Picture(0), 280, 335, 690, 361, Grime), 1500);
     EXPECT_GT(Count(played.Picture(0), 280, 335, 690, 361, Brass), 100);
@@ -56,7 +44,7 @@ TEST(DragPuzzlesOnTheWindow, ThePrintsArePlacedOnTheirOutlinesAndWon)
 {
     // Whole, then with print 1 placed (its clicks at 0.5 s and 1.1 s, 0.5 s to fade in).
     const Played played = PlayInRoom("fingers", "fingers_card_1", true, {0.4f, 1.9f});
-    ASSERT_TRUE(WonWithPictures(played, 2));
+    ASSERT_TRUE(Won(played, 2));
     // Outline 1 at (330, 248): red, empty, then with the print's ink inside.
     EXPECT_GT(Count(played.Picture(0), 280, 190, 380, 306, RedMark), 300);
     EXPECT_LT(Count(played.Picture(0), 310, 220, 350, 276, Ink), 50);
@@ -66,7 +54,7 @@ TEST(DragPuzzlesOnTheWindow, ThePrintsArePlacedOnTheirOutlinesAndWon)
 TEST(DragPuzzlesOnTheWindow, TheLockIsPickedAndWon)
 {
     const Played played = PlayInRoom("lock", "lock_plug", true, {0.4f});
-    ASSERT_TRUE(WonWithPictures(played, 1));
+    ASSERT_TRUE(Won(played, 1));
     // The brass plug around the keyhole at (512, 408).
     EXPECT_GT(Count(played.Picture(0), 452, 348, 572, 468, Brass), 3000);
 }
@@ -75,7 +63,7 @@ TEST(DragPuzzlesOnTheWindow, TheStoneIsBrokenBySevenGoodStrikesAndWon)
 {
     // Whole, then after four good strikes.
     const Played played = PlayInRoom("hammer", "hammer_stone", true, {0.4f, 6.0f});
-    ASSERT_TRUE(WonWithPictures(played, 2));
+    ASSERT_TRUE(Won(played, 2));
     auto crack = [](int r, int g, int b) { return r < 50 && g < 50 && b < 50; };
     // The stone's top middle: grey rock, then cracked.
     EXPECT_LT(Count(played.Picture(0), 360, 380, 400, 470, crack), 20);
@@ -86,7 +74,7 @@ TEST(DragPuzzlesOnTheWindow, TheMagnetIsSteeredToTheKeyAndWon)
 {
     // The magnet at its start, then half way up the passage.
     const Played played = PlayInRoom("fan", "fan_magnet", true, {0.4f, 1.4f});
-    ASSERT_TRUE(WonWithPictures(played, 2));
+    ASSERT_TRUE(Won(played, 2));
     // The red magnet at (260, 488), then gone from there.
     EXPECT_GT(Count(played.Picture(0), 236, 464, 284, 512, RedMark), 300);
     EXPECT_LT(Count(played.Picture(1), 236, 464, 284, 512, RedMark), 20);
@@ -96,7 +84,7 @@ TEST(DragPuzzlesOnTheWindow, TheJumpersCloseTheCircuitAndWin)
 {
     // Unlit, then with the first jumper plugged (node 2's lamp lit).
     const Played played = PlayInRoom("connectors", "connectors_wire_h", true, {0.4f, 1.5f});
-    ASSERT_TRUE(WonWithPictures(played, 2));
+    ASSERT_TRUE(Won(played, 2));
     auto lit = [](int r, int g, int b) { return r > 230 && g > 190 && b < 120; };
     // Node 2's lamp at (380, 148).
     EXPECT_LT(Count(played.Picture(0), 366, 134, 394, 162, lit), 20);
@@ -106,7 +94,7 @@ TEST(DragPuzzlesOnTheWindow, TheJumpersCloseTheCircuitAndWin)
 TEST(DragPuzzlesOnTheWindow, TheTilesArePutBackAndWon)
 {
     const Played played = PlayInRoom("device", "device_tile_1", true, {0.4f});
-    ASSERT_TRUE(WonWithPictures(played, 1));
+    ASSERT_TRUE(Won(played, 1));
     // Scattered and greyed: the tiles' green board shows off their slots too.
     auto board = [](int r, int g, int b) { return g > 35 && g > r + 15 && g > b + 8; };
     EXPECT_GT(Count(played.Picture(0), 114, 144, 910, 630, board), 20000);

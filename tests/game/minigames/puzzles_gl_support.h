@@ -78,6 +78,17 @@ struct Played {
     const Image& Picture(size_t i) const { return outcome.pictures[i].second; }
 };
 
+// Won by its own victory (no skip, no F3) and the scenario went on; true
+// when the frames asked for were read back.
+inline bool Won(const Played& played, size_t pictures)
+{
+    EXPECT_EQ(played.outcome.result, "win");
+    EXPECT_TRUE(played.outcome.victory) << "its own victory, no skip";
+    EXPECT_TRUE(played.scenarioWentOn);
+    EXPECT_EQ(played.outcome.pictures.size(), pictures);
+    return played.outcome.pictures.size() == pictures;
+}
+
 // The room entered on the window, its object clicked through SDL's queue, the
 // puzzle the scenario opens played by its sample solution input, then a
 // few frames for the scenario to go on; frames at pictureTimes (from the
