@@ -100,7 +100,7 @@ Image JumperPicture(const Jumper& j)
             for (float y : {6.0f, h - 6})
                 FillCircle(img, x, y, 5, 0xFFD8DCE0);
     } else {
-        RoundedBar(img, 0, 0, j.w, j.h, 0xFFB02020, 6);
+        FillLitBar(img, 0, 0, j.w, j.h, 0xFFB02020, 6);
         const bool across = j.kind == 'h';
         for (int end = 0; end < 2; ++end) {
             const float x = across ? (end ? w - 8 : 8) : w / 2, y = across ? h / 2 : (end ? h - 8 : 8);
@@ -113,7 +113,7 @@ Image JumperPicture(const Jumper& j)
 Image Indicator(TextPainter& text)
 {
     Image img(140, 40, 0);
-    RoundedBar(img, 0, 0, 140, 40, 0xFF20C040, 10);
+    FillLitBar(img, 0, 0, 140, 40, 0xFF20C040, 10);
     text.Draw(img, "CIRCUIT OK", 16, 70, 20, 0xFF0A2A10);
     return img;
 }

@@ -56,7 +56,7 @@ Image Tile(const char* sides)
 {
     Image img(kTile, kTile, 0);
     const float c = float(kTile) / 2, e = float(kTile) - 4;
-    RoundedBar(img, 0, 0, kTile, kTile, 0xFF1E5A34, 6);
+    FillLitBar(img, 0, 0, kTile, kTile, 0xFF1E5A34, 6);
     for (const char* s = sides; *s; ++s) {
         const float x = *s == 'l' ? 4 : *s == 'r' ? e : c, y = *s == 't' ? 4 : *s == 'b' ? e : c;
         DrawLine(img, c, c, x, y, 10, 0xFF8A5A1A);

@@ -32,7 +32,7 @@ Image Bench(TextPainter& text)
 Image Plate()
 {
     Image img(kPlateW, kPlateH, 0);
-    RoundedBar(img, 0, 0, kPlateW, kPlateH, 0xC0A8C8D8, 10);
+    FillLitBar(img, 0, 0, kPlateW, kPlateH, 0xC0A8C8D8, 10);
     for (uint32_t y = 8; y < kPlateH - 8; ++y)
         for (uint32_t x = 8; x < kPlateW - 8; ++x)
             if (((x * 2654435761u) ^ (y * 40503u)) % 11u == 0)
@@ -67,7 +67,7 @@ void DrawPrint(Image& img, float ox, float oy, int k, uint32_t ink)
 Image Card(TextPainter& text, int k)
 {
     Image img(kCardW, kCardH, 0);
-    RoundedBar(img, 0, 0, kCardW, kCardH, 0xFFF4F2EA, 6);
+    FillLitBar(img, 0, 0, kCardW, kCardH, 0xFFF4F2EA, 6);
     DrawPrint(img, 20, 8, k, 0xFF202020);
     text.Draw(img, std::to_string(k), 14, 55, 114, 0xFF505050);
     return img;

@@ -115,7 +115,7 @@ Image Flash()
 Image Sign(TextPainter& text)
 {
     Image img(kSignW, kSignH, 0);
-    RoundedBar(img, 0, 0, kSignW, kSignH, 0xFFE8D8A8, 10);
+    FillLitBar(img, 0, 0, kSignW, kSignH, 0xFFE8D8A8, 10);
     text.Draw(img, "Hold... and release!", 20, int(kSignW / 2), int(kSignH / 2), 0xFF402010);
     return img;
 }

@@ -78,7 +78,7 @@ Image Dirt(uint32_t seed)
 Image Cloth()
 {
     Image img(kClothSide, kClothSide, 0);
-    RoundedBar(img, 0, 0, kClothSide, kClothSide, 0xFFF0EEE4, 14);
+    FillLitBar(img, 0, 0, kClothSide, kClothSide, 0xFFF0EEE4, 14);
     FillRect(img, 10, 20, 110, 28, 0xFF3A5AA8);
     FillRect(img, 10, 92, 110, 100, 0xFF3A5AA8);
     DrawLine(img, 14, 60, 106, 56, 2, 0xFFC8C4B8);
@@ -89,7 +89,7 @@ Image Cloth()
 Image Gauge(TextPainter& text)
 {
     Image img(kGaugeW, kGaugeH, 0);
-    RoundedBar(img, 0, 0, kGaugeW, kGaugeH, 0xFFB08830, 8);
+    FillLitBar(img, 0, 0, kGaugeW, kGaugeH, 0xFFB08830, 8);
     FillRect(img, 100, 9, 254, 31, 0xFF1C1410);
     text.Draw(img, "Clean", 20, 50, 20, 0xFF2A1A08);
     return img;

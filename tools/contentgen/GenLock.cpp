@@ -46,8 +46,8 @@ Image Body()
     Image img(kBodyW, kBodyH, 0);
     FillRing(img, 150, 130, 70, 98, 0xFF6A7078);
     FillRing(img, 150, 130, 76, 92, 0xFFB0B8C0);
-    RoundedBar(img, 10, 150, 280, 245, 0xFF50565E, 26);
-    RoundedBar(img, 20, 160, 260, 225, 0xFF8C949C, 22);
+    FillLitBar(img, 10, 150, 280, 245, 0xFF50565E, 26);
+    FillLitBar(img, 20, 160, 260, 225, 0xFF8C949C, 22);
     for (float x : {40.0f, 260.0f})
         for (float y : {180.0f, 370.0f})
         {
