@@ -150,10 +150,13 @@ PuzzleRig::PuzzleRig(Device device, const std::vector<std::string>& puzzles, boo
         return;
     }
     std::vector<std::string> generators(std::begin(kSharedGenerators), std::end(kSharedGenerators));
-    for (const auto& [name, generator] : contentgen::Generators())
-        for (const char* puzzle : cMiniGameFactory::GameNames())
-            if (name == puzzle && (puzzles.empty() || std::find(puzzles.begin(), puzzles.end(), name) != puzzles.end()))
-                generators.push_back(name);
+    for (const auto& [name, generator] : contentgen::Generators()) {
+        const bool isPuzzle = std::any_of(cMiniGameFactory::GameNames().begin(), cMiniGameFactory::GameNames().end(),
+                                          [&](const char* puzzle) { return name == puzzle; });
+        const bool named = std::find(puzzles.begin(), puzzles.end(), name) != puzzles.end();
+        if (named || (puzzles.empty() && isPuzzle))
+            generators.push_back(name);
+    }
     for (const std::string& name : generators)
         if (!contentgen::RunGenerator(name, ctx)) {
             ADD_FAILURE() << "the generator " << name << " failed";
