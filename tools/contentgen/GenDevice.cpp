@@ -86,8 +86,7 @@ bool GenerateDevice(const Context& ctx)
     const SceneLayout& scene = out.scene;
     const std::string& dir = out.dir;
     const std::string& rel = out.rel;
-    bool ok = WritePicture(dir + "/device_board.png", PowerOfTwo(Panel(text, scene)));
-    ok &= WriteModelFile(dir + "/device_board.model", PictureQuad(0, 0, kPanelW, kPanelH, rel + "device_board.png"));
+    bool ok = out.WritePiece("device_board", Panel(text, scene), kPanelW, kPanelH);
     int tiles = 0;
     for (int k = 1; scene.Has("mashine_" + std::to_string(k)) && k <= 6; ++k) {
         const std::string name = "device_tile_" + std::to_string(k);

@@ -144,14 +144,11 @@ bool GenerateHammer(const Context& ctx)
     const SceneLayout& scene = out.scene;
     const std::string& dir = out.dir;
     const std::string& rel = out.rel;
-    bool ok = WritePicture(dir + "/hammer_bench.png", PowerOfTwo(Bench()));
-    ok &= WriteModelFile(dir + "/hammer_bench.model", PictureQuad(0, 0, kBenchW, kBenchH, rel + "hammer_bench.png"));
-    ok &= WritePicture(dir + "/hammer_stone.png", PowerOfTwo(Stone()));
-    ok &= WriteModelFile(dir + "/hammer_stone.model", PictureQuad(0, 0, kStoneW, kStoneH, rel + "hammer_stone.png"));
+    bool ok = out.WritePiece("hammer_bench", Bench(), kBenchW, kBenchH);
+    ok &= out.WritePiece("hammer_stone", Stone(), kStoneW, kStoneH);
     for (int k = 1; k <= kCracks; ++k) {
         const std::string name = "hammer_crack_" + std::to_string(k);
-        ok &= WritePicture(dir + "/" + name + ".png", PowerOfTwo(Crack(k)));
-        ok &= WriteModelFile(dir + "/" + name + ".model", PictureQuad(0, 0, kStoneW, kStoneH, rel + name + ".png"));
+        ok &= out.WritePiece(name, Crack(k), kStoneW, kStoneH);
     }
     ok &= WritePicture(dir + "/hammer_hammer.png", PowerOfTwo(Hammer()));
     ok &= WriteModelFile(dir + "/hammer_hammer.model",
@@ -162,8 +159,7 @@ bool GenerateHammer(const Context& ctx)
     ok &= WritePicture(dir + "/hammer_flash.png", PowerOfTwo(Flash()));
     ok &= WriteModelFile(dir + "/hammer_flash.model",
                          PictureQuad(-float(kFlash) / 2, -float(kFlash) / 2, kFlash, kFlash, rel + "hammer_flash.png"));
-    ok &= WritePicture(dir + "/hammer_sign.png", PowerOfTwo(Sign(text)));
-    ok &= WriteModelFile(dir + "/hammer_sign.model", PictureQuad(0, 0, kSignW, kSignH, rel + "hammer_sign.png"));
+    ok &= out.WritePiece("hammer_sign", Sign(text), kSignW, kSignH);
 
     // Keyed positions replace the scene's translations: each clip keeps its object's place.
     auto fixed = [&](const std::string& path, size_t keys) {

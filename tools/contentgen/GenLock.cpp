@@ -124,8 +124,7 @@ bool GenerateLock(const Context& ctx)
     const SceneLayout& scene = out.scene;
     const std::string& dir = out.dir;
     const std::string& rel = out.rel;
-    bool ok = WritePicture(dir + "/lock_door.png", PowerOfTwo(Door()));
-    ok &= WriteModelFile(dir + "/lock_door.model", PictureQuad(0, 0, kDoorW, kDoorH, rel + "lock_door.png"));
+    bool ok = out.WritePiece("lock_door", Door(), kDoorW, kDoorH);
     ok &= WritePicture(dir + "/lock_body.png", PowerOfTwo(Body()));
     ok &= WriteModelFile(dir + "/lock_body.model", PictureQuad(-150, -160, kBodyW, kBodyH, rel + "lock_body.png"));
     ok &= WritePicture(dir + "/lock_plug.png", PowerOfTwo(Plug()));

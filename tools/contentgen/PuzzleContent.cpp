@@ -9,6 +9,7 @@
 #include "engine/files/cDirectory.h"
 #include "engine/core/cXmlDocument.h"
 #include "engine/core/cXmlNode.h"
+#include "tools/contentgen/ContentFiles.h"
 #include "tools/contentgen/Drawing.h"
 
 namespace contentgen {
@@ -298,6 +299,13 @@ bool PuzzleOutput::Open(const Context& ctx, const std::string& puzzle)
     rel = "minigames/" + puzzle + "/";
     CreateDirectoryRecursive(dir);
     return true;
+}
+
+bool PuzzleOutput::WritePiece(const std::string& name, const Image& picture, uint32_t w, uint32_t h) const
+{
+    bool ok = WritePicture(dir + "/" + name + ".png", PowerOfTwo(picture));
+    ok &= WriteModelFile(dir + "/" + name + ".model", PictureQuad(0, 0, w, h, rel + name + ".png"));
+    return ok;
 }
 
 }

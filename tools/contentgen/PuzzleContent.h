@@ -105,6 +105,9 @@ struct PuzzleOutput {
     std::string rel;
     // False (and a message) when the scene cannot be read.
     bool Open(const Context& ctx, const std::string& puzzle);
+    // Writes <name>.png (the picture through PowerOfTwo) and <name>.model,
+    // a quad of w x h from its lower left corner showing it.
+    bool WritePiece(const std::string& name, const Image& picture, uint32_t w, uint32_t h) const;
 };
 
 }
