@@ -2,15 +2,29 @@
 
 #include "game/core/cGameServices.h"
 #include "game/minigames/cMiniGameFactory.h"
+#include "game/minigames/connectors/cConnectorsGame.h"
+#include "game/minigames/device/cDeviceGame.h"
+#include "game/minigames/fan/cFanGame.h"
+#include "game/minigames/fingers/cFingersGame.h"
 #include "game/minigames/glass/cGlassGame.h"
+#include "game/minigames/hammer/cHammerGame.h"
+#include "game/minigames/key/cKeyGame.h"
+#include "game/minigames/lock/cLockGame.h"
 #include "game/minigames/phone/cPhoneGame.h"
 #include "game/minigames/wire/cWireGame.h"
 
 void RegisterMiniGames()
 {
     // In the factory's order.
+    RegisterHammerGame();
+    RegisterConnectorsGame();
     RegisterWireGame();
+    RegisterKeyGame();
     RegisterGlassGame();
+    RegisterDeviceGame();
+    RegisterFingersGame();
     RegisterPhoneGame();
+    RegisterFanGame();
+    RegisterLockGame();
     cGameServices::MiniGames().Set(cMiniGameFactory::GetInstance());
 }

@@ -91,6 +91,10 @@ bool ParsePuzzleInput(const std::string& text, float step, std::vector<PuzzleEve
             out.push_back({t, K::Move, x, y});
             out.push_back({t, K::Press, x, y});
             out.push_back({t + 0.1f, K::Release, x, y});
+        } else if (action == "rclick") {
+            out.push_back({t, K::Move, x, y});
+            out.push_back({t, K::RightPress, x, y});
+            out.push_back({t + 0.1f, K::RightRelease, x, y});
         } else if (action == "press") {
             out.push_back({t, K::Move, x, y});
             out.push_back({t, K::Press, x, y});
@@ -146,10 +150,13 @@ PuzzleRig::PuzzleRig(Device device, const std::vector<std::string>& puzzles, boo
         return;
     }
     std::vector<std::string> generators(std::begin(kSharedGenerators), std::end(kSharedGenerators));
-    for (const auto& [name, generator] : contentgen::Generators())
-        for (const char* puzzle : cMiniGameFactory::GameNames())
-            if (name == puzzle && (puzzles.empty() || std::find(puzzles.begin(), puzzles.end(), name) != puzzles.end()))
-                generators.push_back(name);
+    for (const auto& [name, generator] : contentgen::Generators()) {
+        const bool isPuzzle = std::any_of(cMiniGameFactory::GameNames().begin(), cMiniGameFactory::GameNames().end(),
+                                          [&](const char* puzzle) { return name == puzzle; });
+        const bool named = std::find(puzzles.begin(), puzzles.end(), name) != puzzles.end();
+        if (named || (puzzles.empty() && isPuzzle))
+            generators.push_back(name);
+    }
     for (const std::string& name : generators)
         if (!contentgen::RunGenerator(name, ctx)) {
             ADD_FAILURE() << "the generator " << name << " failed";
@@ -261,6 +268,10 @@ void PuzzleRig::Deliver(const PuzzleEvent& event)
         script.MouseButton(0, true);
     else if (event.kind == PuzzleEvent::Kind::Release)
         script.MouseButton(0, false);
+    else if (event.kind == PuzzleEvent::Kind::RightPress)
+        script.MouseButton(1, true);
+    else if (event.kind == PuzzleEvent::Kind::RightRelease)
+        script.MouseButton(1, false);
 }
 
 void PuzzleRig::RunFrames(int count, const std::function<bool(int)>& afterEach,

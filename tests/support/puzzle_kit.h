@@ -33,7 +33,7 @@ struct PuzzleRigServices;
 
 // One event of a solution input; positions in window pixels (y downwards).
 struct PuzzleEvent {
-    enum class Kind { Move, Press, Release };
+    enum class Kind { Move, Press, Release, RightPress, RightRelease };
     float time = 0;
     Kind kind = Kind::Move;
     int x = 0;
@@ -65,9 +65,9 @@ public:
     enum class Device { Null, Gl };
     static constexpr float kStep = 1.0f / 60.0f;
 
-    // Starts everything with the content of the puzzles named (none: every
-    // puzzle that has a generator); on a failure Ok is false and the test
-    // has failed.
+    // Starts everything with the content of the generators named (puzzles or
+    // rooms; none: every puzzle that has a generator); on a failure Ok is
+    // false and the test has failed.
     explicit PuzzleRig(Device device, const std::vector<std::string>& puzzles = {}, bool withOverlay = true);
     // Deletes the game object and every service.
     ~PuzzleRig();

@@ -117,6 +117,32 @@ std::vector<int16_t> VictoryChime()
     return ToPcm16(track, 0.7);
 }
 
+// A low double buzz: a wrong move in a puzzle, 0.35 s.
+std::vector<int16_t> ErrorBuzz()
+{
+    Track track = SilentTrack(0.35);
+    AddNote(track, 0.0, 0.14, 110.0, 0.5, 0.5, 0.003, 6.0, {1.0, 0.5, 0.35, 0.25});
+    AddNote(track, 0.17, 0.16, 98.0, 0.5, 0.5, 0.003, 6.0, {1.0, 0.5, 0.35, 0.25});
+    return ToPcm16(track, 0.7);
+}
+
+// A short high beep: a piece accepted, 0.15 s.
+std::vector<int16_t> Bip()
+{
+    Track track = SilentTrack(0.15);
+    AddNote(track, 0.0, 0.15, 1760.0, 0.4, 0.5, 0.002, 18.0, {1.0, 0.0, 0.2});
+    return ToPcm16(track, 0.6);
+}
+
+// A metallic snap of a plug seated in its socket, 0.2 s.
+std::vector<int16_t> Connect()
+{
+    Track track = SilentTrack(0.2);
+    AddNoise(track, 0.0, 0.03, 0.8, 80.0, 0.2, 5151);
+    AddNote(track, 0.005, 0.18, 1320.0, 0.3, 0.5, 0.001, 20.0, {1.0, 0.0, 0.3});
+    return ToPcm16(track, 0.7);
+}
+
 bool GenerateMiniGames(const Context& ctx)
 {
     TextPainter text;
@@ -158,6 +184,10 @@ bool GenerateMiniGames(const Context& ctx)
 
     CreateDirectoryRecursive(ctx.data + "/sounds");
     ok &= WriteBytes(ctx.data + "/sounds/victory.wav", Wav(VictoryChime()));
+    // The puzzles' shared sounds: a wrong move, a piece accepted, a plug seated.
+    ok &= WriteBytes(ctx.data + "/sounds/error.wav", Wav(ErrorBuzz()));
+    ok &= WriteBytes(ctx.data + "/sounds/bip.wav", Wav(Bip()));
+    ok &= WriteBytes(ctx.data + "/sounds/connect.wav", Wav(Connect()));
     return ok;
 }
 

@@ -4,7 +4,7 @@
 // library (shelves of books, a gramophone that plays a looping tune, a door
 // to the observatory; music and ambient creaks and rustles), location3 the
 // observatory (a dome with a starry slit, a telescope lowered or raised to
-// the sky, a door back to the library).
+// the sky, a door back to the library, one down to the engine room).
 #include <cmath>
 #include <string>
 #include <vector>
@@ -12,26 +12,12 @@
 #include "engine/files/cDirectory.h"
 #include "tools/contentgen/ContentFiles.h"
 #include "tools/contentgen/Generator.h"
-#include "tools/contentgen/ModelWriter.h"
+#include "tools/contentgen/RoomArt.h"
 #include "tools/contentgen/Shapes.h"
 
 namespace {
 
 using namespace contentgen;
-
-// The quad of a picture of w x h world units from its lower left corner.
-ModelDesc Picture(float w, float h, const std::string& picture)
-{
-    return TexturedQuad(0, 0, w, h, 0, {picture});
-}
-
-bool WriteObject(const std::string& dir, const std::string& folder, const std::string& name, const Image& image,
-                 float w, float h)
-{
-    bool ok = WritePicture(dir + "/" + name + ".png", image);
-    ok &= WriteModelFile(dir + "/" + name + ".model", Picture(w, h, folder + "/" + name + ".png"));
-    return ok;
-}
 
 // Notes of the given frequencies, each a decaying tone, one after the other;
 // 16-bit stereo 44100 Hz.
@@ -71,24 +57,6 @@ std::string Noise(double seconds, bool low)
         pcm.push_back(s);
     }
     return Wav(pcm);
-}
-
-Image Frame(uint32_t w, uint32_t h, uint32_t wood, uint32_t inside)
-{
-    Canvas c(w, h);
-    c.Paint(Box(0, 0, float(w), float(h), 12), wood, Grain(1, 0.8f));
-    c.Paint(Box(24, 24, float(w) - 24, float(h) - 24, 6), inside);
-    return std::move(c.img);
-}
-
-Image CloseButton()
-{
-    Canvas c(64, 64);
-    c.Paint(Circle(32, 32, 28), 0xFF6A1E14);
-    c.Paint(Circle(32, 32, 24), 0xFFC84030);
-    c.Paint(Stroke(20, 20, 44, 44, 7), 0xFFF8E8D0);
-    c.Paint(Stroke(44, 20, 20, 44, 7), 0xFFF8E8D0);
-    return std::move(c.img);
 }
 
 Image Note()
@@ -166,17 +134,6 @@ Image Gramophone()
     return std::move(c.img);
 }
 
-Image DoorPicture(uint32_t wood, uint32_t panel)
-{
-    Canvas c(256, 512);
-    c.Paint(Box(4, 4, 252, 508, 6), 0xFF1A120A);
-    c.Paint(Box(16, 16, 240, 508, 4), wood, Grain(-1, 0.7f));
-    c.Paint(Box(40, 40, 216, 230, 6), panel, Grain(-1, 0.7f));
-    c.Paint(Box(40, 270, 216, 480, 6), panel, Grain(-1, 0.7f));
-    c.Paint(Circle(206, 270, 10), 0xFFD8B048);
-    return std::move(c.img);
-}
-
 Image Observatory()
 {
     Canvas c(1024, 768, 0xFF141C2C);
@@ -250,6 +207,7 @@ bool GenerateLocation3(const Context& ctx)
     ok &= WriteObject(dir, "location3", "location3_telescope", Telescope(false), 300, 300);
     ok &= WriteObject(dir, "location3", "location3_telescope_up", Telescope(true), 300, 300);
     ok &= WriteObject(dir, "location3", "location3_door", DoorPicture(0xFF3A4A5A, 0xFF2A3A4A), 180, 360);
+    ok &= WriteObject(dir, "location3", "location3_door_down", DoorPicture(0xFF4A4A4A, 0xFF34363A), 180, 360);
     return ok;
 }
 

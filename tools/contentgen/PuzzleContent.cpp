@@ -9,6 +9,7 @@
 #include "engine/files/cDirectory.h"
 #include "engine/core/cXmlDocument.h"
 #include "engine/core/cXmlNode.h"
+#include "tools/contentgen/ContentFiles.h"
 #include "tools/contentgen/Drawing.h"
 
 namespace contentgen {
@@ -275,6 +276,11 @@ void SolutionWriter::Move(float t, int x, int y)
     Line("move", t, {float(x), float(y)});
 }
 
+void SolutionWriter::RightClick(float t, int x, int y)
+{
+    Line("rclick", t, {float(x), float(y)});
+}
+
 void SolutionWriter::Drag(float t, int x0, int y0, int x1, int y1, float seconds)
 {
     Line("drag", t, {float(x0), float(y0), float(x1), float(y1), seconds});
@@ -293,6 +299,13 @@ bool PuzzleOutput::Open(const Context& ctx, const std::string& puzzle)
     rel = "minigames/" + puzzle + "/";
     CreateDirectoryRecursive(dir);
     return true;
+}
+
+bool PuzzleOutput::WritePiece(const std::string& name, const Image& picture, uint32_t w, uint32_t h) const
+{
+    bool ok = WritePicture(dir + "/" + name + ".png", PowerOfTwo(picture));
+    ok &= WriteModelFile(dir + "/" + name + ".model", PictureQuad(0, 0, w, h, rel + name + ".png"));
+    return ok;
 }
 
 }

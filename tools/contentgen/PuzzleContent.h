@@ -9,6 +9,7 @@
 // frame the puzzle is shown, positions in pixels of the 1024 x 768 window
 // (x to the right, y downwards); "#" starts a comment:
 //   click <t> <x> <y>                      press at t, release 0.1 s later
+//   rclick <t> <x> <y>                     the same with the right button
 //   press <t> <x> <y> / release <t> <x> <y>  the left button alone
 //   move <t> <x> <y>                       the pointer only
 //   drag <t> <x0> <y0> <x1> <y1> <seconds> press, move straight, release
@@ -79,6 +80,7 @@ class SolutionWriter {
 public:
     void Comment(const std::string& text);
     void Click(float t, int x, int y);
+    void RightClick(float t, int x, int y);
     void Press(float t, int x, int y);
     void Release(float t, int x, int y);
     void Move(float t, int x, int y);
@@ -103,6 +105,9 @@ struct PuzzleOutput {
     std::string rel;
     // False (and a message) when the scene cannot be read.
     bool Open(const Context& ctx, const std::string& puzzle);
+    // Writes <name>.png (the picture through PowerOfTwo) and <name>.model,
+    // a quad of w x h from its lower left corner showing it.
+    bool WritePiece(const std::string& name, const Image& picture, uint32_t w, uint32_t h) const;
 };
 
 }

@@ -12,7 +12,14 @@
 #include "game/core/cGameServices.h"
 #include "game/core/cLocationInterface.h"
 #include "game/minigames/cMiniGameFactory.h"
+#include "game/minigames/connectors/cConnectorsGame.h"
+#include "game/minigames/device/cDeviceGame.h"
+#include "game/minigames/fan/cFanGame.h"
+#include "game/minigames/fingers/cFingersGame.h"
 #include "game/minigames/glass/cGlassGame.h"
+#include "game/minigames/hammer/cHammerGame.h"
+#include "game/minigames/key/cKeyGame.h"
+#include "game/minigames/lock/cLockGame.h"
 #include "game/minigames/phone/cPhoneGame.h"
 #include "game/minigames/wire/cWireGame.h"
 #include "minigame_support.h"
@@ -52,6 +59,13 @@ TEST(MiniGameFactory, EachPuzzleComesAsItsClassWithItsSceneUnderTheLocation)
         {"wire", [](cMiniGame* g) { return dynamic_cast<cWireGame*>(g) != nullptr; }},
         {"glass", [](cMiniGame* g) { return dynamic_cast<cGlassGame*>(g) != nullptr; }},
         {"phone", [](cMiniGame* g) { return dynamic_cast<cPhoneGame*>(g) != nullptr; }},
+        {"connectors", [](cMiniGame* g) { return dynamic_cast<cConnectorsGame*>(g) != nullptr; }},
+        {"device", [](cMiniGame* g) { return dynamic_cast<cDeviceGame*>(g) != nullptr; }},
+        {"fingers", [](cMiniGame* g) { return dynamic_cast<cFingersGame*>(g) != nullptr; }},
+        {"fan", [](cMiniGame* g) { return dynamic_cast<cFanGame*>(g) != nullptr; }},
+        {"key", [](cMiniGame* g) { return dynamic_cast<cKeyGame*>(g) != nullptr; }},
+        {"lock", [](cMiniGame* g) { return dynamic_cast<cLockGame*>(g) != nullptr; }},
+        {"hammer", [](cMiniGame* g) { return dynamic_cast<cHammerGame*>(g) != nullptr; }},
     };
     for (const Case& c : cases) {
         cMiniGame* first = CreateMiniGame(rig.GetLocation(), c.name);

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <utility>
@@ -31,6 +32,13 @@ inline std::vector<kit::PuzzleEvent> Events(const std::string& text)
     std::string error;
     EXPECT_TRUE(kit::ParsePuzzleInput(text, PuzzleRig::kStep, events, &error)) << error;
     return events;
+}
+
+// A solution input written for a seeded generator names the seed on its
+// first line ("# seed <n>"); true and the seed given then.
+inline bool SolutionSeed(const std::string& solution, unsigned& seed)
+{
+    return std::sscanf(solution.c_str(), "# seed %u", &seed) == 1;
 }
 
 // The panel as the puzzles see it: its form (picked against the pointer),

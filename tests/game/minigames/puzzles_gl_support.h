@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/math/Random.h"
 #include "engine/resources/cResourceManager.h"
 #include "engine/scene/cSceneManager.h"
 #include "game/location/cLocationForm.h"
@@ -77,18 +78,66 @@ struct Played {
     const Image& Picture(size_t i) const { return outcome.pictures[i].second; }
 };
 
+// Won by its own victory (no skip, no F3) and the scenario went on; true
+// when the frames asked for were read back.
+inline bool Won(const Played& played, size_t pictures)
+{
+    EXPECT_EQ(played.outcome.result, "win");
+    EXPECT_TRUE(played.outcome.victory) << "its own victory, no skip";
+    EXPECT_TRUE(played.scenarioWentOn);
+    EXPECT_EQ(played.outcome.pictures.size(), pictures);
+    return played.outcome.pictures.size() == pictures;
+}
+
+// Clicks the object's middle through SDL's queue (the release delivered
+// too) and runs frames until opened answers true; true then.
+inline bool ClickToOpen(PuzzleRig& rig, cObject* object, const std::function<bool()>& opened)
+{
+    int x, y;
+    ScreenCentre(object, x, y);
+    rig.Run(Events("click 0.6 " + std::to_string(x) + " " + std::to_string(y)), 3,
+            [&](float t) { return t > 0.75f && opened(); });
+    return opened();
+}
+
+// The opened puzzle played by its sample solution input, then frames until
+// wentOn answers true (the scenario went on); frames at pictureTimes (from
+// the puzzle's opening) and one at the end, saved for a look.
+inline Played PlayOpened(PuzzleRig& rig, cMiniGame* game, const std::string& puzzle,
+                         const std::vector<float>& pictureTimes, const std::function<bool()>& wentOn)
+{
+    Played played;
+    played.outcome = rig.Play(game, rig.SolutionEvents(puzzle), 30, {}, pictureTimes);
+    EXPECT_TRUE(played.outcome.closed);
+    rig.Run({}, 1, [&](float) { return wentOn(); });
+    played.scenarioWentOn = wentOn();
+    played.after = rig.Capture();
+    for (size_t i = 0; i < played.outcome.pictures.size(); ++i)
+        PuzzleRig::SaveFrame(played.Picture(i), puzzle + "_" + std::to_string(i));
+    PuzzleRig::SaveFrame(played.after, puzzle + "_after");
+    EXPECT_EQ(played.outcome.pictures.size(), pictureTimes.size());
+    return played;
+}
+
+// A solution written for a seeded generator names the seed on its first
+// line; the puzzle draws its start at its Show, after the click.
+inline void SeedFromSolution(const PuzzleRig& rig, const std::string& puzzle)
+{
+    unsigned seed = 0;
+    if (SolutionSeed(rig.ReadSolution(puzzle), seed))
+        SeedRandom(seed);
+}
+
 // The room entered on the window, its object clicked through SDL's queue, the
 // puzzle the scenario opens played by its sample solution input, then a
-// few frames for the scenario to go on; frames at pictureTimes (from the
-// puzzle's opening) and one at the end, saved for a look.
+// few frames for the scenario to go on.
 inline Played PlayInRoom(const std::string& puzzle, const std::string& model, bool wantWin,
                   const std::vector<float>& pictureTimes)
 {
-    Played played;
     PuzzleRig rig(PuzzleRig::Device::Gl, {puzzle});
     EXPECT_TRUE(rig.Ok());
     if (!rig.Ok())
-        return played;
+        return {};
     kit::TempDir room("rqx-puzzle-room");
     room.Write("puzzle_room.resource", RoomScene(model));
     room.Write("puzzle_room.xml", RoomScenario(puzzle, wantWin));
@@ -101,24 +150,78 @@ inline Played PlayInRoom(const std::string& puzzle, const std::string& model, bo
     EXPECT_NE(thing, nullptr);
     EXPECT_NE(game, nullptr) << "made while the scenario was read";
     if (!thing || !game)
-        return played;
+        return {};
+    SeedFromSolution(rig, puzzle);
+    EXPECT_TRUE(ClickToOpen(rig, thing, [&] { return game->IsVisible(); })) << "the click opened " << puzzle;
+    return PlayOpened(rig, game, puzzle, pictureTimes, [&] { return !thing->IsVisible(); });
+}
 
-    // A click on the object opens the puzzle (the click's release delivered too).
-    int x, y;
-    ScreenCentre(thing, x, y);
-    rig.Run(Events("click 0.6 " + std::to_string(x) + " " + std::to_string(y)), 3,
-            [&](float t) { return t > 0.75f && game->IsVisible(); });
-    EXPECT_TRUE(game->IsVisible()) << "the click opened " << puzzle;
-    played.outcome = rig.Play(game, rig.SolutionEvents(puzzle), 30, {}, pictureTimes);
-    EXPECT_TRUE(played.outcome.closed);
-    rig.Run({}, 1, [&](float) { return !thing->IsVisible(); });
-    played.scenarioWentOn = !thing->IsVisible();
-    played.after = rig.Capture();
-    for (size_t i = 0; i < played.outcome.pictures.size(); ++i)
-        PuzzleRig::SaveFrame(played.Picture(i), puzzle + "_" + std::to_string(i));
-    PuzzleRig::SaveFrame(played.after, puzzle + "_after");
-    EXPECT_EQ(played.outcome.pictures.size(), pictureTimes.size());
-    return played;
+// The puzzles of the sample's engine room, location4: the thing in the room
+// whose click opens the close-up "location4_<puzzle>", where the thing of
+// the same name opens the puzzle.
+constexpr const char* kEngineRoomPuzzles[] = {"connectors", "device", "fingers", "wire",
+                                              "fan",        "hammer", "lock",    "key"};
+
+struct InEngineRoom {
+    Played played;
+    // The close-up opened from the room's click, the puzzle from the close-up's.
+    bool closeUpOpened = false;
+    // After the win: what the room shows of it (its lamp lit, or the
+    // padlock gone from the hatch).
+    bool roomChanged = false;
+    // The close-up, open over the room.
+    Image closeUp;
+};
+
+// location4 on the window with the sample's content, the thing clicked in
+// the room, then in its close-up, both through SDL's queue; the puzzle
+// played by its solution input and the close-up's scenario going on: its
+// lamp lit once the puzzle is won.
+inline InEngineRoom PlayInEngineRoom(const std::string& puzzle, const std::string& thing,
+                                     const std::vector<float>& pictureTimes)
+{
+    InEngineRoom result;
+    std::vector<std::string> generators{"location4"};
+    generators.insert(generators.end(), std::begin(kEngineRoomPuzzles), std::end(kEngineRoomPuzzles));
+    PuzzleRig rig(PuzzleRig::Device::Gl, generators);
+    EXPECT_TRUE(rig.Ok());
+    if (!rig.Ok())
+        return result;
+    auto* room = new cLocationForm("location4", nullptr);
+    room->SetParent(cSceneManager::GetInstance()->GetRoot(), false);
+    room->Show();
+    cObject* inRoom = room->FindObject(thing);
+    auto* closeUp = dynamic_cast<cLocationForm*>(room->FindChild("location4_" + puzzle));
+    cObject* onCloseUp = closeUp ? closeUp->FindObject(thing) : nullptr;
+    cObject* lamp = closeUp ? closeUp->FindObject("lamp") : nullptr;
+    auto* game = closeUp ? dynamic_cast<cMiniGame*>(closeUp->FindChild(puzzle)) : nullptr;
+    EXPECT_NE(inRoom, nullptr) << thing;
+    EXPECT_NE(onCloseUp, nullptr) << "the close-up of " << puzzle << " and its " << thing;
+    EXPECT_NE(lamp, nullptr);
+    EXPECT_NE(game, nullptr) << "made while the close-up's scenario was read";
+    if (!inRoom || !onCloseUp || !lamp || !game)
+        return result;
+    EXPECT_FALSE(lamp->IsVisible()) << "lit before the puzzle was won";
+
+    PuzzleRig::SaveFrame(rig.Capture(), "location4");
+    EXPECT_TRUE(ClickToOpen(rig, inRoom, [&] { return closeUp->IsVisible() && room->GetOpenSublocation() == closeUp; }))
+        << "the room's " << thing << " opened its close-up";
+    result.closeUp = rig.Capture();
+    PuzzleRig::SaveFrame(result.closeUp, "location4_" + puzzle);
+    // The close-up's wooden frame down its left side, over the room's iron.
+    auto wood = [](int r, int g, int b) { return r > 60 && r < 130 && r > g + 8 && g > b + 4; };
+    EXPECT_GT(Count(result.closeUp, 98, 200, 118, 560, wood), 5000) << "the close-up drawn over the room";
+    SeedFromSolution(rig, puzzle);
+    result.closeUpOpened = ClickToOpen(rig, onCloseUp, [&] { return game->IsVisible(); });
+    EXPECT_TRUE(result.closeUpOpened) << "the close-up's " << thing << " opened " << puzzle;
+    if (!result.closeUpOpened)
+        return result;
+    result.played = PlayOpened(rig, game, puzzle, pictureTimes, [&] { return lamp->IsVisible(); });
+    if (cObject* roomLamp = room->FindObject("lamp_" + thing))
+        result.roomChanged = roomLamp->IsVisible();
+    else
+        result.roomChanged = !inRoom->IsVisible();
+    return result;
 }
 
 }

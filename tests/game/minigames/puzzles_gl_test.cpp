@@ -36,36 +36,6 @@ bool NightSky(int r, int g, int b)
     return r < 60 && g < 60 && b < 110 && b >= r;
 }
 
-bool Brass(int r, int g, int b)
-{
-    return r > 150 && g > 100 && b < 110 && r > b + 60;
-}
-
-// Won by its own victory (no skip, no F3) and the scenario went on; true
-// when the frames asked for were read back.
-bool Won(const Played& played, size_t pictures)
-{
-    EXPECT_EQ(played.outcome.result, "win");
-    EXPECT_TRUE(played.outcome.victory) << "its own victory, no skip";
-    EXPECT_TRUE(played.scenarioWentOn);
-    EXPECT_EQ(played.outcome.pictures.size(), pictures);
-    return played.outcome.pictures.size() == pictures;
-}
-
-TEST(PuzzlesOnTheWindow, TheWireIsCutThreeTimesAndWon)
-{
-    const Played played = PlayInRoom("wire", "wire_box", true, {0.4f, 5.0f});
-    ASSERT_TRUE(Won(played, 2));
-    const Image& before = played.Picture(0);
-    const Image& after = played.Picture(1);
-    // The frame's brass along its left edge, drawn over everything.
-    EXPECT_GT(Count(before, 98, 200, 112, 600, Brass), 3000);
-    // The red wire runs level at y 208 until it is cut; then its halves hang.
-    EXPECT_GT(Count(before, 300, 202, 480, 214, Red), 1000);
-    EXPECT_LT(Count(after, 300, 202, 480, 214, Red), 100);
-    EXPECT_GT(Count(after, 300, 214, 480, 400, Red), 500);
-}
-
 TEST(PuzzlesOnTheWindow, TheGlassIsBrokenRingByRingAndWon)
 {
     // Whole, then with rings 1 to 6 fallen (ring 6's click at 5.0 s, 0.6 s to fall).

@@ -1,0 +1,198 @@
+#include "game/minigames/lock/cLockGame.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "engine/gui/cPressTracker.h"
+#include "engine/math/Random.h"
+#include "game/minigames/PuzzlePointer.h"
+#include "game/minigames/cMiniGameFactory.h"
+
+namespace {
+
+// The pin's turning sound stops when the cursor has rested this long.
+constexpr float kTurnSoundRest = 0.2f;
+
+cMiniGame* Create(const std::string&, cObject* owner)
+{
+    return new cLockGame(owner);
+}
+
+// Back into 0..1 around the circle.
+float Wrap(float position)
+{
+    if (position > 1)
+        return std::fmod(position, 1.0f);
+    if (position < 0)
+        return 1 - std::fmod(-position, 1.0f);
+    return position;
+}
+
+} // namespace
+
+cLockGame::cLockGame(cObject* owner) : cMiniGame("lock", owner)
+{
+    m_pin = FindChild("shpilka");
+    m_lock = FindByPath("lock_parent/lock");
+    if (m_pin) {
+        float box[6];
+        CopyBox(box, m_pin->GetBoundingBox());
+        BoxTransform(box, m_pin->GetTransform().GetWorld());
+        m_pinCentre = vector3((box[0] + box[3]) * 0.5f, (box[1] + box[4]) * 0.5f, (box[2] + box[5]) * 0.5f);
+    }
+    GetSoundHandle("rotate").Assign("shpilka_loop");
+    GetSoundHandle("use").Assign("key_use");
+}
+
+float cLockGame::CircleDistance(float x, float target)
+{
+    return std::min({std::fabs(x - target), std::fabs(1 - x + target), x + 1 - target});
+}
+
+void cLockGame::Show()
+{
+    cMiniGame::Show();
+    m_pinPosition = 0;
+    m_dragging = false;
+    m_state = kIdle;
+    // The pin's and the plug's clips made current at their start. Only they
+    // are stopped: stopping every clip would also freeze the frame's fade-in.
+    GetAnimationControl().Play("rotate");
+    GetMotionControl().Play("rotate");
+    GetMotionControl().Play("rotate_lock");
+    GetAnimationControl().Stop("rotate");
+    GetMotionControl().Stop("rotate");
+    GetMotionControl().Stop("rotate_lock");
+    m_target = RandomUnit();
+    m_soundTimer = 0;
+}
+
+void cLockGame::Hide()
+{
+    cMiniGame::Hide();
+    StopTurnSound();
+}
+
+void cLockGame::StopTurnSound()
+{
+    if (cSoundHandle& sound = GetSoundHandle("rotate"))
+        cSoundPlayer::GetInstance()->StopSound(sound);
+}
+
+bool cLockGame::ProcessInput()
+{
+    if (IsVictory() && m_state != kIdle)
+        return false;
+    if (m_dragging) {
+        Drag();
+        return false;
+    }
+    if (!IsLeftPressed())
+        return false;
+    if (IsHitByPickRay(m_pin)) {
+        m_dragging = true;
+        m_lastPoint = puzzle::PointerPoint();
+    } else if (IsHitByPickRay(m_lock)) {
+        Try();
+    }
+    return false;
+}
+
+void cLockGame::Try()
+{
+    PlayClip("push");
+    PlaySound("use", false, true);
+    cMotionControl& motion = GetMotionControl();
+    const float length = motion.GetLength("rotate");
+    // Without a "rotate" clip the pin has no position to measure: the try
+    // fails (a division by a zero length must not open the lock).
+    const float x = length > 0 ? motion.GetTime("rotate") / length : NAN;
+    const float distance = std::isfinite(x) ? CircleDistance(x, m_target) : 1.0f;
+    m_turn = kReach - distance;
+    if (m_turn < 0) {
+        motion.Play("shake");
+        m_state = kShaking;
+        return;
+    }
+    motion.SetForward("rotate_lock", true);
+    motion.Resume("rotate_lock");
+    if (m_turn < kReach - kOpenWithin) {
+        m_state = kPartial;
+    } else {
+        m_state = kOpening;
+        m_turn = kReach;
+    }
+}
+
+void cLockGame::Drag()
+{
+    cSoundPlayer* player = cSoundPlayer::GetInstance();
+    if (!IsLeftDown()) {
+        m_dragging = false;
+        StopTurnSound();
+        return;
+    }
+    const vector3 p = puzzle::PointerPoint();
+    if (p.x == m_lastPoint.x && p.y == m_lastPoint.y && p.z == m_lastPoint.z) {
+        if (m_soundTimer < 0)
+            StopTurnSound();
+        return;
+    }
+    // The sweep around the pin is measured in the screen's plane: the pick
+    // ray's origin lies on the camera's near plane, far in front of the pin.
+    const vector3 a(m_lastPoint.x - m_pinCentre.x, m_lastPoint.y - m_pinCentre.y, 0);
+    const vector3 b(p.x - m_pinCentre.x, p.y - m_pinCentre.y, 0);
+    // A point on the pin's centre has no direction: the angle is 0 then.
+    const float angle = Vec3AngleBetween(b, a);
+    cSoundHandle& sound = GetSoundHandle("rotate");
+    if (angle != 0 && sound && !player->HasSound(sound))
+        PlaySound("rotate", true, true);
+    const float z = a.x * b.y - a.y * b.x;
+    m_lastPoint = p;
+    m_pinPosition = Wrap(m_pinPosition + Sign(-z) * angle);
+    GetAnimationControl().SetPositionOf("rotate", m_pinPosition);
+    GetMotionControl().SetTime("rotate", GetMotionControl().GetLength("rotate") * m_pinPosition);
+    m_soundTimer = kTurnSoundRest;
+}
+
+void cLockGame::Update(float dt)
+{
+    cMiniGame::Update(dt);
+    m_soundTimer -= dt;
+    cMotionControl& motion = GetMotionControl();
+    const float length = motion.GetLength("rotate_lock");
+    if (m_state != kTurningBack && motion.IsPlaying("rotate_lock") && length > 0 &&
+        motion.GetTime("rotate_lock") / length >= (m_turn / kReach) * 0.25f)
+        motion.Stop("rotate_lock");
+    switch (m_state) {
+    case kPartial:
+        if (!motion.IsPlaying("rotate_lock")) {
+            motion.Play("shake");
+            m_state = kShaking;
+        }
+        break;
+    case kShaking:
+        if (!motion.IsPlaying("shake")) {
+            motion.SetForward("rotate_lock", false);
+            motion.Resume("rotate_lock");
+            m_state = kTurningBack;
+        }
+        break;
+    case kTurningBack:
+        if (!motion.IsPlaying("rotate_lock"))
+            m_state = kIdle;
+        break;
+    case kOpening:
+        if (!IsVictory() && !motion.IsPlaying("rotate_lock"))
+            StartVictoryWithSound();
+        break;
+    default:
+        break;
+    }
+}
+
+void RegisterLockGame()
+{
+    cMiniGameFactory::Provide("lock", &Create);
+}

@@ -1,0 +1,113 @@
+// The circuit puzzle: the fixed wiring lights what it joins to node 0, a
+// jumper on a socket of another kind or a taken one goes home, taking a
+// jumper off darkens what was lit only through it (also a fixed link its
+// socket repeats), a carried jumper waits while the cursor is outside the
+// frame, a node past the lamps is ignored, and the solution lights node 29.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "game/minigames/connectors/cConnectorsGame.h"
+#include "minigame_support.h"
+
+namespace {
+
+using namespace minigametest;
+
+std::string At(cObject* o)
+{
+    const matrix& w = o->GetTransform().GetWorld();
+    return std::to_string(int(std::lround(w.m[3][0]))) + " " + std::to_string(int(std::lround(768 - w.m[3][1])));
+}
+
+class Connectors : public PuzzleTest<cConnectorsGame> {
+protected:
+    Connectors() : PuzzleTest("connectors") {}
+    cObject* Wire(const char* name) const { return game->FindChild(name); }
+    cObject* Place(const char* name) const { return game->FindChild(name); }
+    // Take the wire at t, plug it at t + 0.5.
+    static std::string Plug(float t, cObject* wire, cObject* place)
+    {
+        return "click " + std::to_string(t) + " " + At(wire) + "\nclick " + std::to_string(t + 0.5f) + " " + At(place) + "\n";
+    }
+    bool RestsHome(const char* wire, int index) const
+    {
+        const matrix& local = Wire(wire)->GetTransform().GetLocal();
+        const matrix& rest = game->GetRestPose(index);
+        return local.m[3][0] == rest.m[3][0] && local.m[3][1] == rest.m[3][1] && local.m[3][2] == rest.m[3][2];
+    }
+};
+
+TEST_F(Connectors, TheFixedWiringLightsWhatItJoinsToPower)
+{
+    for (int node = 0; node < 36; ++node)
+        EXPECT_EQ(game->IsLit(node), node <= 1) << node;
+}
+
+TEST_F(Connectors, AJumperOnAnotherKindOrATakenSocketGoesHome)
+{
+    // wire_00 (straight) on a crossed socket; wire_01 into d_place_1, then wire_03 onto it too.
+    const std::string input = Plug(0.5f, Wire("wire_00"), Place("d_place_1")) +
+                              Plug(1.5f, Wire("wire_01"), Place("d_place_1")) +
+                              Plug(2.5f, Wire("wire_03"), Place("d_place_1"));
+    rig.Play(game, Events(input), 3.5f);
+    EXPECT_TRUE(RestsHome("wire_00", 0));
+    EXPECT_EQ(game->GetWirePlace(0), nullptr);
+    EXPECT_EQ(game->GetWirePlace(2), Place("d_place_1"));
+    EXPECT_TRUE(RestsHome("wire_03", 3));
+    EXPECT_EQ(game->GetWirePlace(3), nullptr);
+    EXPECT_EQ(game->GetCarried(), nullptr);
+    EXPECT_EQ(Wire("wire_03")->GetLayer(), 1) << "its layer stays raised";
+}
+
+TEST_F(Connectors, TakingAJumperOffDarkensWhatItAloneLit)
+{
+    rig.Play(game, Events(Plug(0.5f, Wire("wire_00"), Place("h_place_1"))), 1.2f);
+    for (int node : {2, 3, 8})
+        EXPECT_TRUE(game->IsLit(node)) << node;
+    rig.Play(game, Events("click 0.2 " + At(Wire("wire_00"))), 0.5f);
+    EXPECT_EQ(game->GetCarried(), Wire("wire_00"));
+    for (int node : {2, 3, 8})
+        EXPECT_FALSE(game->IsLit(node)) << node;
+    EXPECT_TRUE(game->IsLit(1));
+
+    // A socket repeating a fixed link: off again, the fixed link is gone until Show.
+    Place("h_place_3")->SetProperty("link", "0-1");
+    // The carried jumper plugged there, then taken off again.
+    rig.Play(game, Events("click 0.2 " + At(Place("h_place_3")) + "\nclick 0.8 " + At(Place("h_place_3"))), 1.2f);
+    EXPECT_EQ(game->GetCarried(), Wire("wire_00"));
+    EXPECT_FALSE(game->IsLit(1));
+    rig.Open(game);
+    EXPECT_TRUE(game->IsLit(1));
+}
+
+TEST_F(Connectors, ACarriedJumperWaitsOutsideTheFrameAndANodeWithoutALampIsIgnored)
+{
+    float xInside = 0, xOutside = 1;
+    rig.Play(game, Events("click 0.5 " + At(Wire("wire_05")) + "\nmove 0.8 600 300\nmove 1.0 40 300"), 1.3f, [&](float t) {
+        if (std::fabs(t - 0.9f) < 0.005f)
+            xInside = Wire("wire_05")->GetTransform().GetWorld().m[3][0];
+        if (std::fabs(t - 1.2f) < 0.005f)
+            xOutside = Wire("wire_05")->GetTransform().GetWorld().m[3][0];
+    });
+    EXPECT_NEAR(xInside, 600, 1);
+    EXPECT_FLOAT_EQ(xOutside, xInside) << "the frame's left edge is at 96";
+
+    Place("v_place_2")->SetProperty("link", "1-40");
+    rig.Play(game, Events("click 0.2 " + At(Place("v_place_2"))), 0.5f);
+    EXPECT_EQ(game->GetWirePlace(5), Place("v_place_2"));
+    EXPECT_EQ(game->GetLinks().count(40), 1u);
+    EXPECT_FALSE(game->IsVictory());
+}
+
+TEST_F(Connectors, TheSolutionLightsNode29)
+{
+    const kit::PuzzleOutcome outcome = rig.Play(game, rig.SolutionEvents("connectors"), 15);
+    EXPECT_TRUE(outcome.victory);
+    EXPECT_EQ(outcome.result, "win");
+    EXPECT_TRUE(game->IsLit(29));
+    EXPECT_TRUE(game->FindChild("indicator")->IsVisible());
+}
+
+}

@@ -1,0 +1,138 @@
+// The engine room's puzzles on the real window, each opened from its
+// close-up in the sample's location4 (the room's thing clicked, then the
+// close-up's) and won by its solution input through SDL's queue (real drags:
+// press, moves, release); the close-up's lamp lights and the room shows the
+// win; frames read back where each puzzle draws (saved under
+// build/puzzle_frames for a look).
+#include <gtest/gtest.h>
+
+#include "puzzles_gl_support.h"
+
+namespace {
+
+using namespace minigametest;
+using platform::gpu::Image;
+
+bool Grime(int r, int g, int b)
+{
+    return r > 50 && r < 110 && g > 30 && g < 80 && b < 50 && r > g;
+}
+
+bool Brass(int r, int g, int b)
+{
+    return r > 180 && g > 130 && b < 90;
+}
+
+bool RedMark(int r, int g, int b)
+{
+    return r > 170 && g < 60 && b < 60;
+}
+
+bool Ink(int r, int g, int b)
+{
+    return r < 60 && g < 60 && b < 60;
+}
+
+// The puzzles' shared frame.
+bool FrameBrass(int r, int g, int b)
+{
+    return r > 150 && g > 100 && b < 110 && r > b + 60;
+}
+
+bool Red(int r, int g, int b)
+{
+    return r > 150 && g < 80 && b < 80;
+}
+
+// Won by its own victory from its close-up, and the room shows it.
+bool WonThere(const InEngineRoom& run, size_t pictures)
+{
+    EXPECT_TRUE(run.closeUpOpened);
+    EXPECT_TRUE(run.roomChanged) << "the room shows the win";
+    return Won(run.played, pictures);
+}
+
+TEST(EngineRoomPuzzlesOnTheWindow, TheKeyIsRubbedCleanAndWon)
+{
+    const InEngineRoom run = PlayInEngineRoom("key", "dirty_key", {0.4f});
+    ASSERT_TRUE(WonThere(run, 1));
+    // Grime on the key's shank before; the finished frame shows the key itself.
+    EXPECT_GT(Count(run.played.Picture(0), 280, 335, 690, 361, Grime), 1500);
+    EXPECT_GT(Count(run.played.Picture(0), 280, 335, 690, 361, Brass), 100);
+}
+
+TEST(EngineRoomPuzzlesOnTheWindow, ThePrintsArePlacedOnTheirOutlinesAndWon)
+{
+    // Whole, then with print 1 placed (its clicks at 0.5 s and 1.1 s, 0.5 s to fade in).
+    const InEngineRoom run = PlayInEngineRoom("fingers", "plate", {0.4f, 1.9f});
+    ASSERT_TRUE(WonThere(run, 2));
+    // Outline 1 at (330, 248): red, empty, then with the print's ink inside.
+    EXPECT_GT(Count(run.played.Picture(0), 280, 190, 380, 306, RedMark), 300);
+    EXPECT_LT(Count(run.played.Picture(0), 310, 220, 350, 276, Ink), 50);
+    EXPECT_GT(Count(run.played.Picture(1), 310, 220, 350, 276, Ink), 300);
+}
+
+TEST(EngineRoomPuzzlesOnTheWindow, TheLockIsPickedAndWon)
+{
+    const InEngineRoom run = PlayInEngineRoom("lock", "padlock", {0.4f});
+    ASSERT_TRUE(WonThere(run, 1));
+    // The brass plug around the keyhole at (512, 408).
+    EXPECT_GT(Count(run.played.Picture(0), 452, 348, 572, 468, Brass), 3000);
+}
+
+TEST(EngineRoomPuzzlesOnTheWindow, TheStoneIsBrokenBySevenGoodStrikesAndWon)
+{
+    // Whole, then after four good strikes.
+    const InEngineRoom run = PlayInEngineRoom("hammer", "stone", {0.4f, 6.0f});
+    ASSERT_TRUE(WonThere(run, 2));
+    auto crack = [](int r, int g, int b) { return r < 50 && g < 50 && b < 50; };
+    // The stone's top middle: grey rock, then cracked.
+    EXPECT_LT(Count(run.played.Picture(0), 360, 380, 400, 470, crack), 20);
+    EXPECT_GT(Count(run.played.Picture(1), 360, 380, 400, 470, crack), 100);
+}
+
+TEST(EngineRoomPuzzlesOnTheWindow, TheMagnetIsSteeredToTheKeyAndWon)
+{
+    // The magnet at its start, then half way up the passage.
+    const InEngineRoom run = PlayInEngineRoom("fan", "vent", {0.4f, 1.4f});
+    ASSERT_TRUE(WonThere(run, 2));
+    // The red magnet at (260, 488), then gone from there.
+    EXPECT_GT(Count(run.played.Picture(0), 236, 464, 284, 512, RedMark), 300);
+    EXPECT_LT(Count(run.played.Picture(1), 236, 464, 284, 512, RedMark), 20);
+}
+
+TEST(EngineRoomPuzzlesOnTheWindow, TheJumpersCloseTheCircuitAndWin)
+{
+    // Unlit, then with the first jumper plugged (node 2's lamp lit).
+    const InEngineRoom run = PlayInEngineRoom("connectors", "board", {0.4f, 1.5f});
+    ASSERT_TRUE(WonThere(run, 2));
+    auto lit = [](int r, int g, int b) { return r > 230 && g > 190 && b < 120; };
+    // Node 2's lamp at (380, 148).
+    EXPECT_LT(Count(run.played.Picture(0), 366, 134, 394, 162, lit), 20);
+    EXPECT_GT(Count(run.played.Picture(1), 366, 134, 394, 162, lit), 200);
+}
+
+TEST(EngineRoomPuzzlesOnTheWindow, TheTilesArePutBackAndWon)
+{
+    const InEngineRoom run = PlayInEngineRoom("device", "panel", {0.4f});
+    ASSERT_TRUE(WonThere(run, 1));
+    // Scattered and greyed: the tiles' green board shows off their slots too.
+    auto board = [](int r, int g, int b) { return g > 35 && g > r + 15 && g > b + 8; };
+    EXPECT_GT(Count(run.played.Picture(0), 114, 144, 910, 630, board), 20000);
+}
+
+
+TEST(EngineRoomPuzzlesOnTheWindow, TheWireIsCutThreeTimesAndWon)
+{
+    const InEngineRoom run = PlayInEngineRoom("wire", "fusebox", {0.4f, 5.0f});
+    ASSERT_TRUE(WonThere(run, 2));
+    const Image& before = run.played.Picture(0);
+    const Image& after = run.played.Picture(1);
+    // The frame's brass along its left edge, drawn over everything.
+    EXPECT_GT(Count(before, 98, 200, 112, 600, FrameBrass), 3000);
+    // The red wire runs level at y 208 until it is cut; then its halves hang.
+    EXPECT_GT(Count(before, 300, 202, 480, 214, Red), 1000);
+    EXPECT_LT(Count(after, 300, 202, 480, 214, Red), 100);
+    EXPECT_GT(Count(after, 300, 214, 480, 400, Red), 500);
+}
+}

@@ -1,0 +1,117 @@
+// The hammer puzzle: the hold table, the forced strike, the waits after
+// Show and after each impact, the clock quickening with good strikes, a
+// strike without its clip that lands at once, and the solution's seven
+// good strikes.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "game/minigames/hammer/cHammerGame.h"
+#include "minigame_support.h"
+
+namespace {
+
+using namespace minigametest;
+
+const std::string kOnStone = "380 460";
+
+class Hammer : public PuzzleTest<cHammerGame> {
+protected:
+    Hammer() : PuzzleTest("hammer") {}
+};
+
+TEST(HammerHolds, AreWeakGoodOrStrongByTheSecondsHeld)
+{
+    const struct {
+        float hold;
+        int goodAfter;
+        const char* clip;
+    } cases[] = {{0.19f, 0, "hit6"}, {0.2f, 1, "hit2"}, {0.55f, 2, "hit2"}, {0.4f, 3, "hit3"},
+                 {0.4f, 6, "hit4"},  {0.4f, 9, "hit5"}, {0.56f, 0, "hit1"}, {1.6f, 0, "hit1"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(cHammerGame::HitClipFor(c.hold, c.goodAfter), c.clip) << c.hold << " " << c.goodAfter;
+}
+
+TEST_F(Hammer, APressBeforeTheWaitIsOverIsIgnoredAndATapIsTooWeak)
+{
+    bool holdingEarly = true;
+    std::string clip;
+    bool missed = false;
+    float impactCooldown = -1;
+    rig.Play(game, Events("click 0.2 " + kOnStone + "\npress 0.8 " + kOnStone + "\nrelease 0.85 " + kOnStone), 1.6f,
+             [&](float t) {
+                 if (std::fabs(t - 0.25f) < 0.005f)
+                     holdingEarly = game->IsHolding();
+                 if (clip.empty() && game->IsStriking()) {
+                     clip = game->GetHitClip();
+                     missed = game->IsMissed();
+                 }
+                 if (impactCooldown < 0 && !clip.empty() && !game->IsStriking())
+                     impactCooldown = game->GetCooldown();
+             });
+    EXPECT_FALSE(holdingEarly) << "0.4 s after Show have not passed";
+    EXPECT_EQ(clip, "hit6");
+    EXPECT_TRUE(missed);
+    EXPECT_NEAR(impactCooldown, cHammerGame::kImpactCooldown, 0.02f);
+    EXPECT_EQ(game->GetGoodStrikes(), 0);
+}
+
+TEST_F(Hammer, AHoldOf16SecondsStrikesOnItsOwnTooStrong)
+{
+    std::string clip;
+    float struckAt = -1;
+    // At x0.8 the game's 1.6 s take 2 s.
+    rig.Play(game, Events("press 0.6 " + kOnStone + "\nrelease 3.5 " + kOnStone), 3.0f, [&](float t) {
+        if (struckAt < 0 && game->IsStriking()) {
+            struckAt = t;
+            clip = game->GetHitClip();
+        }
+    });
+    EXPECT_EQ(clip, "hit1");
+    EXPECT_NEAR(struckAt, 0.6f + 1.6f / 0.8f, 0.05f);
+    EXPECT_EQ(game->GetGoodStrikes(), 0);
+}
+
+TEST_F(Hammer, GoodStrikesCountBreakTheStoneAndQuickenTheClock)
+{
+    EXPECT_FLOAT_EQ(game->ScaledStep(0.01f) / 0.01f, 1.0f) << "real time while the wait after Show runs";
+    rig.Idle(0.5f);
+    EXPECT_FLOAT_EQ(game->ScaledStep(0.01f) / 0.01f, 0.8f) << "idle after the wait";
+    // The solution's first six holds (a move and a press, a move and a release, each).
+    std::vector<kit::PuzzleEvent> six = rig.SolutionEvents("hammer");
+    ASSERT_EQ(six.size(), 28u);
+    six.resize(24);
+    bool pressInCooldownIgnored = true;
+    rig.Play(game, six, six.back().time + 1.0f, [&](float) {
+        if (game->GetCooldown() >= 0 && game->IsHolding())
+            pressInCooldownIgnored = false;
+    });
+    EXPECT_TRUE(pressInCooldownIgnored);
+    EXPECT_EQ(game->GetGoodStrikes(), 6);
+    EXPECT_TRUE(game->FindChild("crack_6")->GetMotionControl().IsCurrent("break6"));
+    EXPECT_NEAR(game->ScaledStep(0.01f) / 0.01f, 2.8f, 1e-5f);
+    EXPECT_FALSE(game->IsVictory());
+}
+
+TEST_F(Hammer, AStrikeWithoutItsClipLandsAtOnce)
+{
+    game->FindChild("shadow")->GetMotionControl().SetPlayer(nullptr);
+    rig.Play(game, Events("press 0.6 " + kOnStone + "\nrelease 1.05 " + kOnStone), 1.2f);
+    EXPECT_FALSE(game->IsStriking()) << "the input is not locked";
+    EXPECT_EQ(game->GetGoodStrikes(), 1);
+    EXPECT_GT(game->GetCooldown(), 0.0f);
+    rig.Play(game, Events("press 0.6 " + kOnStone + "\nrelease 0.95 " + kOnStone), 1.0f);
+    EXPECT_EQ(game->GetGoodStrikes(), 2);
+}
+
+TEST_F(Hammer, SevenGoodStrikesWin)
+{
+    const kit::PuzzleOutcome outcome = rig.Play(game, rig.SolutionEvents("hammer"), 20);
+    EXPECT_EQ(game->GetGoodStrikes(), 7);
+    EXPECT_TRUE(outcome.victory);
+    EXPECT_EQ(outcome.result, "win");
+}
+
+}

@@ -1,0 +1,168 @@
+// The circuit puzzle "connectors": a green circuit board with copper traces
+// for the fixed wiring between its lamps' sockets (read from the scene: a
+// trace for every pair of nodes the fixed wiring joins), a dark bulb at each
+// node with "POWER" at node 0 and "OUT" at node 29, the outline of each
+// jumper socket, a lit bulb per lamp, the three kinds of jumper (straight,
+// crossed, long), the "circuit closed" light, and the solution input: each
+// jumper of the path clicked, then its socket.
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/files/cDirectory.h"
+#include "tools/contentgen/ContentFiles.h"
+#include "tools/contentgen/Drawing.h"
+#include "tools/contentgen/Generator.h"
+#include "tools/contentgen/PuzzleContent.h"
+
+namespace {
+
+using namespace contentgen;
+
+constexpr uint32_t kBoardW = 796, kBoardH = 564, kLamp = 36;
+constexpr int kNodes = 36;
+// The board's own wiring (the game holds the same pairs).
+constexpr std::pair<int, int> kFixedWiring[] = {{0, 1},   {2, 3},   {4, 5},   {3, 8},   {6, 7},   {10, 11}, {7, 12},
+                                                {9, 14},  {10, 15}, {13, 18}, {16, 22}, {17, 23}, {19, 26}, {15, 20},
+                                                {22, 28}, {24, 30}, {25, 31}, {27, 33}, {31, 32}, {34, 35}};
+
+struct Jumper {
+    char kind;
+    uint32_t w, h;
+};
+constexpr Jumper kJumpers[3] = {{'h', 80, 20}, {'d', 70, 56}, {'v', 20, 60}};
+
+const Jumper& JumperOf(char kind)
+{
+    return kind == 'h' ? kJumpers[0] : kind == 'd' ? kJumpers[1] : kJumpers[2];
+}
+
+// Board pixels (y downwards) of a world point.
+float Bx(const vector3& origin, const vector3& p)
+{
+    return p.x - origin.x;
+}
+float By(const vector3& origin, const vector3& p)
+{
+    return float(kBoardH) - (p.y - origin.y);
+}
+
+Image Board(TextPainter& text, const SceneLayout& scene)
+{
+    Image img(kBoardW, kBoardH, 0);
+    FillMetal(img, 0, 0, float(kBoardW), float(kBoardH), 0xFF0E4A22, 0xFF1E7A3A, 91);
+    const vector3 origin = scene.Position("back");
+    auto lamp = [&](int n) { return scene.Position("lamp_" + std::to_string(n + 1)); };
+    for (const auto& [a, b] : kFixedWiring) {
+        const vector3 p = lamp(a), q = lamp(b);
+        DrawLine(img, Bx(origin, p), By(origin, p), Bx(origin, q), By(origin, q), 8, 0xFF8A5A1A);
+        DrawLine(img, Bx(origin, p), By(origin, p), Bx(origin, q), By(origin, q), 4, 0xFFD89A48);
+    }
+    for (char kind : {'h', 'd', 'v'})
+        for (int i = 1; scene.Has(std::string(1, kind) + "_place_" + std::to_string(i)); ++i) {
+            const vector3 p = scene.Position(std::string(1, kind) + "_place_" + std::to_string(i));
+            const Jumper& j = JumperOf(kind);
+            const float x = Bx(origin, p), y = By(origin, p), hw = float(j.w) / 2 + 4, hh = float(j.h) / 2 + 4;
+            FillRect(img, x - hw, y - hh, x + hw, y + hh, 0xFFE8E0C0);
+            FillRect(img, x - hw + 2, y - hh + 2, x + hw - 2, y + hh - 2, 0xFF0A3018);
+        }
+    for (int n = 0; n < kNodes; ++n) {
+        const vector3 p = lamp(n);
+        FillCircle(img, Bx(origin, p), By(origin, p), 17, 0xFFB8B8B0);
+        FillCircle(img, Bx(origin, p), By(origin, p), 14, 0xFF3A3428);
+    }
+    const vector3 power = lamp(0), goal = lamp(29);
+    text.Draw(img, "POWER", 14, int(Bx(origin, power)), int(By(origin, power)) - 28, 0xFFFFF0C0);
+    text.Draw(img, "OUT", 16, int(Bx(origin, goal)) + 48, int(By(origin, goal)), 0xFFFFF0C0);
+    return img;
+}
+
+Image LitLamp()
+{
+    Image img(kLamp, kLamp, 0);
+    FillCircle(img, 18, 18, 17, 0xFFFFD040);
+    FillCircle(img, 18, 18, 11, 0xFFFFF4B0);
+    FillCircle(img, 14, 13, 4, 0xFFFFFFFF);
+    return img;
+}
+
+// A jumper: red insulated body with silver pins, straight, crossed or long.
+Image JumperPicture(const Jumper& j)
+{
+    Image img(j.w, j.h, 0);
+    const float w = float(j.w), h = float(j.h);
+    if (j.kind == 'd') {
+        DrawLine(img, 6, 6, w - 6, h - 6, 9, 0xFFB02020);
+        DrawLine(img, w - 6, 6, 6, h - 6, 9, 0xFFB02020);
+        for (float x : {6.0f, w - 6})
+            for (float y : {6.0f, h - 6})
+                FillCircle(img, x, y, 5, 0xFFD8DCE0);
+    } else {
+        FillLitBar(img, 0, 0, j.w, j.h, 0xFFB02020, 6);
+        const bool across = j.kind == 'h';
+        for (int end = 0; end < 2; ++end) {
+            const float x = across ? (end ? w - 8 : 8) : w / 2, y = across ? h / 2 : (end ? h - 8 : 8);
+            FillCircle(img, x, y, 5, 0xFFD8DCE0);
+        }
+    }
+    return img;
+}
+
+Image Indicator(TextPainter& text)
+{
+    Image img(140, 40, 0);
+    FillLitBar(img, 0, 0, 140, 40, 0xFF20C040, 10);
+    text.Draw(img, "CIRCUIT OK", 16, 70, 20, 0xFF0A2A10);
+    return img;
+}
+
+bool GenerateConnectors(const Context& ctx)
+{
+    TextPainter text;
+    PuzzleOutput out;
+    if (!text.Ok() || !out.Open(ctx, "connectors"))
+        return false;
+    const SceneLayout& scene = out.scene;
+    const std::string& dir = out.dir;
+    const std::string& rel = out.rel;
+    bool ok = out.WritePiece("connectors_board", Board(text, scene), kBoardW, kBoardH);
+    ok &= WritePicture(dir + "/connectors_lamp.png", PowerOfTwo(LitLamp()));
+    ok &= WriteModelFile(dir + "/connectors_lamp.model",
+                         PictureQuad(-float(kLamp) / 2, -float(kLamp) / 2, kLamp, kLamp, rel + "connectors_lamp.png"));
+    for (const Jumper& j : kJumpers) {
+        const std::string kind(1, j.kind);
+        ok &= WritePicture(dir + "/connectors_wire_" + kind + ".png", PowerOfTwo(JumperPicture(j)));
+        ok &= WriteModelFile(dir + "/connectors_wire_" + kind + ".model",
+                             PictureQuad(-float(j.w) / 2, -float(j.h) / 2, j.w, j.h, rel + "connectors_wire_" + kind + ".png"));
+        // A socket is the jumper's area (never drawn: no picture).
+        ok &= WriteModelFile(dir + "/connectors_socket_" + kind + ".model",
+                             TexturedQuad(-float(j.w) / 2, -float(j.h) / 2, float(j.w) / 2, float(j.h) / 2, 0, {""}));
+    }
+    ok &= out.WritePiece("connectors_indicator", Indicator(text), 140, 40);
+
+    // The path to node 29: each jumper clicked, then its socket.
+    const std::pair<const char*, const char*> moves[] = {{"wire_00", "h_place_1"}, {"wire_01", "d_place_1"},
+                                                         {"wire_05", "v_place_1"}, {"wire_03", "d_place_2"},
+                                                         {"wire_02", "h_place_2"}};
+    SolutionWriter solution;
+    solution.Comment("connectors: five jumpers from node 0 to node 29");
+    float t = 0.5f;
+    for (const auto& [wire, place] : moves) {
+        int x0, y0, x1, y1;
+        scene.ScreenPoint(wire, 0, 0, x0, y0);
+        scene.ScreenPoint(place, 0, 0, x1, y1);
+        solution.Click(t, x0, y0);
+        solution.Move(t + 0.3f, (x0 + x1) / 2, (y0 + y1) / 2);
+        solution.Move(t + 0.5f, x1, y1);
+        solution.Click(t + 0.7f, x1, y1);
+        t += 1.2f;
+    }
+    ok &= WriteBytes(SolutionPath(ctx.data, "connectors"), solution.Text());
+    return ok;
+}
+
+} // namespace
+
+RQX_GENERATOR("connectors", GenerateConnectors);

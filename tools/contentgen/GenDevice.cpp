@@ -1,0 +1,137 @@
+// The tile puzzle "device": a machine's black wiring panel with six sunken
+// slots and the terminals where its circuit enters and leaves, six square
+// tiles of copper traces (each joining the middles of the sides its
+// neighbours continue, so the circuit runs through only when every tile sits
+// right), the click of a tile turned "wire_rotate", and the solution input
+// for the scatter the game draws after the seed on its first line: each
+// tile taken, turned back, and dropped on its place.
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "engine/files/cDirectory.h"
+#include "engine/math/Random.h"
+#include "tools/contentgen/ContentFiles.h"
+#include "tools/contentgen/Drawing.h"
+#include "tools/contentgen/Generator.h"
+#include "tools/contentgen/PuzzleContent.h"
+#include "tools/contentgen/SoundSynth.h"
+
+namespace {
+
+using namespace contentgen;
+
+constexpr uint32_t kPanelW = 796, kPanelH = 564, kTile = 120;
+constexpr uint32_t kSeed = 1789;
+// The sides each tile's traces join (l, r, t, b): the circuit enters at the
+// left of tile 1, winds through the six and leaves at the right of tile 6.
+const char* const kTraces[6] = {"lb", "tb", "tr", "lr", "lt", "lr"};
+
+Image Panel(TextPainter& text, const SceneLayout& scene)
+{
+    Image img(kPanelW, kPanelH, 0);
+    FillMetal(img, 0, 0, float(kPanelW), float(kPanelH), 0xFF16181C, 0xFF30343A, 101);
+    const vector3 origin = scene.Position("background");
+    for (int k = 1; scene.Has("mashine_" + std::to_string(k)); ++k) {
+        const vector3 p = scene.Position("mashine_" + std::to_string(k));
+        const float x = p.x - origin.x, y = float(kPanelH) - (p.y - origin.y), h = float(kTile) / 2;
+        FillRect(img, x - h - 3, y - h - 3, x + h + 3, y + h + 3, 0xFF0A0B0D);
+        FillRect(img, x - h, y - h, x + h, y + h, 0xFF202328);
+    }
+    // Where the circuit enters (left of tile 1) and leaves (right of tile 6).
+    const vector3 first = scene.Position("mashine_1"), last = scene.Position("mashine_6");
+    const float fy = float(kPanelH) - (first.y - origin.y), ly = float(kPanelH) - (last.y - origin.y);
+    FillRect(img, 150, fy - 5, first.x - origin.x - 63, fy + 5, 0xFFD89A48);
+    FillRect(img, last.x - origin.x + 63, ly - 5, 646, ly + 5, 0xFFD89A48);
+    FillCircle(img, 150, fy, 12, 0xFFC02020);
+    FillCircle(img, 646, ly, 12, 0xFF20A040);
+    text.Draw(img, "REGULATOR", 22, int(kPanelW / 2), 40, 0xFFB8BEC8);
+    return img;
+}
+
+// A tile: dark green fibre board with copper traces from the middle to the
+// middles of its sides, pads where they meet the edge, and a corner mark.
+Image Tile(const char* sides)
+{
+    Image img(kTile, kTile, 0);
+    const float c = float(kTile) / 2, e = float(kTile) - 4;
+    FillLitBar(img, 0, 0, kTile, kTile, 0xFF1E5A34, 6);
+    for (const char* s = sides; *s; ++s) {
+        const float x = *s == 'l' ? 4 : *s == 'r' ? e : c, y = *s == 't' ? 4 : *s == 'b' ? e : c;
+        DrawLine(img, c, c, x, y, 10, 0xFF8A5A1A);
+        DrawLine(img, c, c, x, y, 6, 0xFFE0A450);
+        FillCircle(img, x, y, 7, 0xFFE0A450);
+    }
+    FillCircle(img, c, c, 9, 0xFFE0A450);
+    FillCircle(img, 14, 14, 4, 0xFFE8E8E0);
+    return img;
+}
+
+// A small ratchet click, 0.1 s.
+std::vector<int16_t> Ratchet()
+{
+    Track track = SilentTrack(0.1);
+    AddNoise(track, 0.0, 0.02, 0.8, 120.0, 0.1, 3131);
+    AddNote(track, 0.0, 0.08, 2200.0, 0.2, 0.5, 0.001, 40.0, {1.0});
+    return ToPcm16(track, 0.6);
+}
+
+bool GenerateDevice(const Context& ctx)
+{
+    TextPainter text;
+    PuzzleOutput out;
+    if (!text.Ok() || !out.Open(ctx, "device"))
+        return false;
+    const SceneLayout& scene = out.scene;
+    const std::string& dir = out.dir;
+    const std::string& rel = out.rel;
+    bool ok = out.WritePiece("device_board", Panel(text, scene), kPanelW, kPanelH);
+    int tiles = 0;
+    for (int k = 1; scene.Has("mashine_" + std::to_string(k)) && k <= 6; ++k) {
+        const std::string name = "device_tile_" + std::to_string(k);
+        ok &= WritePicture(dir + "/" + name + ".png", PowerOfTwo(Tile(kTraces[k - 1])));
+        ok &= WriteModelFile(dir + "/" + name + ".model",
+                             PictureQuad(-float(kTile) / 2, -float(kTile) / 2, kTile, kTile, rel + name + ".png"));
+        tiles = k;
+    }
+    CreateDirectoryRecursive(ctx.data + "/sounds");
+    ok &= WriteBytes(ctx.data + "/sounds/wire_rotate.wav", Wav(Ratchet()));
+
+    // The scatter as the game draws it after the seed: per tile the turns
+    // (30 degrees each), then y, then x, its box inside 242..782 x 194..574.
+    SeedRandom(kSeed);
+    SolutionWriter solution;
+    solution.Comment("seed " + std::to_string(kSeed));
+    solution.Comment("device: each tile taken, turned back to a half turn of its place, dropped there");
+    const float h = float(kTile) / 2;
+    float t = 0.5f;
+    std::vector<int> turns;
+    std::vector<vector3> at;
+    for (int k = 1; k <= tiles; ++k) {
+        turns.push_back(Random() % 11);
+        const float y = (194 + h) + RandomUnit() * ((574 - h) - (194 + h));
+        const float x = (242 + h) + RandomUnit() * ((782 - h) - (242 + h));
+        at.emplace_back(x, y, 0);
+    }
+    for (int k = 1; k <= tiles; ++k) {
+        const vector3 home = scene.Position("mashine_" + std::to_string(k));
+        const vector3 from = at[size_t(k - 1)];
+        const int back = (6 - turns[size_t(k - 1)] % 6) % 6;
+        const int fx = int(std::lround(from.x)), fy = int(std::lround(768 - from.y));
+        const int hx = int(std::lround(home.x)), hy = int(std::lround(768 - home.y));
+        solution.Click(t, fx, fy);
+        solution.Move(t + 0.2f, (fx + hx) / 2, (fy + hy) / 2);
+        solution.Move(t + 0.4f, hx, hy);
+        for (int r = 0; r < back; ++r)
+            solution.RightClick(t + 0.5f + 0.25f * float(r), hx, hy);
+        solution.Click(t + 0.6f + 0.25f * float(back), hx, hy);
+        t += 1.2f + 0.25f * float(back);
+    }
+    ok &= WriteBytes(SolutionPath(ctx.data, "device"), solution.Text());
+    return ok;
+}
+
+} // namespace
+
+RQX_GENERATOR("device", GenerateDevice);

@@ -1,0 +1,141 @@
+// The fingerprint puzzle "fingers": a dark bench with a glass plate dusted
+// grey, the red outline of a print on the plate for each spot, each print's
+// own whorls (a different pattern per number) lifted on a white card and
+// the same whorls in the outline once placed, and the solution input: each
+// card clicked, then its outline.
+#include <cmath>
+#include <string>
+
+#include "engine/files/cDirectory.h"
+#include "tools/contentgen/ContentFiles.h"
+#include "tools/contentgen/Drawing.h"
+#include "tools/contentgen/Generator.h"
+#include "tools/contentgen/MotionWriter.h"
+#include "tools/contentgen/PuzzleContent.h"
+
+namespace {
+
+using namespace contentgen;
+
+constexpr uint32_t kBenchW = 796, kBenchH = 564, kPlateW = 560, kPlateH = 330;
+constexpr uint32_t kPrintW = 70, kPrintH = 90, kCardW = 110, kCardH = 130;
+
+Image Bench(TextPainter& text)
+{
+    Image img(kBenchW, kBenchH, 0);
+    FillMetal(img, 0, 0, float(kBenchW), float(kBenchH), 0xFF1E2228, 0xFF3C424A, 51);
+    text.Draw(img, "EVIDENCE", 22, 398, 30, 0xFFB8BEC8);
+    return img;
+}
+
+// A pane of glass, bluish, with a bevelled edge and a light grey dusting.
+Image Plate()
+{
+    Image img(kPlateW, kPlateH, 0);
+    FillLitBar(img, 0, 0, kPlateW, kPlateH, 0xC0A8C8D8, 10);
+    for (uint32_t y = 8; y < kPlateH - 8; ++y)
+        for (uint32_t x = 8; x < kPlateW - 8; ++x)
+            if (((x * 2654435761u) ^ (y * 40503u)) % 11u == 0)
+                Blend(img.At(x, y), 0xFFE8ECF0, 0.5f);
+    DrawLine(img, 30, 40, 200, 12, 3, 0x60FFFFFF);
+    return img;
+}
+
+// A print of number k: an oval of ridges, loops or whorls by k, in ink.
+void DrawPrint(Image& img, float ox, float oy, int k, uint32_t ink)
+{
+    const float cx = ox + float(kPrintW) / 2, cy = oy + float(kPrintH) / 2;
+    for (uint32_t y = 0; y < kPrintH; ++y)
+        for (uint32_t x = 0; x < kPrintW; ++x) {
+            const float dx = (float(x) - float(kPrintW) / 2) / (float(kPrintW) / 2);
+            const float dy = (float(y) - float(kPrintH) / 2) / (float(kPrintH) / 2);
+            const float r = std::hypot(dx, dy);
+            if (r > 0.95f)
+                continue;
+            float ridge = 0;
+            switch (k % 4) {
+            case 1: ridge = r * 14; break;                                        // whorl
+            case 2: ridge = (dy + 0.6f * dx * dx) * 12; break;                     // arch
+            case 3: ridge = std::hypot(dx + 0.3f, dy * 0.8f) * 13 + dx * 2; break; // loop
+            default: ridge = r * 10 + std::atan2(dy, dx) * 1.6f; break;            // spiral
+            }
+            if (std::fabs(std::sin(ridge * 3.14159f)) > 0.55f)
+                Blend(img.At(uint32_t(cx - float(kPrintW) / 2) + x, uint32_t(cy - float(kPrintH) / 2) + y), ink, 0.9f);
+        }
+}
+
+Image Card(TextPainter& text, int k)
+{
+    Image img(kCardW, kCardH, 0);
+    FillLitBar(img, 0, 0, kCardW, kCardH, 0xFFF4F2EA, 6);
+    DrawPrint(img, 20, 8, k, 0xFF202020);
+    text.Draw(img, std::to_string(k), 14, 55, 114, 0xFF505050);
+    return img;
+}
+
+Image Mark()
+{
+    Image img(kPrintW + 12, kPrintH + 12, 0);
+    for (uint32_t y = 0; y < kPrintH + 12; ++y)
+        for (uint32_t x = 0; x < kPrintW + 12; ++x) {
+            const float dx = (float(x) - float(kPrintW + 12) / 2) / (float(kPrintW) / 2 + 4);
+            const float dy = (float(y) - float(kPrintH + 12) / 2) / (float(kPrintH) / 2 + 4);
+            const float r = std::hypot(dx, dy);
+            if (r > 0.86f && r < 1.0f)
+                img.At(x, y) = 0xFFD02020;
+        }
+    return img;
+}
+
+Image Print(int k)
+{
+    Image img(kPrintW, kPrintH, 0);
+    DrawPrint(img, 0, 0, k, 0xFF101418);
+    return img;
+}
+
+bool GenerateFingers(const Context& ctx)
+{
+    TextPainter text;
+    PuzzleOutput out;
+    if (!text.Ok() || !out.Open(ctx, "fingers"))
+        return false;
+    const SceneLayout& scene = out.scene;
+    const std::string& dir = out.dir;
+    const std::string& rel = out.rel;
+    bool ok = out.WritePiece("fingers_bench", Bench(text), kBenchW, kBenchH);
+    ok &= out.WritePiece("fingers_plate", Plate(), kPlateW, kPlateH);
+    ok &= WritePicture(dir + "/fingers_mark.png", PowerOfTwo(Mark()));
+    ok &= WriteModelFile(dir + "/fingers_mark.model", PictureQuad(-float(kPrintW + 12) / 2, -float(kPrintH + 12) / 2,
+                                                                   kPrintW + 12, kPrintH + 12, rel + "fingers_mark.png"));
+    SolutionWriter solution;
+    solution.Comment("fingers: each card onto its red outline");
+    float t = 0.5f;
+    for (int k = 1; scene.Has("finger_d" + std::to_string(k)); ++k) {
+        const std::string n = std::to_string(k);
+        ok &= out.WritePiece("fingers_card_" + n, Card(text, k), kCardW, kCardH);
+        ok &= WritePicture(dir + "/fingers_print_" + n + ".png", PowerOfTwo(Print(k)));
+        ok &= WriteModelFile(dir + "/fingers_print_" + n + ".model",
+                             PictureQuad(-float(kPrintW) / 2, -float(kPrintH) / 2, kPrintW, kPrintH,
+                                         rel + "fingers_print_" + n + ".png"));
+        int cx, cy, sx, sy;
+        scene.ScreenPoint("finger_d" + n, float(kCardW) / 2, float(kCardH) / 2, cx, cy);
+        scene.ScreenPoint("red_" + n, 0, 0, sx, sy);
+        solution.Click(t, cx, cy);
+        solution.Move(t + 0.3f, (cx + sx) / 2, (cy + sy) / 2);
+        solution.Click(t + 0.6f, sx, sy);
+        t += 1.2f;
+    }
+    // The print fades in where it lies (keyed positions replace the scene's).
+    MotionData fade;
+    fade.positions = {MotionKeyOf(0, 0, -1), MotionKeyOf(0, 0, -1)};
+    fade.colours = {MotionKeyOf(1, 1, 1, 0), MotionKeyOf(1, 1, 1, 1)};
+    fade.keyTimes = {0, 1};
+    ok &= WriteMotionFile(dir + "/fingers_fadeon.motion", fade);
+    ok &= WriteBytes(SolutionPath(ctx.data, "fingers"), solution.Text());
+    return ok;
+}
+
+} // namespace
+
+RQX_GENERATOR("fingers", GenerateFingers);

@@ -1,0 +1,233 @@
+// The hammer puzzle "hammer": a workbench with a sign "Hold... and
+// release!", a grey boulder with seven cracks that widen until it splits,
+// a wooden-handled hammer with an iron head, the shadow of the head on the
+// stone, the flash of an impact, the clips that raise and drop the hammer,
+// shake the bench and fade the cracks in, the thud "stone_stroke", and the
+// solution input: seven holds, each timed to the middle of the good window
+// on the game's clock as it quickens.
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "engine/files/cDirectory.h"
+#include "tools/contentgen/ContentFiles.h"
+#include "tools/contentgen/Drawing.h"
+#include "tools/contentgen/Generator.h"
+#include "tools/contentgen/MotionWriter.h"
+#include "tools/contentgen/PuzzleContent.h"
+#include "tools/contentgen/SoundSynth.h"
+
+namespace {
+
+using namespace contentgen;
+
+constexpr double kPi = 3.14159265358979323846;
+constexpr uint32_t kBenchW = 796, kBenchH = 564, kStoneW = 260, kStoneH = 180;
+constexpr uint32_t kHammerW = 380, kHammerH = 100, kSignW = 240, kSignH = 70, kFlash = 128, kShadowW = 120, kShadowH = 40;
+constexpr int kCracks = 7;
+
+Image Bench()
+{
+    Image img(kBenchW, kBenchH, 0);
+    FillMetal(img, 0, 0, float(kBenchW), float(kBenchH), 0xFF4A3020, 0xFF8A5A34, 71);
+    FillRect(img, 0, float(kBenchH) - 150, float(kBenchW), float(kBenchH), 0xFF3A2414);
+    FillRect(img, 0, float(kBenchH) - 152, float(kBenchW), float(kBenchH) - 148, 0xFF1E120A);
+    return img;
+}
+
+// A boulder, lit from the upper left.
+Image Stone()
+{
+    Image img(kStoneW, kStoneH, 0);
+    const float cx = float(kStoneW) / 2, cy = float(kStoneH) / 2 + 10;
+    for (uint32_t y = 0; y < kStoneH; ++y)
+        for (uint32_t x = 0; x < kStoneW; ++x) {
+            const float dx = (float(x) - cx) / (cx - 4), dy = (float(y) - cy) / (cy - 6);
+            const float r = dx * dx + dy * dy + 0.06f * std::sin(float(x) * 0.11f) * std::cos(float(y) * 0.13f);
+            if (r > 1)
+                continue;
+            const float lit = std::clamp(0.75f - 0.35f * dx - 0.35f * dy, 0.35f, 1.0f);
+            const uint32_t grit = ((x * 31u + y * 57u) % 13u) == 0 ? 18 : 0;
+            img.At(x, y) = Argb(0xFF, uint32_t(150 * lit) - grit, uint32_t(148 * lit) - grit, uint32_t(140 * lit) - grit);
+        }
+    return img;
+}
+
+// The cracks of break k: a jagged line from the top of the stone, longer
+// and wider with every break; the last splits the stone.
+Image Crack(int k)
+{
+    Image img(kStoneW, kStoneH, 0);
+    float x = float(kStoneW) / 2, y = 14;
+    const float reach = 20.0f + 20.0f * float(k);
+    const float width = k == kCracks ? 7.0f : 2.0f + 0.5f * float(k);
+    for (int i = 0; y < 14 + reach && i < 40; ++i) {
+        const float nx = x + ((i + k) % 2 == 0 ? 9.0f : -9.0f), ny = y + 14;
+        DrawLine(img, x, y, nx, ny, width, 0xFF1A1816);
+        x = nx;
+        y = ny;
+    }
+    for (int b = 1; b < k; b += 2)
+        DrawLine(img, float(kStoneW) / 2, 14 + 14.0f * float(b), float(kStoneW) / 2 + 30.0f * float((b % 4) - 1.5f),
+                 30 + 16.0f * float(b), 2, 0xFF2A2622);
+    return img;
+}
+
+// The hammer lying left from the end of its handle (the picture's right
+// middle): a wooden handle and an iron head at the far left.
+Image Hammer()
+{
+    Image img(kHammerW, kHammerH, 0);
+    const float cy = float(kHammerH) / 2;
+    FillRect(img, 30, cy - 9, float(kHammerW) - 4, cy + 9, 0xFF5A3414);
+    FillRect(img, 30, cy - 6, float(kHammerW) - 6, cy - 2, 0xFFB07A44);
+    FillRect(img, float(kHammerW) - 70, cy - 11, float(kHammerW) - 2, cy + 11, 0xFF2A1A10);
+    FillMetal(img, 0, 2, 80, float(kHammerH) - 2, 0xFF3A3E44, 0xFF9AA0A8, 72);
+    return img;
+}
+
+Image Shadow()
+{
+    Image img(kShadowW, kShadowH, 0);
+    for (uint32_t y = 0; y < kShadowH; ++y)
+        for (uint32_t x = 0; x < kShadowW; ++x) {
+            const float dx = (float(x) - 60) / 60, dy = (float(y) - 20) / 20;
+            const float r = dx * dx + dy * dy;
+            if (r < 1)
+                img.At(x, y) = Argb(uint32_t(200 * (1 - r)), 0x10, 0x0C, 0x08);
+        }
+    return img;
+}
+
+// A white-hot burst with yellow rays.
+Image Flash()
+{
+    Image img(kFlash, kFlash, 0);
+    const float c = float(kFlash) / 2;
+    for (int i = 0; i < 12; ++i) {
+        const double a = i * kPi / 6;
+        DrawLine(img, c, c, c + float(std::cos(a)) * 60, c + float(std::sin(a)) * 60, 5, 0xFFF8D040);
+    }
+    FillCircle(img, c, c, 22, 0xFFFFF8D8);
+    return img;
+}
+
+Image Sign(TextPainter& text)
+{
+    Image img(kSignW, kSignH, 0);
+    FillLitBar(img, 0, 0, kSignW, kSignH, 0xFFE8D8A8, 10);
+    text.Draw(img, "Hold... and release!", 20, int(kSignW / 2), int(kSignH / 2), 0xFF402010);
+    return img;
+}
+
+MotionKey Turn(double degrees)
+{
+    const double half = degrees * kPi / 360.0;
+    return MotionKeyOf(0, 0, float(std::sin(half)), float(std::cos(half)));
+}
+
+// Iron on stone: a deep thud with a gritty crack, 0.5 s.
+std::vector<int16_t> StoneStroke()
+{
+    Track track = SilentTrack(0.5);
+    AddNote(track, 0.0, 0.45, 70.0, 0.8, 0.5, 0.001, 9.0, {1.0, 0.6, 0.3});
+    AddNoise(track, 0.0, 0.2, 0.7, 25.0, 0.3, 9191);
+    return ToPcm16(track, 0.8);
+}
+
+bool GenerateHammer(const Context& ctx)
+{
+    TextPainter text;
+    PuzzleOutput out;
+    if (!text.Ok() || !out.Open(ctx, "hammer"))
+        return false;
+    const SceneLayout& scene = out.scene;
+    const std::string& dir = out.dir;
+    const std::string& rel = out.rel;
+    bool ok = out.WritePiece("hammer_bench", Bench(), kBenchW, kBenchH);
+    ok &= out.WritePiece("hammer_stone", Stone(), kStoneW, kStoneH);
+    for (int k = 1; k <= kCracks; ++k) {
+        const std::string name = "hammer_crack_" + std::to_string(k);
+        ok &= out.WritePiece(name, Crack(k), kStoneW, kStoneH);
+    }
+    ok &= WritePicture(dir + "/hammer_hammer.png", PowerOfTwo(Hammer()));
+    ok &= WriteModelFile(dir + "/hammer_hammer.model",
+                         PictureQuad(-float(kHammerW) + 20, -float(kHammerH) / 2, kHammerW, kHammerH, rel + "hammer_hammer.png"));
+    ok &= WritePicture(dir + "/hammer_shadow.png", PowerOfTwo(Shadow()));
+    ok &= WriteModelFile(dir + "/hammer_shadow.model",
+                         PictureQuad(-float(kShadowW) / 2, -float(kShadowH) / 2, kShadowW, kShadowH, rel + "hammer_shadow.png"));
+    ok &= WritePicture(dir + "/hammer_flash.png", PowerOfTwo(Flash()));
+    ok &= WriteModelFile(dir + "/hammer_flash.model",
+                         PictureQuad(-float(kFlash) / 2, -float(kFlash) / 2, kFlash, kFlash, rel + "hammer_flash.png"));
+    ok &= out.WritePiece("hammer_sign", Sign(text), kSignW, kSignH);
+
+    // Keyed positions replace the scene's translations: each clip keeps its object's place.
+    auto fixed = [&](const std::string& path, size_t keys) {
+        const vector3 at = scene.Position(path);
+        return std::vector<MotionKey>(keys, MotionKeyOf(at.x, at.y, at.z));
+    };
+    MotionData down;
+    down.positions = fixed("molotok", 2);
+    down.rotations = {Turn(-45), Turn(0)};
+    down.keyTimes = {0, 1};
+    ok &= WriteMotionFile(dir + "/hammer_down.motion", down);
+    MotionData shake;
+    shake.positions = fixed("bg", 4);
+    shake.positions[1].v[1] -= 6;
+    shake.positions[2].v[1] += 3;
+    shake.keyTimes = {0, 1, 2, 3};
+    ok &= WriteMotionFile(dir + "/hammer_bench_shake.motion", shake);
+    MotionData crack;
+    crack.positions = fixed("crack_1", 2);
+    crack.colours = {MotionKeyOf(1, 1, 1, 0), MotionKeyOf(1, 1, 1, 1)};
+    crack.keyTimes = {0, 1};
+    ok &= WriteMotionFile(dir + "/hammer_crack.motion", crack);
+    // The shadow darkens and spreads as the head lands; weak (hit6) and
+    // strong (hit1) strikes leave it fainter and darker.
+    MotionData shadow;
+    shadow.positions = fixed("shadow", 13);
+    for (int i = 0; i <= 12; ++i) {
+        const bool landed = i % 2 == 1;
+        const float alpha = !landed ? 0.1f : i == 1 ? 0.95f : i == 11 ? 0.35f : 0.7f;
+        shadow.scales.push_back(landed ? MotionKeyOf(0, 0, 0) : MotionKeyOf(-0.5f, -0.5f, 0));
+        shadow.colours.push_back(MotionKeyOf(1, 1, 1, alpha));
+        shadow.keyTimes.push_back(float(i));
+    }
+    ok &= WriteMotionFile(dir + "/hammer_shadow.motion", shadow);
+    MotionData flash;
+    flash.positions = {MotionKeyOf(0, 0, 0), MotionKeyOf(0, 0, 0)};
+    flash.scales = {MotionKeyOf(-0.6f, -0.6f, 0), MotionKeyOf(0.3f, 0.3f, 0)};
+    flash.colours = {MotionKeyOf(1, 1, 1, 1), MotionKeyOf(1, 1, 1, 0)};
+    flash.keyTimes = {0, 1};
+    ok &= WriteMotionFile(dir + "/hammer_flash.motion", flash);
+    MotionData pulse;
+    pulse.positions = fixed("indicator_sign", 3);
+    pulse.colours = {MotionKeyOf(1, 1, 1, 1), MotionKeyOf(1, 1, 0.7f, 1), MotionKeyOf(1, 1, 1, 1)};
+    pulse.keyTimes = {0, 1, 2};
+    ok &= WriteMotionFile(dir + "/hammer_sign_pulse.motion", pulse);
+
+    CreateDirectoryRecursive(ctx.data + "/sounds");
+    ok &= WriteBytes(ctx.data + "/sounds/stone_stroke.wav", Wav(StoneStroke()));
+
+    // Each hold lasts 0.375 s of the game's clock (the good window is 0.2
+    // to 0.55), which runs good / 3 + 0.8 times as fast after `good` good
+    // strikes; a hold starts a second after the last release (the impact
+    // and the 0.5 s wait after it).
+    int x, y;
+    scene.ScreenPoint("stone", float(kStoneW) / 2, float(kStoneH) / 2, x, y);
+    SolutionWriter solution;
+    solution.Comment("hammer: seven holds in the good window of the quickening clock");
+    float t = 0.8f;
+    for (int good = 0; good < kCracks; ++good) {
+        const float hold = 0.375f / (float(good) / 3.0f + 0.8f);
+        solution.Press(t, x, y);
+        solution.Release(t + hold, x, y);
+        t += hold + 1.0f;
+    }
+    ok &= WriteBytes(SolutionPath(ctx.data, "hammer"), solution.Text());
+    return ok;
+}
+
+} // namespace
+
+RQX_GENERATOR("hammer", GenerateHammer);

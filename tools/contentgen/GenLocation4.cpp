@@ -1,0 +1,238 @@
+// The art of location4, the engine room, and of its close-ups: iron walls
+// with pipes and the great clock's weights hanging on their chains, the eight
+// things its puzzles are played on (a circuit board, a control panel of
+// tiles, a glass plate with prints, a junction box, a vent fan, a stone with
+// a hammer, a padlock on the hatch, a grimy key), a lamp lit over each thing
+// once it is mended, the door back to the observatory and the hatch on.
+// Every thing is one picture shown twice: small in the room, large on the
+// wooden frame of its close-up.
+#include <cmath>
+#include <string>
+
+#include "engine/files/cDirectory.h"
+#include "tools/contentgen/ContentFiles.h"
+#include "tools/contentgen/Generator.h"
+#include "tools/contentgen/ModelWriter.h"
+#include "tools/contentgen/RoomArt.h"
+#include "tools/contentgen/Shapes.h"
+
+namespace {
+
+using namespace contentgen;
+
+constexpr float kPi = 3.14159265f;
+
+// The room's things: picture side, and the size shown in the room and on
+// the close-up's frame (world units).
+constexpr uint32_t kThingSide = 256;
+constexpr float kRoomSize = 150;
+constexpr float kCloseUpSize = 384;
+
+Image EngineRoom()
+{
+    Canvas c(1024, 768, 0xFF242628);
+    // Riveted iron plates on the wall.
+    for (int row = 0; row < 4; ++row)
+        for (int col = 0; col < 6; ++col) {
+            const float x0 = 4 + 170.0f * float(col), y0 = 4 + 150.0f * float(row);
+            c.Paint(Box(x0, y0, x0 + 164, y0 + 144, 4), 0xFF3C4044,
+                    [](float, float y) { return 0.85f + 0.25f * std::fmod(y, 150.0f) / 150.0f; });
+            for (float rx : {x0 + 10, x0 + 154})
+                for (float ry : {y0 + 10, y0 + 134})
+                    c.Paint(Circle(rx, ry, 4), 0xFF6A6E72);
+        }
+    // Pipes along the ceiling and down the left wall, copper with dark joints.
+    const auto copper = [](float, float y) { return 0.75f + 0.5f * std::fabs(std::sin(y * 0.11f)); };
+    c.Paint(Box(0, 20, 1024, 52), 0xFFB06A34, copper);
+    c.Paint(Box(10, 20, 42, 600), 0xFFB06A34, [](float x, float) { return 0.75f + 0.5f * std::fabs(std::sin(x * 0.11f)); });
+    for (int j = 0; j < 8; ++j)
+        c.Paint(Box(120.0f + 120.0f * float(j), 14, 132.0f + 120.0f * float(j), 58, 2), 0xFF4A2E18);
+    // The iron floor.
+    c.Paint(Box(0, 600, 1024, 768), 0xFF34363A);
+    for (int i = 0; i < 9; ++i)
+        c.Paint(Stroke(128.0f * float(i), 600, 128.0f * float(i) - 40, 768, 3), 0xFF1C1E20);
+    return std::move(c.img);
+}
+
+// The clock's weights on their chains, hanging from the ceiling pipe.
+Image Weights()
+{
+    Canvas c(160, 420);
+    for (float x : {40.0f, 120.0f}) {
+        for (int k = 0; k < 14; ++k)
+            c.Paint(Ring(x, 10.0f + 18.0f * float(k), 4, 8), 0xFF8A8C90);
+        c.Paint(Box(x - 26, 260, x + 26, 410, 10), 0xFF5A5C60, [](float xx, float) { return 0.7f + 0.6f * std::fmod(xx, 80.0f) / 80.0f; });
+    }
+    return std::move(c.img);
+}
+
+// The green circuit board with its sockets and lamps.
+Image Board()
+{
+    Canvas c(kThingSide, kThingSide);
+    c.Paint(Box(8, 24, 248, 232, 12), 0xFF1E6A3A, [](float, float y) { return 1.15f - 0.3f * y / 256.0f; });
+    for (int i = 0; i < 5; ++i)
+        c.Paint(Stroke(30, 60.0f + 36.0f * float(i), 226, 60.0f + 36.0f * float(i), 3), 0xFFD0B050);
+    for (int i = 0; i < 4; ++i) {
+        c.Paint(Circle(50.0f + 52.0f * float(i), 52, 13), 0xFFF0D040);
+        c.Paint(Circle(50.0f + 52.0f * float(i), 200, 9), 0xFF202020);
+        c.Paint(Ring(50.0f + 52.0f * float(i), 200, 9, 13), 0xFFC8C8C8);
+    }
+    c.Paint(Stroke(70, 150, 180, 120, 8), 0xFFC03020);
+    return std::move(c.img);
+}
+
+// The machine's control panel: a steel box with a grid of tiles.
+Image ControlPanel()
+{
+    Canvas c(kThingSide, kThingSide);
+    c.Paint(Box(8, 16, 248, 240, 14), 0xFF70767C, [](float, float y) { return 1.2f - 0.4f * y / 256.0f; });
+    for (int row = 0; row < 3; ++row)
+        for (int col = 0; col < 3; ++col) {
+            const float x0 = 36 + 64.0f * float(col), y0 = 44 + 64.0f * float(row);
+            c.Paint(Box(x0, y0, x0 + 56, y0 + 56, 6), 0xFF1E5A34);
+            c.Paint(Stroke(x0 + 10, y0 + 28, x0 + 46, y0 + 28, 5), 0xFFD0A040);
+            if ((row + col) % 2 == 0)
+                c.Paint(Stroke(x0 + 28, y0 + 10, x0 + 28, y0 + 46, 5), 0xFFD0A040);
+        }
+    return std::move(c.img);
+}
+
+// A glass plate in a brass stand, three fingerprints on it.
+Image GlassPlate()
+{
+    Canvas c(kThingSide, kThingSide);
+    c.Paint(Box(28, 20, 228, 210, 10), 0xB0A8C8D8, [](float x, float y) { return 0.9f + 0.25f * (x + y) / 512.0f; });
+    c.Paint(Box(20, 206, 236, 236, 6), 0xFFC89B3C);
+    for (int p = 0; p < 3; ++p) {
+        const float cx = 74 + 54.0f * float(p), cy = 90 + 30.0f * float(p % 2);
+        for (int r = 0; r < 5; ++r)
+            c.Paint(Ring(cx, cy, 4 + 5.0f * float(r), 6 + 5.0f * float(r)), 0xC0303438);
+    }
+    return std::move(c.img);
+}
+
+// The junction box: grey with three coloured wires across.
+Image JunctionBox()
+{
+    Canvas c(kThingSide, kThingSide);
+    c.Paint(Box(16, 16, 240, 240, 12), 0xFF8A8E92, [](float, float y) { return 1.15f - 0.3f * y / 256.0f; });
+    c.Paint(Box(32, 32, 224, 224, 8), 0xFF2A2C2E);
+    const uint32_t wires[] = {0xFFD02020, 0xFF2060D0, 0xFFE8C020};
+    for (int i = 0; i < 3; ++i) {
+        const float y = 76 + 52.0f * float(i);
+        c.Paint(Stroke(48, y, 208, y, 10), wires[i]);
+        c.Paint(Circle(48, y, 9), 0xFFC0C0C0);
+        c.Paint(Circle(208, y, 9), 0xFFC0C0C0);
+    }
+    return std::move(c.img);
+}
+
+// A vent fan: a round grille over four blades.
+Image VentFan()
+{
+    Canvas c(kThingSide, kThingSide);
+    c.Paint(Circle(128, 128, 120), 0xFF505458);
+    c.Paint(Circle(128, 128, 104), 0xFF1A1C1E);
+    for (int k = 0; k < 4; ++k) {
+        const float a = float(k) * kPi / 2 + 0.4f;
+        c.Paint(Stroke(128, 128, 128 + 90 * std::cos(a), 128 + 90 * std::sin(a), 34), 0xFF9AA0A6);
+    }
+    c.Paint(Circle(128, 128, 18), 0xFF3A3C3E);
+    for (int k = 0; k < 5; ++k)
+        c.Paint(Ring(128, 128, 30 + 18.0f * float(k), 33 + 18.0f * float(k)), 0xFFB8BCC0);
+    return std::move(c.img);
+}
+
+// A grey stone with a hammer leaning on it.
+Image StoneAndHammer()
+{
+    Canvas c(kThingSide, kThingSide);
+    c.Paint(Circle(118, 160, 86), 0xFF7E7A74, [](float x, float y) { return 1.2f - 0.4f * (x + y) / 512.0f; });
+    c.Paint(Stroke(96, 130, 130, 170, 3), 0xFF4A4642);
+    c.Paint(Stroke(190, 230, 236, 60, 14), 0xFF8A5A2A);
+    c.Paint(Box(206, 26, 252, 74, 6), 0xFF5A5E62);
+    return std::move(c.img);
+}
+
+// A brass padlock with its steel shackle.
+Image Padlock()
+{
+    Canvas c(kThingSide, kThingSide);
+    c.Paint(Ring(128, 100, 48, 68), 0xFFA8ACB0);
+    c.Paint(Box(48, 100, 208, 236, 20), 0xFFC89B3C, [](float, float y) { return 1.2f - 0.4f * y / 256.0f; });
+    c.Paint(Circle(128, 156, 16), 0xFF1A120A);
+    c.Paint(Stroke(128, 160, 128, 200, 12), 0xFF1A120A);
+    return std::move(c.img);
+}
+
+// A key brown with grime.
+Image GrimyKey()
+{
+    Canvas c(kThingSide, kThingSide);
+    c.Paint(Ring(64, 128, 24, 48), 0xFF8A6A30);
+    c.Paint(Box(108, 116, 236, 140, 4), 0xFF8A6A30);
+    c.Paint(Box(196, 140, 208, 170), 0xFF8A6A30);
+    c.Paint(Box(220, 140, 232, 162), 0xFF8A6A30);
+    for (int s = 0; s < 9; ++s)
+        c.Paint(Circle(60 + 20.0f * float(s), 116 + float((s * 37) % 28), 9), 0xC04A3418);
+    return std::move(c.img);
+}
+
+// A green lamp, lit: a thing mended.
+Image Lamp()
+{
+    Canvas c(64, 64);
+    c.Paint(Circle(32, 32, 30), 0x6060FF80);
+    c.Paint(Circle(32, 32, 20), 0xFF40E060);
+    c.Paint(Circle(26, 26, 7), 0xFFD0FFD8);
+    return std::move(c.img);
+}
+
+// An iron hatch with a wheel.
+Image Hatch()
+{
+    Canvas c(256, 384);
+    c.Paint(Box(4, 4, 252, 380, 20), 0xFF4A5058, [](float x, float) { return 0.8f + 0.4f * x / 256.0f; });
+    c.Paint(Box(24, 24, 232, 360, 14), 0xFF5E666E);
+    c.Paint(Ring(128, 192, 46, 58), 0xFFB06A34);
+    c.Paint(Stroke(70, 192, 186, 192, 10), 0xFFB06A34);
+    c.Paint(Stroke(128, 134, 128, 250, 10), 0xFFB06A34);
+    return std::move(c.img);
+}
+
+// A picture shown at two sizes: "<name>" in the room, "<name>_large" on the close-up.
+bool WriteThing(const std::string& dir, const std::string& name, const Image& image)
+{
+    bool ok = WriteObject(dir, "location4", name, image, kRoomSize, kRoomSize);
+    ok &= WriteModelFile(dir + "/" + name + "_large.model",
+                         TexturedQuad(0, 0, kCloseUpSize, kCloseUpSize, 0, {"location4/" + name + ".png"}));
+    return ok;
+}
+
+bool GenerateLocation4(const Context& ctx)
+{
+    const std::string dir = ctx.data + "/location4";
+    CreateDirectoryRecursive(dir);
+    bool ok = WriteObject(dir, "location4", "location4_room", EngineRoom(), 1024, 768);
+    ok &= WriteObject(dir, "location4", "location4_weights", Weights(), 120, 315);
+    ok &= WriteObject(dir, "location4", "location4_door", DoorPicture(0xFF3A4A5A, 0xFF2A3A4A), 150, 300);
+    ok &= WriteObject(dir, "location4", "location4_hatch", Hatch(), 150, 225);
+    ok &= WriteObject(dir, "location4", "location4_lamp", Lamp(), 32, 32);
+    ok &= WriteModelFile(dir + "/location4_lamp_large.model", TexturedQuad(0, 0, 64, 64, 0, {"location4/location4_lamp.png"}));
+    ok &= WriteObject(dir, "location4", "location4_frame", Frame(832, 592, 0xFF5A4A3A, 0xFF2A2420), 832, 592);
+    ok &= WriteObject(dir, "location4", "location4_close", CloseButton(), 56, 56);
+    ok &= WriteThing(dir, "location4_board", Board());
+    ok &= WriteThing(dir, "location4_panel", ControlPanel());
+    ok &= WriteThing(dir, "location4_plate", GlassPlate());
+    ok &= WriteThing(dir, "location4_fusebox", JunctionBox());
+    ok &= WriteThing(dir, "location4_fan", VentFan());
+    ok &= WriteThing(dir, "location4_stone", StoneAndHammer());
+    ok &= WriteThing(dir, "location4_padlock", Padlock());
+    ok &= WriteThing(dir, "location4_key", GrimyKey());
+    return ok;
+}
+
+} // namespace
+
+RQX_GENERATOR("location4", GenerateLocation4);
