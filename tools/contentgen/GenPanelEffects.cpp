@@ -1,0 +1,116 @@
+// The panel's effects (the descriptions are the hand-written "effects_desc"):
+// a soft spark picture and three particle systems, the burst of a found
+// hidden object ("panel_ispy_burst"), the trail of an object flying onto the
+// notebook page ("panel_diary_trail") and the trail of an item flying into
+// its slot ("panel_fly_trail"); and the scratch of a word crossed out
+// ("crossout").
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "engine/files/cDirectory.h"
+#include "engine/graphics/cParticleResource.h"
+#include "engine/core/cStream.h"
+#include "platform/gpu/Image.h"
+#include "platform/gpu/ImageDecode.h"
+#include "tools/contentgen/ContentFiles.h"
+#include "tools/contentgen/Generator.h"
+#include "tools/contentgen/ParticleWriter.h"
+
+namespace {
+
+using platform::gpu::Image;
+
+constexpr float kPiF = 3.14159265f;
+
+bool WriteSystem(const std::string& path, const ParticleSystemData& d)
+{
+    const std::string bytes = contentgen::WriteParticleSystem(d);
+    cMemoryStream check(bytes.data(), uint32_t(bytes.size()));
+    ParticleSystemData back;
+    if (!cParticleResource::ReadData(check, back)) {
+        std::fprintf(stderr, "contentgen: %s does not read back\n", path.c_str());
+        return false;
+    }
+    return contentgen::WriteBytes(path, bytes);
+}
+
+// A warm white spark: opaque in the middle, fading to nothing at the rim.
+Image Spark(uint32_t size)
+{
+    Image img(size, size, 0);
+    const float centre = (float(size) - 1.0f) * 0.5f;
+    for (uint32_t y = 0; y < size; ++y)
+        for (uint32_t x = 0; x < size; ++x) {
+            const float dx = (float(x) - centre) / centre, dy = (float(y) - centre) / centre;
+            const float r = std::sqrt(dx * dx + dy * dy);
+            const float t = r >= 1.0f ? 0.0f : 1.0f - r;
+            img.At(x, y) = uint32_t(std::lround(t * t * 255.0f)) << 24 | 0x00FFF4D0;
+        }
+    return img;
+}
+
+// Sparks flying out in every direction in the picture's plane.
+ParticleSystemData Sparks(int32_t burst, float period, float lifetime, float speed, float size, float r, float g,
+                          float b)
+{
+    ParticleSystemData d;
+    d.burstCount = burst;
+    d.emissionPeriod = period;
+    d.spinScale = 1.0f;
+    d.windowLength = 10.0f;
+    d.lifetimeBase = lifetime;
+    d.lifetimeVariation = 0.3f;
+    d.speedBase = speed;
+    d.speedVariation = 0.6f;
+    d.sizeBase = size;
+    d.sizeVariation = 0.4f;
+    d.spinBase = 1;
+    d.spinVariation = 0.5f;
+    d.polarAngle = kPiF / 2;
+    d.polarSpread = kPiF;
+    d.azimuthSpread = kPiF;
+    d.growTime = 0.05f;
+    d.shrinkTime = lifetime * 0.5f;
+    d.textureName = "panel_spark";
+    d.colourKeys = {{0.0f, {1.0f, 1.0f, 1.0f, 1.0f}}, {0.4f, {0.9f, r, g, b}}, {1.0f, {0.0f, r, g, b}}};
+    d.clips = {{"play", 2.0f, false}};
+    return d;
+}
+
+// A short dry scratch of a pen, 16-bit stereo 44100 Hz.
+std::string Scratch()
+{
+    const int rate = 44100, frames = rate / 5;
+    std::vector<int16_t> pcm;
+    uint32_t noise = 12345;
+    for (int i = 0; i < frames; ++i) {
+        noise = noise * 1103515245u + 12345u;
+        const double t = double(i) / rate;
+        const double n = double(int32_t(noise >> 8) % 2000 - 1000) / 1000.0;
+        const double v = n * std::sin(M_PI * t * 5.0) * (0.6 + 0.4 * std::sin(2 * M_PI * 90.0 * t));
+        const auto s = int16_t(std::lround(v * 7000.0));
+        pcm.push_back(s);
+        pcm.push_back(s);
+    }
+    return contentgen::Wav(pcm);
+}
+
+bool GeneratePanelEffects(const contentgen::Context& ctx)
+{
+    const std::string dir = ctx.data + "/panel_effects";
+    CreateDirectoryRecursive(dir);
+    std::string png;
+    bool ok = platform::gpu::EncodePng(Spark(32), true, png) && contentgen::WriteBytes(dir + "/panel_spark.png", png);
+    ok &= WriteSystem(dir + "/panel_ispy_burst.psys", Sparks(12, 0.05f, 0.7f, 6.0f, 22.0f, 1.0f, 0.85f, 0.3f));
+    ok &= WriteSystem(dir + "/panel_diary_trail.psys", Sparks(4, 0.03f, 0.5f, 1.5f, 18.0f, 0.6f, 0.8f, 1.0f));
+    ok &= WriteSystem(dir + "/panel_fly_trail.psys", Sparks(3, 0.03f, 0.4f, 1.0f, 16.0f, 1.0f, 0.95f, 0.6f));
+    CreateDirectoryRecursive(ctx.data + "/sounds");
+    ok &= contentgen::WriteBytes(ctx.data + "/sounds/crossout.wav", Scratch());
+    return ok;
+}
+
+} // namespace
+
+RQX_GENERATOR("panel_effects", GeneratePanelEffects);
