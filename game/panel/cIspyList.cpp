@@ -107,8 +107,10 @@ cObject* cIspyList::ItemFound(const std::string& name)
             return nullptr;
         }
         if (line) {
+            // A texture-frame clip plays without taking its name: a line
+            // that plays anything right after "complete" has that animation.
             line->GetAnimationControl().Play("complete");
-            if (line->GetAnimationControl().IsPlaying("complete") && cSoundPlayer::HasInstance())
+            if (line->GetAnimationControl().IsAnyPlaying() && cSoundPlayer::HasInstance())
                 cSoundPlayer::GetInstance()->Play(m_crossoutSound, false);
         }
         m_fades.push_back({int(i), kFadeTime});

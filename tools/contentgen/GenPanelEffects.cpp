@@ -3,7 +3,8 @@
 // hidden object ("panel_ispy_burst"), the trail of an object flying onto the
 // notebook page ("panel_diary_trail") and the trail of an item flying into
 // its slot ("panel_fly_trail"); and the scratch of a word crossed out
-// ("crossout").
+// ("crossout"); the ink stroke that crosses a word out, drawn across the
+// notebook line in four frames by its clip "complete" ("reset": none).
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -15,7 +16,10 @@
 #include "platform/gpu/Image.h"
 #include "platform/gpu/ImageDecode.h"
 #include "tools/contentgen/ContentFiles.h"
+#include "tools/contentgen/Drawing.h"
 #include "tools/contentgen/Generator.h"
+#include "tools/contentgen/ModelWriter.h"
+#include "tools/contentgen/Shapes.h"
 #include "tools/contentgen/ParticleWriter.h"
 
 namespace {
@@ -79,6 +83,20 @@ ParticleSystemData Sparks(int32_t burst, float period, float lifetime, float spe
     return d;
 }
 
+// Four cells side by side, each a notebook line: empty, then an ink stroke
+// a third, two thirds and all the way across.
+Image Strike()
+{
+    constexpr float kCell = 256.0f;
+    contentgen::Canvas c(1024, 32);
+    for (int k = 1; k < 4; ++k) {
+        const float x0 = float(k) * kCell + 4.0f;
+        const float x1 = x0 + (kCell - 8.0f) * float(k) / 3.0f;
+        c.Paint(contentgen::Stroke(x0, 17, x1, 15, 3.5f), 0xFF2A1A6A);
+    }
+    return std::move(c.img);
+}
+
 // A short dry scratch of a pen, 16-bit stereo 44100 Hz.
 std::string Scratch()
 {
@@ -106,6 +124,16 @@ bool GeneratePanelEffects(const contentgen::Context& ctx)
     ok &= WriteSystem(dir + "/panel_ispy_burst.psys", Sparks(12, 0.05f, 0.7f, 6.0f, 22.0f, 1.0f, 0.85f, 0.3f));
     ok &= WriteSystem(dir + "/panel_diary_trail.psys", Sparks(4, 0.03f, 0.5f, 1.5f, 18.0f, 0.6f, 0.8f, 1.0f));
     ok &= WriteSystem(dir + "/panel_fly_trail.psys", Sparks(3, 0.03f, 0.4f, 1.0f, 16.0f, 1.0f, 0.95f, 0.6f));
+    ok &= contentgen::WritePicture(dir + "/panel_diary_strike.png", Strike());
+    {
+        contentgen::ModelDesc strike = contentgen::CellQuad(270, 24, 0.25f, 1.0f, "panel_effects/panel_diary_strike.png");
+        strike.frameWidth = 0.25f;
+        strike.frameHeight = 1.0f;
+        strike.frameCount = 4;
+        strike.columns = 4;
+        strike.textureClips = {{"complete", {0, 3, 0.3f, false}}, {"reset", {0, 0, 0, false}}};
+        ok &= contentgen::WriteModelFile(dir + "/panel_diary_strike.model", strike);
+    }
     CreateDirectoryRecursive(ctx.data + "/sounds");
     ok &= contentgen::WriteBytes(ctx.data + "/sounds/crossout.wav", Scratch());
     return ok;
