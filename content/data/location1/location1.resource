@@ -40,17 +40,17 @@
 			<geometry name="gear" model="gear" local="0.6 0 0 0 0.6 0 0 0 1 75 72 -1"/>
 			<geometry name="spring" model="spring" local="0.6 0 0 0 0.6 0 0 0 1 145 72 -1"/>
 		</geometry>
-		<geometry name="gear1" model="location1_gear_brass" ispy="true" local="1 0 0 0 1 0 0 0 1 140 40 40"/>
+		<geometry name="gear1" model="location1_gear_brass" ispy="true" local="1 0 0 0 1 0 0 0 1 150 150 40"/>
 		<geometry name="gear2" model="location1_gear_steel" ispy="true" local="1 0 0 0 1 0 0 0 1 590 520 40"/>
-		<geometry name="spring" model="location1_spring" ispy="true" local="1 0 0 0 1 0 0 0 1 560 90 40"/>
+		<geometry name="spring" model="location1_spring" ispy="true" local="1 0 0 0 1 0 0 0 1 620 175 40"/>
 		<geometry name="screwdriver" model="location1_screwdriver" ispy="true" local="1 0 0 0 1 0 0 0 1 262 300 40"/>
 		<!-- Clutter the hidden objects lie among, and the magnifying glass
 		     whose click starts the search. -->
-		<geometry name="nut1" model="location1_nut" ignore="true" local="1 0 0 0 1 0 0 0 1 200 70 42"/>
-		<geometry name="nut2" model="location1_nut" ignore="true" local="1 0 0 0 1 0 0 0 1 610 120 42"/>
-		<geometry name="nut3" model="location1_nut" ignore="true" local="1 0 0 0 1 0 0 0 1 700 300 42"/>
+		<geometry name="nut1" model="location1_nut" ignore="true" local="1 0 0 0 1 0 0 0 1 230 175 42"/>
+		<geometry name="nut2" model="location1_nut" ignore="true" local="1 0 0 0 1 0 0 0 1 560 150 42"/>
+		<geometry name="nut3" model="location1_nut" ignore="true" local="1 0 0 0 1 0 0 0 1 730 150 42"/>
 		<geometry name="pencil" model="location1_pencil" ignore="true" local="1 0 0 0 1 0 0 0 1 600 252 42"/>
-		<geometry name="oilcan" model="location1_oilcan" ignore="true" local="1 0 0 0 1 0 0 0 1 60 60 42"/>
+		<geometry name="oilcan" model="location1_oilcan" ignore="true" local="1 0 0 0 1 0 0 0 1 60 160 42"/>
 		<geometry name="magnifier" model="location1_magnifier" tooltip="true" local="1 0 0 0 1 0 0 0 1 690 290 44"/>
 	</resource>
 </resources>
