@@ -55,15 +55,16 @@ Image Spark(uint32_t size)
     return img;
 }
 
-// Sparks flying out in every direction in the picture's plane.
-ParticleSystemData Sparks(int32_t burst, float period, float lifetime, float speed, float size, float r, float g,
-                          float b)
+// Sparks flying out in every direction in the picture's plane, emitted for
+// the first window seconds of the effect.
+ParticleSystemData Sparks(int32_t burst, float period, float window, float lifetime, float speed, float size, float r,
+                          float g, float b)
 {
     ParticleSystemData d;
     d.burstCount = burst;
     d.emissionPeriod = period;
     d.spinScale = 1.0f;
-    d.windowLength = 10.0f;
+    d.windowLength = window;
     d.lifetimeBase = lifetime;
     d.lifetimeVariation = 0.3f;
     d.speedBase = speed;
@@ -121,9 +122,10 @@ bool GeneratePanelEffects(const contentgen::Context& ctx)
     CreateDirectoryRecursive(dir);
     std::string png;
     bool ok = platform::gpu::EncodePng(Spark(32), true, png) && contentgen::WriteBytes(dir + "/panel_spark.png", png);
-    ok &= WriteSystem(dir + "/panel_ispy_burst.psys", Sparks(12, 0.05f, 0.7f, 6.0f, 22.0f, 1.0f, 0.85f, 0.3f));
-    ok &= WriteSystem(dir + "/panel_diary_trail.psys", Sparks(4, 0.03f, 0.5f, 1.5f, 18.0f, 0.6f, 0.8f, 1.0f));
-    ok &= WriteSystem(dir + "/panel_fly_trail.psys", Sparks(3, 0.03f, 0.4f, 1.0f, 16.0f, 1.0f, 0.95f, 0.6f));
+    // A puff where the object lay; trails as long as an object's flight.
+    ok &= WriteSystem(dir + "/panel_ispy_burst.psys", Sparks(10, 0.05f, 0.15f, 0.6f, 6.0f, 20.0f, 1.0f, 0.85f, 0.3f));
+    ok &= WriteSystem(dir + "/panel_diary_trail.psys", Sparks(3, 0.04f, 0.8f, 0.4f, 1.5f, 16.0f, 0.6f, 0.8f, 1.0f));
+    ok &= WriteSystem(dir + "/panel_fly_trail.psys", Sparks(3, 0.04f, 1.0f, 0.4f, 1.0f, 16.0f, 1.0f, 0.95f, 0.6f));
     ok &= contentgen::WritePicture(dir + "/panel_diary_strike.png", Strike());
     {
         contentgen::ModelDesc strike = contentgen::CellQuad(270, 24, 0.25f, 1.0f, "panel_effects/panel_diary_strike.png");
