@@ -379,6 +379,15 @@ protected:
                    "<geometry name=\"rope\" model=\"quad\" ispy=\"true\" local=\"1 0 0 0 1 0 0 0 1 0 400 50\"/>"
                    "<light name=\"lantern\" model=\"quad\" ispy=\"true\" local=\"1 0 0 0 1 0 0 0 1 600 600 40\"/>"
                    "<geometry name=\"box\" model=\"quad\" tooltip=\"true\" local=\"1 0 0 0 1 0 0 0 1 600 300 50\"/>"
+                   "</resource>"
+                   // A page with one line, a backdrop, pictures of a key and
+                   // the rope, and one of something the room does not have.
+                   "<resource name=\"ispyroom_page\" type=\"scene_resource\">"
+                   "<text name=\"text_items_0\" model=\"panel_diary_line\" font_id=\"0\" local=\"1 0 0 0 1 0 0 0 1 10 60 0\"/>"
+                   "<geometry name=\"backdrop\" model=\"quad\" background=\"true\"/>"
+                   "<geometry name=\"key1\" model=\"quad\" local=\"0.2 0 0 0 0.2 0 0 0 1 200 10 -1\"/>"
+                   "<geometry name=\"rope\" model=\"quad\" local=\"0.2 0 0 0 0.2 0 0 0 1 300 10 -1\"/>"
+                   "<geometry name=\"ghost\" model=\"quad\" local=\"0.2 0 0 0 0.2 0 0 0 1 400 10 -1\"/>"
                    "</resource></resources>");
         room.Write("ispyroom.xml", "<scenario><state name=\"startup\"/></scenario>");
         room.Write("ispyroom_texts.xml",
@@ -531,6 +540,35 @@ TEST_F(Search, TheHelpComesAfterNineSecondsThenEveryThirtyAndTwentyAfterAFind)
     run(21.0f);
     ASSERT_EQ(help.shown.size(), 3u);
     EXPECT_NEAR(help.shown[2].first - found, 20.0f, 0.1f);
+}
+
+TEST_F(Search, APageListsWhatItPicturesAndAFindWithoutALineFliesToItsPicture)
+{
+    panel->AddIspyPage("ispyroom_page");
+    Frame();
+    cObject* page = panel->GetIspyPages().at("ispyroom_page");
+    ASSERT_NE(page, nullptr);
+    location->SetIspyTotal(7);
+    location->SetIspyMode("ispyroom_page", true, true);
+    EXPECT_EQ(progress->ispyItems, "ispyroom_page");
+    EXPECT_EQ(location->GetIspyTotal(), 2) << "the key and the rope, not the line, the backdrop or the ghost";
+    EXPECT_EQ(ListedObjects(), 2u);
+    for (const auto& [name, visible] : std::vector<std::pair<const char*, bool>>{
+             {"key1", false}, {"rope", false}, {"ghost", true}, {"backdrop", true}, {"text_items_0", true}})
+        EXPECT_EQ(page->FindChild(name)->IsVisible(), visible) << name;
+    // The key took the page's only line; the rope has none.
+    ASSERT_EQ(panel->GetIspyList().GetEntries().size(), 1u);
+    for (const char* name : {"key1", "rope"})
+        Object(name)->SetEnabled(true);
+    location->StartIspySearch();
+    Press(Object("key1"));
+    ASSERT_EQ(panel->GetFlights().size(), 1u);
+    EXPECT_FALSE(page->FindChild("key1")->IsVisible()) << "a listed word bursts in place";
+    Press(Object("rope"));
+    ASSERT_EQ(panel->GetFlights().size(), 2u);
+    EXPECT_TRUE(page->FindChild("rope")->IsVisible()) << "its picture comes back, flying";
+    EXPECT_EQ(panel->GetFlights()[1].object.Get(), page->FindChild("rope"));
+    EXPECT_EQ(location->GetIspyFound(), 2);
 }
 
 TEST_F(Search, FindingEveryListedGroupEndsTheSearchOnceTheListIsIdle)
