@@ -10,24 +10,17 @@
 //   build-*/bench/ispy/bench_ispy [null|gl] [sample folder]
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 
-#include "bench/bench_common.h"
-#include "bench/bench_graphics.h"
-#include "engine/app/cWin32Application.h"
+#include "bench/bench_game.h"
 #include "engine/core/Singletone.h"
 #include "engine/core/StringFunctions.h"
 #include "engine/core/cConfigManager.h"
 #include "engine/graphics/cFontResource.h"
 #include "engine/graphics/cGraphicsText.h"
-#include "engine/gui/WidgetTypes.h"
-#include "engine/input/cInputManager.h"
 #include "engine/resources/cXmlResource.h"
-#include "engine/scene/cCameraObject.h"
 #include "engine/scene/cSceneManager.h"
-#include "engine/sound/cSoundResource.h"
 #include "engine/text/cTextManager.h"
 #include "game/core/cGameProgress.h"
 #include "game/location/cLocationForm.h"
@@ -47,35 +40,11 @@ constexpr int kBatchFrames = 60;  // 1 s of frames: the flights (2 s) run throug
 constexpr int kRounds = 5;
 constexpr float kStep = 1.0f / 60.0f;
 
-bool StartGl()
-{
-    cAppParams params;
-    params.showCommand = 0;
-    params.singleInstance = false;
-    return cWin32Application::GetInstance()->Create(params, "BenchIspy", "bench") && bench::StartGraphics("gl");
-}
-
-// One frame as the game runs it: input, update, render; its seconds.
-double Frame()
-{
-    const double start = bench::Now();
-    cInputManager::GetInstance()->Update(kStep);
-    cSceneManager* scene = cSceneManager::GetInstance();
-    scene->ProcessInput();
-    scene->Update(kStep);
-    cGraphics* graphics = cGraphics::GetInstance();
-    graphics->BeginFrame();
-    cGraphics::Clear(0xFF000000);
-    scene->Render();
-    graphics->EndFrame();
-    return bench::Now() - start;
-}
-
 double MeanOfBatch()
 {
     double total = 0;
     for (int i = 0; i < kBatchFrames; ++i)
-        total += Frame();
+        total += bench::GameFrame(kStep);
     return total / kBatchFrames;
 }
 
@@ -85,22 +54,13 @@ bool Run(const std::string& device, const std::string& sample)
     if (home.empty())
         return false;
     cConfigManager::GetInstance()->SetValue("engine_directory", home.string());
-    if (!(device == "gl" ? StartGl() : bench::StartNullGraphics())) {
-        std::fprintf(stderr, "no %s device\n", device.c_str());
+    if (!bench::StartGame(device, "BenchIspy", sample))
         return false;
-    }
-    const int screen[4] = {0, 0, 1024, 768};
-    cGraphics::GetInstance()->SetScreenRect(screen);
-    cInputManager::GetInstance()->Init(false);
-    RegisterWidgetTypes();
-    RegisterSoundKind(cResourceManager::GetInstance());
     cSceneManager* scene = cSceneManager::GetInstance();
     scene->RegisterObjectType("light", &CreateLight);
     scene->RegisterObjectType("inventory", &CreateInventory);
     scene->RegisterObjectType("character", &CreateObject);
     cCommandFactory::GetInstance();
-    cResourceManager::GetInstance()->Mount(sample + "/data");
-    cResourceManager::GetInstance()->Mount(sample + "/localization");
     cTextManager* texts = cTextManager::GetInstance();
     texts->ImportXml(cResourceHandle<cXmlResource>("panel_texts"));
     texts->ImportXml(cResourceHandle<cXmlResource>("location1_texts"));
@@ -108,12 +68,6 @@ bool Run(const std::string& device, const std::string& sample)
     text->SetLayoutRect(cGraphics::GetInstance()->GetScreenRect());
     for (const auto& [id, name] : {std::pair{0, "sans_16"}, {2, "sans_20"}, {3, "sans_bold_24"}, {6, "tooltip_22"}})
         text->SetFont(id, cResourceHandle<cFontResource>(name));
-    auto* camera = new cCameraObject("camera", scene->GetRoot());
-    camera->GetCamera().SetOrtho(0, 0, 1024, 768, 1, 2000);
-    matrix eye;
-    const float at[3] = {0, 0, -1800};
-    MatrixTranslation(eye, at);
-    camera->GetCamera().SetView(eye);
 
     bool within = true;
     {
@@ -135,7 +89,7 @@ bool Run(const std::string& device, const std::string& sample)
         panel->Show();
         panel->SetFormWorldZ(-1000.0f);
         for (int i = 0; i < 120; ++i)
-            Frame();
+            bench::GameFrame(kStep);
         cModelController model{cModelRef("location1_gear_brass")};
 
         double best[2] = {1e9, 1e9};
@@ -144,7 +98,7 @@ bool Run(const std::string& device, const std::string& sample)
             location->SetIspyMode(std::string(), false, true);
             panel->ClearIspyList();
             for (int i = 0; i < 200 && panel->HasCollectFlights(); ++i)
-                Frame();
+                bench::GameFrame(kStep);
             best[0] = std::min(best[0], MeanOfBatch());
             // The search: a full notebook and 20 bursts.
             location->SetIspyMode(std::string(), true, true);
@@ -176,16 +130,5 @@ bool Run(const std::string& device, const std::string& sample)
 
 int main(int argc, char** argv)
 {
-    const std::string which = argc > 1 ? argv[1] : "both";
-    const std::string sample = argc > 2 ? argv[2] : RQX_SAMPLE_FOLDER;
-    bool within = true;
-    if (which == "both") {
-        // Each device in a process of its own: the engine's services are per process.
-        for (const char* device : {"null", "gl"}) {
-            const std::string command = std::string(argv[0]) + " " + device + " '" + sample + "'";
-            within &= std::system(command.c_str()) == 0;
-        }
-        return within ? 0 : 1;
-    }
-    return Run(which, sample) ? 0 : 1;
+    return bench::RunDevices(argc, argv, RQX_SAMPLE_FOLDER, &Run);
 }
