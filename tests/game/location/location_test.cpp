@@ -114,7 +114,7 @@ TEST_F(Location1, TheSceneIsClassifiedAndTheScenarioStartsInItsFirstState)
     EXPECT_FALSE(location->IsJustClose());
     EXPECT_EQ(location->GetObjectText("lamp"), u"Desk lamp");
     // One state per root element; "startup" set the pendulum swinging and chose "main".
-    EXPECT_EQ(location->GetStates().size(), 5u);
+    EXPECT_EQ(location->GetStates().size(), 6u);
     EXPECT_EQ(location->GetCurrentStateName(), "main");
     // Its scenario built its two close-ups as its children.
     ASSERT_EQ(location->GetSublocations().size(), 2u);
