@@ -13,29 +13,19 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
-#include "bench/bench_common.h"
-#include "bench/bench_graphics.h"
-#include "engine/app/cWin32Application.h"
+#include "bench/bench_game.h"
 #include "engine/core/Singletone.h"
 #include "engine/core/cConfigManager.h"
-#include "engine/gui/WidgetTypes.h"
-#include "engine/input/cInputManager.h"
 #include "engine/resources/cXmlResource.h"
-#include "engine/scene/cCameraObject.h"
-#include "engine/scene/cSceneManager.h"
-#include "engine/sound/cSoundResource.h"
-#include "engine/text/cTextManager.h"
 #include "game/core/cGameProgress.h"
 #include "game/location/cLocationForm.h"
 #include "game/location/cLocationLoader.h"
 #include "game/scenario/cCommandFactory.h"
-#include "platform/gpu/GpuDevice.h"
 
 namespace {
 
@@ -53,34 +43,14 @@ double ResidentBytes()
     return double(resident) * double(sysconf(_SC_PAGESIZE));
 }
 
-bool StartGl()
-{
-    cAppParams params;
-    params.showCommand = 0;
-    params.singleInstance = false;
-    return cWin32Application::GetInstance()->Create(params, "BenchLocationChange", "bench") &&
-           bench::StartGraphics("gl");
-}
-
 cLocationForm* Current()
 {
     return dynamic_cast<cLocationForm*>(cLocationInterface::sCurrent.Get());
 }
 
-// One frame as the game runs it: input, update, render; its seconds.
 double Frame()
 {
-    const double start = bench::Now();
-    cInputManager::GetInstance()->Update(kStep);
-    cSceneManager* scene = cSceneManager::GetInstance();
-    scene->ProcessInput();
-    scene->Update(kStep);
-    cGraphics* graphics = cGraphics::GetInstance();
-    graphics->BeginFrame();
-    cGraphics::Clear(0xFF000000);
-    scene->Render();
-    graphics->EndFrame();
-    return bench::Now() - start;
+    return bench::GameFrame(kStep);
 }
 
 // The change to name: the frames until it is shown and working; the longest.
@@ -112,26 +82,9 @@ bool Run(const std::string& device, const std::string& sample)
     if (home.empty())
         return false;
     cConfigManager::GetInstance()->SetValue("engine_directory", home.string());
-    if (!(device == "gl" ? StartGl() : bench::StartNullGraphics())) {
-        std::fprintf(stderr, "no %s device\n", device.c_str());
+    if (!bench::StartGame(device, "BenchLocationChange", sample))
         return false;
-    }
-    const int screen[4] = {0, 0, 1024, 768};
-    cGraphics::GetInstance()->SetScreenRect(screen);
-    cInputManager::GetInstance()->Init(false);
-    RegisterWidgetTypes();
-    RegisterSoundKind(cResourceManager::GetInstance());
-    cSceneManager* scene = cSceneManager::GetInstance();
-    cTextManager::GetInstance();
     cCommandFactory::GetInstance();
-    cResourceManager::GetInstance()->Mount(sample + "/data");
-    cResourceManager::GetInstance()->Mount(sample + "/localization");
-    auto* camera = new cCameraObject("camera", scene->GetRoot());
-    camera->GetCamera().SetOrtho(0, 0, 1024, 768, 1, 2000);
-    matrix eye;
-    const float at[3] = {0, 0, -1800};
-    MatrixTranslation(eye, at);
-    camera->GetCamera().SetView(eye);
 
     bool within = true;
     {
@@ -180,16 +133,5 @@ bool Run(const std::string& device, const std::string& sample)
 
 int main(int argc, char** argv)
 {
-    const std::string which = argc > 1 ? argv[1] : "both";
-    const std::string sample = argc > 2 ? argv[2] : RQX_SAMPLE_FOLDER;
-    bool within = true;
-    if (which == "both") {
-        // Each device in a process of its own: the engine's services are per process.
-        for (const char* device : {"null", "gl"}) {
-            const std::string command = std::string(argv[0]) + " " + device + " '" + sample + "'";
-            within &= std::system(command.c_str()) == 0;
-        }
-        return within ? 0 : 1;
-    }
-    return Run(which, sample) ? 0 : 1;
+    return bench::RunDevices(argc, argv, RQX_SAMPLE_FOLDER, &Run);
 }

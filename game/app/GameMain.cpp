@@ -28,6 +28,7 @@
 #include "game/core/cLocationInterface.h"
 #include "game/location/cLocationLoader.h"
 #include "game/objects/cInventory.h"
+#include "game/objects/cLight.h"
 #include "game/scenario/cCommandFactory.h"
 
 namespace {
@@ -45,7 +46,7 @@ int ReadInt(cConfigManager* config, const char* key)
 void RegisterGameObjectTypes()
 {
     cSceneManager* scene = cSceneManager::GetInstance();
-    scene->RegisterObjectType("light", &CreateObject);
+    scene->RegisterObjectType("light", &CreateLight);
     scene->RegisterObjectType("inventory", &CreateInventory);
     scene->RegisterObjectType("character", &CreateObject);
 }

@@ -101,6 +101,31 @@ public:
     void AddAim(const std::string& name, int order) override;
     void PreloadModel(const std::string& name) override;
 
+    // ---- Hidden-object mode ----
+    // Switches the panel's word-list layout on the current location; on
+    // lists what the page items pictures (the empty name: the built-in page).
+    void SetIspyMode(const std::string& items, bool on, bool instant) override;
+    // Lists one visible direct child under its display text.
+    void AddIspyItem(const std::string& name) override;
+    // Lists count groups chosen at random among those not listed and not found.
+    void AddRandomIspyItems(int count) override;
+    void SetIspyTotal(int total) override;
+    // Starts collecting once something is listed.
+    void StartIspySearch() override;
+    void EnableIspyHelp() override { m_ispyHelpOn = true; }
+    // A press during a search: the nearest listed, enabled hidden object under
+    // the pointer is found.
+    void PickIspyObject() override;
+    const std::vector<cIspyGroup>& GetIspyActive() const { return m_ispyActive; }
+    int GetIspyTotal() const { return m_ispyTotal; }
+    int GetIspyFound() const { return m_ispyFound; }
+    float GetIspyHelpTime() const { return m_ispyHelpTime; }
+    // Seconds before the first help, and before the next after a find.
+    static constexpr float kIspyFirstHelp = 9.0f;
+    static constexpr float kIspyHelpAfterFind = 20.0f;
+    // A found object is collected this much nearer the viewer.
+    static constexpr float kIspyCollectLift = 100.0f;
+
     // ---- Showing and hiding ----
     // The activation: the location (and for a main location the page effect,
     // the panel, the conversation form and the help window) appears, the

@@ -81,6 +81,10 @@ void cGamePanel::Build(cForm* effectForm)
     LoadScene("gamepanel", false);
 
     m_ispyPages[""] = FindByPath("diary/lines_parent");
+    if (!m_ispyPages[""])
+        LOG_ERROR("%s", "The panel's scene has no \"diary/lines_parent\": no word list is shown");
+    m_ispyList.Attach(m_ispyPages[""], "text_items_");
+    ReadEffectsDesc();
     m_objectives = FindChild("objectives");
     if (m_objectives) {
         for (const char* name : kObjectiveBackgrounds)
@@ -268,12 +272,16 @@ void cGamePanel::Update(float dt)
     if (m_objectives && m_objectives->IsVisible() && cSceneManager::GetActiveCapture() != this &&
         !IsObjectivesPlaying())
         m_objectives->SetVisible(false);
+    UpdateFlights(dt);
+    m_ispyList.Update(dt);
     cForm::Update(dt);
 }
 
 void cGamePanel::DrawSelf()
 {
     cObject::DrawSelf();
+    for (const cEffectFlight& flight : m_flights)
+        flight.effect->Draw();
     const vector3 cursor = Cursor();
     if (m_carriedModel)
         DrawCarriedModel(cursor);

@@ -26,16 +26,47 @@
 #include <vector>
 
 #include "engine/forms/cForm.h"
+#include "engine/graphics/cParticleResource.h"
+#include "engine/graphics/cParticleSystem.h"
 #include "engine/graphics/cGraphicsText.h"
 #include "engine/graphics/cModelController.h"
 #include "engine/gui/WidgetSupport.h"
 #include "engine/math/Math.h"
 #include "engine/scene/cObjectWatch.h"
 #include "game/core/cGamePanelInterface.h"
+#include "game/panel/cIspyList.h"
 
 class cGameProgress;
+class cXmlNode;
 class cInventory;
 class cOptionsForm;
+
+// A named effect of "effects_desc": the particle system, the emitter's base
+// matrix (its translation replaced where the effect is made) and how long a
+// new effect runs.
+struct cEffectDesc {
+    cResourceHandle<cParticleResource> particles;
+    ::matrix matrix;
+    float length = 1.0f;
+};
+
+// An effect moving in a straight line at constant speed from one point to
+// another, optionally carrying a scene object that fades in behind it.
+class cEffectFlight {
+public:
+    // The object (if any) becomes visible and fully transparent.
+    cEffectFlight(const float from[3], const float to[3], std::shared_ptr<cParticleSystem> effect, float duration,
+                  cObject* object, int carriesObject);
+    void Update(float dt);
+
+    vector3 from;
+    vector3 to;
+    cObjectWatch<cObject> object;
+    int carriesObject = 0;
+    std::shared_ptr<cParticleSystem> effect;
+    float elapsed = 0.0f;
+    float duration = 0.0f;
+};
 
 class cGamePanel : public cForm, public cGamePanelInterface {
 public:
@@ -123,6 +154,28 @@ public:
     // Where the carried model is drawn for the cursor at (x, y).
     static matrix CarriedModelMatrix(const cModelController& model, float x, float y);
 
+    // ---- Effects, flights and the word list ----
+    // Seconds a collected object's effect runs, and its flight to a page's picture.
+    static constexpr float kCollectEffectLength = 2.0f;
+    static constexpr float kCollectFlightTime = 0.8f;
+    cParticleSystem* CreateEffect(const std::string& name, const float position[3], matrix* matrixOut) override;
+    void CollectObject(const std::string& name, const matrix& source, cModelController* model) override;
+    bool HasCollectFlights() override { return !m_flights.empty(); }
+    void AddIspyPage(const std::string& name) override;
+    void SelectIspyPage(const std::string& name) override;
+    void RemoveIspyPage(const std::string& name) override;
+    void GetIspyPageChildren(const std::vector<cObject*>*& out) override;
+    void AddIspyWord(const std::string& name, const std::u16string& text) override;
+    void ClearIspyList() override;
+    bool IsIspyListIdle() override { return m_ispyList.IsIdle(); }
+    // Reads the effect descriptions of an "effects_desc" document (its
+    // top-level "effect" elements) into the table; a later name replaces.
+    static void ReadEffects(const cXmlNode& root, std::map<std::string, cEffectDesc>& out);
+    const std::map<std::string, cEffectDesc>& GetEffects() const { return m_effects; }
+    const std::vector<cEffectFlight>& GetFlights() const { return m_flights; }
+    cIspyList& GetIspyList() { return m_ispyList; }
+    const std::map<std::string, cObject*>& GetIspyPages() const { return m_ispyPages; }
+
     // ---- Buttons ----
     void OnMenuClick(cObject* sender);
     void OnBackToMainMenu(cObject* sender);
@@ -143,6 +196,8 @@ private:
     cGameProgress* Progress();
     void Build(cForm* effectForm);
     void BindSlots();
+    void ReadEffectsDesc();
+    void UpdateFlights(float dt);
     void BindButtons();
     void CloseObjectives();
     bool IsObjectivesPlaying() const;
@@ -163,6 +218,9 @@ private:
     cObjectWatch<cOptionsForm> m_optionsForm;
     // The word-list pages by name ("": the built-in page "diary/lines_parent").
     std::map<std::string, cObject*> m_ispyPages;
+    cIspyList m_ispyList;
+    std::map<std::string, cEffectDesc> m_effects;
+    std::vector<cEffectFlight> m_flights;
     cObject* m_hintFx = nullptr;
     cObject* m_hintFx2 = nullptr;
     cSoundHandle m_hintSound;

@@ -2,7 +2,8 @@
 // floorboards, a workbench), a wall clock whose pendulum swings, the door
 // (closed and open in one two-frame picture) with its brass knob, a key, a
 // toolbox, a desk lamp, the bench's drawer pulled out, two gears and a
-// spring lying about for the search, the door's rattle and the pendulum's
+// spring and a screwdriver hidden among bench clutter (nuts, a pencil, an
+// oil can) for the search, a magnifying glass that starts it, the door's rattle and the pendulum's
 // swing as motions, and the chime of a found object ("i_spy").
 //
 // Shapes are painted by their distance to the pixel, so every edge is
@@ -195,6 +196,60 @@ Image Spring()
     return std::move(c.img);
 }
 
+// A screwdriver lying across: red handle on the left, steel shaft.
+Image Screwdriver()
+{
+    Canvas c(128, 32);
+    c.Paint(Box(4, 8, 48, 24, 6), 0xFFB02A20, [](float, float y) { return 1.2f - 0.4f * y / 32.0f; });
+    c.Paint(Box(46, 13, 116, 19, 2), 0xFFA8B0B8);
+    c.Paint(Box(112, 11, 124, 21, 1), 0xFF808890);
+    return std::move(c.img);
+}
+
+// A hexagon nut with its hole.
+Image Nut()
+{
+    Canvas c(32, 32);
+    c.Paint(
+        [](float x, float y) {
+            const float dx = std::fabs(x - 16), dy = std::fabs(y - 16);
+            return std::max(std::max(dx * 0.866f + dy * 0.5f, dy) - 13.0f, 5.0f - std::hypot(x - 16, y - 16));
+        },
+        0xFF8A8E94, [](float x, float y) { return 1.2f - 0.4f * (x + y) / 64.0f; });
+    return std::move(c.img);
+}
+
+// A yellow pencil with a sharpened point.
+Image Pencil()
+{
+    Canvas c(128, 16);
+    c.Paint(Box(4, 3, 100, 13, 2), 0xFFE0B020);
+    c.Paint(Stroke(100, 8, 120, 8, 6), 0xFFE8C8A0);
+    c.Paint(Circle(121, 8, 2), 0xFF303030);
+    c.Paint(Box(2, 3, 12, 13, 2), 0xFFD08080);
+    return std::move(c.img);
+}
+
+// A small oil can with a long spout.
+Image OilCan()
+{
+    Canvas c(64, 64);
+    c.Paint(Box(8, 28, 40, 60, 6), 0xFF3C6A48, [](float x, float) { return 0.8f + 0.4f * x / 64.0f; });
+    c.Paint(Stroke(36, 32, 60, 8, 4), 0xFF909498);
+    c.Paint(Box(18, 20, 30, 30, 2), 0xFF606468);
+    return std::move(c.img);
+}
+
+// A magnifying glass: brass rim round a pale lens, a dark handle.
+Image Magnifier()
+{
+    Canvas c(96, 96);
+    c.Paint(Stroke(60, 60, 90, 90, 12), 0xFF3A2414);
+    c.Paint(Ring(38, 38, 24, 32), 0xFFD0A238);
+    c.Paint(Circle(38, 38, 24), 0xFFC8E0F0, [](float x, float y) { return 0.8f + 0.4f * (x + y) / 96.0f; });
+    return std::move(c.img);
+}
+
 // The quad of a picture of w x h world units from its lower left corner.
 ModelDesc Picture(float w, float h, const std::string& picture)
 {
@@ -276,6 +331,18 @@ bool GenerateLocation1(const Context& ctx)
     ok &= WriteModelFile(dir + "/location1_gear_steel.model", Picture(52, 52, "location1/location1_gear_steel.png"));
     ok &= WritePicture(dir + "/location1_spring.png", Spring());
     ok &= WriteModelFile(dir + "/location1_spring.model", Picture(80, 40, "location1/location1_spring.png"));
+
+    ok &= WritePicture(dir + "/location1_screwdriver.png", Screwdriver());
+    ok &= WriteModelFile(dir + "/location1_screwdriver.model", Picture(72, 18, "location1/location1_screwdriver.png"));
+    // The clutter the hidden objects lie among.
+    ok &= WritePicture(dir + "/location1_nut.png", Nut());
+    ok &= WriteModelFile(dir + "/location1_nut.model", Picture(20, 20, "location1/location1_nut.png"));
+    ok &= WritePicture(dir + "/location1_pencil.png", Pencil());
+    ok &= WriteModelFile(dir + "/location1_pencil.model", Picture(80, 10, "location1/location1_pencil.png"));
+    ok &= WritePicture(dir + "/location1_oilcan.png", OilCan());
+    ok &= WriteModelFile(dir + "/location1_oilcan.model", Picture(44, 44, "location1/location1_oilcan.png"));
+    ok &= WritePicture(dir + "/location1_magnifier.png", Magnifier());
+    ok &= WriteModelFile(dir + "/location1_magnifier.model", Picture(56, 56, "location1/location1_magnifier.png"));
 
     CreateDirectoryRecursive(ctx.data + "/sounds");
     ok &= WriteBytes(ctx.data + "/sounds/i_spy.wav", Chime());

@@ -6,7 +6,8 @@
      room; "ignore" leaves an object out of the clicks (the room, the clock);
      "tooltip" makes a clickable object start shown and enabled (the others,
      the drawer here, wait for the scenario); "ispy" marks an object of the
-     hidden-object search (its word is its text; the two gears share one).
+     hidden-object search (its word is its text; the two gears share one),
+     started by the magnifying glass.
      The toolbox and the lamp overlap at the same depth: a click where they
      overlap goes to the toolbox, the earlier one. A motion sets its object's
      translation, so the door's and the pendulum's motions (contentgen) carry
@@ -39,8 +40,17 @@
 			<geometry name="gear" model="gear" local="0.6 0 0 0 0.6 0 0 0 1 75 72 -1"/>
 			<geometry name="spring" model="spring" local="0.6 0 0 0 0.6 0 0 0 1 145 72 -1"/>
 		</geometry>
-		<geometry name="gear1" model="location1_gear_brass" ispy="true" local="1 0 0 0 1 0 0 0 1 140 40 40"/>
+		<geometry name="gear1" model="location1_gear_brass" ispy="true" local="1 0 0 0 1 0 0 0 1 150 150 40"/>
 		<geometry name="gear2" model="location1_gear_steel" ispy="true" local="1 0 0 0 1 0 0 0 1 590 520 40"/>
-		<geometry name="spring" model="location1_spring" ispy="true" local="1 0 0 0 1 0 0 0 1 560 90 40"/>
+		<geometry name="spring" model="location1_spring" ispy="true" local="1 0 0 0 1 0 0 0 1 620 175 40"/>
+		<geometry name="screwdriver" model="location1_screwdriver" ispy="true" local="1 0 0 0 1 0 0 0 1 262 300 40"/>
+		<!-- Clutter the hidden objects lie among, and the magnifying glass
+		     whose click starts the search. -->
+		<geometry name="nut1" model="location1_nut" ignore="true" local="1 0 0 0 1 0 0 0 1 230 175 42"/>
+		<geometry name="nut2" model="location1_nut" ignore="true" local="1 0 0 0 1 0 0 0 1 560 150 42"/>
+		<geometry name="nut3" model="location1_nut" ignore="true" local="1 0 0 0 1 0 0 0 1 730 150 42"/>
+		<geometry name="pencil" model="location1_pencil" ignore="true" local="1 0 0 0 1 0 0 0 1 600 252 42"/>
+		<geometry name="oilcan" model="location1_oilcan" ignore="true" local="1 0 0 0 1 0 0 0 1 60 160 42"/>
+		<geometry name="magnifier" model="location1_magnifier" tooltip="true" local="1 0 0 0 1 0 0 0 1 690 290 44"/>
 	</resource>
 </resources>

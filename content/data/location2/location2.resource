@@ -1,11 +1,18 @@
 <?xml version="1.0" encoding="UTF-8"?>
 <!-- location2, the library: shelves of books (the room), a gramophone whose
-     tune loops while it plays, and the door to the observatory. -->
+     tune loops while it plays, and the door to the observatory; a quill, a
+     candle and an hourglass hidden among the books ("ispy"), searched for by
+     their pictures on the notebook page "location2_ispy_page", and the card
+     box whose click starts that search. -->
 <resources>
 	<resource name="location2" type="scene_resource">
 		<geometry name="room" model="location2_room" background="true" ignore="true"
 		          local="1 0 0 0 1 0 0 0 1 0 0 100"/>
 		<geometry name="gramophone" model="location2_gramophone" tooltip="true" local="1 0 0 0 1 0 0 0 1 410 60 50"/>
 		<geometry name="door" model="location2_door" tooltip="true" local="1 0 0 0 1 0 0 0 1 422 220 60"/>
+		<geometry name="quill" model="location2_quill" ispy="true" local="1 0 0 0 1 0 0 0 1 292 479 40"/>
+		<geometry name="candle" model="location2_candle" ispy="true" local="1 0 0 0 1 0 0 0 1 706 349 40"/>
+		<geometry name="hourglass" model="location2_hourglass" ispy="true" local="1 0 0 0 1 0 0 0 1 902 609 40"/>
+		<geometry name="cardbox" model="location2_cardbox" tooltip="true" local="1 0 0 0 1 0 0 0 1 250 110 45"/>
 	</resource>
 </resources>

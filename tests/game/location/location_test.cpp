@@ -92,6 +92,10 @@ TEST_F(Location1, TheSceneIsClassifiedAndTheScenarioStartsInItsFirstState)
         {"lamp", true, false, true, true},      {"key", true, false, true, true},
         {"drawer", true, false, false, false},  {"gear1", false, true, false, true},
         {"gear2", false, true, false, true},    {"spring", false, true, false, true},
+        {"screwdriver", false, true, false, true}, {"nut1", false, false, true, true},
+        {"nut2", false, false, true, true},     {"nut3", false, false, true, true},
+        {"pencil", false, false, true, true},   {"oilcan", false, false, true, true},
+        {"magnifier", true, false, true, true},
     };
     ASSERT_EQ(location->GetObjects().size(), std::size(rows));
     for (size_t i = 0; i < std::size(rows); ++i) {
@@ -104,15 +108,16 @@ TEST_F(Location1, TheSceneIsClassifiedAndTheScenarioStartsInItsFirstState)
         EXPECT_EQ(o->IsVisible(), r.visible) << r.name;
     }
     // The two gears share one word.
-    ASSERT_EQ(location->GetIspyGroups().size(), 2u);
+    ASSERT_EQ(location->GetIspyGroups().size(), 3u);
     EXPECT_EQ(location->GetIspyGroups()[0].text, u"Gear");
     EXPECT_EQ(location->GetIspyGroups()[0].objects.size(), 2u);
     EXPECT_EQ(location->GetIspyGroups()[1].text, u"Spring");
+    EXPECT_EQ(location->GetIspyGroups()[2].text, u"Screwdriver");
     EXPECT_EQ(location->GetBackground(), location->FindObject("room"));
     EXPECT_FALSE(location->IsJustClose());
     EXPECT_EQ(location->GetObjectText("lamp"), u"Desk lamp");
     // One state per root element; "startup" set the pendulum swinging and chose "main".
-    EXPECT_EQ(location->GetStates().size(), 5u);
+    EXPECT_EQ(location->GetStates().size(), 6u);
     EXPECT_EQ(location->GetCurrentStateName(), "main");
     // Its scenario built its two close-ups as its children.
     ASSERT_EQ(location->GetSublocations().size(), 2u);

@@ -24,6 +24,7 @@
 #include "engine/text/cTextManager.h"
 #include "game/core/cGameProgress.h"
 #include "game/objects/cInventory.h"
+#include "game/objects/cLight.h"
 #include "platform/gpu/Screenshot.h"
 #include "support/sample_content.h"
 #include "support/temp_dir.h"
@@ -60,12 +61,12 @@ protected:
     void SetUp() override
     {
         ASSERT_NO_FATAL_FAILURE(GlWidgetTest::SetUp());
-        scene->RegisterObjectType("light", &CreateObject);
+        scene->RegisterObjectType("light", &CreateLight);
         scene->RegisterObjectType("inventory", &CreateInventory);
         scene->RegisterObjectType("character", &CreateObject);
         RegisterSoundKind(cResourceManager::GetInstance());
         cTextManager* texts = cTextManager::GetInstance();
-        std::vector<const char*> generators = {"effects", "fonts", "items", "panel"};
+        std::vector<const char*> generators = {"effects", "fonts", "items", "panel", "panel_effects"};
         generators.insert(generators.end(), m_extra.begin(), m_extra.end());
         ASSERT_NO_FATAL_FAILURE(kit::MountSample(sample.Path(), generators, kit::HandWritten::Copied));
         cResourceManager::GetInstance()->Mount(sample.Path() + "/localization");

@@ -70,7 +70,8 @@ TEST_F(Location1Panel, TheKeyFliesFromTheBenchIntoASlotAndTheObjectivesMoveOn)
     EXPECT_NEAR(start.m[3][1], bench.y, 1e-3f);
     EXPECT_EQ(progress->aims["find_key"], 2);
     EXPECT_EQ(progress->aims["open_door"], 1);
-    Settle(1.2f);
+    // The slot shows the key once its flight's sparks ("fly_effect") are out.
+    Settle(cInventory::kEffectTime + 0.2f);
     EXPECT_TRUE(slot->IsShown());
     EXPECT_EQ(Held("key"), 1u);
     EXPECT_EQ(location->GetCurrentStateName(), "has_key");

@@ -24,6 +24,7 @@
 #include "game/core/cGameProgress.h"
 #include "game/core/cGameServices.h"
 #include "game/objects/cInventory.h"
+#include "game/objects/cLight.h"
 #include "game/panel/cGamePanel.h"
 #include "support/temp_dir.h"
 
@@ -49,7 +50,7 @@ protected:
     {
         ASSERT_NO_FATAL_FAILURE(WidgetTest::SetUp());
         // The game's types before any scene is read: numbers 12 to 14.
-        scene->RegisterObjectType("light", &CreateObject);
+        scene->RegisterObjectType("light", &CreateLight);
         scene->RegisterObjectType("inventory", &CreateInventory);
         scene->RegisterObjectType("character", &CreateObject);
         cTextManager* texts = cTextManager::GetInstance();
@@ -114,7 +115,7 @@ protected:
 
     // What the sample is made of here (a fixture that needs the fonts or the
     // menus' pictures adds their generators).
-    std::vector<const char*> generators = {"effects", "items", "panel"};
+    std::vector<const char*> generators = {"effects", "items", "panel", "panel_effects"};
     kit::TempDir profiles{"rqx-panel-profiles"};
     std::unique_ptr<cGameProgress> progress;
     TalkingDialogs dialogs;

@@ -79,13 +79,26 @@
 			<add_motion name="reset" first="0" last="0" length="0.01"/>
 			<add_motion name="ispy_open" first="0" last="1" length="0.5"/>
 			<add_motion name="ispy_close" first="2" last="3" length="0.5"/>
+			<!-- The word list's lines; a line's "complete" crosses its word out. -->
 			<object name="lines_parent" local="1 0 0 0 1 0 0 0 1 0 0 -1">
-				<text name="text_items_0" model="panel_diary_line" font_id="0" alignment="lc" local="1 0 0 0 1 0 0 0 1 24 62 -1"/>
-				<text name="text_items_1" model="panel_diary_line" font_id="0" alignment="lc" local="1 0 0 0 1 0 0 0 1 24 36 -1"/>
-				<text name="text_items_2" model="panel_diary_line" font_id="0" alignment="lc" local="1 0 0 0 1 0 0 0 1 24 10 -1"/>
-				<text name="text_items_3" model="panel_diary_line" font_id="0" alignment="lc" local="1 0 0 0 1 0 0 0 1 310 62 -1"/>
-				<text name="text_items_4" model="panel_diary_line" font_id="0" alignment="lc" local="1 0 0 0 1 0 0 0 1 310 36 -1"/>
-				<text name="text_items_5" model="panel_diary_line" font_id="0" alignment="lc" local="1 0 0 0 1 0 0 0 1 310 10 -1"/>
+				<text name="text_items_0" model="panel_diary_line" font_id="0" alignment="lc" local="1 0 0 0 1 0 0 0 1 24 62 -1">
+					<geometry name="strike" model="panel_diary_strike" local="1 0 0 0 1 0 0 0 1 0 0 -1"/>
+				</text>
+				<text name="text_items_1" model="panel_diary_line" font_id="0" alignment="lc" local="1 0 0 0 1 0 0 0 1 24 36 -1">
+					<geometry name="strike" model="panel_diary_strike" local="1 0 0 0 1 0 0 0 1 0 0 -1"/>
+				</text>
+				<text name="text_items_2" model="panel_diary_line" font_id="0" alignment="lc" local="1 0 0 0 1 0 0 0 1 24 10 -1">
+					<geometry name="strike" model="panel_diary_strike" local="1 0 0 0 1 0 0 0 1 0 0 -1"/>
+				</text>
+				<text name="text_items_3" model="panel_diary_line" font_id="0" alignment="lc" local="1 0 0 0 1 0 0 0 1 310 62 -1">
+					<geometry name="strike" model="panel_diary_strike" local="1 0 0 0 1 0 0 0 1 0 0 -1"/>
+				</text>
+				<text name="text_items_4" model="panel_diary_line" font_id="0" alignment="lc" local="1 0 0 0 1 0 0 0 1 310 36 -1">
+					<geometry name="strike" model="panel_diary_strike" local="1 0 0 0 1 0 0 0 1 0 0 -1"/>
+				</text>
+				<text name="text_items_5" model="panel_diary_line" font_id="0" alignment="lc" local="1 0 0 0 1 0 0 0 1 310 10 -1">
+					<geometry name="strike" model="panel_diary_strike" local="1 0 0 0 1 0 0 0 1 0 0 -1"/>
+				</text>
 			</object>
 		</geometry>
 

@@ -1,5 +1,5 @@
 // The inventory and objective commands ("addaim", "removeaim",
-// "addinventory", "dropinventory") and the inventory test "isininventory",
+// "addinventory", "dropinventory", "additem") and the inventory test "isininventory",
 // read from scenario text and stepped on a location of the test's own, with
 // a panel stand-in that records what it is asked and holds what the test
 // gives it.
@@ -60,6 +60,8 @@ public:
         calls.push_back("aim " + name + " " + std::to_string(order));
     }
     void PreloadModel(const std::string& name) override { preloaded.push_back(name); }
+    void AddIspyItem(const std::string& name) override { calls.push_back("item " + name); }
+    void AddRandomIspyItems(int count) override { calls.push_back("random " + std::to_string(count)); }
 
     void Load(const std::string& state)
     {
@@ -108,7 +110,7 @@ TEST_F(Commands, TheyTakeTheirNumbersFromTheTable)
 {
     const cCommandFactory::Factory& factory = cCommandFactory::GetInstance()->GetFactory();
     for (const auto& [name, number] : std::vector<std::pair<std::string, int>>{
-             {"addaim", 0}, {"addinventory", 1}, {"dropinventory", 12}, {"isininventory", 21}, {"removeaim", 26}}) {
+             {"addaim", 0}, {"addinventory", 1}, {"additem", 2}, {"dropinventory", 12}, {"isininventory", 21}, {"removeaim", 26}}) {
         EXPECT_EQ(factory.GetTypeNumber(name), number) << name;
         std::unique_ptr<cCommand> command(cCommandFactory::GetInstance()->Create(name, &location));
         ASSERT_NE(command, nullptr) << name;
@@ -140,6 +142,12 @@ TEST_F(Commands, ItemTextsAndWhatEachCommandAsks)
          {"aim find_key 0", "aim oil 3", "aim x 0"}, {}},
         {"removeaim solves each", R"(<removeaim><item name="a"/><item name="b"/></removeaim>)", {"solve a", "solve b"},
          {}},
+        {"additem lists each name", R"(<additem><item name="gear1"/><item name="rope"/></additem>)",
+         {"item gear1", "item rope"}, {}},
+        {"additem random with a count", R"(<additem><item name="random"/><item name="3"/></additem>)", {"random 3"},
+         {}},
+        {"additem random alone adds none", R"(<additem><item name="random"/></additem>)", {"random 0"}, {}},
+        {"additem without items does nothing", "<additem/>", {}, {}},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(Run(c.state), c.calls) << c.what;

@@ -1,0 +1,193 @@
+// location1's search on the real window: the search is set going as the
+// scenario's actions do, then every listed object is clicked through SDL's
+// event queue; each find bursts where it lay and fades, the gears' line
+// counts down, each word is crossed out (read back on the notebook) and
+// slides away, the search ends and the room's scenario takes clicks again.
+// The frames are kept in the build tree (frames/panel_ispy_*.png).
+#include <gtest/gtest.h>
+
+#include "engine/app/cWin32Application.h"
+#include "engine/core/StringFunctions.h"
+#include "engine/gui/cTextObject.h"
+#include "game/location/cLocationForm.h"
+#include "game/panel/cGamePanel.h"
+#include "platform/input/InputEventScript.h"
+#include "support/manual_clock.h"
+#include "tests/game/panel/panel_gl_support.h"
+
+namespace {
+
+using namespace paneltest;
+using platform::gpu::Image;
+
+// The crossing-out stroke's ink: dark, blue well above red.
+bool IsInk(uint32_t c) { return Blue(c) > 0x40 && Blue(c) > Red(c) + 0x28 && Green(c) < 0x40; }
+// Bright spark light.
+bool IsSpark(uint32_t c) { return Red(c) > 0xD0 && Green(c) > 0xB0; }
+
+class Location1Search : public PanelGlTest {
+protected:
+    Location1Search() : PanelGlTest("IspyGlTest", {"location1"}, {"location1_texts"}) {}
+
+    // The rectangle of an object's picture in the window (y downwards).
+    struct Rect {
+        int x0, y0, x1, y1;
+        int CentreX() const { return (x0 + x1) / 2; }
+        int CentreY() const { return (y0 + y1) / 2; }
+    };
+    static Rect WindowRect(cObject* o)
+    {
+        const float* box = o->GetBoundingBox();
+        const matrix& w = o->GetTransform().GetWorld();
+        return {int(box[0] + w.m[3][0]), int(768 - (box[4] + w.m[3][1])), int(box[3] + w.m[3][0]),
+                int(768 - (box[1] + w.m[3][1]))};
+    }
+    static Rect LineRect(cObject* line)
+    {
+        const matrix& w = line->GetTransform().GetWorld();
+        return {int(w.m[3][0]), int(768 - (w.m[3][1] + 24)), int(w.m[3][0] + 270), int(768 - w.m[3][1])};
+    }
+};
+
+TEST_F(Location1Search, EveryListedObjectIsFoundByClicksAndTheRoomGoesOn)
+{
+    auto* panel = new cGamePanel(nullptr);
+    auto* location = new cLocationForm("location1", nullptr);
+    location->SetParent(scene->GetRoot(), false);
+    const std::vector<std::string> order = {"screwdriver", "gear1", "spring", "gear2"};
+    std::vector<Rect> places;
+    for (const std::string& name : order) {
+        cObject* o = location->FindObject(name);
+        ASSERT_NE(o, nullptr) << name;
+        places.push_back(WindowRect(o));
+    }
+    const Rect key = WindowRect(location->FindObject("key"));
+
+    platform::InputEventScript sdl(platform::InputEventScript::Target::SdlQueue);
+    sdl.MouseMove(20, 20);
+    ASSERT_TRUE(sdl.Ok());
+    kit::ManualClock clock;
+    cWin32Application::GetInstance()->SetClock(&clock);
+    cIspyList& list = panel->GetIspyList();
+    Image listed, burst, crossed, done;
+    std::vector<std::string> shownAtStart;
+    Rect crossedLine{};
+    size_t next = 0;
+    int at = 0, waited = 0;
+    widgettest::SceneLoop game(0.05f, 900, false);
+    game.onFrame = [&](int) {
+        clock.Advance(0.05);
+        switch (at) {
+        case 0:
+            location->Show();
+            panel->Show();
+            panel->SetFormWorldZ(-1000.0f);
+            ++at;
+            return true;
+        case 1:  // at work: the search starts as the scenario's actions start it
+            if (location->GetState() != cForm::Working || panel->GetState() != cForm::Working)
+                return true;
+            location->SetIspyMode(std::string(), true, false);
+            for (const std::string& name : order) {
+                location->FindObject(name)->SetEnabled(true);
+                location->AddIspyItem(name);
+            }
+            location->StartIspySearch();
+            ++at;
+            return true;
+        case 2:  // the notebook has opened
+            if (panel->IsFormMotionPlaying("ispy_open"))
+                return true;
+            for (cObject* line : list.GetShownLines())
+                shownAtStart.push_back(ToUtf8String(dynamic_cast<cTextObject*>(line)->GetTextVisual()->GetText()));
+            listed = Frame("ispy_listed");
+            ++at;
+            return true;
+        case 3:  // the next object is clicked
+            if (!list.IsIdle() || panel->HasCollectFlights())
+                return true;
+            if (next == order.size()) {
+                at = 7;
+                return true;
+            }
+            sdl.MouseMove(places[next].CentreX(), places[next].CentreY());
+            sdl.MouseButton(0, true);
+            waited = 0;
+            ++at;
+            return true;
+        case 4:
+            sdl.MouseButton(0, false);
+            ++at;
+            return true;
+        case 5:  // the first find bursts where it lay
+            if (next == 0 && ++waited == 4)
+                burst = Frame("ispy_burst");
+            // A word whose last object was found is crossed out before it fades.
+            if (!list.GetFades().empty() && !crossed.width) {
+                cObject* line = list.GetShownLines()[size_t(list.GetFades()[0].index)];
+                if (line->GetAnimationControl().IsAnyPlaying())
+                    return true;
+                crossedLine = LineRect(line);
+                crossed = Frame("ispy_crossed");
+            }
+            if (next == 0 && waited < 4)
+                return true;
+            ++next;
+            at = 3;
+            return true;
+        case 7:  // the search has ended
+            if (cLocationInterface::sIspySearch)
+                return true;
+            location->SetIspyMode(std::string(), false, false);
+            ++at;
+            return true;
+        case 8:  // the room takes clicks again: the key is taken
+            if (panel->IsFormMotionPlaying("ispy_close"))
+                return true;
+            sdl.MouseMove(key.CentreX(), key.CentreY());
+            sdl.MouseButton(0, true);
+            ++at;
+            return true;
+        case 9:
+            sdl.MouseButton(0, false);
+            ++at;
+            return true;
+        case 10:
+            if (location->GetCurrentStateName() != "has_key")
+                return true;
+            done = Frame("ispy_done");
+            return false;
+        }
+        return false;
+    };
+    cWin32Application::GetInstance()->Run(&game);
+    cWin32Application::GetInstance()->SetClock(nullptr);
+    cLocationInterface::sIspyMode = false;
+    ASSERT_EQ(at, 10) << "the flow stopped early; found " << next << " of " << order.size();
+
+    EXPECT_EQ(shownAtStart, (std::vector<std::string>{"Screwdriver", "Gearx2", "Spring"}));
+    // The listed objects lie in the picture, and are gone once found.
+    for (size_t k = 0; k < order.size(); ++k) {
+        const Rect& r = places[k];
+        int changed = 0;
+        for (int y = r.y0 + 2; y < r.y1 - 2; ++y)
+            for (int x = r.x0 + 2; x < r.x1 - 2; ++x)
+                changed += listed.At(uint32_t(x), uint32_t(y)) != done.At(uint32_t(x), uint32_t(y));
+        EXPECT_GT(changed, 40) << order[k] << " is no longer drawn";
+        EXPECT_FALSE(location->FindObject(order[k])->IsVisible()) << order[k];
+    }
+    const Rect& first = places[0];
+    EXPECT_GT(Count(burst, first.x0 - 30, first.y0 - 30, first.x1 + 30, first.y1 + 30, IsSpark), 20)
+        << "sparks where the screwdriver lay";
+    ASSERT_GT(crossed.width, 0u) << "no word was seen crossed out";
+    EXPECT_GT(Count(crossed, crossedLine.x0, crossedLine.y0, crossedLine.x1, crossedLine.y1, IsInk), 150)
+        << "the stroke across the line";
+    EXPECT_EQ(Count(listed, crossedLine.x0, crossedLine.y0, crossedLine.x1, crossedLine.y1, IsInk), 0)
+        << "no stroke before";
+    EXPECT_FALSE(cLocationInterface::sIspySearch.load());
+    EXPECT_EQ(list.GetPage(), nullptr) << "the word list was cleared";
+    EXPECT_EQ(panel->GetUsedSlots().size(), 1u) << "the key was taken after the search";
+    delete panel;
+}
+
+}
