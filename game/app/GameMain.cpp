@@ -22,6 +22,8 @@
 #include "engine/text/cTextManager.h"
 #include "game/app/cGame.h"
 #include "game/core/cGameProgress.h"
+#include "game/objects/cCharacter.h"
+#include "game/objects/cLight.h"
 #include "game/scenario/cCommandFactory.h"
 
 namespace {
@@ -39,9 +41,9 @@ int ReadInt(cConfigManager* config, const char* key)
 void RegisterGameObjectTypes()
 {
     cSceneManager* scene = cSceneManager::GetInstance();
-    scene->RegisterObjectType("light", &CreateObject);
+    scene->RegisterObjectType("light", &CreateLight);
     scene->RegisterObjectType("inventory", &CreateObject);
-    scene->RegisterObjectType("character", &CreateObject);
+    scene->RegisterObjectType("character", &CreateCharacter);
 }
 
 void LoadGameCursors()

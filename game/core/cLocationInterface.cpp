@@ -56,3 +56,9 @@ const std::vector<cObject*>& cLocationInterface::NoObjects()
     static const std::vector<cObject*> none;
     return none;
 }
+
+void UseHintInCurrentLocation()
+{
+    if (cLocationInterface* current = cLocationInterface::sCurrent.Get())
+        current->UseHint();
+}

@@ -18,6 +18,7 @@
 #include "game/core/cGameProgress.h"
 #include "game/core/cGameServices.h"
 #include "game/core/cMiniGameInterface.h"
+#include "game/objects/cLight.h"
 #include "game/scenario/cCommand.h"
 #include "platform/input/KeyCodes.h"
 
@@ -299,6 +300,9 @@ bool cLocationForm::OnInput()
     cGamePanelInterface& panel = GamePanel();
     if (DialogManager().IsActive() || panel.IsBusy() || panel.IsObjectivesOpen())
         return false;
+    // The lights under the pointer claim the glow again in this pass.
+    if (!HelpManager().IsActive())
+        cLight::ClearLit();
     m_lastClick.clear();
     if (m_openSublocation)
         return false;

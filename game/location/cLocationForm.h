@@ -34,6 +34,7 @@
 #include "engine/scene/cObjectWatch.h"
 #include "engine/sound/cSoundPlayer.h"
 #include "game/core/cLocationInterface.h"
+#include "game/location/cAmbientSounds.h"
 #include "game/location/cLocationEffects.h"
 #include "game/scenario/ScenarioFile.h"
 
@@ -93,6 +94,18 @@ public:
     bool AreEffectsBusy() override { return m_effects.IsBusy(); }
     void SetOpenMiniGame(cMiniGameInterface* game) override;
 
+    // ---- Hints, wrong-click remarks, ambient sounds ----
+    bool UseHint() override;
+    void CollectHints(std::vector<cHintRecord>& out, const std::string& object, int dropType) override;
+    void CollectRunningHints(std::vector<cHintRecord>& out) override;
+    // A random line "wrong1" .. "wrong15" of "special", unless a conversation runs.
+    void ShowWrongClickRemark() override;
+    void StepAmbientSounds(float dt) override;
+    void SetAmbientOn(bool on) override { m_ambient.SetOn(on); }
+    void SetAmbientPeriod(float seconds) override { m_ambient.SetPeriod(seconds); }
+    void AddAmbientSound(const std::string& name, float weight) override { m_ambient.Add(name, weight); }
+    cAmbientSounds& GetAmbientSounds() { return m_ambient; }
+
     // ---- Inspection ----
     const std::vector<cObject*>& GetObjects() const { return m_objects; }
     const std::vector<cIspyGroup>& GetIspyGroups() const { return m_ispyGroups; }
@@ -147,4 +160,5 @@ protected:
     cObject* m_background = nullptr;
     cObjectWatch<cLocationForm> m_openSublocation;
     bool m_pressed = false;
+    cAmbientSounds m_ambient;
 };
