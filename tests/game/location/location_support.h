@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
@@ -42,12 +43,39 @@ public:
     bool IsBusy() override { return busy; }
     bool IsPointerTaken() override { return taken; }
     void DropCarriedItem() override { ++drops; }
+
+    // The inventory the hint walk asks about, and the hints shown.
+    std::vector<std::string> inventory;
+    struct Hint {
+        float position[3];
+        std::string item;
+    };
+    std::vector<Hint> hints;
+    bool HasInventoryItem(const std::string& name, int) override
+    {
+        return std::find(inventory.begin(), inventory.end(), name) != inventory.end();
+    }
+    void ShowHint(const float position[3], const std::string& item) override
+    {
+        hints.push_back({{position[0], position[1], position[2]}, item});
+    }
 };
 
 class DialogsStandIn : public cDialogManagerInterface {
 public:
     bool active = false;
+    // "group/name" of each start; "name>replacement" of each change.
+    std::vector<std::string> started;
+    std::vector<std::string> changes;
     bool IsActive() override { return active; }
+    void StartDialog(const std::string& group, const std::string& name) override
+    {
+        started.push_back(group + "/" + name);
+    }
+    void ChangeDialog(const std::string& name, const std::string& replacement) override
+    {
+        changes.push_back(name + ">" + replacement);
+    }
 };
 
 class MapStandIn : public cMapFormInterface {

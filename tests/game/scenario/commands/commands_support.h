@@ -32,6 +32,12 @@ public:
         m_running = m_currentState;
     }
     void SetLens(bool on) { m_lensCursor = on; }
+    // A close-up of this location shown over it.
+    void Open(cLocationForm* sublocation)
+    {
+        m_openSublocation.Reset(sublocation);
+        sublocation->Show();
+    }
     bool WasClickUsed() const { return m_clickUsed; }
 };
 
