@@ -77,16 +77,15 @@ bool cFontResource::ReadBinary(cStream& in)
     uint32_t count = 0;
     ReadString(in, textureName);
     ReadUInt32(in, lineHeight);
-    ReadUInt32(in, count);
-    if (in.HasFailed()) {
+    if (in.HasFailed() || in.GetBytesLeft() < 4) {
         LOG_ERROR("Font \"%s\": the file ends before its glyph table", m_name.c_str());
         return false;
     }
     // Checked before anything is allocated: a corrupt count must not ask for
     // gigabytes.
-    if (uint64_t(count) * kGlyphBytes > in.GetBytesLeft()) {
-        LOG_ERROR("Font \"%s\": %s glyphs do not fit in the %s bytes left", m_name.c_str(),
-                  std::to_string(count).c_str(), std::to_string(in.GetBytesLeft()).c_str());
+    if (!ReadCount(in, count, kGlyphBytes)) {
+        LOG_ERROR("Font \"%s\": its glyph count does not fit in the %s bytes left", m_name.c_str(),
+                  std::to_string(in.GetBytesLeft()).c_str());
         return false;
     }
     std::vector<GlyphRecord> glyphs(count);

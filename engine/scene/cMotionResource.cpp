@@ -8,29 +8,12 @@
 
 namespace {
 
-// A count followed by count elements of size bytes: refused (false, stream
-// marked failed) when the count cannot be read or the elements cannot all
-// be there.
-bool ReadCount(cStream& stream, uint32_t elementSize, uint32_t& count)
-{
-    count = 0;
-    uint32_t n = 0;
-    if (!ReadUInt32(stream, n))
-        return false;
-    if (uint64_t(n) * elementSize > stream.GetBytesLeft()) {
-        stream.SetFailed();
-        return false;
-    }
-    count = n;
-    return true;
-}
-
 template <class T>
 bool ReadArray(cStream& stream, std::vector<T>& out)
 {
     out.clear();
     uint32_t count = 0;
-    if (!ReadCount(stream, sizeof(T), count))
+    if (!ReadCount(stream, count, sizeof(T)))
         return false;
     out.resize(count);
     const uint32_t bytes = uint32_t(count * sizeof(T));

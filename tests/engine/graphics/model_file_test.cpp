@@ -340,7 +340,35 @@ TEST_F(ModelFile, HugeCountsAreRefusedBeforeAnythingIsAllocated)
         }
         EXPECT_TRUE(model.GetMaterials().empty());
     }
-    EXPECT_EQ(log.Count("the count 4294967295 of"), int(f.counts.size()));
+    EXPECT_EQ(log.Count("runs past the end"), int(f.counts.size()));
+}
+
+// A damaged model of 96 KB: bones nested as deep as allowed, each level's
+// bone count as large as the bytes left allow, then zeros, which read as
+// empty bones. What reading it holds at once must stay in proportion to
+// the file, however many levels are open.
+TEST_F(ModelFile, NestedBoneCountsHoldMemoryInProportionToTheFile)
+{
+    constexpr size_t kSize = 96 * 1024;
+    constexpr size_t kMinBoneBytes = 12;
+    Bytes b;
+    for (int i = 0; i < 6; ++i)
+        b.F32(0);  // box
+    b.Str("").U32(0).U32(0).U32(0).U32(0).U32(0).U32(0);  // shader .. skins: all empty
+    for (uint32_t depth = 0; depth < cModel::kMaxBoneDepth; ++depth)
+        b.U32(uint32_t((kSize - b.Size() - 4) / kMinBoneBytes)).Str("").U32(0);
+    ASSERT_LT(b.Size(), kSize);
+    b.Raw(std::string(kSize - b.Size(), '\0'));
+
+    LogLines log;
+    cModel model;
+    ResetLargestAllocation();
+    EXPECT_FALSE(LoadBytes(model, b.Data()));
+    if (AllocationProbeActive()) {
+        EXPECT_LT(alloc_probe::Peak(), alloc_probe::kHeldPerFileByte * kSize) << alloc_probe::Peak() << " bytes held";
+    }
+    EXPECT_TRUE(model.GetBoneTree().empty());
+    EXPECT_EQ(log.Count("ends inside"), 1) << log.All();
 }
 
 TEST_F(ModelFile, IndicesAndMaterialRangesMustStayInside)

@@ -295,6 +295,19 @@ TEST_F(MotionPlayerTest, ClipWindowOnTheKeyAxis)
     EXPECT_NEAR(X(), 30.0f, 1e-4);
 }
 
+TEST_F(MotionPlayerTest, AClipWhoseEndIsNotAKeyTimeWeighsBeyondItsKeys)
+{
+    // Keys 0..4; the clip ends at 3.5, between keys: SetTime finds its keys
+    // on the clip's axis (2.17: keys 2 and 3), the pose is weighed on the
+    // window's (key time 1.86: weight -0.14 between them).
+    cMotionPlayer& p = Player(Slide(5), {"part", 0, 3.5f, 1.0f, "", false});
+    p.Play("part");
+    p.SetTime(0.62f);
+    EXPECT_EQ(p.GetPreviousKey(), 2);
+    EXPECT_EQ(p.GetNextKey(), 3);
+    EXPECT_NEAR(X(), 18.6f, 1e-3);
+}
+
 TEST_F(MotionPlayerTest, SetTimeShowsThePoseAndKeepsThePlayingFlag)
 {
     cMotionPlayer& p = Player(Slide(3), {"walk", 0, 2, 2.0f, "", false});

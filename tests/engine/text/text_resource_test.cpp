@@ -2,8 +2,11 @@
 // data cut short), the inline form of resource list files, and packs.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "text_support.h"
 #include "engine/core/cStream.h"
+#include "engine/core/cXmlDocument.h"
 #include "engine/resources/cResourceManager.h"
 #include "engine/resources/cResourcePack.h"
 #include "engine/text/cTextManager.h"
@@ -214,6 +217,29 @@ TEST(TextResource, InlineDeclarationInAResourceListShipsInPacksInTheBinaryForm)
     fromPack->AddRef();
     EXPECT_EQ(fromPack->GetTable(), expected);
     resources->ReleaseResource(fromPack);
+}
+
+// One phrase of four million escaped line breaks (8 MB) imports in one pass
+// over its text. Replacing the escapes one at a time in place moves the rest
+// of the text at each of them: hours for this phrase instead of
+// milliseconds, which the test's time-out stops.
+TEST(TextResource, APhraseOfMillionsOfEscapedLineBreaksImportsInOnePass)
+{
+    constexpr size_t kBreaks = size_t(4) << 20;
+    std::string escapes;
+    escapes.reserve(2 * kBreaks);
+    for (size_t i = 0; i < kBreaks; ++i)
+        escapes += "\\n";
+    cXmlDocument doc("texts");
+    ASSERT_TRUE(doc.ParseText("<resource><chapter name=\"c\"><section name=\"s\"><phrase name=\"p\" text=\"x" +
+                              escapes + "y\"/></section></chapter></resource>"));
+    cTextResource texts("texts", cResourceSource());
+    texts.ImportXml(&doc.root);
+    const std::u16string& text = texts.GetTable().at("c").at("s").at("p");
+    ASSERT_EQ(text.size(), kBreaks + 2);
+    EXPECT_EQ(text.front(), u'x');
+    EXPECT_EQ(text.back(), u'y');
+    EXPECT_EQ(size_t(std::count(text.begin(), text.end(), u'\n')), kBreaks);
 }
 
 TEST(TextResource, WriteDataOfANeverLoadedResourceWritesItsSourcesTexts)

@@ -259,6 +259,32 @@ TEST(GameProgress, CutShortAndGarbageFilesChangeNothingAndAllocateNoMoreThanTheF
     }
 }
 
+// A damaged save of 192 KB: object states nested as deep as allowed, each
+// level's child count as large as the bytes left allow, then zeros, which
+// read as empty states. What reading it holds at once must stay in
+// proportion to the file, however many levels are open.
+TEST(GameProgress, NestedStateCountsHoldMemoryInProportionToTheFile)
+{
+    constexpr size_t kSize = 192 * 1024;
+    constexpr size_t kMinStateBytes = 18;
+    Bytes b;
+    b.Str("").U32(0).U32(1).Str("").Str("").U32(0);  // location, inventory, one record: key, state, scenario
+    for (int depth = 0; depth < cGameProgress::kMaxObjectDepth; ++depth)
+        b.Str("").U32(uint32_t((kSize - b.Size() - 4) / kMinStateBytes));
+    ASSERT_LT(b.Size(), kSize);
+    b.Raw(std::string(kSize - b.Size(), '\0'));
+
+    cGameProgress p;
+    p.currentLocation = "kept";
+    const std::string before = Written(p);
+    alloc_probe::Reset();
+    Read(p, b.Data());
+    if (alloc_probe::Active()) {
+        EXPECT_LT(alloc_probe::Peak(), alloc_probe::kHeldPerFileByte * kSize) << alloc_probe::Peak() << " bytes held";
+    }
+    EXPECT_EQ(Written(p), before);
+}
+
 TEST(GameProgress, InventoryCounts)
 {
     cGameProgress p;
