@@ -23,6 +23,7 @@
 #include "game/app/cGame.h"
 #include "game/core/cGameProgress.h"
 #include "game/objects/cCharacter.h"
+#include "game/objects/cInventory.h"
 #include "game/objects/cLight.h"
 #include "game/scenario/cCommandFactory.h"
 
@@ -42,7 +43,7 @@ void RegisterGameObjectTypes()
 {
     cSceneManager* scene = cSceneManager::GetInstance();
     scene->RegisterObjectType("light", &CreateLight);
-    scene->RegisterObjectType("inventory", &CreateObject);
+    scene->RegisterObjectType("inventory", &CreateInventory);
     scene->RegisterObjectType("character", &CreateCharacter);
 }
 

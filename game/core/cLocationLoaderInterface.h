@@ -1,6 +1,6 @@
 #pragma once
 // Building a main location on a loader thread, as the location change and the
-// game start ask for it. The real loader lives in game/location; this class
+// game start ask for it, and leaving the game for the main menu. The real loader lives in game/location; this class
 // is the do-nothing one that stands in while there is none: nothing loads and
 // no loader is ever busy.
 
@@ -15,4 +15,7 @@ public:
     virtual void StartLoader(const std::string& /*name*/, bool /*withMap*/) {}
     // A loader is running (no second one may start).
     virtual bool IsBusy() { return false; }
+    // Leaves the game for the main menu: the current location hides (at once,
+    // or behind the page effect with withEffect) and the main menu shows.
+    virtual void BackToMainMenu(bool /*withEffect*/) {}
 };

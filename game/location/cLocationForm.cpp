@@ -284,6 +284,34 @@ void cLocationForm::SetOpenMiniGame(cMiniGameInterface* game)
     m_openMiniGame.Reset(game ? game->GetForm() : nullptr);
 }
 
+void cLocationForm::StartPickupFly(const std::string& item, int count)
+{
+    cObject* object = FindChild(m_lastClicked);
+    vector3 start;
+    if (object) {
+        const float* box = object->GetBoundingBox();
+        const matrix& world = object->GetTransform().GetWorld();
+        start = vector3(world.m[3][0], world.m[3][1], world.m[3][2]) +
+                vector3((box[0] + box[3]) * 0.5f, (box[1] + box[4]) * 0.5f, (box[2] + box[5]) * 0.5f);
+    }
+    matrix from;
+    MatrixTranslation(from, start);
+    cGamePanelInterface& panel = GamePanel();
+    panel.StartFlyEffect(from, item, count, object != nullptr);
+    if (object)
+        panel.CollectObject(m_lastClick, IdentityMatrix, nullptr);
+}
+
+void cLocationForm::AddAim(const std::string& name, int order)
+{
+    GamePanel().AddAim(name, cTextManager::GetInstance()->Find("aims", GetName(), name), order);
+}
+
+void cLocationForm::PreloadModel(const std::string& name)
+{
+    m_itemModels.push_back(std::make_unique<cModelController>(cModelRef(name)));
+}
+
 void cLocationForm::StartFade(cObject* object, bool fadeIn)
 {
     auto fade = std::make_shared<cObjectFade>();

@@ -31,6 +31,7 @@
 #include <vector>
 
 #include "engine/forms/cForm.h"
+#include "engine/graphics/cModelController.h"
 #include "engine/scene/cObjectWatch.h"
 #include "engine/sound/cSoundPlayer.h"
 #include "game/core/cLocationInterface.h"
@@ -93,6 +94,12 @@ public:
     void TrackSound(const cSoundHandle& sound) override { m_effects.SetSound(sound); }
     bool AreEffectsBusy() override { return m_effects.IsBusy(); }
     void SetOpenMiniGame(cMiniGameInterface* game) override;
+    // The item flies into the inventory from the centre of the object
+    // clicked last (without such an object it is added where it is).
+    void StartPickupFly(const std::string& item, int count) override;
+    // The objective with its text "aims\<this location>\<name>".
+    void AddAim(const std::string& name, int order) override;
+    void PreloadModel(const std::string& name) override;
 
     // ---- Hints, wrong-click remarks, ambient sounds ----
     bool UseHint() override;
@@ -160,5 +167,8 @@ protected:
     cObject* m_background = nullptr;
     cObjectWatch<cLocationForm> m_openSublocation;
     bool m_pressed = false;
+    // The models of the inventory items the scenario gives or takes, kept
+    // loaded while the location lives.
+    std::vector<std::unique_ptr<cModelController>> m_itemModels;
     cAmbientSounds m_ambient;
 };

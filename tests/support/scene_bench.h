@@ -108,7 +108,7 @@ protected:
     void Mount() { cResourceManager::GetInstance()->Mount(folder.Path()); }
     // What some of the sample game's generators write (and its hand-written
     // content, when asked), mounted. Call under ASSERT_NO_FATAL_FAILURE.
-    void MountSample(std::initializer_list<const char*> generators, HandWritten content = HandWritten::Left)
+    void MountSample(const std::vector<const char*>& generators, HandWritten content = HandWritten::Left)
     {
         kit::MountSample(sample.Path(), generators, content);
     }

@@ -38,6 +38,38 @@ uint32_t Darker(uint32_t c)
     return 0xFF000000u | ((c & 0xFEFEFE) >> 1);
 }
 
+float CircleDistance(float x, float y, float cx, float cy, float radius)
+{
+    return std::hypot(x - cx, y - cy) - radius;
+}
+
+float BoxDistance(float x, float y, float x0, float y0, float x1, float y1, float radius)
+{
+    const float hx = (x1 - x0) / 2, hy = (y1 - y0) / 2;
+    const float dx = std::fabs(x - (x0 + x1) / 2) - hx + radius;
+    const float dy = std::fabs(y - (y0 + y1) / 2) - hy + radius;
+    const float outside = std::hypot(std::max(dx, 0.0f), std::max(dy, 0.0f));
+    return outside + std::min(std::max(dx, dy), 0.0f) - radius;
+}
+
+float SegmentDistance(float x, float y, float ax, float ay, float bx, float by, float halfWidth)
+{
+    const float vx = bx - ax, vy = by - ay;
+    const float length2 = vx * vx + vy * vy;
+    const float t = length2 > 0 ? std::clamp(((x - ax) * vx + (y - ay) * vy) / length2, 0.0f, 1.0f) : 0.0f;
+    return std::hypot(x - (ax + vx * t), y - (ay + vy * t)) - halfWidth;
+}
+
+uint32_t Shade(uint32_t c, float f)
+{
+    auto channel = [&](int shift) {
+        const float v = float((c >> shift) & 0xFF);
+        const float out = f <= 1.0f ? v * f : v + (255.0f - v) * (f - 1.0f);
+        return uint32_t(std::clamp(std::lround(out), 0L, 255L));
+    };
+    return (c & 0xFF000000u) | channel(16) << 16 | channel(8) << 8 | channel(0);
+}
+
 struct TextPainter::Face {
     FT_Library library = nullptr;
     FT_Face face = nullptr;

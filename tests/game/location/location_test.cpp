@@ -391,9 +391,15 @@ TEST_F(Location1, TheScenarioUsesEveryObjectAndFlowCommand)
     ClickOn(key);
     settle(1);
     EXPECT_EQ(location->GetCurrentStateName(), "has_key");
-    // "animation_stop", "animation" of the door's picture, "hide" of
-    // "door.knob", "delay" of one second, "state".
+    // Without the key on the cursor the door only rattles.
     ClickOn(door);
+    EXPECT_FALSE(location->GetAnimationControl().IsPlaying("door_open"));
+    settle(1);
+    // With it: "animation_stop", "animation" of the door's picture, "hide"
+    // of "door.knob", "delay" of one second, "state".
+    panel.carried = "key";
+    ClickOn(door);
+    panel.carried.clear();
     EXPECT_TRUE(location->GetAnimationControl().IsPlaying("door_open"));
     EXPECT_FALSE(location->FindObject("door.knob")->IsVisible());
     Frame(0.5f);

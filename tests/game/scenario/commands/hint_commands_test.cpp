@@ -79,6 +79,13 @@ TEST_F(Hints, TheWalkFollowsClickBranchesConditionsAndStatesOnce)
     };
     const Case cases[] = {
         {"a branch takes its object's place", leadsB, "", {}, false, "", {{6, "", "", 300}}},
+        {"an item to pick up", "<click><addinventory result=\"b\"><item name=\"gear\"/></addinventory></click>", "",
+         {}, false, "", {{1, "b", "", 300}}},
+        {"an item to use", "<click name=\"K\"><addinventory result=\"b\"><item name=\"gear\"/></addinventory></click>",
+         "", {"K"}, false, "", {{2, "b", "K", 300}, {2, "b", "K", 300}}},
+        {"an item to use, not held",
+         "<click name=\"K\"><addinventory result=\"b\"><item name=\"gear\"/></addinventory></click>", "", {}, false,
+         "", {}},
         {"an item held", needsK, "", {"K"}, false, "", {{2, "b", "K", 300}, {6, "", "", 300}}},
         {"an item not held", needsK, "", {}, false, "", {}},
         {"a hidden branch", leadsB, "", {}, true, "", {}},
@@ -119,13 +126,15 @@ TEST_F(Hints, AMissingBranchObjectIsLoggedOnceAcrossWalks)
 
 TEST_F(Hints, TheHintShowsTheLowestTypeOrClosesAnEmptyCloseUp)
 {
+    // Types 2 (c, needing K) and 1 (b): the lower type is shown.
     panel.inventory = {"K"};
-    Start("<click name=\"K\"><state name=\"t\" result=\"b\"/></click>");
+    Start("<click name=\"K\"><state name=\"t\" result=\"c\"/></click>"
+          "<click><addinventory result=\"b\"><item name=\"gear\"/></addinventory></click>");
     EXPECT_TRUE(bench->UseHint());
     ASSERT_EQ(panel.hints.size(), 1u);
     EXPECT_FLOAT_EQ(panel.hints[0].position[0], 300.0f);
     EXPECT_FLOAT_EQ(panel.hints[0].position[2], -1200.0f);
-    EXPECT_EQ(panel.hints[0].item, "K");
+    EXPECT_EQ(panel.hints[0].item, "");
 
     // Nothing to do in the current location: true, nothing shown.
     Start("<hide><item name=\"a\"/></hide>");
