@@ -153,11 +153,5 @@ void cCursorManager::SetupCamera()
         width = 1024.0f;
         height = 768.0f;
     }
-    m_camera.SetOrtho(0.0f, 0.0f, width, height, 1.0f, 2000.0f);
-    matrix eye;
-    const float place[3] = {0.0f, 0.0f, -1000.0f};
-    const float origin[3] = {0.0f, 0.0f, 0.0f};
-    MatrixTranslation(eye, place);
-    MatrixLookAt(eye, origin);
-    m_camera.SetView(eye);
+    m_camera.SetScreenView(width, height, -1000.0f);
 }

@@ -25,6 +25,17 @@ void cCamera::SetView(const matrix& placement)
     m_view(3, 2) = -m_view(3, 2);
 }
 
+void cCamera::SetScreenView(float width, float height, float eyeZ)
+{
+    SetOrtho(0.0f, 0.0f, width, height, 1.0f, 2000.0f);
+    matrix eye;
+    const float place[3] = {0.0f, 0.0f, eyeZ};
+    const float origin[3] = {0.0f, 0.0f, 0.0f};
+    MatrixTranslation(eye, place);
+    MatrixLookAt(eye, origin);
+    SetView(eye);
+}
+
 void cCamera::SetClipRect(bool enable, const float box[6])
 {
     m_clipEnabled = enable;

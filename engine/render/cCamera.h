@@ -22,6 +22,10 @@ public:
     void SetOrtho(float left, float top, float width, float height, float zNear, float zFar);
     // Stores the eye's placement with its z translation negated.
     void SetView(const matrix& placement);
+    // The game's screen cameras: orthographic over a width x height screen
+    // from x 0 and y 0, near 1, far 2000, the eye at (0, 0, eyeZ) looking at
+    // the origin.
+    void SetScreenView(float width, float height, float eyeZ);
     // Clip box x0, y0, z0, x1, y1, z1 in world units (x and y limits clip).
     void SetClipRect(bool enable, const float box[6]);
     void SetDepthTest(bool on) { m_depthTest = on; }

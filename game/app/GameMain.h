@@ -20,3 +20,7 @@ void LoadGameCursors();
 
 // System cursors exactly at a video mode of 800 x 600, drawn ones otherwise.
 bool UsesSystemCursors(int videoWidth, int videoHeight);
+
+// Saves and deletes the current location (at the end of the main loop, while
+// the profiles still exist); nothing without one.
+void DeleteCurrentLocation();

@@ -6,6 +6,8 @@
 
 #include <string>
 
+class cMapFormInterface;
+
 class cLocationLoaderInterface {
 public:
     virtual ~cLocationLoaderInterface() = default;
@@ -15,7 +17,7 @@ public:
     virtual void StartLoader(const std::string& /*name*/, bool /*withMap*/) {}
     // A loader is running (no second one may start).
     virtual bool IsBusy() { return false; }
-    // Leaves the game for the main menu: the current location hides (at once,
-    // or behind the page effect with withEffect) and the main menu shows.
-    virtual void BackToMainMenu(bool /*withEffect*/) {}
+    // The map that loaders open as their loading screen (set once, by the
+    // loading screen's thread, after the map is built).
+    virtual void SetMapForm(cMapFormInterface* /*map*/) {}
 };

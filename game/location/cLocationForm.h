@@ -34,6 +34,7 @@
 #include "engine/graphics/cModelController.h"
 #include "engine/scene/cObjectWatch.h"
 #include "engine/sound/cSoundPlayer.h"
+#include "game/core/cGameProgress.h"
 #include "game/core/cLocationInterface.h"
 #include "game/location/cAmbientSounds.h"
 #include "game/location/cLocationEffects.h"
@@ -113,6 +114,41 @@ public:
     void AddAmbientSound(const std::string& name, float weight) override { m_ambient.Add(name, weight); }
     cAmbientSounds& GetAmbientSounds() { return m_ambient; }
 
+    // ---- Showing and hiding ----
+    // The activation: the location (and for a main location the page effect,
+    // the panel, the conversation form and the help window) appears, the
+    // saved music and looping sounds play, and the scenario takes a step.
+    void Show() override;
+    // A main location goes behind the page effect (or at once with the
+    // shared hide-at-once) and is saved; a close-up fades out.
+    void Hide() override;
+    void SetState(int state) override;
+    bool IsAppearFinished(float dt) override;
+    bool IsDisappearFinished(float dt) override;
+    void OnHidden() override;
+    bool TakeJustShown() override;
+
+    // ---- Saving and restoring ----
+    void SaveToProgress() override;
+    bool RestoreFromProgress() override;
+    // One saved state from an object and its subtree.
+    static void FillObjectState(cObjectState& state, cObject* object);
+
+    // ---- Sublocations ----
+    // Built the first time; null (logged) for this location's own name or
+    // one of the locations it is a close-up of.
+    cLocationInterface* GetSublocation(const std::string& name) override;
+    void OpenSublocation(cLocationInterface* sublocation) override;
+    void CloseSublocation() override;
+
+    // ---- Services of the scenario's commands and actions ----
+    void AddToCursor(const std::string& path) override;
+    void RemoveFromCursor(const std::string& path) override;
+    void PrepareComics(const std::string& name) override;
+    void PrepareMovie(const std::string& name) override;
+    cGameScreenInterface* OpenComics(const std::string& name) override;
+    cGameScreenInterface* OpenMovie(const std::string& name) override;
+
     // ---- Inspection ----
     const std::vector<cObject*>& GetObjects() const { return m_objects; }
     const std::vector<cIspyGroup>& GetIspyGroups() const { return m_ispyGroups; }
@@ -124,6 +160,11 @@ public:
     bool IsJustClose() const { return m_justClose; }
     const cFadeList& GetFades() const { return m_fades; }
     cLocationEffects& GetEffects() { return m_effects; }
+    const std::vector<cObjectWatch<cLocationForm>>& GetSublocations() const { return m_sublocations; }
+    cLocationForm* GetOpenSublocation() const { return m_openSublocation.Get(); }
+    bool IsClosed() const { return m_closed; }
+    // The number of location forms alive (main locations and close-ups).
+    static int GetLiveCount();
 
 protected:
     // The direct children of this form, classified.
@@ -136,6 +177,16 @@ protected:
     void UpdateCursor();
     // The current location that has finished disappearing goes.
     void DeleteSelf();
+    // A main location (built without a parent location).
+    bool IsMain() const { return m_parentLocation == nullptr; }
+    // A prepared comics or movie screen, shown; null when none was prepared.
+    struct PreparedScreen {
+        cGameScreenInterface* screen = nullptr;
+        cObjectWatch<cForm> form;
+    };
+    using PreparedScreens = std::map<std::string, PreparedScreen>;
+    void PrepareScreen(PreparedScreens& screens, const std::string& name, bool comics);
+    cGameScreenInterface* OpenScreen(PreparedScreens& screens, const std::string& name);
 
     cFadeList m_fades;
     std::vector<cObject*> m_objects;
@@ -167,6 +218,16 @@ protected:
     cObject* m_background = nullptr;
     cObjectWatch<cLocationForm> m_openSublocation;
     bool m_pressed = false;
+
+    // The location this one is a close-up of; null for a main location.
+    cLocationForm* m_parentLocation = nullptr;
+    // A close-up's own fade in and out.
+    float m_fadeTime = 0.0f;
+    bool m_justShown = false;
+    cSoundHandle m_music;
+    // The screens prepared while the scenario was read: children of this form.
+    PreparedScreens m_comics;
+    PreparedScreens m_movies;
     // The models of the inventory items the scenario gives or takes, kept
     // loaded while the location lives.
     std::vector<std::unique_ptr<cModelController>> m_itemModels;

@@ -13,6 +13,7 @@
 #include "engine/text/cTextManager.h"
 #include "game/core/cGameProgress.h"
 #include "game/core/cGameServices.h"
+#include "game/core/cLocationInterface.h"
 #include "game/objects/cInventory.h"
 
 std::atomic<bool> cGamePanel::sPanelExists{false};
@@ -327,7 +328,7 @@ void cGamePanel::OnMenuClick(cObject*)
 
 void cGamePanel::OnBackToMainMenu(cObject*)
 {
-    LocationLoader().BackToMainMenu(true);
+    cLocationInterface::BackToMainMenu(true);
     if (cOptionsForm* options = m_optionsForm.Get())
         options->Hide();
     m_pointerTaken = true;

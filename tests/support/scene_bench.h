@@ -167,6 +167,14 @@ protected:
         Frame();
         Click();
     }
+    // A click in the middle of the control's visual box, through the mouse.
+    void ClickOn(cObject* control)
+    {
+        ASSERT_NE(control, nullptr);
+        const matrix& w = control->GetTransform().GetWorld();
+        const float* b = control->GetBoundingBox();
+        ClickAt(w.m[3][0] + (b[0] + b[3]) / 2, w.m[3][1] + (b[1] + b[4]) / 2);
+    }
     // A key pressed alone: down for one frame, then up.
     void Press(std::uint8_t k)
     {

@@ -307,25 +307,19 @@ bool GeneratePanel(const contentgen::Context& ctx)
     bool ok = picture("panel_bar", Bar());
     ok &= model("panel_bar", Picture(float(kBarWidth), float(kBarHeight), "panel/panel_bar.png"));
 
-    ButtonStyle style;
-    style.cellWidth = 128;
-    style.cellHeight = 56;
-    style.radius = 10;
-    style.labelPixels = 22;
-    style.labelColour = 0xFFFFF8E8;
+    // The panel's buttons in the one look of every button, drawn at their
+    // quads' sizes.
     const struct {
         const char* name;
         const char* label;
-        uint32_t body;
+        ButtonKind kind;
         float w, h;
-        uint32_t cellWidth;
-    } buttons[] = {{"menu", "Menu", 0xFF6B4A2A, 100, 44, 128},
-                   {"map", "Map", 0xFF2A4A6B, 100, 44, 128},
-                   {"aims", "Objectives", 0xFF2E6B2E, 164, 36, 256}};
+    } buttons[] = {{"menu", "Menu", ButtonKind::Neutral, 100, 44},
+                   {"map", "Map", ButtonKind::Info, 100, 44},
+                   {"aims", "Objectives", ButtonKind::Go, 164, 36}};
     for (const auto& b : buttons) {
-        style.cellWidth = b.cellWidth;
         const std::string name = std::string("panel_button_") + b.name;
-        ok &= picture(name, LabelledButtonAtlas(text, b.label, b.body, style));
+        ok &= picture(name, ButtonAtlas(text, b.label, b.kind, uint32_t(b.w), uint32_t(b.h), 20));
         ok &= model(name, ButtonCells(b.w, b.h, "panel/" + name + ".png"));
     }
     ok &= picture("panel_button_hint", HintLamp(text));

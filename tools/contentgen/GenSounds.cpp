@@ -14,62 +14,18 @@
 #include "engine/core/cFileStream.h"
 #include "tools/contentgen/ContentFiles.h"
 #include "tools/contentgen/Generator.h"
+#include "tools/contentgen/SoundSynth.h"
 #include "tools/oggenc/OggEncoder.h"
 
 namespace {
 
-constexpr int kRate = 44100;
-constexpr double kPi = 3.14159265358979323846;
-
-// Stereo float samples, interleaved.
-using Track = std::vector<float>;
-
-double NoteHz(int midi)
-{
-    return 440.0 * std::pow(2.0, (midi - 69) / 12.0);
-}
-
-// Adds a note with an attack-decay envelope that reaches 0 at its end.
-// Partials: amplitude of harmonics 1..n. pan 0 = left, 1 = right. Samples
-// past the end of the track wrap to its start.
-void AddNote(Track& track, double start, double length, double hz, double gain, double pan, double attack,
-             double decay, const std::vector<double>& partials)
-{
-    const size_t frames = track.size() / 2;
-    const size_t first = static_cast<size_t>(start * kRate);
-    const size_t count = static_cast<size_t>(length * kRate);
-    const double left = gain * std::cos(pan * kPi / 2);
-    const double right = gain * std::sin(pan * kPi / 2);
-    for (size_t i = 0; i < count; ++i) {
-        const double t = double(i) / kRate;
-        double envelope = t < attack ? t / attack : std::exp(-(t - attack) * decay);
-        envelope *= 1.0 - double(i) / double(count); // ends at silence
-        double v = 0.0;
-        for (size_t h = 0; h < partials.size(); ++h)
-            v += partials[h] * std::sin(2 * kPi * hz * double(h + 1) * t);
-        const size_t at = (first + i) % frames;
-        track[2 * at] += static_cast<float>(v * envelope * left);
-        track[2 * at + 1] += static_cast<float>(v * envelope * right);
-    }
-}
-
-std::vector<int16_t> ToPcm16(const Track& track, double peak)
-{
-    float most = 1e-9f;
-    for (float s : track)
-        most = std::max(most, std::fabs(s));
-    const double scale = peak * 32767.0 / most;
-    std::vector<int16_t> pcm(track.size());
-    for (size_t i = 0; i < track.size(); ++i)
-        pcm[i] = static_cast<int16_t>(std::lround(std::clamp(track[i] * scale, -32767.0, 32767.0)));
-    return pcm;
-}
+using namespace contentgen;
 
 // 20 s: eight bars of 2.5 s over Am F C G Am F C G(sus) in A minor.
 std::vector<int16_t> MenuMusic()
 {
     const double bar = 2.5, eighth = bar / 8;
-    Track track(size_t(8 * bar * kRate) * 2, 0.0f);
+    Track track = SilentTrack(8 * bar);
     const int chords[8][3] = {{57, 60, 64}, {53, 57, 60}, {48, 52, 55}, {55, 59, 62},
                               {57, 60, 64}, {53, 57, 60}, {48, 52, 55}, {55, 60, 62}};
     const std::vector<double> pad = {1.0, 0.3, 0.12, 0.05};
@@ -97,7 +53,7 @@ std::vector<int16_t> MenuMusic()
 // E5 then A5, bell-like, 0.8 s.
 std::vector<int16_t> StartChime()
 {
-    Track track(size_t(0.8 * kRate) * 2, 0.0f);
+    Track track = SilentTrack(0.8);
     const std::vector<double> bell = {1.0, 0.0, 0.35, 0.0, 0.12, 0.0, 0.05};
     AddNote(track, 0.0, 0.5, NoteHz(76), 0.5, 0.4, 0.004, 6.0, bell);
     AddNote(track, 0.15, 0.64, NoteHz(81), 0.6, 0.6, 0.004, 4.5, bell);
@@ -107,7 +63,7 @@ std::vector<int16_t> StartChime()
 // A short wooden click, 0.08 s: a high partial that dies at once.
 std::vector<int16_t> ButtonClick()
 {
-    Track track(size_t(0.08 * kRate) * 2, 0.0f);
+    Track track = SilentTrack(0.08);
     AddNote(track, 0.0, 0.08, 1800.0, 0.6, 0.5, 0.001, 60.0, {1.0, 0.5, 0.3});
     AddNote(track, 0.0, 0.05, 420.0, 0.4, 0.5, 0.001, 80.0, {1.0, 0.2});
     return ToPcm16(track, 0.6);
@@ -116,7 +72,7 @@ std::vector<int16_t> ButtonClick()
 // A typewriter tick, 0.04 s.
 std::vector<int16_t> TypingTick()
 {
-    Track track(size_t(0.04 * kRate) * 2, 0.0f);
+    Track track = SilentTrack(0.04);
     AddNote(track, 0.0, 0.04, 2600.0, 0.5, 0.5, 0.0005, 120.0, {1.0, 0.6, 0.4, 0.2});
     return ToPcm16(track, 0.5);
 }
@@ -124,7 +80,7 @@ std::vector<int16_t> TypingTick()
 // Stereo 44100 Hz Ogg Vorbis at quality 0.4; empty when the encoder refuses.
 std::vector<uint8_t> OggVorbis(const std::vector<int16_t>& pcm)
 {
-    return oggenc::EncodeOgg(2, kRate, pcm, 0.4f, "track00menu");
+    return oggenc::EncodeOgg(2, kSoundRate, pcm, 0.4f, "track00menu");
 }
 
 bool Save(const std::string& path, const std::vector<uint8_t>& bytes)
@@ -136,8 +92,6 @@ bool GenerateSounds(const contentgen::Context& ctx)
 {
     CreateDirectoryRecursive(ctx.data + "/sounds");
     CreateDirectoryRecursive(ctx.data + "/music");
-    using contentgen::Wav;
-    using contentgen::WriteBytes;
     bool effect = WriteBytes(ctx.data + "/sounds/game_start.wav", Wav(StartChime()));
     effect &= WriteBytes(ctx.data + "/sounds/button_click.wav", Wav(ButtonClick()));
     effect &= WriteBytes(ctx.data + "/sounds/typing.wav", Wav(TypingTick()));

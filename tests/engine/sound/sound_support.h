@@ -10,7 +10,6 @@
 #include "tools/oggenc/OggEncoder.h"
 #include "platform/audio/Mixer.h"
 #include "support/byte_writer.h"
-#include "support/manual_clock.h"
 #include "support/log_catcher.h"
 #include "support/manual_clock.h"
 #include "support/temp_dir.h"

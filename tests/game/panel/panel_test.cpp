@@ -12,6 +12,8 @@
 #include "engine/gui/cFlash.h"
 #include "engine/gui/cTextObject.h"
 #include "engine/gui/cTextVisual.h"
+#include "game/core/cGameServices.h"
+#include "game/core/cLocationInterface.h"
 #include "tests/game/panel/panel_support.h"
 
 namespace {
@@ -39,13 +41,6 @@ public:
     bool loading = true;
     bool shownLoading = true;
     int shown = 0;
-};
-
-// The location loader as the panel's menu sees it.
-class RecordingLoader : public cLocationLoaderInterface {
-public:
-    void BackToMainMenu(bool withEffect) override { calls.push_back(withEffect); }
-    std::vector<bool> calls;
 };
 
 using Panel = PanelTest;
@@ -78,8 +73,8 @@ TEST_F(Panel, IsBuiltFromItsSceneAndRegisteredUntilItIsDeleted)
     EXPECT_EQ(Find("hint_fx")->GetLayer(), 100);
     EXPECT_FALSE(panel->IsVisible());
 
-    RecordingLoader loader;
-    cGameServices::Loader().Set(&loader);
+    cForm menu("main_menu", nullptr, false);
+    cGameServices::SetMainMenu(&menu);
     cOptionsForm* options = panel->GetOptionsForm();
     delete panel;
     EXPECT_EQ(cGameServices::Panel().Find(), nullptr) << "callers find the do-nothing panel";
@@ -87,8 +82,8 @@ TEST_F(Panel, IsBuiltFromItsSceneAndRegisteredUntilItIsDeleted)
     EXPECT_EQ(GamePanel().GetCursorItem(), "");
     // The options window stays, and no longer calls into the panel.
     options->RaiseEvent(options->GetEventHandler("back_to_mmenu"));
-    EXPECT_TRUE(loader.calls.empty());
-    cGameServices::Loader().Clear(&loader);
+    EXPECT_EQ(menu.GetState(), cForm::Hidden) << "nothing leaves for the main menu";
+    cGameServices::SetMainMenu(nullptr);
 }
 
 TEST_F(Panel, BuiltOnAnotherThreadItGoesUnderTheEffectFormsTargetOrTheRoot)
@@ -144,8 +139,11 @@ TEST_F(Panel, ButtonsAreDeadWhileAppearingAndDisappearingAndLiveWhileWorking)
 
 TEST_F(PanelWithOptions, TheOptionsMainMenuButtonLeavesForTheMainMenuWithThePageEffect)
 {
-    RecordingLoader loader;
-    cGameServices::Loader().Set(&loader);
+    // The game's main menu, hidden while the location is played.
+    cForm menuForm("main_menu", nullptr, false);
+    cForm* menu = &menuForm;
+    cGameServices::SetMainMenu(menu);
+    cLocationInterface::sHideAtOnce = true;
     ASSERT_NO_FATAL_FAILURE(ShowWorking());
     ClickAt(MenuButton());
     Run(0.4f);
@@ -154,9 +152,10 @@ TEST_F(PanelWithOptions, TheOptionsMainMenuButtonLeavesForTheMainMenuWithThePage
     const matrix& w = toMenu->GetTransform().GetWorld();
     const float* box = toMenu->GetBoundingBox();
     WidgetTest::ClickAt(w.m[3][0] + (box[0] + box[3]) / 2, w.m[3][1] + (box[1] + box[4]) / 2);
-    EXPECT_EQ(loader.calls, std::vector<bool>{true});
+    EXPECT_NE(menu->GetState(), cForm::Hidden) << "the main menu shows";
+    EXPECT_FALSE(cLocationInterface::sHideAtOnce) << "the location leaves behind the page effect";
     EXPECT_EQ(panel->GetOptionsForm()->GetState(), cForm::Disappear);
-    cGameServices::Loader().Clear(&loader);
+    cGameServices::SetMainMenu(nullptr);
 }
 
 TEST_F(Panel, TheMapButtonOpensTheMapForBrowsingUnlessTheOptionsOrTheMapAreOpen)

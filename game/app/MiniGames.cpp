@@ -1,0 +1,16 @@
+#include "game/app/MiniGames.h"
+
+#include "game/core/cGameServices.h"
+#include "game/minigames/cMiniGameFactory.h"
+#include "game/minigames/glass/cGlassGame.h"
+#include "game/minigames/phone/cPhoneGame.h"
+#include "game/minigames/wire/cWireGame.h"
+
+void RegisterMiniGames()
+{
+    // In the factory's order.
+    RegisterWireGame();
+    RegisterGlassGame();
+    RegisterPhoneGame();
+    cGameServices::MiniGames().Set(cMiniGameFactory::GetInstance());
+}

@@ -1,0 +1,31 @@
+#pragma once
+// "phone": a telephone keypad whose keys go down while held and come up on
+// release. It has no solution of its own: it ends by its close or skip
+// button, a press outside it, or the cheat key. A key is drawn up while its
+// object is visible and down while hidden (the scene shows the pressed key
+// underneath).
+
+#include <vector>
+
+#include "game/minigames/cMiniGame.h"
+
+class cPhoneGame : public cMiniGame {
+public:
+    explicit cPhoneGame(cObject* owner);
+
+    // The base, then every key up.
+    void Show() override;
+    bool ProcessInput() override;
+
+    // "button_0", "button_1", ... then the named keys that exist.
+    const std::vector<cObject*>& GetKeys() const { return m_keys; }
+    // The key held down (the last hit of the press), or null.
+    cObject* GetPressed() const { return m_pressed; }
+
+private:
+    std::vector<cObject*> m_keys;
+    cObject* m_pressed = nullptr;
+};
+
+// Gives the factory's name "phone" this class.
+void RegisterPhoneGame();

@@ -1,0 +1,103 @@
+// The glass puzzle: only the ring whose turn it is darkens and breaks, the
+// rings broken from the outside in win a second after the last has
+// fallen, and reopening starts again at ring 1.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "game/minigames/glass/cGlassGame.h"
+#include "minigame_support.h"
+
+namespace {
+
+using namespace minigametest;
+
+// The top of rings 1, 2 and 3 in window pixels.
+const std::string kRing1 = "512 110";
+const std::string kRing2 = "512 138";
+const std::string kRing3 = "512 165";
+
+class Glass : public PuzzleTest<cGlassGame> {
+protected:
+    Glass() : PuzzleTest("glass") {}
+    // The red component of the local colour of every pane of a ring, when they agree; -1 otherwise.
+    float Shade(int ring) const
+    {
+        float shade = -1;
+        for (cObject* pane : game->GetRing(ring)) {
+            const float r = pane->GetTransform().GetLocalColor().r;
+            if (shade >= 0 && r != shade)
+                return -1;
+            shade = r;
+        }
+        return shade;
+    }
+};
+
+TEST_F(Glass, EveryRingIsSeveralPanesOfTheScene)
+{
+    for (int ring = 1; ring <= cGlassGame::kRings; ++ring)
+        EXPECT_FALSE(game->GetRing(ring).empty()) << ring;
+    EXPECT_EQ(game->GetRing(1).size(), 6u);
+    EXPECT_EQ(game->GetRing(9).size(), 1u);
+}
+
+TEST_F(Glass, OnlyTheRingWhoseTurnItIsDarkensAndBreaks)
+{
+    float overDue = -1, offDue = -1, overNext = -1;
+    int stageAfterWrongRing = -1;
+    bool fallingAfterWrongRing = true;
+    const std::string input = "move 0.5 " + kRing1 + "\nmove 0.7 300 600\nclick 0.9 " + kRing1 +
+                              "\nmove 2.0 " + kRing3 + "\nclick 2.2 " + kRing3 + "\nclick 2.6 " +
+                              kRing2;
+    rig.Play(game, Events(input), 3.2f, [&](float t) {
+        if (std::fabs(t - 0.6f) < 0.005f)
+            overDue = Shade(1);
+        if (std::fabs(t - 0.8f) < 0.005f)
+            offDue = Shade(1);
+        if (std::fabs(t - 2.1f) < 0.005f)
+            overNext = Shade(3);
+        if (std::fabs(t - 2.5f) < 0.005f) {
+            stageAfterWrongRing = game->GetStage();
+            fallingAfterWrongRing = game->IsAnimating();
+        }
+    });
+    EXPECT_NEAR(overDue, 0.2f, 1e-6f) << "the due ring darkens under the pointer";
+    EXPECT_NEAR(offDue, 1.0f, 1e-6f) << "and lightens when it leaves";
+    EXPECT_NEAR(overNext, 1.0f, 1e-6f) << "ring 3 while ring 2 is due";
+    EXPECT_EQ(stageAfterWrongRing, 1) << "a press on ring 3 breaks nothing";
+    EXPECT_FALSE(fallingAfterWrongRing);
+    EXPECT_EQ(game->GetStage(), 2) << "ring 1, then ring 2";
+    EXPECT_FALSE(game->IsVictory());
+}
+
+TEST_F(Glass, TheNineRingsInOrderWinASecondAfterTheLastHasFallen)
+{
+    const std::vector<kit::PuzzleEvent> events = rig.SolutionEvents("glass");
+    float fallen = -1, won = -1;
+    const kit::PuzzleOutcome outcome = rig.Play(game, events, 15, [&](float t) {
+        if (game->GetStage() == 9 && fallen < 0 && !game->IsAnimating())
+            fallen = t;
+        if (won < 0 && game->GetResult() == "win")
+            won = t;
+    });
+    EXPECT_TRUE(outcome.victory);
+    EXPECT_EQ(outcome.result, "win");
+    EXPECT_TRUE(outcome.closed);
+    ASSERT_GT(fallen, 0);
+    EXPECT_NEAR(won - fallen, 1.0f, 2.5f * PuzzleRig::kStep);
+
+    // Opened again: ring 1 is due, every pane whole and in its place.
+    rig.Open(game);
+    rig.Idle(0.1f);
+    EXPECT_EQ(game->GetStage(), 0);
+    EXPECT_EQ(game->GetResult(), "");
+    for (int ring = 1; ring <= cGlassGame::kRings; ++ring)
+        for (cObject* pane : game->GetRing(ring)) {
+            EXPECT_FLOAT_EQ(pane->GetTransform().GetLocalColor().a, 1.0f);
+            EXPECT_FLOAT_EQ(pane->GetTransform().GetLocal().m[3][1], 0.0f);
+        }
+}
+
+}

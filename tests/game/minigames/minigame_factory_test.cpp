@@ -1,0 +1,99 @@
+// The mini-game factory: the 28 names in their fixed order, the puzzles
+// that have a class made under the location with their own scene, exact
+// names only, a new game per call.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <iterator>
+#include <string>
+
+#include "engine/gui/cTextObject.h"
+#include "engine/text/cTextManager.h"
+#include "game/core/cGameServices.h"
+#include "game/core/cLocationInterface.h"
+#include "game/minigames/cMiniGameFactory.h"
+#include "game/minigames/glass/cGlassGame.h"
+#include "game/minigames/phone/cPhoneGame.h"
+#include "game/minigames/wire/cWireGame.h"
+#include "minigame_support.h"
+#include "support/log_catcher.h"
+
+namespace {
+
+using namespace minigametest;
+
+TEST(MiniGameFactory, TheTwentyEightNamesKeepTheirNumbers)
+{
+    const char* const expected[] = {"hammer",  "statue",      "bag",         "connectors",   "wire",     "key",
+                                    "periscope", "platens",   "glass",       "globe",        "faces",    "tower",
+                                    "triangles", "picture",   "skull",       "device",       "tube",     "fingers",
+                                    "terminal",  "l6_box",    "computer",    "code_enter1",  "code_enter2",
+                                    "l10_terminal", "phone",  "safe",        "fan",          "lock"};
+    cMiniGameFactory* factory = cMiniGameFactory::GetInstance();
+    for (int i = 0; i < cMiniGameFactory::kGameCount; ++i) {
+        EXPECT_STREQ(cMiniGameFactory::GameNames()[size_t(i)], expected[i]);
+        EXPECT_EQ(factory->GetTypeNumber(expected[i]), i) << expected[i];
+    }
+    EXPECT_EQ(factory->GetTypeNumber("Bag"), -1);
+    kit::LogCatcher log;
+    EXPECT_FALSE(cMiniGameFactory::Provide("Bag", nullptr));
+    EXPECT_TRUE(log.Contains("\"Bag\"")) << log.Text();
+}
+
+TEST(MiniGameFactory, EachPuzzleComesAsItsClassWithItsSceneUnderTheLocation)
+{
+    PuzzleRig rig(PuzzleRig::Device::Null);
+    ASSERT_TRUE(rig.Ok());
+    struct Case {
+        const char* name;
+        bool (*isClass)(cMiniGame*);
+    };
+    const Case cases[] = {
+        {"wire", [](cMiniGame* g) { return dynamic_cast<cWireGame*>(g) != nullptr; }},
+        {"glass", [](cMiniGame* g) { return dynamic_cast<cGlassGame*>(g) != nullptr; }},
+        {"phone", [](cMiniGame* g) { return dynamic_cast<cPhoneGame*>(g) != nullptr; }},
+    };
+    for (const Case& c : cases) {
+        cMiniGame* first = CreateMiniGame(rig.GetLocation(), c.name);
+        cMiniGame* second = CreateMiniGame(rig.GetLocation(), c.name);
+        ASSERT_NE(first, nullptr) << c.name;
+        ASSERT_NE(second, nullptr) << c.name;
+        EXPECT_NE(first, second) << "two calls, two games";
+        EXPECT_TRUE(c.isClass(first)) << c.name;
+        EXPECT_EQ(first->GetName(), c.name);
+        EXPECT_EQ(first->GetParent(), rig.GetLocation());
+        EXPECT_FALSE(first->IsVisible()) << "made hidden";
+        auto* description = dynamic_cast<cTextObject*>(first->FindByPath("border/description"));
+        ASSERT_NE(description, nullptr) << "its own scene was built";
+        const std::u16string& text = cTextManager::GetInstance()->GetText(std::string("minigame\\") + c.name);
+        EXPECT_FALSE(text.empty()) << c.name;
+        EXPECT_EQ(description->GetTextVisual()->GetText(), text);
+    }
+    // As the "game" command asks: the factory registered with the game, a
+    // location whose form is the owner.
+    struct Location : cLocationInterface {
+        cForm* form;
+        explicit Location(cForm* f) : form(f) {}
+        cForm* GetForm() override { return form; }
+    };
+    auto* form = new cForm("location_form", rig.GetLocation(), false);
+    Location location(form);
+    cMiniGameInterface* viaService = MiniGameFactory().CreateMiniGame(&location, "wire");
+    ASSERT_NE(viaService, nullptr);
+    EXPECT_EQ(viaService->GetForm()->GetParent(), form);
+    EXPECT_TRUE(viaService->HasBorder());
+
+    kit::LogCatcher log;
+    EXPECT_EQ(CreateMiniGame(rig.GetLocation(), "Bag"), nullptr);
+    EXPECT_TRUE(log.Contains("\"Bag\" is unknown")) << log.Text();
+    // Every other name of the table makes nothing (and says so) until its
+    // puzzle's class lands and joins the cases above.
+    for (const char* name : cMiniGameFactory::GameNames()) {
+        if (std::any_of(std::begin(cases), std::end(cases), [&](const Case& c) { return std::string(c.name) == name; }))
+            continue;
+        EXPECT_EQ(CreateMiniGame(rig.GetLocation(), name), nullptr) << name << " has a class: add it to the cases";
+        EXPECT_TRUE(log.Contains(std::string("\"") + name + "\" has no puzzle")) << name;
+    }
+}
+
+}

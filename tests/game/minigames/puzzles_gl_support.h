@@ -1,0 +1,124 @@
+#pragma once
+// The puzzles on the real window as a player meets them: a room of the
+// test's own (a real location with a scenario) whose click opens the puzzle
+// through the "game" command, the puzzle's solution input through SDL's
+// queue, the scenario going on afterwards; frames read back and counted.
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/resources/cResourceManager.h"
+#include "engine/scene/cSceneManager.h"
+#include "game/location/cLocationForm.h"
+#include "game/minigames/cMiniGame.h"
+#include "minigame_support.h"
+#include "support/temp_dir.h"
+
+namespace minigametest {
+
+using platform::gpu::Image;
+
+// Pixels of the window rectangle [x0, x1) x [y0, y1) (y downwards) that pass.
+inline int Count(const Image& frame, int x0, int y0, int x1, int y1, const std::function<bool(int r, int g, int b)>& test)
+{
+    int n = 0;
+    for (int y = y0; y < y1 && y < int(frame.height); ++y)
+        for (int x = x0; x < x1 && x < int(frame.width); ++x) {
+            const uint32_t c = frame.At(uint32_t(x), uint32_t(y));
+            n += test(int(c >> 16 & 0xFF), int(c >> 8 & 0xFF), int(c & 0xFF));
+        }
+    return n;
+}
+
+// A room of the test's own: the sample's desk behind one clickable object
+// (a sample picture at a third of its size) whose click plays the puzzle
+// through the scenario's "game" command; after the puzzle the scenario goes
+// on and hides the object ("win" wanted, or a close for a puzzle without
+// one).
+inline std::string RoomScene(const std::string& model)
+{
+    return R"(<resources><resource name="puzzle_room" type="scene_resource">
+  <geometry name="desk" model="phone_desk" background="true" ignore="true" local="1 0 0 0 1 0 0 0 1 114 138 100"/>
+  <geometry name="thing" model=")" + model + R"(" tooltip="true" local="0.3 0 0 0 0.3 0 0 0 1 300 300 50"/>
+</resource></resources>)";
+}
+
+inline std::string RoomScenario(const std::string& puzzle, bool wantWin)
+{
+    return R"(<scenario>
+  <state name="startup"><state name="main"/></state>
+  <state name="main">
+    <click>
+      <game result="thing"><item name=")" + puzzle + R"("/>
+        <hide )" + (wantWin ? std::string("result=\"win\"") : std::string()) + R"(><item name="thing"/></hide>
+      </game>
+    </click>
+  </state>
+</scenario>)";
+}
+
+// The middle of an object's picture in window pixels.
+inline void ScreenCentre(cObject* o, int& x, int& y)
+{
+    const float* box = o->GetBoundingBox();
+    const float middle[3] = {(box[0] + box[3]) / 2, (box[1] + box[4]) / 2, 0};
+    vector3 world;
+    Vec3TransformCoord(world, middle, o->GetTransform().GetWorld());
+    x = int(world.x);
+    y = int(768 - world.y);
+}
+
+struct Played {
+    kit::PuzzleOutcome outcome;
+    // The scenario went on after the puzzle: it hid the object.
+    bool scenarioWentOn = false;
+    Image after;
+    const Image& Picture(size_t i) const { return outcome.pictures[i].second; }
+};
+
+// The room entered on the window, its object clicked through SDL's queue, the
+// puzzle the scenario opens played by its sample solution input, then a
+// few frames for the scenario to go on; frames at pictureTimes (from the
+// puzzle's opening) and one at the end, saved for a look.
+inline Played PlayInRoom(const std::string& puzzle, const std::string& model, bool wantWin,
+                  const std::vector<float>& pictureTimes)
+{
+    Played played;
+    PuzzleRig rig(PuzzleRig::Device::Gl, {puzzle});
+    EXPECT_TRUE(rig.Ok());
+    if (!rig.Ok())
+        return played;
+    kit::TempDir room("rqx-puzzle-room");
+    room.Write("puzzle_room.resource", RoomScene(model));
+    room.Write("puzzle_room.xml", RoomScenario(puzzle, wantWin));
+    cResourceManager::GetInstance()->Mount(room.Path());
+    auto* location = new cLocationForm("puzzle_room", nullptr);
+    location->SetParent(cSceneManager::GetInstance()->GetRoot(), false);
+    location->Show();
+    cObject* thing = location->FindObject("thing");
+    auto* game = dynamic_cast<cMiniGame*>(location->FindChild(puzzle));
+    EXPECT_NE(thing, nullptr);
+    EXPECT_NE(game, nullptr) << "made while the scenario was read";
+    if (!thing || !game)
+        return played;
+
+    // A click on the object opens the puzzle (the click's release delivered too).
+    int x, y;
+    ScreenCentre(thing, x, y);
+    rig.Run(Events("click 0.6 " + std::to_string(x) + " " + std::to_string(y)), 3,
+            [&](float t) { return t > 0.75f && game->IsVisible(); });
+    EXPECT_TRUE(game->IsVisible()) << "the click opened " << puzzle;
+    played.outcome = rig.Play(game, rig.SolutionEvents(puzzle), 30, {}, pictureTimes);
+    EXPECT_TRUE(played.outcome.closed);
+    rig.Run({}, 1, [&](float) { return !thing->IsVisible(); });
+    played.scenarioWentOn = !thing->IsVisible();
+    played.after = rig.Capture();
+    for (size_t i = 0; i < played.outcome.pictures.size(); ++i)
+        PuzzleRig::SaveFrame(played.Picture(i), puzzle + "_" + std::to_string(i));
+    PuzzleRig::SaveFrame(played.after, puzzle + "_after");
+    EXPECT_EQ(played.outcome.pictures.size(), pictureTimes.size());
+    return played;
+}
+
+}

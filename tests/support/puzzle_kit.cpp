@@ -1,0 +1,386 @@
+#include "support/puzzle_kit.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <locale>
+#include <sstream>
+
+#include "engine/app/cGameInterface.h"
+#include "engine/app/cWin32Application.h"
+#include "engine/core/Singletone.h"
+#include "engine/graphics/GraphicsResourceKinds.h"
+#include "engine/graphics/cGraphicsText.h"
+#include "engine/gui/WidgetTypes.h"
+#include "engine/gui/cCursorManager.h"
+#include "engine/input/cInputManager.h"
+#include "engine/render/cGraphics.h"
+#include "engine/resources/cResourceManager.h"
+#include "engine/scene/cCameraObject.h"
+#include "engine/scene/cSceneManager.h"
+#include "engine/sound/cSoundManager.h"
+#include "engine/text/cTextManager.h"
+#include "game/app/GameMain.h"
+#include "game/app/MiniGames.h"
+#include "game/app/cGame.h"
+#include "game/minigames/cMiniGame.h"
+#include "game/minigames/cMiniGameFactory.h"
+#include "game/minigames/cSpecialEffect.h"
+#include "platform/gpu/Screenshot.h"
+#include "platform/input/InputEventScript.h"
+#include "platform/window/SdlEvents.h"
+#include "platform/window/WindowMessages.h"
+#include "support/graphics_device.h"
+#include "support/temp_dir.h"
+#include "tools/contentgen/Generator.h"
+
+namespace fs = std::filesystem;
+
+namespace kit {
+
+namespace {
+
+// The generators every puzzle needs besides its own: the shared frame,
+// buttons and overlay, the forms' fade and box pictures, fonts, cursors.
+constexpr const char* kSharedGenerators[] = {"minigames", "boxes", "fonts", "cursors"};
+
+bool ReadFloat(std::istringstream& in, float& out)
+{
+    return bool(in >> out);
+}
+
+} // namespace
+
+bool ParsePuzzleInput(const std::string& text, float step, std::vector<PuzzleEvent>& out, std::string* error)
+{
+    out.clear();
+    std::istringstream lines(text);
+    std::string line;
+    int number = 0;
+    auto fail = [&](const std::string& why) {
+        if (error)
+            *error = "line " + std::to_string(number) + " (" + line + "): " + why;
+        out.clear();
+        return false;
+    };
+    while (std::getline(lines, line)) {
+        ++number;
+        const std::string content = line.substr(0, line.find('#'));
+        std::istringstream in(content);
+        in.imbue(std::locale::classic());
+        std::string action;
+        if (!(in >> action))
+            continue;
+        float t = 0;
+        if (!ReadFloat(in, t) || t < 0)
+            return fail("no time");
+        float v[5] = {};
+        const int count = action == "drag" ? 5 : 2;
+        for (int i = 0; i < count; ++i)
+            if (!ReadFloat(in, v[i]))
+                return fail("too few numbers");
+        std::string rest;
+        if (in >> rest)
+            return fail("too many numbers");
+        const int x = int(std::lround(v[0])), y = int(std::lround(v[1]));
+        using K = PuzzleEvent::Kind;
+        if (action == "click") {
+            out.push_back({t, K::Move, x, y});
+            out.push_back({t, K::Press, x, y});
+            out.push_back({t + 0.1f, K::Release, x, y});
+        } else if (action == "press") {
+            out.push_back({t, K::Move, x, y});
+            out.push_back({t, K::Press, x, y});
+        } else if (action == "release") {
+            out.push_back({t, K::Move, x, y});
+            out.push_back({t, K::Release, x, y});
+        } else if (action == "move") {
+            out.push_back({t, K::Move, x, y});
+        } else if (action == "drag") {
+            const float seconds = v[4];
+            if (!(seconds > 0))
+                return fail("a drag needs a positive duration");
+            out.push_back({t, K::Move, x, y});
+            out.push_back({t, K::Press, x, y});
+            const int steps = std::max(1, int(std::ceil(seconds / step)));
+            for (int i = 1; i <= steps; ++i) {
+                const float f = float(i) / float(steps);
+                out.push_back({t + seconds * f, K::Move, int(std::lround(v[0] + (v[2] - v[0]) * f)),
+                               int(std::lround(v[1] + (v[3] - v[1]) * f))});
+            }
+            out.push_back({t + seconds, K::Release, int(std::lround(v[2])), int(std::lround(v[3]))});
+        } else {
+            return fail("unknown action \"" + action + "\"");
+        }
+    }
+    std::stable_sort(out.begin(), out.end(), [](const PuzzleEvent& a, const PuzzleEvent& b) { return a.time < b.time; });
+    return true;
+}
+
+// The game object and what the rig's frames need.
+struct PuzzleRigServices {
+    TempDir content{"rqx-puzzle-rig"};
+    std::unique_ptr<cGame> game;
+    platform::InputEventScript script;
+    platform::SdlMessageSource messages;
+    explicit PuzzleRigServices(platform::InputEventScript::Target target) : script(target) {}
+};
+
+namespace {
+
+} // namespace
+
+PuzzleRig::PuzzleRig(Device device, const std::vector<std::string>& puzzles, bool withOverlay)
+    : m_device(device),
+      m_services(std::make_unique<PuzzleRigServices>(device == Device::Gl ? platform::InputEventScript::Target::SdlQueue
+                                                                            : platform::InputEventScript::Target::Observers))
+{
+    // The content: the hand-written sources, the shared generators and the
+    // puzzles' own (each named like its puzzle).
+    const contentgen::Context ctx = contentgen::MakeContext(m_services->content.Path());
+    if (!contentgen::CopyContent(RQX_CONTENT_DIR, ctx)) {
+        ADD_FAILURE() << "the hand-written content could not be copied";
+        return;
+    }
+    std::vector<std::string> generators(std::begin(kSharedGenerators), std::end(kSharedGenerators));
+    for (const auto& [name, generator] : contentgen::Generators())
+        for (const char* puzzle : cMiniGameFactory::GameNames())
+            if (name == puzzle && (puzzles.empty() || std::find(puzzles.begin(), puzzles.end(), name) != puzzles.end()))
+                generators.push_back(name);
+    for (const std::string& name : generators)
+        if (!contentgen::RunGenerator(name, ctx)) {
+            ADD_FAILURE() << "the generator " << name << " failed";
+            return;
+        }
+    if (device == Device::Gl && !CreateHiddenApplication("PuzzleRig", "Loading...")) {
+        ADD_FAILURE() << "no application window";
+        return;
+    }
+    cGraphics* graphics = cGraphics::GetInstance();
+    graphics->SetAdapter(device == Device::Gl ? GlLayer() : NullLayer());
+    if (!graphics->Create(Windowed(1024, 768)) || !cGraphics::GetDevice()) {
+        ADD_FAILURE() << "no graphics device";
+        return;
+    }
+    const int screen[4] = {0, 0, 1024, 768};
+    graphics->SetScreenRect(screen);
+    RegisterGraphicsResourceKinds(*cResourceManager::GetInstance());
+    cInputManager* input = cInputManager::GetInstance();
+    if (!input->Init(false)) {
+        ADD_FAILURE() << "no input";
+        return;
+    }
+    // The window has the focus (the mouse thread runs only then).
+    platform::WindowMessage focus;
+    focus.type = platform::WindowMessage::ActivateApp;
+    focus.param = 1;
+    cWin32Application::GetInstance()->WindowProc(focus);
+    if (device == Device::Null) {
+        m_services->script.ClientSize(1024, 768);
+        m_services->script.PointerEnter();
+    }
+    RegisterWidgetTypes();
+    cSceneManager* scene = cSceneManager::GetInstance();
+    cTextManager::GetInstance();
+    RegisterGameObjectTypes();
+    RegisterMiniGames();
+    cSoundManager::GetInstance();
+    cResourceManager::GetInstance()->Mount(ctx.data);
+    cResourceManager::GetInstance()->Mount(ctx.localization);
+
+    m_services->game = std::make_unique<cGame>();
+    cGraphicsText::GetInstance()->SetLayoutRect(graphics->GetScreenRect());
+    auto* camera = new cCameraObject("camera", scene->GetRoot());
+    kit::SetSceneCamera(camera->GetCamera());
+    cCursorManager* cursors = cCursorManager::GetInstance();
+    cursors->Select("cursor");
+    cursors->Show(true);
+    cursors->SetupCamera();
+    if (withOverlay)
+        cSpecialEffect::Create();
+    m_location = new cObject("location", scene->GetRoot());
+    m_ok = true;
+    // A frame attaches the overlay and settles the pointer.
+    Idle(kStep);
+}
+
+PuzzleRig::~PuzzleRig()
+{
+    if (m_services)
+        m_services->game.reset();
+    DeleteAllSingletons();
+}
+
+std::string PuzzleRig::ReadSolution(const std::string& puzzle) const
+{
+    return ReadText(m_services->content.Path() + "/data/minigames/" + puzzle + "/" + puzzle + "_solution.txt");
+}
+
+std::vector<PuzzleEvent> PuzzleRig::SolutionEvents(const std::string& puzzle) const
+{
+    std::vector<PuzzleEvent> events;
+    std::string error;
+    EXPECT_TRUE(ParsePuzzleInput(ReadSolution(puzzle), kStep, events, &error)) << puzzle << ": " << error;
+    EXPECT_FALSE(events.empty()) << "no solution input for " << puzzle;
+    return events;
+}
+
+cMiniGame* PuzzleRig::Make(const std::string& name)
+{
+    return m_ok ? CreateMiniGame(m_location, name) : nullptr;
+}
+
+void PuzzleRig::Open(cMiniGame* game)
+{
+    if (!game)
+        return;
+    game->MoveInParent(false);
+    matrix place;
+    const float at[3] = {0.0f, 0.0f, -500.0f};
+    MatrixTranslation(place, at);
+    game->GetTransform().SetWorldMatrix(place);
+    game->RefreshTransforms();
+    game->Show();
+}
+
+cMiniGame* PuzzleRig::Open(const std::string& name)
+{
+    cMiniGame* game = Make(name);
+    Open(game);
+    return game;
+}
+
+void PuzzleRig::Deliver(const PuzzleEvent& event)
+{
+    platform::InputEventScript& script = m_services->script;
+    script.MouseMove(event.x, event.y);
+    if (event.kind == PuzzleEvent::Kind::Press)
+        script.MouseButton(0, true);
+    else if (event.kind == PuzzleEvent::Kind::Release)
+        script.MouseButton(0, false);
+}
+
+void PuzzleRig::RunFrames(int count, const std::function<bool(int)>& afterEach,
+                          const std::function<bool(int)>& capture)
+{
+    if (!m_ok)
+        return;
+    cGame& game = *m_services->game;
+    platform::gpu::Device* device = cGraphics::GetDevice();
+    for (int frame = 1;; ++frame) {
+        // On the window, SDL's queue is read as the application's loop reads
+        // it: every message to the window procedure (the input devices see
+        // the events on the way).
+        if (m_device == Device::Gl) {
+            platform::WindowMessage message;
+            while (m_services->messages.Peek())
+                if (m_services->messages.Take(message))
+                    cWin32Application::GetInstance()->WindowProc(message);
+        }
+        if (!game.CheckDevice()) {
+            ADD_FAILURE() << "the graphics device is not ready";
+            return;
+        }
+        game.Update(kStep);
+        if (device)
+            device->SetPresentCapture(capture && capture(frame));
+        game.Render();
+        if (!afterEach(frame) || frame >= count)
+            return;
+    }
+}
+
+float PuzzleRig::Run(const std::vector<PuzzleEvent>& events, float maxSeconds, const std::function<bool(float)>& done,
+                    const std::vector<float>& pictureTimes,
+                    std::vector<std::pair<float, platform::gpu::Image>>* pictures)
+{
+    if (!m_ok)
+        return 0;
+    size_t next = 0;
+    // Everything due by the coming frame goes in before it samples the input.
+    auto deliverUpTo = [&](float t) {
+        while (next < events.size() && events[next].time <= t + 1e-4f)
+            Deliver(events[next++]);
+    };
+    size_t picture = 0;
+    auto wantPicture = [&](int frame) {
+        return pictures && picture < pictureTimes.size() && float(frame) * kStep >= pictureTimes[picture] - 1e-4f;
+    };
+    deliverUpTo(0);
+    const int maxFrames = std::max(1, int(std::ceil(maxSeconds / kStep)));
+    int lastFrame = 0;
+    RunFrames(
+        maxFrames,
+        [&](int frame) {
+            lastFrame = frame;
+            const float seconds = float(frame) * kStep;
+            // The frame asked for has just been presented.
+            if (wantPicture(frame)) {
+                if (platform::gpu::Device* device = cGraphics::GetDevice())
+                    pictures->emplace_back(pictureTimes[picture], device->GetPresentedFrame());
+                ++picture;
+            }
+            if (done && done(seconds))
+                return false;
+            deliverUpTo(seconds);
+            return true;
+        },
+        wantPicture);
+    return float(lastFrame) * kStep;
+}
+
+PuzzleOutcome PuzzleRig::Play(cMiniGame* game, const std::vector<PuzzleEvent>& events, float maxSeconds,
+                              const std::function<void(float)>& after, const std::vector<float>& pictureTimes)
+{
+    PuzzleOutcome outcome;
+    if (!m_ok || !game)
+        return outcome;
+    outcome.seconds = Run(
+        events, maxSeconds,
+        [&](float seconds) {
+            ++outcome.frames;
+            if (after)
+                after(seconds);
+            return !game->IsVisible();
+        },
+        pictureTimes, &outcome.pictures);
+    outcome.closed = !game->IsVisible();
+    outcome.result = game->GetResult();
+    outcome.victory = game->IsVictory();
+    return outcome;
+}
+
+platform::gpu::Image PuzzleRig::Capture()
+{
+    std::vector<std::pair<float, platform::gpu::Image>> pictures;
+    Run({}, kStep, {}, {kStep}, &pictures);
+    return pictures.empty() ? platform::gpu::Image() : pictures[0].second;
+}
+
+void PuzzleRig::Idle(float seconds)
+{
+    const int frames = std::max(1, int(std::lround(seconds / kStep)));
+    RunFrames(frames, [](int) { return true; }, {});
+}
+
+void PuzzleRig::TapKey(std::uint8_t key)
+{
+    m_services->script.Key(key, true);
+    RunFrames(1, [](int) { return true; }, {});
+    m_services->script.Key(key, false);
+    RunFrames(1, [](int) { return true; }, {});
+}
+
+std::string PuzzleRig::SaveFrame(const platform::gpu::Image& frame, const std::string& name)
+{
+    const fs::path dir = fs::path(RQX_BINARY_DIR) / "puzzle_frames";
+    std::error_code ignored;
+    fs::create_directories(dir, ignored);
+    const std::string path = (dir / (name + ".png")).string();
+    return platform::gpu::SavePng(frame, path) ? path : std::string();
+}
+
+}
