@@ -92,6 +92,8 @@ public:
     // The charge grows by 0.02 a second; the button is enabled only when it
     // is full and hints are allowed. Reaching full plays "hint_full" and "glow".
     void StepHintCharge(float dt);
+    // The hint button shows the charge: its "hint" clips at that fraction, held still.
+    void PoseHintButton(float charge);
     // "hint_button"'s "on_click": a hint from the current location, unless a
     // conversation runs.
     void OnHintClick(cObject* sender);

@@ -28,6 +28,16 @@ void PlaceAndPlay(cObject* fx, float x, float y, float z)
 
 } // namespace
 
+void cGamePanel::PoseHintButton(float charge)
+{
+    m_hintButton->GetAnimationControl().SetPosition(charge);
+    m_hintButton->GetMotionControl().SetTime("hint", charge);
+    // The charge holds the pose: a clip left running would keep the panel
+    // appearing (or working) until the charge is full.
+    m_hintButton->GetMotionControl().Stop("hint");
+    m_hintButton->GetAnimationControl().Stop("hint");
+}
+
 void cGamePanel::StepHintCharge(float dt)
 {
     cGameProgress* progress = cGameProgress::GetCurrent();
@@ -40,8 +50,7 @@ void cGamePanel::StepHintCharge(float dt)
             PlayFormClip("hint");
         charge = std::clamp(charge + m_hintRate * dt, 0.0f, 1.0f);
         if (m_hintButton) {
-            m_hintButton->GetAnimationControl().SetPosition(charge);
-            m_hintButton->GetMotionControl().SetTime("hint", charge);
+            PoseHintButton(charge);
             m_hintButton->SetEnabled(false);
         }
         if (charge >= 1.0f) {
@@ -51,8 +60,7 @@ void cGamePanel::StepHintCharge(float dt)
         return;
     }
     if (m_hintButton) {
-        m_hintButton->GetAnimationControl().SetPosition(1.0f);
-        m_hintButton->GetMotionControl().SetTime("hint", 1.0f);
+        PoseHintButton(1.0f);
         m_hintButton->SetEnabled(m_hintAllowed);
     }
 }
