@@ -4,6 +4,9 @@
 #include "engine/gui/WidgetSupport.h"
 #include "engine/gui/cModelVisual.h"
 #include "engine/math/Random.h"
+#include "engine/render/cGraphics.h"
+#include "engine/render/cTexture.h"
+#include "platform/gpu/DeviceLimits.h"
 
 namespace {
 
@@ -21,6 +24,29 @@ cCharacter::cCharacter(const std::string& name, cObject* parent) : cObject(name,
     BindIntVariable(GetProperties().GetValues(), "prob", &m_prob);
     BindStringProperty(GetProperties().GetValues(), "set", {},
                        Accessor<std::string>([this](std::string* set) { JoinSet(*set); }));
+}
+
+cCharacter::~cCharacter() = default;
+
+void cCharacter::OnLoaded()
+{
+    cModelController* model = GetVisual() ? GetVisual()->GetModelInstance() : nullptr;
+    platform::gpu::Device* device = cGraphics::GetDevice();
+    if (!model || !device || model->GetMaterials().empty())
+        return;
+    cMaterialController& material = model->GetMaterials().front();
+    const std::vector<cTexture*>& textures = material.GetTextures();
+    cTexture* texture = textures.empty() ? nullptr : textures.front();
+    if (!texture || texture->IsEmpty())
+        return;
+    const uint32_t maxWidth = platform::gpu::GetMaxTextureWidth(*device);
+    const platform::gpu::SurfaceDesc& size = texture->GetLevelDesc();
+    if (size.width <= maxWidth && size.height <= maxWidth)
+        return;
+    m_lowTexture = cResourceHandle<cTextureResource>(material.GetTextureName(0) + "_low");
+    if (cTextureResource* low = m_lowTexture.Get())
+        if (cTexture* smaller = low->GetTexture())
+            material.SetTexture(0, smaller);
 }
 
 void cCharacter::JoinSet(const std::string& setName)

@@ -9,19 +9,29 @@
 #include <string>
 #include <vector>
 
+#include "engine/graphics/cTextureResource.h"
+#include "engine/resources/cResourceHandle.h"
 #include "engine/scene/cObject.h"
 
 class cCharacter : public cObject {
 public:
     cCharacter(const std::string& name, cObject* parent);
 
+    ~cCharacter() override;
+
+    // A texture wider or taller than the device takes is replaced by the
+    // texture of its name with "_low" appended, when there is one.
+    void OnLoaded() override;
     const char* GetTypeName() const override { return "character"; }
     int GetProb() const { return m_prob; }
+    // The smaller texture in use; null when the model kept its own.
+    cTextureResource* GetLowTexture() const { return m_lowTexture.Get(); }
 
 private:
     void JoinSet(const std::string& setName);
 
     int m_prob = 1;
+    cResourceHandle<cTextureResource> m_lowTexture;
 };
 
 class cCharacterSet : public cObject {

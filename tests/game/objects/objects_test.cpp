@@ -3,12 +3,20 @@
 // the other fades out; character sets made by "set" and their weighted pick.
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include "engine/math/Random.h"
+#include "engine/graphics/cModelController.h"
+#include "engine/render/cTexture.h"
+#include "engine/scene/cVisual.h"
 #include "engine/scene/cSceneResource.h"
 #include "game/core/cLocationInterface.h"
 #include "game/objects/cCharacter.h"
 #include "game/objects/cLight.h"
+#include "platform/gpu/DeviceLimits.h"
 #include "tests/engine/gui/widget_support.h"
+#include "tools/contentgen/ContentFiles.h"
+#include "tools/contentgen/ModelWriter.h"
 
 namespace {
 
@@ -29,7 +37,23 @@ protected:
                      "<character name=\"sits\" model=\"quad\" set=\"cat\" prob=\"2\"/>"
                      "<character name=\"sleeps\" model=\"quad\" set=\"cat\"/>"
                      "<character name=\"barks\" model=\"quad\" set=\"dog\"/>"
-                     "</resource></resources>");
+                     "</resource>"
+                     // Characters whose picture (512 wide) is wider than the
+                     // device takes, with and without a smaller one, and one
+                     // that fits beside a smaller one.
+                     "<resource name=\"sizes\" type=\"scene_resource\">"
+                     "<character name=\"wide\" model=\"wide\"/><character name=\"bare\" model=\"bare\"/>"
+                     "<character name=\"fits\" model=\"fits\"/></resource></resources>");
+        const uint32_t tooWide = 512;
+        for (auto [name, width, low] : {std::tuple{"wide", tooWide, true}, std::tuple{"bare", tooWide, false},
+                                        std::tuple{"fits", 64u, true}}) {
+            const std::string n = name;
+            ASSERT_TRUE(contentgen::WritePicture(own.Path() + "/" + n + ".png", platform::gpu::Image(width, 2, 0xFF808080)));
+            if (low)
+                ASSERT_TRUE(contentgen::WritePicture(own.Path() + "/" + n + "_low.png", platform::gpu::Image(16, 2, 0xFF404040)));
+            ASSERT_TRUE(contentgen::WriteModelFile(own.Path() + "/" + n + ".model",
+                                                   contentgen::TexturedQuad(0, 0, 10, 10, 0, {n + ".png"})));
+        }
         WidgetTest::SetUp();
         if (HasFatalFailure())
             return;
@@ -119,6 +143,28 @@ TEST_F(Objects, CharactersJoinTheSetsTheyNameAndASetShowsOneOfThem)
         shown += c.Get()->IsVisible() ? 1 : 0;
     EXPECT_EQ(shown, 1);
     EXPECT_TRUE(dog->GetCharacters()[0].Get()->IsVisible());
+}
+
+TEST_F(Objects, ACharacterWhosePictureTheDeviceCannotTakeSwapsInItsLowPictureWhenThereIsOne)
+{
+    // A device that takes no more than 256 pixels a side.
+    platform::gpu::SimulateMaxTextureWidth(256);
+    cObject* sizes = new cObject("sizes", scene->GetRoot());
+    const bool built = BuildSceneInto(*sizes, "sizes");
+    platform::gpu::SimulateMaxTextureWidth(0);
+    ASSERT_TRUE(built);
+    struct Case {
+        const char* name;
+        bool swapped;
+    };
+    for (const Case& c : {Case{"wide", true}, Case{"bare", false}, Case{"fits", false}}) {
+        auto* character = dynamic_cast<cCharacter*>(sizes->FindChild(c.name));
+        ASSERT_NE(character, nullptr) << c.name;
+        cTexture* texture = character->GetVisual()->GetModelInstance()->GetMaterials().front().GetTextures().front();
+        ASSERT_NE(texture, nullptr) << c.name;
+        EXPECT_EQ(texture->GetLevelDesc().width, c.swapped ? 16u : (c.name == std::string("fits") ? 64u : 512u)) << c.name;
+        EXPECT_EQ(character->GetLowTexture() != nullptr, c.swapped) << c.name;
+    }
 }
 
 TEST(CharacterSetPick, EachWeightIsDrawnAgainstTheSum)
