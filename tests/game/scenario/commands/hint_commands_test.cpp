@@ -193,7 +193,7 @@ TEST_F(Hints, HintWaitsForItsConversationWithTheLocationDisabledAndChangeDialogR
     EXPECT_EQ(dialogs.changes, std::vector<std::string>{"old>new"});
 }
 
-TEST_F(Hints, TheFirstAmbientSoundOfAPeriodOf180ComesAfter72To108Seconds)
+TEST_F(Hints, AfterShowingTheFirstAmbientSoundOfAPeriodOf180ComesAfter72To108Seconds)
 {
     for (uint32_t seed : {1u, 7u, 99u}) {
         SeedRandom(seed);
@@ -201,8 +201,8 @@ TEST_F(Hints, TheFirstAmbientSoundOfAPeriodOf180ComesAfter72To108Seconds)
         cAmbientSounds& ambient = bench->GetAmbientSounds();
         bench->SetAmbientPeriod(180.0f);
         bench->AddAmbientSound("button_click", 1.0f);
-        bench->SetAmbientOn(true);
-        ambient.Restart();
+        // Showing the location starts the countdown.
+        bench->Show();
         float elapsed = 0.0f;
         float last = ambient.GetTime();
         while (elapsed < 200.0f) {
