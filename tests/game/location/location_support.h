@@ -21,6 +21,9 @@
 #include "engine/text/cTextManager.h"
 #include "game/core/cGameServices.h"
 #include "game/location/cLocationForm.h"
+#include "game/objects/cCharacter.h"
+#include "game/objects/cInventory.h"
+#include "game/objects/cLight.h"
 #include "support/temp_dir.h"
 #include "tests/engine/gui/widget_support.h"
 
@@ -128,9 +131,14 @@ protected:
     void SetUp() override
     {
         WidgetTest::SetUp();
+        // The game's object types, numbered as the game numbers them, before any scene is read.
+        scene->RegisterObjectType("light", &CreateLight);
+        scene->RegisterObjectType("inventory", &CreateInventory);
+        scene->RegisterObjectType("character", &CreateCharacter);
         WriteTestScenes();
         cResourceManager::GetInstance()->Mount(m_extra.Path());
-        ASSERT_NO_FATAL_FAILURE(MountSample({"location1", "location1_closeups"}, kit::HandWritten::Copied));
+        ASSERT_NO_FATAL_FAILURE(
+            MountSample({"location1", "location1_closeups", "dialogs", "particles"}, kit::HandWritten::Copied));
         cResourceManager::GetInstance()->Mount(sample.Path() + "/localization");
         cTextManager::GetInstance()->ImportXml(cResourceHandle<cXmlResource>("location1_texts"));
         cGameServices::Panel().Set(&panel);

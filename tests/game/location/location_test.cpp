@@ -89,6 +89,7 @@ TEST_F(Location1, TheSceneIsClassifiedAndTheScenarioStartsInItsFirstState)
         {"lamp", true, false, true, true},      {"key", true, false, true, true},
         {"drawer", true, false, false, false},  {"gear1", false, true, false, true},
         {"gear2", false, true, false, true},    {"spring", false, true, false, true},
+        {"perch", true, false, true, true},     {"parrot", false, false, true, true},
     };
     ASSERT_EQ(location->GetObjects().size(), std::size(rows));
     for (size_t i = 0; i < std::size(rows); ++i) {
