@@ -25,6 +25,7 @@
 #include "game/app/cLoadingForm.h"
 #include "game/screens/cGameScreenFactory.h"
 #include "game/core/cGameProgress.h"
+#include "game/objects/cCharacter.h"
 #include "game/core/cLocationInterface.h"
 #include "game/location/cLocationLoader.h"
 #include "game/objects/cInventory.h"
@@ -48,7 +49,7 @@ void RegisterGameObjectTypes()
     cSceneManager* scene = cSceneManager::GetInstance();
     scene->RegisterObjectType("light", &CreateLight);
     scene->RegisterObjectType("inventory", &CreateInventory);
-    scene->RegisterObjectType("character", &CreateObject);
+    scene->RegisterObjectType("character", &CreateCharacter);
 }
 
 void LoadGameCursors()

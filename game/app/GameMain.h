@@ -10,10 +10,8 @@ int GameMain(const cAppParams* params);
 
 // The game's scene-object types "light", "inventory" and "character", in
 // this order after the engine's twelve: type numbers 12, 13 and 14, which
-// node-tree scenes store. "inventory" builds the panel's slots (cInventory);
-// "light" a plain object that answers to its type name; until its class
-// exists "character" builds a plain object, so stored
-// scenes keep their structure.
+// node-tree scenes store: the light (cLight), the panel's slots
+// (cInventory) and the character (cCharacter).
 void RegisterGameObjectTypes();
 
 // The system cursors from the program's own pictures: "cursor" 102,

@@ -16,6 +16,7 @@
 #include "engine/text/cTextManager.h"
 #include "game/core/cGameServices.h"
 #include "game/minigames/cSpecialEffect.h"
+#include "game/dialogs/cDialogManager.h"
 #include "game/panel/cGamePanel.h"
 #include "game/screens/cHelpManager.h"
 #include "game/screens/cMapForm.h"
@@ -162,7 +163,8 @@ void cLoadingForm::Run()
 
     if (!Step(0.3f))
         return;
-    // The conversation form (game/dialogs) is built here, inside the effect form.
+    // The conversations, inside the effect form.
+    new cDialogManager(m_effectForm);
 
     if (!Step(0.4f))
         return;

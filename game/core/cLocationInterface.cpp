@@ -174,3 +174,9 @@ void cLocationInterface::SetBuildingThread(bool building)
 {
     t_buildingThread = building;
 }
+
+void UseHintInCurrentLocation()
+{
+    if (cLocationInterface* current = cLocationInterface::sCurrent.Get())
+        current->UseHint();
+}

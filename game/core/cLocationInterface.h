@@ -206,3 +206,6 @@ protected:
     static const std::string& NoText();
     static const std::vector<cObject*>& NoObjects();
 };
+
+// The panel's hint button: a hint from the current location, when there is one.
+void UseHintInCurrentLocation();

@@ -23,6 +23,7 @@
 #include "game/core/cGameProgress.h"
 #include "game/core/cGameServices.h"
 #include "game/core/cMiniGameInterface.h"
+#include "game/objects/cLight.h"
 #include "game/scenario/cCommand.h"
 #include "platform/input/KeyCodes.h"
 
@@ -380,6 +381,9 @@ bool cLocationForm::OnInput()
     cGamePanelInterface& panel = GamePanel();
     if (DialogManager().IsActive() || panel.IsBusy() || panel.IsObjectivesOpen())
         return false;
+    // The lights under the pointer claim the glow again in this pass.
+    if (!HelpManager().IsActive())
+        cLight::ClearLit();
     m_lastClick.clear();
     if (m_openSublocation)
         return false;
@@ -596,12 +600,10 @@ void cLocationForm::Show()
     m_lastClick.clear();
     m_lensCursor = false;
     m_openMiniGame.Reset();
-    m_ambientOn = true;
+    m_ambient.SetOn(true);
     m_justShown = true;
     cForm::Show();
-    const float lo = m_ambientPeriod * 0.8f;
-    const float hi = m_ambientPeriod * 1.2f;
-    m_ambientTime = lo + RandomUnit() * (hi - lo);
+    m_ambient.Restart();
     m_pressed = false;
     m_updatedSinceShow = false;
     cGameProgress* progress = cGameProgress::GetCurrent();
@@ -938,12 +940,4 @@ cGameScreenInterface* cLocationForm::OpenComics(const std::string& name)
 cGameScreenInterface* cLocationForm::OpenMovie(const std::string& name)
 {
     return OpenScreen(m_movies, name);
-}
-
-void cLocationForm::AddAmbientSound(const std::string& name, float weight)
-{
-    AmbientSound ambient;
-    AssignSound(ambient.sound, name);
-    ambient.weight = weight;
-    m_ambientSounds.push_back(std::move(ambient));
 }

@@ -36,6 +36,7 @@
 #include "engine/sound/cSoundPlayer.h"
 #include "game/core/cGameProgress.h"
 #include "game/core/cLocationInterface.h"
+#include "game/location/cAmbientSounds.h"
 #include "game/location/cLocationEffects.h"
 #include "game/scenario/ScenarioFile.h"
 
@@ -125,6 +126,17 @@ public:
     static constexpr float kIspyHelpAfterFind = 20.0f;
     // A found object is collected this much nearer the viewer.
     static constexpr float kIspyCollectLift = 100.0f;
+    // ---- Hints, wrong-click remarks, ambient sounds ----
+    bool UseHint() override;
+    void CollectHints(std::vector<cHintRecord>& out, const std::string& object, int dropType) override;
+    void CollectRunningHints(std::vector<cHintRecord>& out) override;
+    // A random line "wrong1" .. "wrong15" of "special", unless a conversation runs.
+    void ShowWrongClickRemark() override;
+    void StepAmbientSounds(float dt) override;
+    void SetAmbientOn(bool on) override { m_ambient.SetOn(on); }
+    void SetAmbientPeriod(float seconds) override { m_ambient.SetPeriod(seconds); }
+    void AddAmbientSound(const std::string& name, float weight) override { m_ambient.Add(name, weight); }
+    cAmbientSounds& GetAmbientSounds() { return m_ambient; }
 
     // ---- Showing and hiding ----
     // The activation: the location (and for a main location the page effect,
@@ -160,9 +172,6 @@ public:
     void PrepareMovie(const std::string& name) override;
     cGameScreenInterface* OpenComics(const std::string& name) override;
     cGameScreenInterface* OpenMovie(const std::string& name) override;
-    void SetAmbientOn(bool on) override { m_ambientOn = on; }
-    void SetAmbientPeriod(float seconds) override { m_ambientPeriod = seconds; }
-    void AddAmbientSound(const std::string& name, float weight) override;
 
     // ---- Inspection ----
     const std::vector<cObject*>& GetObjects() const { return m_objects; }
@@ -178,13 +187,6 @@ public:
     const std::vector<cObjectWatch<cLocationForm>>& GetSublocations() const { return m_sublocations; }
     cLocationForm* GetOpenSublocation() const { return m_openSublocation.Get(); }
     bool IsClosed() const { return m_closed; }
-    float GetAmbientPeriod() const { return m_ambientPeriod; }
-    float GetAmbientTime() const { return m_ambientTime; }
-    struct AmbientSound {
-        cSoundHandle sound;
-        float weight = 1.0f;
-    };
-    const std::vector<AmbientSound>& GetAmbientSounds() const { return m_ambientSounds; }
     // The number of location forms alive (main locations and close-ups).
     static int GetLiveCount();
 
@@ -246,10 +248,6 @@ protected:
     // A close-up's own fade in and out.
     float m_fadeTime = 0.0f;
     bool m_justShown = false;
-    bool m_ambientOn = false;
-    float m_ambientTime = 0.0f;
-    float m_ambientPeriod = 180.0f;
-    std::vector<AmbientSound> m_ambientSounds;
     cSoundHandle m_music;
     // The screens prepared while the scenario was read: children of this form.
     PreparedScreens m_comics;
@@ -257,4 +255,5 @@ protected:
     // The models of the inventory items the scenario gives or takes, kept
     // loaded while the location lives.
     std::vector<std::unique_ptr<cModelController>> m_itemModels;
+    cAmbientSounds m_ambient;
 };

@@ -173,6 +173,7 @@ void cGamePanel::BindSlots()
 void cGamePanel::BindButtons()
 {
     BindChild("menu_button", "on_click", [this](cObject* o) { OnMenuClick(o); });
+    BindChild("hint_button", "on_click", [this](cObject* o) { OnHintClick(o); });
     BindChild("room_button", "on_click", [this](cObject* o) { OnRoomClick(o); });
     BindChild("button_aims_back/aims", "on_click", [this](cObject* o) { OnAimsClick(o); });
 }
@@ -275,6 +276,7 @@ void cGamePanel::Update(float dt)
     UpdateFlights(dt);
     m_ispyList.Update(dt);
     cForm::Update(dt);
+    StepHintCharge(dt);
 }
 
 void cGamePanel::DrawSelf()

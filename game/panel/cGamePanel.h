@@ -118,8 +118,19 @@ public:
     int GetTooltipLayoutCount() const { return m_tooltipLayouts; }
 
     // ---- Hint button ----
-    // Nothing here but the flag itself; the charge and the effects build on it.
+    // Taken into account at the next update.
     void SetHintEnabled(bool allowed) override { m_hintAllowed = allowed; }
+    // The charge grows by 0.02 a second; the button is enabled only when it
+    // is full and hints are allowed. Reaching full plays "hint_full" and "glow".
+    void StepHintCharge(float dt);
+    // The hint button shows the charge: its "hint" clips at that fraction, held still.
+    void PoseHintButton(float charge);
+    // "hint_button"'s "on_click": a hint from the current location, unless a
+    // conversation runs.
+    void OnHintClick(cObject* sender);
+    // "hint_fx" at (x, y) of position, "hint_fx_2" on the slot holding item
+    // (off screen without an item), and the sound "hint".
+    void ShowHint(const float position[3], const std::string& item) override;
 
     // ---- Objectives ----
     void AddAim(const std::string& name, const std::u16string& text, int order) override;

@@ -119,17 +119,6 @@ bool cCommand::RestoreState(cStream& stream)
     return true;
 }
 
-cHintContext& HintContext()
-{
-    static cHintContext context;
-    return context;
-}
-
-void ResetHintContext()
-{
-    HintContext() = cHintContext();
-}
-
 void cCommand::CollectHints(std::vector<cHintRecord>& out, bool oneObject)
 {
     m_busy = true;

@@ -41,20 +41,6 @@ struct cHintRecord {
     float position[3] = {0.0f, 0.0f, 0.0f};
 };
 
-// Where the hint walk stands: the object and the item of the click it came
-// through, and that object's world position. Commands that stand for
-// something the player can do add records from it.
-struct cHintContext {
-    std::string object;
-    std::string item;
-    float position[3] = {0.0f, 0.0f, 0.0f};
-};
-
-// The walk's context (main thread only, as every walk).
-cHintContext& HintContext();
-// Empties it; the location calls it before a walk.
-void ResetHintContext();
-
 class cCommand {
 public:
     static constexpr int kRunning = 0;

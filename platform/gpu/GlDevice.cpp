@@ -11,6 +11,7 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <map>
 #include <mutex>
@@ -18,6 +19,7 @@
 
 #include "platform/gpu/GlFixedFunction.h"
 #include "platform/gpu/GlResources.h"
+#include "platform/gpu/DeviceLimits.h"
 #include "platform/gpu/GpuDevice.h"
 #include "platform/gpu/GpuInternal.h"
 #include "platform/gpu/VertexFormat.h"
@@ -1078,6 +1080,27 @@ std::unique_ptr<Adapter> MakeGlAdapter(const AdapterConfig&)
     if (!SDL_WasInit(SDL_INIT_VIDEO))
         return nullptr;
     return std::make_unique<GlAdapter>();
+}
+
+namespace {
+std::atomic<uint32_t> g_simulatedMaxTextureWidth{0};
+}
+
+void SimulateMaxTextureWidth(uint32_t width)
+{
+    g_simulatedMaxTextureWidth = width;
+}
+
+uint32_t GetMaxTextureWidth(const Device& device)
+{
+    // The GL device's context is current on the thread that draws with it.
+    if (dynamic_cast<const GlDevice*>(&device)) {
+        GLint size = 0;
+        glGetIntegerv(GL_MAX_TEXTURE_SIZE, &size);
+        return size > 0 ? std::min(uint32_t(size), kMaxSurfaceSize) : kMaxSurfaceSize;
+    }
+    const uint32_t simulated = g_simulatedMaxTextureWidth;
+    return simulated ? simulated : kMaxSurfaceSize;
 }
 
 }

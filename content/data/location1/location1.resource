@@ -30,8 +30,14 @@
 			<add_motion name="door_rattle" first="0" last="5" length="0.5"/>
 			<geometry name="knob" model="location1_knob" local="1 0 0 0 1 0 0 0 1 22 188 -1"/>
 		</geometry>
-		<geometry name="toolbox" model="location1_toolbox" tooltip="true" local="1 0 0 0 1 0 0 0 1 300 272 50"/>
-		<geometry name="lamp" model="location1_lamp" tooltip="true" local="1 0 0 0 1 0 0 0 1 440 272 50"/>
+		<!-- The toolbox and the lamp glow while hovered; where they overlap,
+		     the toolbox's glow (the nearer) is the one lit. -->
+		<geometry name="toolbox" model="location1_toolbox" tooltip="true" local="1 0 0 0 1 0 0 0 1 300 272 50">
+			<light name="glow" model="location1_glow" local="1 0 0 0 1 0 0 0 1 100 50 1"/>
+		</geometry>
+		<geometry name="lamp" model="location1_lamp" tooltip="true" local="1 0 0 0 1 0 0 0 1 440 272 50">
+			<light name="glow" model="location1_glow" local="0.6 0 0 0 1.2 0 0 0 1 45 90 2"/>
+		</geometry>
 		<geometry name="key" model="location1_key" tooltip="true" local="1 0 0 0 1 0 0 0 1 590 272 50"/>
 		<!-- The bench's drawer, pulled out; the toolbox's click opens and shuts it.
 		     A gear and a mainspring lie in it (the inventory items' own
@@ -52,5 +58,13 @@
 		<geometry name="pencil" model="location1_pencil" ignore="true" local="1 0 0 0 1 0 0 0 1 600 252 42"/>
 		<geometry name="oilcan" model="location1_oilcan" ignore="true" local="1 0 0 0 1 0 0 0 1 60 160 42"/>
 		<geometry name="magnifier" model="location1_magnifier" tooltip="true" local="1 0 0 0 1 0 0 0 1 690 290 44"/>
+		<!-- Pip the parrot on his perch by the clock: clicked, he talks. He
+		     blinks or preens, the set choosing (blinking three times as
+		     often). -->
+		<geometry name="perch" model="location1_perch" tooltip="true" local="1 0 0 0 1 0 0 0 1 30 100 55"/>
+		<character name="parrot_blink" model="location1_parrot_blink" set="parrot" prob="3"
+		           local="1 0 0 0 1 0 0 0 1 25 205 52"/>
+		<character name="parrot_preen" model="location1_parrot_preen" set="parrot" prob="1"
+		           local="1 0 0 0 1 0 0 0 1 25 205 52"/>
 	</resource>
 </resources>

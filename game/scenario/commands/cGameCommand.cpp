@@ -17,6 +17,7 @@
 #include "game/core/cMiniGameInterface.h"
 #include "game/scenario/cCommand.h"
 #include "game/scenario/cCommandFactory.h"
+#include "game/scenario/cHintContext.h"
 
 namespace {
 
@@ -77,13 +78,7 @@ public:
     void CollectHints(std::vector<cHintRecord>& out, bool oneObject) override
     {
         const cHintContext& context = HintContext();
-        cHintRecord record;
-        record.type = 5;
-        record.object = context.object;
-        record.item = context.item;
-        for (int i = 0; i < 3; ++i)
-            record.position[i] = context.position[i];
-        out.push_back(record);
+        AddHintRecord(out, 5, context.object, context.item);
         cCommand::CollectHints(out, oneObject);
     }
     const char* GetName() const override { return "game"; }

@@ -2,6 +2,7 @@
 // pass; the next frame steps the new state. Its children never run.
 #include "game/core/cLocationInterface.h"
 #include "game/scenario/cCommandFactory.h"
+#include "game/scenario/cHintContext.h"
 #include "game/scenario/commands/cNamedCommand.h"
 
 namespace {
@@ -13,6 +14,19 @@ public:
     void Start() override { m_owner->SetScenarioState(m_elementName); }
     int Update() override { return kEndOfPass; }
     const char* GetName() const override { return "state"; }
+
+    // A record for the state change, then the state it leads to, unless that
+    // state is the current one or is already being walked.
+    void CollectHints(std::vector<cHintRecord>& out, bool oneObject) override
+    {
+        AddHintRecord(out, 6, std::string(), std::string());
+        cCommand::CollectHints(out, oneObject);
+        m_busy = true;
+        cCommand* root = m_owner->GetScenarioState(m_elementName);
+        if (root && !root->IsBusy() && root != m_owner->GetScenarioState(std::string()))
+            root->CollectHints(out, oneObject);
+        m_busy = false;
+    }
 };
 
 } // namespace

@@ -540,9 +540,9 @@ TEST_F(LocationChange, SoundLoopsAreListedOnceStoppedTogetherAndMusicWithoutAnIt
     // The ambient sounds: the first item the period, the others weighted.
     run("<sound_effects><item name=\"30\"/><item name=\"typing\" arg=\"1\"/><item name=\"button_click\" arg=\"3\"/>"
         "</sound_effects>");
-    EXPECT_FLOAT_EQ(room->GetAmbientPeriod(), 30.0f);
-    ASSERT_EQ(room->GetAmbientSounds().size(), 2u);
-    EXPECT_FLOAT_EQ(room->GetAmbientSounds()[1].weight, 3.0f);
+    EXPECT_FLOAT_EQ(room->GetAmbientSounds().GetPeriod(), 30.0f);
+    ASSERT_EQ(room->GetAmbientSounds().GetSounds().size(), 2u);
+    EXPECT_FLOAT_EQ(room->GetAmbientSounds().GetSounds()[1].weight, 3.0f);
 }
 
 } // namespace

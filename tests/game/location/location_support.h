@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
@@ -20,6 +21,9 @@
 #include "engine/text/cTextManager.h"
 #include "game/core/cGameServices.h"
 #include "game/location/cLocationForm.h"
+#include "game/objects/cCharacter.h"
+#include "game/objects/cInventory.h"
+#include "game/objects/cLight.h"
 #include "support/temp_dir.h"
 #include "tests/engine/gui/widget_support.h"
 
@@ -56,6 +60,22 @@ public:
     bool IsPointerTaken() override { return taken; }
     void DropCarriedItem() override { ++drops; }
 
+    // The inventory the hint walk asks about, and the hints shown.
+    std::vector<std::string> inventory;
+    struct Hint {
+        float position[3];
+        std::string item;
+    };
+    std::vector<Hint> hints;
+    bool HasInventoryItem(const std::string& name, int) override
+    {
+        return std::find(inventory.begin(), inventory.end(), name) != inventory.end();
+    }
+    void ShowHint(const float position[3], const std::string& item) override
+    {
+        hints.push_back({{position[0], position[1], position[2]}, item});
+    }
+
     // The location's services: objects put on the cursor and given back
     // (null: all), items added (with or without their flight), objects
     // collected, the decorations shown for a location.
@@ -86,7 +106,18 @@ public:
 class DialogsStandIn : public cDialogManagerInterface {
 public:
     bool active = false;
+    // "group/name" of each start; "name>replacement" of each change.
+    std::vector<std::string> started;
+    std::vector<std::string> changes;
     bool IsActive() override { return active; }
+    void StartDialog(const std::string& group, const std::string& name) override
+    {
+        started.push_back(group + "/" + name);
+    }
+    void ChangeDialog(const std::string& name, const std::string& replacement) override
+    {
+        changes.push_back(name + ">" + replacement);
+    }
 };
 
 class MapStandIn : public cMapFormInterface {
@@ -100,9 +131,14 @@ protected:
     void SetUp() override
     {
         WidgetTest::SetUp();
+        // The game's object types, numbered as the game numbers them, before any scene is read.
+        scene->RegisterObjectType("light", &CreateLight);
+        scene->RegisterObjectType("inventory", &CreateInventory);
+        scene->RegisterObjectType("character", &CreateCharacter);
         WriteTestScenes();
         cResourceManager::GetInstance()->Mount(m_extra.Path());
-        ASSERT_NO_FATAL_FAILURE(MountSample({"location1", "location1_closeups"}, kit::HandWritten::Copied));
+        ASSERT_NO_FATAL_FAILURE(
+            MountSample({"location1", "location1_closeups", "dialogs", "particles"}, kit::HandWritten::Copied));
         cResourceManager::GetInstance()->Mount(sample.Path() + "/localization");
         cTextManager::GetInstance()->ImportXml(cResourceHandle<cXmlResource>("location1_texts"));
         cGameServices::Panel().Set(&panel);

@@ -96,6 +96,7 @@ TEST_F(Location1, TheSceneIsClassifiedAndTheScenarioStartsInItsFirstState)
         {"nut2", false, false, true, true},     {"nut3", false, false, true, true},
         {"pencil", false, false, true, true},   {"oilcan", false, false, true, true},
         {"magnifier", true, false, true, true},
+        {"perch", true, false, true, true},     {"parrot", false, false, true, true},
     };
     ASSERT_EQ(location->GetObjects().size(), std::size(rows));
     for (size_t i = 0; i < std::size(rows); ++i) {

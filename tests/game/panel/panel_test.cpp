@@ -5,6 +5,8 @@
 // tooltip; and the panel built on another thread, and deleted.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
 #include <thread>
 
 #include "engine/core/StringFunctions.h"
@@ -583,6 +585,153 @@ TEST_F(Panel, AnItemWithoutAModelIsCarriedAndShownWithoutOne)
     EXPECT_EQ(panel->GetCursorItem(), "ghost");
     panel->DrawSelf();
     EXPECT_TRUE(log.Contains("ghost"));
+}
+
+}
+
+namespace {
+
+// The current location as the hint button sees it (a form, so that it can be
+// held as the current one): counts the hints asked.
+class HintedLocation : public cForm, public cLocationInterface {
+public:
+    HintedLocation() : cForm("room", nullptr, false) {}
+    cForm* GetForm() override { return this; }
+    int asked = 0;
+    bool UseHint() override
+    {
+        ++asked;
+        return true;
+    }
+};
+
+class HintCharge : public PanelTest {
+protected:
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(PanelTest::SetUp());
+        location = new HintedLocation;
+        location->SetParent(scene->GetRoot(), false);
+        cLocationInterface::sCurrent = location;
+        ASSERT_NO_FATAL_FAILURE(ShowWorking());
+        button = Find("hint_button");
+        ASSERT_NE(button, nullptr);
+    }
+    void TearDown() override
+    {
+        cLocationInterface::sCurrent = nullptr;
+        PanelTest::TearDown();
+    }
+    // One update of dt, counting the panel's clips "hint" (seen on the hint
+    // mark) and "glow" (on the button's glow) started in it: the clip made
+    // current, or gone back in time.
+    void Step(float dt, bool count = true)
+    {
+        if (count)
+            Frame(dt);
+        for (auto& [clip, path] : {std::pair<std::string, std::string>{"hint", "hint_fx"}, {"glow", "hint_button/glow"}}) {
+            cMotionControl& motion = Find(path)->GetMotionControl();
+            const float time = motion.IsCurrent(clip) ? motion.GetTime(clip) : -1.0f;
+            if (count && time >= 0.0f && (lastTime[clip] < 0.0f || time < lastTime[clip]))
+                ++started[clip];
+            lastTime[clip] = time;
+        }
+    }
+    static vector3 Where(cObject* o)
+    {
+        const matrix& w = o->GetTransform().GetWorld();
+        return {w.m[3][0], w.m[3][1], w.m[3][2]};
+    }
+
+    HintedLocation* location = nullptr;
+    cObject* button = nullptr;
+    std::map<std::string, int> started;
+    std::map<std::string, float> lastTime{{"hint", -1.0f}, {"glow", -1.0f}};
+};
+
+TEST_F(HintCharge, AnEmptyChargeFillsInFiftySecondsWithHintAtTheStartAndHintFullAndGlowOnceAtTheEnd)
+{
+    Step(0.0f, false);  // where the clips stand now
+    progress->hintCharge = 0.0f;
+    panel->SetHintEnabled(true);
+    kit::PlayedSounds().clear();
+    int frames = 0;
+    for (; frames < 600 && progress->hintCharge < 1.0f; ++frames) {
+        Step(0.1f);
+        if (frames == 0)
+            EXPECT_EQ(started["hint"], 1) << "the first update after a hint plays \"hint\"";
+        if (progress->hintCharge < 1.0f) {
+            EXPECT_FALSE(button->IsEnabled()) << "charging at " << progress->hintCharge;
+            EXPECT_EQ(started["glow"], 0);
+        }
+    }
+    EXPECT_NEAR(frames, 500, 1) << "0.02 a second: full after fifty seconds";
+    for (int i = 0; i < 20; ++i)
+        Step(0.1f);
+    EXPECT_EQ(started["hint"], 1);
+    EXPECT_EQ(started["glow"], 1);
+    EXPECT_EQ(std::count(kit::PlayedSounds().begin(), kit::PlayedSounds().end(), "hint_full"), 1);
+    EXPECT_TRUE(button->IsEnabled());
+}
+
+TEST_F(HintCharge, TheButtonIsLiveOnlyWhenFullAndAllowedAndAsksTheLocationUnlessAConversationRuns)
+{
+    struct Case {
+        float charge;
+        bool allowed;
+        bool talking;
+        bool enabled;
+        int asked;
+    };
+    const Case cases[] = {
+        {0.5f, true, false, false, 0},
+        {1.0f, false, false, false, 0},
+        {1.0f, true, true, true, 0},
+        {1.0f, true, false, true, 1},
+    };
+    for (const Case& c : cases) {
+        progress->hintCharge = c.charge;
+        panel->SetHintEnabled(c.allowed);
+        dialogs.talking = c.talking;
+        location->asked = 0;
+        Frame(0.0f);
+        EXPECT_EQ(button->IsEnabled(), c.enabled) << c.charge << " " << c.allowed;
+        ClickAt(HintButton());
+        EXPECT_EQ(location->asked, c.asked) << c.charge << " " << c.allowed << " " << c.talking;
+        MoveTo(600, 500);
+        Frame(0.0f);
+    }
+    dialogs.talking = false;
+}
+
+TEST_F(HintCharge, ShowHintMarksTheTargetAndTheNeededItemsSlotOrSendsTheSecondMarkAway)
+{
+    cObject* fx = Find("hint_fx");
+    cObject* fx2 = Find("hint_fx_2");
+    Give("key");
+    Give("gear");
+    Frame(0.1f);
+    ASSERT_EQ(SlotItem(1), "gear");
+    const vector3 slot = Where(panel->GetUsedSlots()[1]);
+    const float target[3] = {500.0f, 400.0f, -1200.0f};
+    kit::PlayedSounds().clear();
+
+    // The item held in the second slot: both marks, the second on the slot.
+    panel->ShowHint(target, "gear");
+    EXPECT_EQ(Where(fx), (vector3{500, 400, -1600}));
+    EXPECT_EQ(Where(fx2), (vector3{slot.x, slot.y, -1600}));
+    EXPECT_TRUE(fx->GetMotionControl().IsPlaying("hint"));
+    EXPECT_EQ(kit::PlayedSounds(), std::vector<std::string>{"hint"});
+
+    // An item no slot holds: only the first mark moves.
+    const float other[3] = {100.0f, 200.0f, -1200.0f};
+    panel->ShowHint(other, "spring");
+    EXPECT_EQ(Where(fx), (vector3{100, 200, -1600}));
+    EXPECT_EQ(Where(fx2), (vector3{slot.x, slot.y, -1600}));
+
+    // No item: the second mark waits off screen.
+    panel->ShowHint(target, "");
+    EXPECT_EQ(Where(fx2), (vector3{-1000, -1000, 100}));
 }
 
 }
