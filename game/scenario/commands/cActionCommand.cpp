@@ -23,6 +23,7 @@
 #include "game/core/cGameServices.h"
 #include "game/core/cLocationInterface.h"
 #include "game/scenario/cCommand.h"
+#include "game/scenario/cHintContext.h"
 #include "game/scenario/cCommandFactory.h"
 
 namespace {
@@ -129,14 +130,8 @@ public:
 
     void CollectHints(std::vector<cHintRecord>& out, bool oneObject) override
     {
-        if (m_hint) {
-            cHintRecord record;
-            record.type = 2;
-            record.object = Argument(1);
-            for (int i = 0; i < 3; ++i)
-                record.position[i] = HintContext().position[i];
-            out.push_back(record);
-        }
+        if (m_hint)
+            AddHintRecord(out, 2, Argument(1), std::string());
         cCommand::CollectHints(out, oneObject);
     }
 

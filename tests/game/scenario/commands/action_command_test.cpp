@@ -15,6 +15,7 @@
 #include "game/core/cGameServices.h"
 #include "game/core/cLocationInterface.h"
 #include "game/scenario/cCommand.h"
+#include "game/scenario/cHintContext.h"
 #include "game/scenario/cCommandFactory.h"
 #include "game/screens/cMapForm.h"
 #include "game/screens/cMovieForm.h"
