@@ -4,11 +4,13 @@
 #include "game/minigames/cMiniGameFactory.h"
 #include "game/minigames/glass/cGlassGame.h"
 #include "game/minigames/phone/cPhoneGame.h"
+#include "game/minigames/statue/cStatueGame.h"
 #include "game/minigames/wire/cWireGame.h"
 
 void RegisterMiniGames()
 {
     // In the factory's order.
+    RegisterStatueGame();
     RegisterWireGame();
     RegisterGlassGame();
     RegisterPhoneGame();

@@ -14,6 +14,7 @@
 #include "game/minigames/cMiniGameFactory.h"
 #include "game/minigames/glass/cGlassGame.h"
 #include "game/minigames/phone/cPhoneGame.h"
+#include "game/minigames/statue/cStatueGame.h"
 #include "game/minigames/wire/cWireGame.h"
 #include "minigame_support.h"
 #include "support/log_catcher.h"
@@ -49,6 +50,7 @@ TEST(MiniGameFactory, EachPuzzleComesAsItsClassWithItsSceneUnderTheLocation)
         bool (*isClass)(cMiniGame*);
     };
     const Case cases[] = {
+        {"statue", [](cMiniGame* g) { return dynamic_cast<cStatueGame*>(g) != nullptr; }},
         {"wire", [](cMiniGame* g) { return dynamic_cast<cWireGame*>(g) != nullptr; }},
         {"glass", [](cMiniGame* g) { return dynamic_cast<cGlassGame*>(g) != nullptr; }},
         {"phone", [](cMiniGame* g) { return dynamic_cast<cPhoneGame*>(g) != nullptr; }},

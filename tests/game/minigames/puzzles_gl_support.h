@@ -77,26 +77,18 @@ struct Played {
     const Image& Picture(size_t i) const { return outcome.pictures[i].second; }
 };
 
-// The room entered on the window, its object clicked through SDL's queue, the
-// puzzle the scenario opens played by its sample solution input, then a
-// few frames for the scenario to go on; frames at pictureTimes (from the
-// puzzle's opening) and one at the end, saved for a look.
-inline Played PlayInRoom(const std::string& puzzle, const std::string& model, bool wantWin,
-                  const std::vector<float>& pictureTimes)
+// The location shown, its object clicked through SDL's queue, the puzzle
+// the scenario opens played by its sample solution input, then a few
+// frames for the scenario to go on (wentOn tells); frames at pictureTimes
+// (from the puzzle's opening) and one at the end, saved for a look.
+inline Played PlayFromLocation(PuzzleRig& rig, cLocationForm* location, const std::string& puzzle,
+                               const std::string& object, const std::vector<float>& pictureTimes,
+                               const std::function<bool()>& wentOn)
 {
     Played played;
-    PuzzleRig rig(PuzzleRig::Device::Gl, {puzzle});
-    EXPECT_TRUE(rig.Ok());
-    if (!rig.Ok())
-        return played;
-    kit::TempDir room("rqx-puzzle-room");
-    room.Write("puzzle_room.resource", RoomScene(model));
-    room.Write("puzzle_room.xml", RoomScenario(puzzle, wantWin));
-    cResourceManager::GetInstance()->Mount(room.Path());
-    auto* location = new cLocationForm("puzzle_room", nullptr);
     location->SetParent(cSceneManager::GetInstance()->GetRoot(), false);
     location->Show();
-    cObject* thing = location->FindObject("thing");
+    cObject* thing = location->FindObject(object);
     auto* game = dynamic_cast<cMiniGame*>(location->FindChild(puzzle));
     EXPECT_NE(thing, nullptr);
     EXPECT_NE(game, nullptr) << "made while the scenario was read";
@@ -111,14 +103,47 @@ inline Played PlayInRoom(const std::string& puzzle, const std::string& model, bo
     EXPECT_TRUE(game->IsVisible()) << "the click opened " << puzzle;
     played.outcome = rig.Play(game, rig.SolutionEvents(puzzle), 30, {}, pictureTimes);
     EXPECT_TRUE(played.outcome.closed);
-    rig.Run({}, 1, [&](float) { return !thing->IsVisible(); });
-    played.scenarioWentOn = !thing->IsVisible();
+    rig.Run({}, 1, [&](float) { return wentOn(); });
+    played.scenarioWentOn = wentOn();
     played.after = rig.Capture();
     for (size_t i = 0; i < played.outcome.pictures.size(); ++i)
         PuzzleRig::SaveFrame(played.Picture(i), puzzle + "_" + std::to_string(i));
     PuzzleRig::SaveFrame(played.after, puzzle + "_after");
     EXPECT_EQ(played.outcome.pictures.size(), pictureTimes.size());
     return played;
+}
+
+// The room of the test's own entered on the window; the scenario goes on by
+// hiding the object.
+inline Played PlayInRoom(const std::string& puzzle, const std::string& model, bool wantWin,
+                  const std::vector<float>& pictureTimes)
+{
+    PuzzleRig rig(PuzzleRig::Device::Gl, {puzzle});
+    EXPECT_TRUE(rig.Ok());
+    if (!rig.Ok())
+        return {};
+    kit::TempDir room("rqx-puzzle-room");
+    room.Write("puzzle_room.resource", RoomScene(model));
+    room.Write("puzzle_room.xml", RoomScenario(puzzle, wantWin));
+    cResourceManager::GetInstance()->Mount(room.Path());
+    auto* location = new cLocationForm("puzzle_room", nullptr);
+    cObject* thing = location->FindObject("thing");
+    return PlayFromLocation(rig, location, puzzle, "thing", pictureTimes,
+                            [thing] { return thing && !thing->IsVisible(); });
+}
+
+// The sample game's close-up that holds the puzzle, entered on the window;
+// the scenario goes on by changing to the state wantedState.
+inline Played PlayInCloseUp(const std::string& puzzle, const std::string& closeUp, const std::string& object,
+                            const std::string& wantedState, const std::vector<float>& pictureTimes)
+{
+    PuzzleRig rig(PuzzleRig::Device::Gl, {puzzle});
+    EXPECT_TRUE(rig.Ok());
+    if (!rig.Ok())
+        return {};
+    auto* location = new cLocationForm(closeUp, nullptr);
+    return PlayFromLocation(rig, location, puzzle, object, pictureTimes,
+                            [location, wantedState] { return location->GetCurrentStateName() == wantedState; });
 }
 
 }

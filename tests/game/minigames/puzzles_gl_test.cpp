@@ -52,6 +52,24 @@ bool Won(const Played& played, size_t pictures)
     return played.outcome.pictures.size() == pictures;
 }
 
+TEST(PuzzlesOnTheWindow, TheStatueIsRaisedFromItsCloseUpAndWon)
+{
+    // At rest; then with the doors open (the last arm at 6.0 s, the doors 1 s).
+    const Played played = PlayInCloseUp("statue", "location3_statue", "view", "open", {0.4f, 7.8f});
+    ASSERT_TRUE(Won(played, 2));
+    const Image& rest = played.Picture(0);
+    const Image& open = played.Picture(1);
+    auto bronze = [](int r, int g, int b) { return r > 110 && r < 200 && g > 60 && g < 140 && b < 80 && r > g + 25; };
+    auto light = [](int r, int g, int b) { return r > 170 && g > 130 && b < 110 && r > b + 80; };
+    // The left door's upper panel beside the idol's head, then the light behind it.
+    EXPECT_GT(Count(rest, 330, 120, 400, 260, bronze), 3000);
+    EXPECT_GT(Count(open, 330, 120, 400, 260, light), 3000);
+    // A raised feather reaches above the head's band (y 175 in the window).
+    auto red = [](int r, int g, int b) { return r > 170 && g < 80 && b < 80; };
+    EXPECT_LT(Count(rest, 440, 60, 590, 130, red), 50);
+    EXPECT_GT(Count(open, 440, 60, 590, 130, red), 300);
+}
+
 TEST(PuzzlesOnTheWindow, TheWireIsCutThreeTimesAndWon)
 {
     const Played played = PlayInRoom("wire", "wire_box", true, {0.4f, 5.0f});
