@@ -2,6 +2,7 @@
 
 #include "game/core/cGameServices.h"
 #include "game/minigames/cMiniGameFactory.h"
+#include "game/minigames/faces/cFacesGame.h"
 #include "game/minigames/glass/cGlassGame.h"
 #include "game/minigames/phone/cPhoneGame.h"
 #include "game/minigames/statue/cStatueGame.h"
@@ -13,6 +14,7 @@ void RegisterMiniGames()
     RegisterStatueGame();
     RegisterWireGame();
     RegisterGlassGame();
+    RegisterFacesGame();
     RegisterPhoneGame();
     cGameServices::MiniGames().Set(cMiniGameFactory::GetInstance());
 }

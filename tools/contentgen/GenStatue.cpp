@@ -144,12 +144,7 @@ Image CloseUp(const SceneLayout& scene)
     auto paste = [&](const Image& part, const vector3& at, float x0, float y0) {
         // at: the part's origin in the scene; (x0, y0): its picture's lower left corner from there.
         const float left = at.x + x0 - origin.x, top = float(kNicheH) - (at.y + y0 - origin.y) - float(part.height);
-        for (uint32_t y = 0; y < part.height; ++y)
-            for (uint32_t x = 0; x < part.width; ++x) {
-                const int px = int(left) + int(x), py = int(top) + int(y);
-                if (px >= 0 && py >= 0 && px < int(img.width) && py < int(img.height))
-                    Blend(img.At(uint32_t(px), uint32_t(py)), part.At(x, y) | 0xFF000000u, float(part.At(x, y) >> 24) / 255.0f);
-            }
+        Paste(img, part, int(left), int(top));
     };
     paste(Door(true), scene.Position("left_hinge"), 0, 0);
     paste(Door(false), scene.Position("right_hinge"), -float(kDoorW), 0);

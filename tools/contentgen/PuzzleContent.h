@@ -31,6 +31,9 @@ using platform::gpu::Image;
 
 // The picture in the top-left corner of a transparent power-of-two image.
 Image PowerOfTwo(const Image& picture);
+// src blended over dst with its top-left corner at (left, top); what falls
+// outside dst is dropped.
+void Paste(Image& dst, const Image& src, int left, int top);
 // A quad from (x0, y0) of w x h units (y upwards) showing the whole w x h
 // picture stored through PowerOfTwo under the texture name.
 ModelDesc PictureQuad(float x0, float y0, uint32_t w, uint32_t h, const std::string& texture);

@@ -12,6 +12,7 @@
 #include "game/core/cGameServices.h"
 #include "game/core/cLocationInterface.h"
 #include "game/minigames/cMiniGameFactory.h"
+#include "game/minigames/faces/cFacesGame.h"
 #include "game/minigames/glass/cGlassGame.h"
 #include "game/minigames/phone/cPhoneGame.h"
 #include "game/minigames/statue/cStatueGame.h"
@@ -53,6 +54,7 @@ TEST(MiniGameFactory, EachPuzzleComesAsItsClassWithItsSceneUnderTheLocation)
         {"statue", [](cMiniGame* g) { return dynamic_cast<cStatueGame*>(g) != nullptr; }},
         {"wire", [](cMiniGame* g) { return dynamic_cast<cWireGame*>(g) != nullptr; }},
         {"glass", [](cMiniGame* g) { return dynamic_cast<cGlassGame*>(g) != nullptr; }},
+        {"faces", [](cMiniGame* g) { return dynamic_cast<cFacesGame*>(g) != nullptr; }},
         {"phone", [](cMiniGame* g) { return dynamic_cast<cPhoneGame*>(g) != nullptr; }},
     };
     for (const Case& c : cases) {

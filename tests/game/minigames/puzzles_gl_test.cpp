@@ -70,6 +70,23 @@ TEST(PuzzlesOnTheWindow, TheStatueIsRaisedFromItsCloseUpAndWon)
     EXPECT_GT(Count(open, 440, 60, 590, 130, red), 300);
 }
 
+TEST(PuzzlesOnTheWindow, TheFacesAreSetAsEightQueensFromTheirCloseUpAndWon)
+{
+    // At Show; then the last move made (the last click at 6.4 s, 0.2 s to slide).
+    const Played played = PlayInCloseUp("faces", "location3_faces", "view", "solved", {0.4f, 6.9f});
+    ASSERT_TRUE(Won(played, 2));
+    const Image& start = played.Picture(0);
+    const Image& solved = played.Picture(1);
+    auto amber = [](int r, int g, int b) { return r > 220 && g > 150 && g < 210 && b < 90; };
+    // The rays along the last row (between cells 0 and 1), then none.
+    EXPECT_GT(Count(start, 327, 565, 335, 571, amber), 12);
+    EXPECT_LT(Count(solved, 327, 565, 335, 571, amber), 3);
+    // Head 0 has left its cell (7, 0) for (0, 0).
+    auto stone = [](int r, int g, int b) { return r > 110 && r < 200 && std::abs(r - g) < 30 && std::abs(g - b) < 30; };
+    EXPECT_GT(Count(start, 290, 550, 314, 570, stone), 250);
+    EXPECT_GT(Count(solved, 290, 130, 314, 160, stone), 250);
+}
+
 TEST(PuzzlesOnTheWindow, TheWireIsCutThreeTimesAndWon)
 {
     const Played played = PlayInRoom("wire", "wire_box", true, {0.4f, 5.0f});
