@@ -6,6 +6,7 @@
 #include "game/minigames/glass/cGlassGame.h"
 #include "game/minigames/phone/cPhoneGame.h"
 #include "game/minigames/statue/cStatueGame.h"
+#include "game/minigames/tower/cTowerGame.h"
 #include "game/minigames/wire/cWireGame.h"
 
 void RegisterMiniGames()
@@ -15,6 +16,7 @@ void RegisterMiniGames()
     RegisterWireGame();
     RegisterGlassGame();
     RegisterFacesGame();
+    RegisterTowerGame();
     RegisterPhoneGame();
     cGameServices::MiniGames().Set(cMiniGameFactory::GetInstance());
 }

@@ -16,6 +16,7 @@
 #include "game/minigames/glass/cGlassGame.h"
 #include "game/minigames/phone/cPhoneGame.h"
 #include "game/minigames/statue/cStatueGame.h"
+#include "game/minigames/tower/cTowerGame.h"
 #include "game/minigames/wire/cWireGame.h"
 #include "minigame_support.h"
 #include "support/log_catcher.h"
@@ -55,6 +56,7 @@ TEST(MiniGameFactory, EachPuzzleComesAsItsClassWithItsSceneUnderTheLocation)
         {"wire", [](cMiniGame* g) { return dynamic_cast<cWireGame*>(g) != nullptr; }},
         {"glass", [](cMiniGame* g) { return dynamic_cast<cGlassGame*>(g) != nullptr; }},
         {"faces", [](cMiniGame* g) { return dynamic_cast<cFacesGame*>(g) != nullptr; }},
+        {"tower", [](cMiniGame* g) { return dynamic_cast<cTowerGame*>(g) != nullptr; }},
         {"phone", [](cMiniGame* g) { return dynamic_cast<cPhoneGame*>(g) != nullptr; }},
     };
     for (const Case& c : cases) {

@@ -87,6 +87,23 @@ TEST(PuzzlesOnTheWindow, TheFacesAreSetAsEightQueensFromTheirCloseUpAndWon)
     EXPECT_GT(Count(solved, 290, 130, 314, 160, stone), 250);
 }
 
+TEST(PuzzlesOnTheWindow, TheTowerBallsAreSortedFromTheirCloseUpAndWon)
+{
+    // At the start; then the last ball arrived (the 17th click at 13.3 s).
+    const Played played = PlayInCloseUp("tower", "location3_tower", "view", "solved", {0.4f, 14.0f});
+    ASSERT_TRUE(Won(played, 2));
+    const Image& start = played.Picture(0);
+    const Image& sorted = played.Picture(1);
+    auto yellow = [](int r, int g, int b) { return r > 180 && g > 150 && b < 90; };
+    auto green = [](int r, int g, int b) { return g > 120 && g > r + 50 && g > b + 50; };
+    // Place 2 (window 372, 348) starts yellow and ends white; place 1 (512,
+    // 208) starts white and ends green.
+    EXPECT_GT(Count(start, 362, 338, 382, 358, yellow), 200);
+    EXPECT_LT(Count(sorted, 362, 338, 382, 358, yellow), 20);
+    EXPECT_LT(Count(start, 502, 198, 522, 218, green), 20);
+    EXPECT_GT(Count(sorted, 502, 198, 522, 218, green), 200);
+}
+
 TEST(PuzzlesOnTheWindow, TheWireIsCutThreeTimesAndWon)
 {
     const Played played = PlayInRoom("wire", "wire_box", true, {0.4f, 5.0f});
