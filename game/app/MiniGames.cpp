@@ -7,6 +7,7 @@
 #include "game/minigames/phone/cPhoneGame.h"
 #include "game/minigames/statue/cStatueGame.h"
 #include "game/minigames/tower/cTowerGame.h"
+#include "game/minigames/triangles/cTrianglesGame.h"
 #include "game/minigames/wire/cWireGame.h"
 
 void RegisterMiniGames()
@@ -17,6 +18,7 @@ void RegisterMiniGames()
     RegisterGlassGame();
     RegisterFacesGame();
     RegisterTowerGame();
+    RegisterTrianglesGame();
     RegisterPhoneGame();
     cGameServices::MiniGames().Set(cMiniGameFactory::GetInstance());
 }

@@ -17,6 +17,7 @@
 #include "game/minigames/phone/cPhoneGame.h"
 #include "game/minigames/statue/cStatueGame.h"
 #include "game/minigames/tower/cTowerGame.h"
+#include "game/minigames/triangles/cTrianglesGame.h"
 #include "game/minigames/wire/cWireGame.h"
 #include "minigame_support.h"
 #include "support/log_catcher.h"
@@ -57,6 +58,7 @@ TEST(MiniGameFactory, EachPuzzleComesAsItsClassWithItsSceneUnderTheLocation)
         {"glass", [](cMiniGame* g) { return dynamic_cast<cGlassGame*>(g) != nullptr; }},
         {"faces", [](cMiniGame* g) { return dynamic_cast<cFacesGame*>(g) != nullptr; }},
         {"tower", [](cMiniGame* g) { return dynamic_cast<cTowerGame*>(g) != nullptr; }},
+        {"triangles", [](cMiniGame* g) { return dynamic_cast<cTrianglesGame*>(g) != nullptr; }},
         {"phone", [](cMiniGame* g) { return dynamic_cast<cPhoneGame*>(g) != nullptr; }},
     };
     for (const Case& c : cases) {

@@ -83,7 +83,8 @@ struct Played {
 // (from the puzzle's opening) and one at the end, saved for a look.
 inline Played PlayFromLocation(PuzzleRig& rig, cLocationForm* location, const std::string& puzzle,
                                const std::string& object, const std::vector<float>& pictureTimes,
-                               const std::function<bool()>& wentOn)
+                               const std::function<bool()>& wentOn,
+                               const std::function<void(cMiniGame*)>& prepare = {})
 {
     Played played;
     location->SetParent(cSceneManager::GetInstance()->GetRoot(), false);
@@ -94,6 +95,8 @@ inline Played PlayFromLocation(PuzzleRig& rig, cLocationForm* location, const st
     EXPECT_NE(game, nullptr) << "made while the scenario was read";
     if (!thing || !game)
         return played;
+    if (prepare)
+        prepare(game);
 
     // A click on the object opens the puzzle (the click's release delivered too).
     int x, y;
@@ -133,9 +136,11 @@ inline Played PlayInRoom(const std::string& puzzle, const std::string& model, bo
 }
 
 // The sample game's close-up that holds the puzzle, entered on the window;
-// the scenario goes on by changing to the state wantedState.
+// the scenario goes on by changing to the state wantedState. prepare, when
+// given, sees the game before it is opened.
 inline Played PlayInCloseUp(const std::string& puzzle, const std::string& closeUp, const std::string& object,
-                            const std::string& wantedState, const std::vector<float>& pictureTimes)
+                            const std::string& wantedState, const std::vector<float>& pictureTimes,
+                            const std::function<void(cMiniGame*)>& prepare = {})
 {
     PuzzleRig rig(PuzzleRig::Device::Gl, {puzzle});
     EXPECT_TRUE(rig.Ok());
@@ -143,7 +148,8 @@ inline Played PlayInCloseUp(const std::string& puzzle, const std::string& closeU
         return {};
     auto* location = new cLocationForm(closeUp, nullptr);
     return PlayFromLocation(rig, location, puzzle, object, pictureTimes,
-                            [location, wantedState] { return location->GetCurrentStateName() == wantedState; });
+                            [location, wantedState] { return location->GetCurrentStateName() == wantedState; },
+                            prepare);
 }
 
 }

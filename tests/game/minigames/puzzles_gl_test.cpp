@@ -6,9 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <random>
 #include <string>
 
 #include "game/minigames/cMiniGame.h"
+#include "game/minigames/triangles/cTrianglesGame.h"
 #include "puzzles_gl_support.h"
 
 namespace {
@@ -102,6 +104,28 @@ TEST(PuzzlesOnTheWindow, TheTowerBallsAreSortedFromTheirCloseUpAndWon)
     EXPECT_LT(Count(sorted, 362, 338, 382, 358, yellow), 20);
     EXPECT_LT(Count(start, 502, 198, 522, 218, green), 20);
     EXPECT_GT(Count(sorted, 502, 198, 522, 218, green), 200);
+}
+
+TEST(PuzzlesOnTheWindow, TheTrianglesAreTurnedHomeFromTheirCloseUpAndWon)
+{
+    // The start its solution input was written for: the numbers of
+    // std::mt19937 seeded with 2026. At the start; then after the last turn
+    // (its click at 15.5 s).
+    auto deal = [](cMiniGame* game) {
+        auto* triangles = dynamic_cast<cTrianglesGame*>(game);
+        ASSERT_NE(triangles, nullptr);
+        triangles->SetRandom([random = std::mt19937(2026)]() mutable { return int(random() >> 1); });
+    };
+    const Played played = PlayInCloseUp("triangles", "location3_triangles", "view", "solved", {0.4f, 16.1f}, deal);
+    ASSERT_TRUE(Won(played, 2));
+    const Image& start = played.Picture(0);
+    const Image& solved = played.Picture(1);
+    // Tile 0's green lamp (window 493, 186) and the fixed green lamp on its
+    // left (468, 172): lit at the end, not both at the start.
+    auto green = [](int r, int g, int b) { return g > 150 && g > r + 60 && g > b + 60; };
+    EXPECT_GT(Count(solved, 487, 180, 499, 192, green), 40);
+    EXPECT_GT(Count(solved, 462, 166, 474, 178, green), 40);
+    EXPECT_LT(Count(start, 487, 180, 499, 192, green) + Count(start, 462, 166, 474, 178, green), 80);
 }
 
 TEST(PuzzlesOnTheWindow, TheWireIsCutThreeTimesAndWon)
