@@ -5,6 +5,7 @@
 #include "game/minigames/faces/cFacesGame.h"
 #include "game/minigames/glass/cGlassGame.h"
 #include "game/minigames/phone/cPhoneGame.h"
+#include "game/minigames/picture/cPictureGame.h"
 #include "game/minigames/statue/cStatueGame.h"
 #include "game/minigames/tower/cTowerGame.h"
 #include "game/minigames/triangles/cTrianglesGame.h"
@@ -19,6 +20,7 @@ void RegisterMiniGames()
     RegisterFacesGame();
     RegisterTowerGame();
     RegisterTrianglesGame();
+    RegisterPictureGame();
     RegisterPhoneGame();
     cGameServices::MiniGames().Set(cMiniGameFactory::GetInstance());
 }

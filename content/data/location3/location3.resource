@@ -13,6 +13,7 @@
 		<geometry name="faces" model="location3_faces_view" tooltip="true" local="0.2 0 0 0 0.2 0 0 0 1 250 560 60"/>
 		<geometry name="tower" model="location3_tower_view" tooltip="true" local="0.2 0 0 0 0.2 0 0 0 1 420 560 60"/>
 		<geometry name="triangles" model="location3_triangles_view" tooltip="true" local="0.2 0 0 0 0.2 0 0 0 1 600 560 60"/>
+		<geometry name="picture" model="location3_picture_view" tooltip="true" local="0.2 0 0 0 0.2 0 0 0 1 760 560 60"/>
 		<geometry name="door" model="location3_door" tooltip="true" local="1 0 0 0 1 0 0 0 1 800 150 60"/>
 	</resource>
 </resources>

@@ -15,6 +15,7 @@
 #include "game/minigames/faces/cFacesGame.h"
 #include "game/minigames/glass/cGlassGame.h"
 #include "game/minigames/phone/cPhoneGame.h"
+#include "game/minigames/picture/cPictureGame.h"
 #include "game/minigames/statue/cStatueGame.h"
 #include "game/minigames/tower/cTowerGame.h"
 #include "game/minigames/triangles/cTrianglesGame.h"
@@ -59,6 +60,7 @@ TEST(MiniGameFactory, EachPuzzleComesAsItsClassWithItsSceneUnderTheLocation)
         {"faces", [](cMiniGame* g) { return dynamic_cast<cFacesGame*>(g) != nullptr; }},
         {"tower", [](cMiniGame* g) { return dynamic_cast<cTowerGame*>(g) != nullptr; }},
         {"triangles", [](cMiniGame* g) { return dynamic_cast<cTrianglesGame*>(g) != nullptr; }},
+        {"picture", [](cMiniGame* g) { return dynamic_cast<cPictureGame*>(g) != nullptr; }},
         {"phone", [](cMiniGame* g) { return dynamic_cast<cPhoneGame*>(g) != nullptr; }},
     };
     for (const Case& c : cases) {

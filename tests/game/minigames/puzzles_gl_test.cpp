@@ -128,6 +128,31 @@ TEST(PuzzlesOnTheWindow, TheTrianglesAreTurnedHomeFromTheirCloseUpAndWon)
     EXPECT_LT(Count(start, 487, 180, 499, 192, green) + Count(start, 462, 166, 474, 178, green), 80);
 }
 
+TEST(PuzzlesOnTheWindow, ThePictureRingsAreSwappedWholeFromTheirCloseUpAndWon)
+{
+    // Shuffled; then whole, before the victory closes it.
+    const Played played = PlayInCloseUp("picture", "location3_picture", "view", "solved", {0.4f, 16.3f});
+    ASSERT_TRUE(Won(played, 2));
+    // The close-up afterwards shows the chart whole where the puzzle drew
+    // it: the upper half of the rings (above the overlay) matches the solved
+    // frame, not the shuffled one.
+    auto differing = [&](const Image& frame) {
+        int n = 0;
+        for (int y = 130; y < 290; ++y)
+            for (int x = 300; x < 720; ++x) {
+                const uint32_t a = frame.At(uint32_t(x), uint32_t(y)), b = played.after.At(uint32_t(x), uint32_t(y));
+                int d = 0;
+                for (int shift : {0, 8, 16})
+                    d += std::abs(int(a >> shift & 0xFF) - int(b >> shift & 0xFF));
+                n += d > 60;
+            }
+        return n;
+    };
+    const int shuffled = differing(played.Picture(0)), whole = differing(played.Picture(1));
+    EXPECT_GT(shuffled, 3000);
+    EXPECT_LT(whole * 3, shuffled) << "the overlay's first rays and the pointer differ only";
+}
+
 TEST(PuzzlesOnTheWindow, TheWireIsCutThreeTimesAndWon)
 {
     const Played played = PlayInRoom("wire", "wire_box", true, {0.4f, 5.0f});
