@@ -125,18 +125,14 @@ bool GenerateFaces(const Context& ctx)
     const SceneLayout& scene = out.scene;
     const std::string& dir = out.dir;
     const std::string& rel = out.rel;
-    auto picture = [&](const std::string& name, const Image& img, float x0, float y0) {
-        bool ok = WritePicture(dir + "/" + name + ".png", PowerOfTwo(img));
-        return ok & WriteModelFile(dir + "/" + name + ".model", PictureQuad(x0, y0, img.width, img.height, rel + name + ".png"));
-    };
-    bool ok = picture("faces_board", Board(scene), 0, 0);
-    ok &= picture("faces_point", Point(), -kPoint / 2, -kPoint / 2);
+    bool ok = out.WritePictureModel("faces_board", Board(scene), 0, 0);
+    ok &= out.WritePictureModel("faces_point", Point(), -kPoint / 2, -kPoint / 2);
     // Rays join the middles of two neighbouring cells (pictures y downwards).
     const float c = kCell, half = kCell / 2;
-    ok &= picture("faces_ray_across", Ray(uint32_t(c), 8, 0, 4, c, 4), -half, -4);
-    ok &= picture("faces_ray_down", Ray(8, uint32_t(c), 4, 0, 4, c), -4, -half);
-    ok &= picture("faces_ray_falling", Ray(uint32_t(c), uint32_t(c), 0, 0, c, c), -half, -half);
-    ok &= picture("faces_ray_rising", Ray(uint32_t(c), uint32_t(c), c, 0, 0, c), -half, -half);
+    ok &= out.WritePictureModel("faces_ray_across", Ray(uint32_t(c), 8, 0, 4, c, 4), -half, -4);
+    ok &= out.WritePictureModel("faces_ray_down", Ray(8, uint32_t(c), 4, 0, 4, c), -4, -half);
+    ok &= out.WritePictureModel("faces_ray_falling", Ray(uint32_t(c), uint32_t(c), 0, 0, c, c), -half, -half);
+    ok &= out.WritePictureModel("faces_ray_rising", Ray(uint32_t(c), uint32_t(c), c, 0, 0, c), -half, -half);
     for (int i = 0; i < kSize; ++i) {
         const std::string name = "faces_head_" + std::to_string(i);
         ok &= WritePicture(dir + "/" + name + ".png", Head(i));
@@ -157,11 +153,7 @@ bool GenerateFaces(const Context& ctx)
         }
         Paste(view, heads.img, 0, 0);
     }
-    const std::string closeUp = ctx.data + "/location3_faces";
-    CreateDirectoryRecursive(closeUp);
-    ok &= WritePicture(closeUp + "/location3_faces_view.png", PowerOfTwo(view));
-    ok &= WriteModelFile(closeUp + "/location3_faces_view.model",
-                         PictureQuad(0, 0, view.width, view.height, "location3_faces/location3_faces_view.png"));
+    ok &= WriteCloseUpView(ctx, "location3_faces", view);
 
     // Each head that leaves row 7 is picked, then its cell clicked; a slide
     // takes 0.2 s.

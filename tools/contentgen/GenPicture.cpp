@@ -155,8 +155,7 @@ bool GeneratePicture(const Context& ctx)
                     core.At(x, y) = chart.At(x, y);
         return core;
     }(), int(tx - kChart / 2.0f), int(ty - kChart / 2.0f));
-    bool ok = WritePicture(dir + "/picture_table.png", PowerOfTwo(table.img));
-    ok &= WriteModelFile(dir + "/picture_table.model", PictureQuad(0, 0, kTableW, kTableH, rel + "picture_table.png"));
+    bool ok = out.WritePictureModel("picture_table", table.img, 0, 0);
     ok &= WritePicture(dir + "/picture_place.png", Image(4, 4, 0));
     ok &= WriteModelFile(dir + "/picture_place.model", SmallBox(PictureQuad(-2, -2, 4, 4, rel + "picture_place.png")));
 
@@ -222,11 +221,7 @@ bool GeneratePicture(const Context& ctx)
     ok &= WriteBytes(SolutionPath(ctx.data, "picture"), solution.Text());
     CreateDirectoryRecursive(ctx.data + "/sounds");
     ok &= WriteBytes(ctx.data + "/sounds/wood_take.wav", Wav(WoodTake()));
-    const std::string closeUp = ctx.data + "/location3_picture";
-    CreateDirectoryRecursive(closeUp);
-    ok &= WritePicture(closeUp + "/location3_picture_view.png", PowerOfTwo(view));
-    ok &= WriteModelFile(closeUp + "/location3_picture_view.model",
-                         PictureQuad(0, 0, view.width, view.height, "location3_picture/location3_picture_view.png"));
+    ok &= WriteCloseUpView(ctx, "location3_picture", view);
     return ok;
 }
 

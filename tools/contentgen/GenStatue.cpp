@@ -177,18 +177,13 @@ bool GenerateStatue(const Context& ctx)
         return false;
     const SceneLayout& scene = out.scene;
     const std::string& dir = out.dir;
-    const std::string& rel = out.rel;
-    auto picture = [&](const std::string& name, const Image& img, float x0, float y0) {
-        bool ok = WritePicture(dir + "/" + name + ".png", PowerOfTwo(img));
-        return ok & WriteModelFile(dir + "/" + name + ".model", PictureQuad(x0, y0, img.width, img.height, rel + name + ".png"));
-    };
-    bool ok = picture("statue_niche", Niche(), 0, 0);
-    ok &= picture("statue_door_left", Door(true), 0, 0);
-    ok &= picture("statue_door_right", Door(false), -float(kDoorW), 0);
-    ok &= picture("statue_body", Body(), -float(kBodyW) / 2, 0);
-    ok &= picture("statue_feather", Feather(), -float(kFeatherW) / 2, 0);
-    ok &= picture("statue_head", Head(), -float(kHeadW) / 2, 0);
-    ok &= picture("statue_arm", Arm(), -float(kArmW) / 2, -float(kArmH));
+    bool ok = out.WritePictureModel("statue_niche", Niche(), 0, 0);
+    ok &= out.WritePictureModel("statue_door_left", Door(true), 0, 0);
+    ok &= out.WritePictureModel("statue_door_right", Door(false), -float(kDoorW), 0);
+    ok &= out.WritePictureModel("statue_body", Body(), -float(kBodyW) / 2, 0);
+    ok &= out.WritePictureModel("statue_feather", Feather(), -float(kFeatherW) / 2, 0);
+    ok &= out.WritePictureModel("statue_head", Head(), -float(kHeadW) / 2, 0);
+    ok &= out.WritePictureModel("statue_arm", Arm(), -float(kArmW) / 2, -float(kArmH));
 
     // A feather unfolds from its rest length (0.4) to its whole length; the
     // head straightens from its bow (the scene's -22 degrees); the arms swing
@@ -208,12 +203,8 @@ bool GenerateStatue(const Context& ctx)
     ok &= WriteMotionFile(dir + "/statue_door_right.motion", door);
 
     // The close-up it is found in, and the same picture small in the room.
-    const std::string closeUp = ctx.data + "/location3_statue";
-    CreateDirectoryRecursive(closeUp);
     const Image view = CloseUp(scene);
-    ok &= WritePicture(closeUp + "/location3_statue_view.png", PowerOfTwo(view));
-    ok &= WriteModelFile(closeUp + "/location3_statue_view.model",
-                         PictureQuad(0, 0, view.width, view.height, "location3_statue/location3_statue_view.png"));
+    ok &= WriteCloseUpView(ctx, "location3_statue", view);
 
     // Each feather 30 units out along its folded length, then the head's
     // face, then each arm's elbow; every move (0.5 s, 0.6 s) ends before the next.

@@ -210,20 +210,15 @@ bool GenerateTower(const Context& ctx)
         return false;
     const SceneLayout& scene = out.scene;
     const std::string& dir = out.dir;
-    const std::string& rel = out.rel;
     std::array<vector3, kPlaces> at;
     for (int p = 0; p < kPlaces; ++p)
         at[size_t(p)] = scene.Position("dummy_" + std::to_string(kRules[p].dummy));
-    auto picture = [&](const std::string& name, const Image& img, float x0, float y0) {
-        bool ok = WritePicture(dir + "/" + name + ".png", PowerOfTwo(img));
-        return ok & WriteModelFile(dir + "/" + name + ".model", PictureQuad(x0, y0, img.width, img.height, rel + name + ".png"));
-    };
     const Image face = Face(scene, at);
-    bool ok = picture("tower_face", face, 0, 0);
+    bool ok = out.WritePictureModel("tower_face", face, 0, 0);
     const Image ring = RingPicture();
-    ok &= picture("tower_ring", ring, -float(ring.width) / 2, -float(ring.height) / 2);
+    ok &= out.WritePictureModel("tower_ring", ring, -float(ring.width) / 2, -float(ring.height) / 2);
     for (int colour = 1; colour <= 4; ++colour)
-        ok &= picture(std::string("tower_ball_") + kColourNames[colour], Ball(kColours[colour]), -kBall / 2, -kBall / 2);
+        ok &= out.WritePictureModel(std::string("tower_ball_") + kColourNames[colour], Ball(kColours[colour]), -kBall / 2, -kBall / 2);
 
     // Each dummy rolls to its neighbour in each direction and back (keys:
     // rest, up, rest, down, rest, left, rest, right, rest).
@@ -257,11 +252,7 @@ bool GenerateTower(const Context& ctx)
         if (kRules[p].colour != 0)
             Paste(view, Ball(kColours[kRules[p].colour]), int(at[size_t(p)].x - origin.x - kBall / 2),
                   int(float(kFaceH) - (at[size_t(p)].y - origin.y) - kBall / 2));
-    const std::string closeUp = ctx.data + "/location3_tower";
-    CreateDirectoryRecursive(closeUp);
-    ok &= WritePicture(closeUp + "/location3_tower_view.png", PowerOfTwo(view));
-    ok &= WriteModelFile(closeUp + "/location3_tower_view.model",
-                         PictureQuad(0, 0, view.width, view.height, "location3_tower/location3_tower_view.png"));
+    ok &= WriteCloseUpView(ctx, "location3_tower", view);
 
     // The shortest win: a ball click on its place, a ring click on the ring's
     // band between two cups; a roll (0.4 s) or a turn (0.6 s) ends before the next.

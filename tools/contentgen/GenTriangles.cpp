@@ -154,8 +154,7 @@ bool GenerateTriangles(const Context& ctx)
     const std::string& dir = out.dir;
     const std::string& rel = out.rel;
     const Image table = Table(scene);
-    bool ok = WritePicture(dir + "/triangles_table.png", PowerOfTwo(table));
-    ok &= WriteModelFile(dir + "/triangles_table.model", PictureQuad(0, 0, kTableW, kTableH, rel + "triangles_table.png"));
+    bool ok = out.WritePictureModel("triangles_table", table, 0, 0);
     for (int t = 0; t < kTiles; ++t) {
         const std::string name = "triangles_tile_" + std::to_string(t);
         ok &= WritePicture(dir + "/" + name + ".png", Face(scene, t));
@@ -163,8 +162,7 @@ bool GenerateTriangles(const Context& ctx)
     }
     for (int c = 0; c < 4; ++c) {
         const std::string name = std::string("triangles_lamp_") + kColourNames[c];
-        ok &= WritePicture(dir + "/" + name + ".png", PowerOfTwo(Lamp(kColours[c])));
-        ok &= WriteModelFile(dir + "/" + name + ".model", PictureQuad(-12, -12, 24, 24, rel + name + ".png"));
+        ok &= out.WritePictureModel(name, Lamp(kColours[c]), -12, -12);
     }
     MotionData turn;
     turn.rotations = {Turn(0), Turn(-120), Turn(-240), Turn(-360)};
@@ -180,11 +178,7 @@ bool GenerateTriangles(const Context& ctx)
         const float top = up ? 2 * kHeight / 3 : kHeight / 3;
         Paste(view, Face(scene, t), int(at.x - origin.x - kSide / 2), int(float(kTableH) - (at.y - origin.y) - top));
     }
-    const std::string closeUp = ctx.data + "/location3_triangles";
-    CreateDirectoryRecursive(closeUp);
-    ok &= WritePicture(closeUp + "/location3_triangles_view.png", PowerOfTwo(view));
-    ok &= WriteModelFile(closeUp + "/location3_triangles_view.model",
-                         PictureQuad(0, 0, view.width, view.height, "location3_triangles/location3_triangles_view.png"));
+    ok &= WriteCloseUpView(ctx, "location3_triangles", view);
 
     // The seeded start, dealt as the game deals it; each tile then clicked
     // back to turn state 0 (a turn takes 0.4 s).

@@ -9,6 +9,7 @@
 #include "engine/files/cDirectory.h"
 #include "engine/core/cXmlDocument.h"
 #include "engine/core/cXmlNode.h"
+#include "tools/contentgen/ContentFiles.h"
 #include "tools/contentgen/Drawing.h"
 
 namespace contentgen {
@@ -304,6 +305,22 @@ bool PuzzleOutput::Open(const Context& ctx, const std::string& puzzle)
     rel = "minigames/" + puzzle + "/";
     CreateDirectoryRecursive(dir);
     return true;
+}
+
+bool PuzzleOutput::WritePictureModel(const std::string& name, const Image& img, float x0, float y0) const
+{
+    const bool ok = WritePicture(dir + "/" + name + ".png", PowerOfTwo(img));
+    return WriteModelFile(dir + "/" + name + ".model", PictureQuad(x0, y0, img.width, img.height, rel + name + ".png")) && ok;
+}
+
+bool WriteCloseUpView(const Context& ctx, const std::string& closeUp, const Image& view)
+{
+    const std::string dir = ctx.data + "/" + closeUp;
+    CreateDirectoryRecursive(dir);
+    const std::string name = closeUp + "_view";
+    const bool ok = WritePicture(dir + "/" + name + ".png", PowerOfTwo(view));
+    return WriteModelFile(dir + "/" + name + ".model",
+                          PictureQuad(0, 0, view.width, view.height, closeUp + "/" + name + ".png")) && ok;
 }
 
 }

@@ -106,6 +106,13 @@ struct PuzzleOutput {
     std::string rel;
     // False (and a message) when the scene cannot be read.
     bool Open(const Context& ctx, const std::string& puzzle);
+    // The picture (padded to a power of two) and the quad from (x0, y0)
+    // that shows it exactly, both named name in the output folder.
+    bool WritePictureModel(const std::string& name, const Image& img, float x0, float y0) const;
 };
+
+// The picture of the close-up a puzzle is found in: the model
+// "<closeUp>_view" (a quad from (0, 0)) in data/<closeUp>.
+bool WriteCloseUpView(const Context& ctx, const std::string& closeUp, const Image& view);
 
 }
