@@ -44,8 +44,9 @@ Image Board(const SceneLayout& scene)
             const vector3 at = scene.Position("point_" + std::to_string(r) + "_" + std::to_string(col));
             const float x = at.x - origin.x, y = float(kBoardH) - (at.y - origin.y);
             const float h = kCell / 2 - 2;
-            c.Paint(Box(x - h, y - h, x + h, y + h, 4), (r + col) % 2 ? 0xFF2C3238 : 0xFF6A727A);
-            c.Paint(Box(x - h, y - h, x + h, y - h + 2), 0xFF1C2024);
+            c.Paint(x - h - 2, y - h - 2, x + h + 2, y + h + 2, Box(x - h, y - h, x + h, y + h, 4),
+                    (r + col) % 2 ? 0xFF2C3238 : 0xFF6A727A);
+            c.Paint(x - h - 2, y - h - 2, x + h + 2, y - h + 4, Box(x - h, y - h, x + h, y - h + 2), 0xFF1C2024);
         }
     return std::move(c.img);
 }
@@ -147,9 +148,10 @@ bool GenerateFaces(const Context& ctx)
         for (int i = 0; i < kSize; ++i) {
             const vector3 at = scene.Position("head_" + std::to_string(i));
             const float x = at.x - origin.x, y = float(kBoardH) - (at.y - origin.y);
-            heads.Paint(Circle(x, y, kHead / 2), 0xFF9A8E80);
-            heads.Paint(Stroke(x - 12, y - 4, x - 4, y - 4, 4), 0xFF2A2420);
-            heads.Paint(Stroke(x + 4, y - 4, x + 12, y - 4, 4), 0xFF2A2420);
+            const float r = kHead / 2 + 2;
+            heads.Paint(x - r, y - r, x + r, y + r, Circle(x, y, kHead / 2), 0xFF9A8E80);
+            heads.Paint(x - r, y - r, x + r, y + r, Stroke(x - 12, y - 4, x - 4, y - 4, 4), 0xFF2A2420);
+            heads.Paint(x - r, y - r, x + r, y + r, Stroke(x + 4, y - 4, x + 12, y - 4, 4), 0xFF2A2420);
         }
         Paste(view, heads.img, 0, 0);
     }

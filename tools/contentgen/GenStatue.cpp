@@ -47,7 +47,7 @@ Image Niche()
     for (int row = 0; row < 12; ++row)
         for (int col = -1; col < 9; ++col) {
             const float x0 = float(col * 100 + (row % 2) * 50), y0 = float(row * 48);
-            c.Paint(Box(x0 + 2, y0 + 2, x0 + 98, y0 + 46, 3), 0xFF7A746A, Speckle(uint32_t(row * 16 + col + 40)));
+            c.Paint(x0, y0, x0 + 100, y0 + 48, Box(x0 + 2, y0 + 2, x0 + 98, y0 + 46, 3), 0xFF7A746A, Speckle(uint32_t(row * 16 + col + 40)));
         }
     c.Paint(Box(kDoorX0 - 24, kDoorTop - 10, kDoorX1 + 24, kDoorFoot + 10, 6), kStoneDark);
     c.Paint(Box(kDoorX0, kDoorTop, kDoorX1, kDoorFoot), 0xFFF0C860, [](float, float y) {

@@ -4,10 +4,11 @@
 // quarter turns, the ring's grinding "metal_move_hard", and the solution
 // input: the shortest win, searched breadth first over the board's rules
 // from the start layout. Places come from the hand-written scene.
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdio>
-#include <map>
+#include <unordered_map>
 #include <string>
 #include <vector>
 
@@ -100,7 +101,7 @@ std::vector<int> ShortestWin()
     State start{};
     for (int p = 0; p < kPlaces; ++p)
         start.colours[size_t(p)] = kRules[p].colour;
-    std::map<uint64_t, std::pair<uint64_t, int>> from;  // key -> (previous key, click)
+    std::unordered_map<uint64_t, std::pair<uint64_t, int>> from;  // key -> (previous key, click)
     std::vector<State> frontier{start};
     from[start.Key()] = {start.Key(), 0};
     while (!frontier.empty()) {
@@ -131,7 +132,7 @@ Image Face(const SceneLayout& scene, const std::array<vector3, kPlaces>& at)
     for (int row = 0; row < 12; ++row)
         for (int col = -1; col < 9; ++col) {
             const float x0 = float(col * 100 + (row % 2) * 50), y0 = float(row * 48);
-            c.Paint(Box(x0 + 2, y0 + 2, x0 + 98, y0 + 46, 3), 0xFF8C857A);
+            c.Paint(x0, y0, x0 + 100, y0 + 48, Box(x0 + 2, y0 + 2, x0 + 98, y0 + 46, 3), 0xFF8C857A);
         }
     const vector3 origin = scene.Position("face"), centre = scene.Position("ring");
     auto px = [&](const vector3& v) { return v.x - origin.x; };
@@ -140,14 +141,17 @@ Image Face(const SceneLayout& scene, const std::array<vector3, kPlaces>& at)
     c.Paint(Circle(px(centre), py(centre), kRingInner), 0xFF4E4840);
     for (int p = 0; p < kPlaces; ++p)
         for (int to : kRules[p].links)
-            if (to >= 0)
-                c.Paint(Stroke(px(at[size_t(p)]), py(at[size_t(p)]), px(at[size_t(to)]), py(at[size_t(to)]), 18),
-                        0xFF2A2622);
+            if (to >= 0) {
+                const float ax = px(at[size_t(p)]), ay = py(at[size_t(p)]), bx = px(at[size_t(to)]), by = py(at[size_t(to)]);
+                c.Paint(std::min(ax, bx) - 10, std::min(ay, by) - 10, std::max(ax, bx) + 10, std::max(ay, by) + 10,
+                        Stroke(ax, ay, bx, by, 18), 0xFF2A2622);
+            }
     for (int p = 0; p < kPlaces; ++p) {
-        c.Paint(Circle(px(at[size_t(p)]), py(at[size_t(p)]), kBall / 2 + 4), 0xFF1E1A16);
+        const float x = px(at[size_t(p)]), y = py(at[size_t(p)]), r = kBall / 2 + 10;
+        c.Paint(x - r, y - r, x + r, y + r, Circle(x, y, kBall / 2 + 4), 0xFF1E1A16);
         // The target colour rims the socket.
         if (kGoal[p] != 0)
-            c.Paint(Ring(px(at[size_t(p)]), py(at[size_t(p)]), kBall / 2 + 4, kBall / 2 + 9), kColours[kGoal[p]]);
+            c.Paint(x - r, y - r, x + r, y + r, Ring(x, y, kBall / 2 + 4, kBall / 2 + 9), kColours[kGoal[p]]);
     }
     return std::move(c.img);
 }
