@@ -6,11 +6,16 @@
 #include "game/minigames/device/cDeviceGame.h"
 #include "game/minigames/fan/cFanGame.h"
 #include "game/minigames/fingers/cFingersGame.h"
+#include "game/minigames/faces/cFacesGame.h"
 #include "game/minigames/glass/cGlassGame.h"
 #include "game/minigames/hammer/cHammerGame.h"
 #include "game/minigames/key/cKeyGame.h"
 #include "game/minigames/lock/cLockGame.h"
 #include "game/minigames/phone/cPhoneGame.h"
+#include "game/minigames/picture/cPictureGame.h"
+#include "game/minigames/statue/cStatueGame.h"
+#include "game/minigames/tower/cTowerGame.h"
+#include "game/minigames/triangles/cTrianglesGame.h"
 #include "game/minigames/wire/cWireGame.h"
 
 void RegisterMiniGames()
@@ -18,11 +23,16 @@ void RegisterMiniGames()
     // In the factory's order.
     RegisterHammerGame();
     RegisterConnectorsGame();
+    RegisterStatueGame();
     RegisterWireGame();
     RegisterKeyGame();
     RegisterGlassGame();
     RegisterDeviceGame();
     RegisterFingersGame();
+    RegisterFacesGame();
+    RegisterTowerGame();
+    RegisterTrianglesGame();
+    RegisterPictureGame();
     RegisterPhoneGame();
     RegisterFanGame();
     RegisterLockGame();

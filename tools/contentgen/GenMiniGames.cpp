@@ -143,6 +143,15 @@ std::vector<int16_t> Connect()
     return ToPcm16(track, 0.7);
 }
 
+// A stone lifted and set down: a dull knock and a short scrape, 0.3 s.
+std::vector<int16_t> StoneTake()
+{
+    Track track = SilentTrack(0.3);
+    AddNoise(track, 0.0, 0.25, 0.6, 14.0, 0.85, 977);
+    AddNote(track, 0.0, 0.2, 110.0, 0.5, 0.5, 0.002, 20.0, {1.0, 0.4, 0.2});
+    return ToPcm16(track, 0.7);
+}
+
 bool GenerateMiniGames(const Context& ctx)
 {
     TextPainter text;
@@ -188,6 +197,7 @@ bool GenerateMiniGames(const Context& ctx)
     ok &= WriteBytes(ctx.data + "/sounds/error.wav", Wav(ErrorBuzz()));
     ok &= WriteBytes(ctx.data + "/sounds/bip.wav", Wav(Bip()));
     ok &= WriteBytes(ctx.data + "/sounds/connect.wav", Wav(Connect()));
+    ok &= WriteBytes(ctx.data + "/sounds/stone_take.wav", Wav(StoneTake()));
     return ok;
 }
 

@@ -103,6 +103,17 @@ Image PowerOfTwo(const Image& picture)
     return out;
 }
 
+void Paste(Image& dst, const Image& src, int left, int top)
+{
+    for (uint32_t y = 0; y < src.height; ++y)
+        for (uint32_t x = 0; x < src.width; ++x) {
+            const int px = left + int(x), py = top + int(y);
+            const uint32_t c = src.At(x, y);
+            if (px >= 0 && py >= 0 && px < int(dst.width) && py < int(dst.height))
+                Blend(dst.At(uint32_t(px), uint32_t(py)), c | 0xFF000000u, float(c >> 24) / 255.0f);
+        }
+}
+
 ModelDesc PictureQuad(float x0, float y0, uint32_t w, uint32_t h, const std::string& texture)
 {
     const float cu = float(w) / float(platform::gpu::NextPowerOfTwo(w));
@@ -306,6 +317,22 @@ bool PuzzleOutput::WritePiece(const std::string& name, const Image& picture, uin
     bool ok = WritePicture(dir + "/" + name + ".png", PowerOfTwo(picture));
     ok &= WriteModelFile(dir + "/" + name + ".model", PictureQuad(0, 0, w, h, rel + name + ".png"));
     return ok;
+}
+
+bool PuzzleOutput::WritePictureModel(const std::string& name, const Image& img, float x0, float y0) const
+{
+    const bool ok = WritePicture(dir + "/" + name + ".png", PowerOfTwo(img));
+    return WriteModelFile(dir + "/" + name + ".model", PictureQuad(x0, y0, img.width, img.height, rel + name + ".png")) && ok;
+}
+
+bool WriteCloseUpView(const Context& ctx, const std::string& closeUp, const Image& view)
+{
+    const std::string dir = ctx.data + "/" + closeUp;
+    CreateDirectoryRecursive(dir);
+    const std::string name = closeUp + "_view";
+    const bool ok = WritePicture(dir + "/" + name + ".png", PowerOfTwo(view));
+    return WriteModelFile(dir + "/" + name + ".model",
+                          PictureQuad(0, 0, view.width, view.height, closeUp + "/" + name + ".png")) && ok;
 }
 
 }

@@ -32,6 +32,9 @@ using platform::gpu::Image;
 
 // The picture in the top-left corner of a transparent power-of-two image.
 Image PowerOfTwo(const Image& picture);
+// src blended over dst with its top-left corner at (left, top); what falls
+// outside dst is dropped.
+void Paste(Image& dst, const Image& src, int left, int top);
 // A quad from (x0, y0) of w x h units (y upwards) showing the whole w x h
 // picture stored through PowerOfTwo under the texture name.
 ModelDesc PictureQuad(float x0, float y0, uint32_t w, uint32_t h, const std::string& texture);
@@ -108,6 +111,13 @@ struct PuzzleOutput {
     // Writes <name>.png (the picture through PowerOfTwo) and <name>.model,
     // a quad of w x h from its lower left corner showing it.
     bool WritePiece(const std::string& name, const Image& picture, uint32_t w, uint32_t h) const;
+    // The picture (padded to a power of two) and the quad from (x0, y0)
+    // that shows it exactly, both named name in the output folder.
+    bool WritePictureModel(const std::string& name, const Image& img, float x0, float y0) const;
 };
+
+// The picture of the close-up a puzzle is found in: the model
+// "<closeUp>_view" (a quad from (0, 0)) in data/<closeUp>.
+bool WriteCloseUpView(const Context& ctx, const std::string& closeUp, const Image& view);
 
 }

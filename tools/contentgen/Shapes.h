@@ -58,8 +58,17 @@ public:
     // by a factor at each pixel (lighting, grain).
     void Paint(const Distance& shape, uint32_t c, const std::function<float(float, float)>& shade = {})
     {
-        for (uint32_t y = 0; y < img.height; ++y)
-            for (uint32_t x = 0; x < img.width; ++x) {
+        Paint(0, 0, float(img.width), float(img.height), shape, c, shade);
+    }
+    // The same within the pixels x0 <= x < x1, y0 <= y < y1 only (a small
+    // shape on a large picture).
+    void Paint(float x0, float y0, float x1, float y1, const Distance& shape, uint32_t c,
+               const std::function<float(float, float)>& shade = {})
+    {
+        const uint32_t ya = uint32_t(std::max(0.0f, y0)), yb = uint32_t(std::clamp(std::ceil(y1), 0.0f, float(img.height)));
+        const uint32_t xa = uint32_t(std::max(0.0f, x0)), xb = uint32_t(std::clamp(std::ceil(x1), 0.0f, float(img.width)));
+        for (uint32_t y = ya; y < yb; ++y)
+            for (uint32_t x = xa; x < xb; ++x) {
                 const float px = float(x) + 0.5f, py = float(y) + 0.5f;
                 const float cover = std::clamp(0.5f - shape(px, py), 0.0f, 1.0f);
                 if (cover <= 0.0f)

@@ -16,11 +16,16 @@
 #include "game/minigames/device/cDeviceGame.h"
 #include "game/minigames/fan/cFanGame.h"
 #include "game/minigames/fingers/cFingersGame.h"
+#include "game/minigames/faces/cFacesGame.h"
 #include "game/minigames/glass/cGlassGame.h"
 #include "game/minigames/hammer/cHammerGame.h"
 #include "game/minigames/key/cKeyGame.h"
 #include "game/minigames/lock/cLockGame.h"
 #include "game/minigames/phone/cPhoneGame.h"
+#include "game/minigames/picture/cPictureGame.h"
+#include "game/minigames/statue/cStatueGame.h"
+#include "game/minigames/tower/cTowerGame.h"
+#include "game/minigames/triangles/cTrianglesGame.h"
 #include "game/minigames/wire/cWireGame.h"
 #include "minigame_support.h"
 #include "support/log_catcher.h"
@@ -56,8 +61,13 @@ TEST(MiniGameFactory, EachPuzzleComesAsItsClassWithItsSceneUnderTheLocation)
         bool (*isClass)(cMiniGame*);
     };
     const Case cases[] = {
+        {"statue", [](cMiniGame* g) { return dynamic_cast<cStatueGame*>(g) != nullptr; }},
         {"wire", [](cMiniGame* g) { return dynamic_cast<cWireGame*>(g) != nullptr; }},
         {"glass", [](cMiniGame* g) { return dynamic_cast<cGlassGame*>(g) != nullptr; }},
+        {"faces", [](cMiniGame* g) { return dynamic_cast<cFacesGame*>(g) != nullptr; }},
+        {"tower", [](cMiniGame* g) { return dynamic_cast<cTowerGame*>(g) != nullptr; }},
+        {"triangles", [](cMiniGame* g) { return dynamic_cast<cTrianglesGame*>(g) != nullptr; }},
+        {"picture", [](cMiniGame* g) { return dynamic_cast<cPictureGame*>(g) != nullptr; }},
         {"phone", [](cMiniGame* g) { return dynamic_cast<cPhoneGame*>(g) != nullptr; }},
         {"connectors", [](cMiniGame* g) { return dynamic_cast<cConnectorsGame*>(g) != nullptr; }},
         {"device", [](cMiniGame* g) { return dynamic_cast<cDeviceGame*>(g) != nullptr; }},

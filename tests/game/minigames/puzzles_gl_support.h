@@ -128,9 +128,33 @@ inline void SeedFromSolution(const PuzzleRig& rig, const std::string& puzzle)
         SeedRandom(seed);
 }
 
-// The room entered on the window, its object clicked through SDL's queue, the
-// puzzle the scenario opens played by its sample solution input, then a
-// few frames for the scenario to go on.
+// The location shown, its object clicked through SDL's queue, the puzzle
+// the scenario opens played by its sample solution input, then a few
+// frames for the scenario to go on (wentOn tells); frames at pictureTimes
+// (from the puzzle's opening) and one at the end, saved for a look.
+inline Played PlayFromLocation(PuzzleRig& rig, cLocationForm* location, const std::string& puzzle,
+                               const std::string& object, const std::vector<float>& pictureTimes,
+                               const std::function<bool()>& wentOn,
+                               const std::function<void(cMiniGame*)>& prepare = {})
+{
+    location->SetParent(cSceneManager::GetInstance()->GetRoot(), false);
+    location->Show();
+    cObject* thing = location->FindObject(object);
+    auto* game = dynamic_cast<cMiniGame*>(location->FindChild(puzzle));
+    EXPECT_NE(thing, nullptr);
+    EXPECT_NE(game, nullptr) << "made while the scenario was read";
+    if (!thing || !game)
+        return {};
+    if (prepare)
+        prepare(game);
+    SeedFromSolution(rig, puzzle);
+
+    EXPECT_TRUE(ClickToOpen(rig, thing, [&] { return game->IsVisible(); })) << "the click opened " << puzzle;
+    return PlayOpened(rig, game, puzzle, pictureTimes, wentOn);
+}
+
+// The room of the test's own entered on the window; the scenario goes on by
+// hiding the object.
 inline Played PlayInRoom(const std::string& puzzle, const std::string& model, bool wantWin,
                   const std::vector<float>& pictureTimes)
 {
@@ -143,17 +167,26 @@ inline Played PlayInRoom(const std::string& puzzle, const std::string& model, bo
     room.Write("puzzle_room.xml", RoomScenario(puzzle, wantWin));
     cResourceManager::GetInstance()->Mount(room.Path());
     auto* location = new cLocationForm("puzzle_room", nullptr);
-    location->SetParent(cSceneManager::GetInstance()->GetRoot(), false);
-    location->Show();
     cObject* thing = location->FindObject("thing");
-    auto* game = dynamic_cast<cMiniGame*>(location->FindChild(puzzle));
-    EXPECT_NE(thing, nullptr);
-    EXPECT_NE(game, nullptr) << "made while the scenario was read";
-    if (!thing || !game)
+    return PlayFromLocation(rig, location, puzzle, "thing", pictureTimes,
+                            [thing] { return thing && !thing->IsVisible(); });
+}
+
+// The sample game's close-up that holds the puzzle, entered on the window;
+// the scenario goes on by changing to the state wantedState. prepare, when
+// given, sees the game before it is opened.
+inline Played PlayInCloseUp(const std::string& puzzle, const std::string& closeUp, const std::string& object,
+                            const std::string& wantedState, const std::vector<float>& pictureTimes,
+                            const std::function<void(cMiniGame*)>& prepare = {})
+{
+    PuzzleRig rig(PuzzleRig::Device::Gl, {puzzle});
+    EXPECT_TRUE(rig.Ok());
+    if (!rig.Ok())
         return {};
-    SeedFromSolution(rig, puzzle);
-    EXPECT_TRUE(ClickToOpen(rig, thing, [&] { return game->IsVisible(); })) << "the click opened " << puzzle;
-    return PlayOpened(rig, game, puzzle, pictureTimes, [&] { return !thing->IsVisible(); });
+    auto* location = new cLocationForm(closeUp, nullptr);
+    return PlayFromLocation(rig, location, puzzle, object, pictureTimes,
+                            [location, wantedState] { return location->GetCurrentStateName() == wantedState; },
+                            prepare);
 }
 
 // The puzzles of the sample's engine room, location4: the thing in the room

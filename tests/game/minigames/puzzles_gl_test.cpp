@@ -6,9 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <random>
 #include <string>
 
 #include "game/minigames/cMiniGame.h"
+#include "game/minigames/triangles/cTrianglesGame.h"
 #include "puzzles_gl_support.h"
 
 namespace {
@@ -34,6 +36,124 @@ bool Emerald(int r, int g, int b)
 bool NightSky(int r, int g, int b)
 {
     return r < 60 && g < 60 && b < 110 && b >= r;
+}
+
+bool Brass(int r, int g, int b)
+{
+    return r > 150 && g > 100 && b < 110 && r > b + 60;
+}
+
+TEST(PuzzlesOnTheWindow, TheStatueIsRaisedFromItsCloseUpAndWon)
+{
+    // At rest; then with the doors open (the last arm at 6.0 s, the doors 1 s).
+    const Played played = PlayInCloseUp("statue", "location3_statue", "view", "open", {0.4f, 7.8f});
+    ASSERT_TRUE(Won(played, 2));
+    const Image& rest = played.Picture(0);
+    const Image& open = played.Picture(1);
+    auto bronze = [](int r, int g, int b) { return r > 110 && r < 200 && g > 60 && g < 140 && b < 80 && r > g + 25; };
+    auto light = [](int r, int g, int b) { return r > 170 && g > 130 && b < 110 && r > b + 80; };
+    // The left door's upper panel beside the idol's head, then the light behind it.
+    EXPECT_GT(Count(rest, 330, 120, 400, 260, bronze), 3000);
+    EXPECT_GT(Count(open, 330, 120, 400, 260, light), 3000);
+    // A raised feather reaches above the head's band (y 175 in the window).
+    auto red = [](int r, int g, int b) { return r > 170 && g < 80 && b < 80; };
+    EXPECT_LT(Count(rest, 440, 60, 590, 130, red), 50);
+    EXPECT_GT(Count(open, 440, 60, 590, 130, red), 300);
+}
+
+TEST(PuzzlesOnTheWindow, TheFacesAreSetAsEightQueensFromTheirCloseUpAndWon)
+{
+    // At Show; then the last move made (the last click at 6.4 s, 0.2 s to slide).
+    const Played played = PlayInCloseUp("faces", "location3_faces", "view", "solved", {0.4f, 6.9f});
+    ASSERT_TRUE(Won(played, 2));
+    const Image& start = played.Picture(0);
+    const Image& solved = played.Picture(1);
+    auto amber = [](int r, int g, int b) { return r > 220 && g > 150 && g < 210 && b < 90; };
+    // The rays along the last row (between cells 0 and 1), then none.
+    EXPECT_GT(Count(start, 327, 565, 335, 571, amber), 12);
+    EXPECT_LT(Count(solved, 327, 565, 335, 571, amber), 3);
+    // Head 0 has left its cell (7, 0) for (0, 0).
+    auto stone = [](int r, int g, int b) { return r > 110 && r < 200 && std::abs(r - g) < 30 && std::abs(g - b) < 30; };
+    EXPECT_GT(Count(start, 290, 550, 314, 570, stone), 250);
+    EXPECT_GT(Count(solved, 290, 130, 314, 160, stone), 250);
+}
+
+TEST(PuzzlesOnTheWindow, TheTowerBallsAreSortedFromTheirCloseUpAndWon)
+{
+    // At the start; then the last ball arrived (the 17th click at 13.3 s).
+    const Played played = PlayInCloseUp("tower", "location3_tower", "view", "solved", {0.4f, 14.0f});
+    ASSERT_TRUE(Won(played, 2));
+    const Image& start = played.Picture(0);
+    const Image& sorted = played.Picture(1);
+    auto yellow = [](int r, int g, int b) { return r > 180 && g > 150 && b < 90; };
+    auto green = [](int r, int g, int b) { return g > 120 && g > r + 50 && g > b + 50; };
+    // Place 2 (window 372, 348) starts yellow and ends white; place 1 (512,
+    // 208) starts white and ends green.
+    EXPECT_GT(Count(start, 362, 338, 382, 358, yellow), 200);
+    EXPECT_LT(Count(sorted, 362, 338, 382, 358, yellow), 20);
+    EXPECT_LT(Count(start, 502, 198, 522, 218, green), 20);
+    EXPECT_GT(Count(sorted, 502, 198, 522, 218, green), 200);
+}
+
+TEST(PuzzlesOnTheWindow, TheTrianglesAreTurnedHomeFromTheirCloseUpAndWon)
+{
+    // The start its solution input was written for: the numbers of
+    // std::mt19937 seeded with 2026. At the start; then after the last turn
+    // (its click at 15.5 s).
+    auto deal = [](cMiniGame* game) {
+        auto* triangles = dynamic_cast<cTrianglesGame*>(game);
+        ASSERT_NE(triangles, nullptr);
+        triangles->SetRandom([random = std::mt19937(2026)]() mutable { return int(random() >> 1); });
+    };
+    const Played played = PlayInCloseUp("triangles", "location3_triangles", "view", "solved", {0.4f, 16.1f}, deal);
+    ASSERT_TRUE(Won(played, 2));
+    const Image& start = played.Picture(0);
+    const Image& solved = played.Picture(1);
+    // Tile 0's green lamp (window 493, 186) and the fixed green lamp on its
+    // left (468, 172): lit at the end, not both at the start.
+    auto green = [](int r, int g, int b) { return g > 150 && g > r + 60 && g > b + 60; };
+    EXPECT_GT(Count(solved, 487, 180, 499, 192, green), 40);
+    EXPECT_GT(Count(solved, 462, 166, 474, 178, green), 40);
+    EXPECT_LT(Count(start, 487, 180, 499, 192, green) + Count(start, 462, 166, 474, 178, green), 80);
+}
+
+TEST(PuzzlesOnTheWindow, ThePictureRingsAreSwappedWholeFromTheirCloseUpAndWon)
+{
+    // Shuffled; then whole, before the victory closes it.
+    const Played played = PlayInCloseUp("picture", "location3_picture", "view", "solved", {0.4f, 16.3f});
+    ASSERT_TRUE(Won(played, 2));
+    // The close-up afterwards shows the chart whole where the puzzle drew
+    // it: the upper half of the rings (above the overlay) matches the solved
+    // frame, not the shuffled one.
+    auto differing = [&](const Image& frame) {
+        int n = 0;
+        for (int y = 130; y < 290; ++y)
+            for (int x = 300; x < 720; ++x) {
+                const uint32_t a = frame.At(uint32_t(x), uint32_t(y)), b = played.after.At(uint32_t(x), uint32_t(y));
+                int d = 0;
+                for (int shift : {0, 8, 16})
+                    d += std::abs(int(a >> shift & 0xFF) - int(b >> shift & 0xFF));
+                n += d > 60;
+            }
+        return n;
+    };
+    const int shuffled = differing(played.Picture(0)), whole = differing(played.Picture(1));
+    EXPECT_GT(shuffled, 3000);
+    EXPECT_LT(whole * 3, shuffled) << "the overlay's first rays and the pointer differ only";
+}
+
+TEST(PuzzlesOnTheWindow, TheWireIsCutThreeTimesAndWon)
+{
+    const Played played = PlayInRoom("wire", "wire_box", true, {0.4f, 5.0f});
+    ASSERT_TRUE(Won(played, 2));
+    const Image& before = played.Picture(0);
+    const Image& after = played.Picture(1);
+    // The frame's brass along its left edge, drawn over everything.
+    EXPECT_GT(Count(before, 98, 200, 112, 600, Brass), 3000);
+    // The red wire runs level at y 208 until it is cut; then its halves hang.
+    EXPECT_GT(Count(before, 300, 202, 480, 214, Red), 1000);
+    EXPECT_LT(Count(after, 300, 202, 480, 214, Red), 100);
+    EXPECT_GT(Count(after, 300, 214, 480, 400, Red), 500);
 }
 
 TEST(PuzzlesOnTheWindow, TheGlassIsBrokenRingByRingAndWon)
