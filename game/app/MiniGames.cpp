@@ -4,6 +4,7 @@
 #include "game/minigames/cMiniGameFactory.h"
 #include "game/minigames/glass/cGlassGame.h"
 #include "game/minigames/phone/cPhoneGame.h"
+#include "game/minigames/skull/cSkullGame.h"
 #include "game/minigames/wire/cWireGame.h"
 
 void RegisterMiniGames()
@@ -11,6 +12,7 @@ void RegisterMiniGames()
     // In the factory's order.
     RegisterWireGame();
     RegisterGlassGame();
+    RegisterSkullGame();
     RegisterPhoneGame();
     cGameServices::MiniGames().Set(cMiniGameFactory::GetInstance());
 }

@@ -81,6 +81,28 @@ TEST(PuzzlesOnTheWindow, TheGlassIsBrokenRingByRingAndWon)
     EXPECT_GT(Count(broken, 504, 340, 520, 356, Emerald), 150);
 }
 
+TEST(PuzzlesOnTheWindow, TheSkullsTubesSendEveryBeamHomeAndWin)
+{
+    // No tube placed; then tubes 1 to 3 in their sockets (the fourth drops at 4.8 s).
+    const Played played = PlayInRoom("skull", "skull_skull", true, {0.4f, 4.7f});
+    ASSERT_TRUE(Won(played, 2));
+    const Image& bare = played.Picture(0);
+    const Image& set = played.Picture(1);
+    auto blue = [](int r, int g, int b) { return b > 200 && b > r + 40; };
+    auto red = [](int r, int g, int b) { return r > 200 && g < 170 && b < 170; };
+    auto green = [](int r, int g, int b) { return g > 200 && r < 200 && b < 200; };
+    // Blue and red run along their rows (window y 188 and 268) into the skull.
+    EXPECT_GT(Count(bare, 400, 185, 480, 192, blue), 200);
+    EXPECT_GT(Count(bare, 400, 265, 480, 272, red), 200);
+    EXPECT_LT(Count(bare, 377, 110, 384, 180, red), 20);
+    // Then blue turns up at x 280, red at x 380 to their reflectors, and
+    // green right along y 438 to its own; none reaches the skull's row any more.
+    EXPECT_GT(Count(set, 277, 110, 284, 180, blue), 200);
+    EXPECT_GT(Count(set, 377, 110, 384, 180, red), 200);
+    EXPECT_GT(Count(set, 540, 435, 840, 442, green), 400);
+    EXPECT_LT(Count(set, 400, 185, 480, 192, blue), 20);
+}
+
 TEST(PuzzlesOnTheWindow, ThePhoneIsDialledAndClosed)
 {
     // Every key up; then "talk" held (2.0 s to 2.6 s).
