@@ -5,6 +5,7 @@
 #include "game/minigames/glass/cGlassGame.h"
 #include "game/minigames/phone/cPhoneGame.h"
 #include "game/minigames/skull/cSkullGame.h"
+#include "game/minigames/tube/cTubeGame.h"
 #include "game/minigames/wire/cWireGame.h"
 
 void RegisterMiniGames()
@@ -13,6 +14,7 @@ void RegisterMiniGames()
     RegisterWireGame();
     RegisterGlassGame();
     RegisterSkullGame();
+    RegisterTubeGame();
     RegisterPhoneGame();
     cGameServices::MiniGames().Set(cMiniGameFactory::GetInstance());
 }

@@ -15,6 +15,7 @@
 #include "game/minigames/glass/cGlassGame.h"
 #include "game/minigames/phone/cPhoneGame.h"
 #include "game/minigames/skull/cSkullGame.h"
+#include "game/minigames/tube/cTubeGame.h"
 #include "game/minigames/wire/cWireGame.h"
 #include "minigame_support.h"
 #include "support/log_catcher.h"
@@ -53,6 +54,7 @@ TEST(MiniGameFactory, EachPuzzleComesAsItsClassWithItsSceneUnderTheLocation)
         {"wire", [](cMiniGame* g) { return dynamic_cast<cWireGame*>(g) != nullptr; }},
         {"glass", [](cMiniGame* g) { return dynamic_cast<cGlassGame*>(g) != nullptr; }},
         {"skull", [](cMiniGame* g) { return dynamic_cast<cSkullGame*>(g) != nullptr; }},
+        {"tube", [](cMiniGame* g) { return dynamic_cast<cTubeGame*>(g) != nullptr; }},
         {"phone", [](cMiniGame* g) { return dynamic_cast<cPhoneGame*>(g) != nullptr; }},
     };
     for (const Case& c : cases) {

@@ -80,9 +80,12 @@ struct Played {
 // The room entered on the window, its object clicked through SDL's queue, the
 // puzzle the scenario opens played by its sample solution input, then a
 // few frames for the scenario to go on; frames at pictureTimes (from the
-// puzzle's opening) and one at the end, saved for a look.
+// puzzle's opening) and one at the end, saved for a look. A puzzle that
+// draws a random start when it opens has its solution put into that
+// start's order by arrange (reading the game's test accessors).
+using Arrange = std::function<std::vector<kit::PuzzleEvent>(cMiniGame*, const std::vector<kit::PuzzleEvent>&)>;
 inline Played PlayInRoom(const std::string& puzzle, const std::string& model, bool wantWin,
-                  const std::vector<float>& pictureTimes)
+                  const std::vector<float>& pictureTimes, const Arrange& arrange = {})
 {
     Played played;
     PuzzleRig rig(PuzzleRig::Device::Gl, {puzzle});
@@ -109,7 +112,8 @@ inline Played PlayInRoom(const std::string& puzzle, const std::string& model, bo
     rig.Run(Events("click 0.6 " + std::to_string(x) + " " + std::to_string(y)), 3,
             [&](float t) { return t > 0.75f && game->IsVisible(); });
     EXPECT_TRUE(game->IsVisible()) << "the click opened " << puzzle;
-    played.outcome = rig.Play(game, rig.SolutionEvents(puzzle), 30, {}, pictureTimes);
+    const std::vector<kit::PuzzleEvent> solution = rig.SolutionEvents(puzzle);
+    played.outcome = rig.Play(game, arrange ? arrange(game, solution) : solution, 30, {}, pictureTimes);
     EXPECT_TRUE(played.outcome.closed);
     rig.Run({}, 1, [&](float) { return !thing->IsVisible(); });
     played.scenarioWentOn = !thing->IsVisible();

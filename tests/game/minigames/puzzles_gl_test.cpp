@@ -9,6 +9,7 @@
 #include <string>
 
 #include "game/minigames/cMiniGame.h"
+#include "game/minigames/tube/cTubeGame.h"
 #include "puzzles_gl_support.h"
 
 namespace {
@@ -101,6 +102,50 @@ TEST(PuzzlesOnTheWindow, TheSkullsTubesSendEveryBeamHomeAndWin)
     EXPECT_GT(Count(set, 377, 110, 384, 180, red), 200);
     EXPECT_GT(Count(set, 540, 435, 840, 442, green), 400);
     EXPECT_LT(Count(set, 400, 185, 480, 192, blue), 20);
+}
+
+TEST(PuzzlesOnTheWindow, TheFlutesValvesArePressedInTheDrawnOrderAndWon)
+{
+    // The sample presses the valves left to right; each group of events at
+    // one place is a valve, played in the slot of its place in the order.
+    std::vector<int> order;
+    const Arrange inOrder = [&](cMiniGame* game, const std::vector<kit::PuzzleEvent>& events) {
+        order = dynamic_cast<cTubeGame*>(game)->GetOrder();
+        std::vector<std::vector<kit::PuzzleEvent>> valves;
+        for (const kit::PuzzleEvent& e : events) {
+            if (valves.empty() || valves.back().front().x != e.x || valves.back().front().y != e.y)
+                valves.emplace_back();
+            valves.back().push_back(e);
+        }
+        std::vector<kit::PuzzleEvent> arranged;
+        for (size_t k = 0; k < valves.size() && k < order.size(); ++k)
+            for (size_t i = 0; i < valves[k].size(); ++i) {
+                kit::PuzzleEvent e = valves[size_t(order[k])][i];
+                e.time = valves[k][i].time;
+                arranged.push_back(e);
+            }
+        return arranged;
+    };
+    // Every valve up; then the first two of the order pressed (1.6 s).
+    const Played played = PlayInRoom("tube", "tube_flute", true, {0.4f, 2.2f}, inOrder);
+    ASSERT_TRUE(Won(played, 2));
+    ASSERT_EQ(order.size(), 5u);
+    auto silver = [](int r, int g, int b) { return r > 175 && g > 175 && b > 175; };
+    auto gold = [](int r, int g, int b) { return r > 220 && g > 170 && b < 110; };
+    auto valve = [&](const Image& frame, int i) {
+        const int x = 250 + 100 * i;
+        return Count(frame, x - 16, 332, x, 348, silver); // the upper left, clear of the pointer
+    };
+    const Image& up = played.Picture(0);
+    const Image& two = played.Picture(1);
+    for (int i = 0; i < 5; ++i)
+        EXPECT_GT(valve(up, i), 60) << "valve " << i << " up";
+    EXPECT_LT(valve(two, order[0]), 15) << "pressed";
+    EXPECT_LT(valve(two, order[1]), 15);
+    EXPECT_GT(valve(two, order[2]), 60);
+    // The plaque's notes: none lit, then two.
+    EXPECT_LT(Count(up, 362, 133, 662, 183, gold), 20);
+    EXPECT_GT(Count(two, 362, 133, 662, 183, gold), 200);
 }
 
 TEST(PuzzlesOnTheWindow, ThePhoneIsDialledAndClosed)

@@ -124,7 +124,7 @@ TEST_F(Skull, TubesAreCarriedDroppedIntoFreeSocketsAndLifted)
                  if (std::fabs(t - 2.4f) < 0.005f)
                      secondRefused = !game->GetSocketOf(Tube(2)) && !game->GetHeldTube() &&
                                      std::fabs(Position(Tube(2)).x - home2.x) < 1e-3f;
-                 if (std::fabs(t - 2.9f) < 0.005f)
+                 if (std::fabs(t - 2.6f) < 0.005f)
                      lifted = game->GetHeldTube() == Tube(1) && Socket(1)->IsEnabled() && game->IsSoundPlaying("remove");
              });
     EXPECT_TRUE(carried) << "the carried tube follows the pointer";
