@@ -4,6 +4,7 @@
 #include "game/minigames/cMiniGameFactory.h"
 #include "game/minigames/glass/cGlassGame.h"
 #include "game/minigames/phone/cPhoneGame.h"
+#include "game/minigames/platens/cPlatensGame.h"
 #include "game/minigames/skull/cSkullGame.h"
 #include "game/minigames/tube/cTubeGame.h"
 #include "game/minigames/wire/cWireGame.h"
@@ -12,6 +13,7 @@ void RegisterMiniGames()
 {
     // In the factory's order.
     RegisterWireGame();
+    RegisterPlatensGame();
     RegisterGlassGame();
     RegisterSkullGame();
     RegisterTubeGame();

@@ -14,6 +14,7 @@
 #include "game/minigames/cMiniGameFactory.h"
 #include "game/minigames/glass/cGlassGame.h"
 #include "game/minigames/phone/cPhoneGame.h"
+#include "game/minigames/platens/cPlatensGame.h"
 #include "game/minigames/skull/cSkullGame.h"
 #include "game/minigames/tube/cTubeGame.h"
 #include "game/minigames/wire/cWireGame.h"
@@ -52,6 +53,7 @@ TEST(MiniGameFactory, EachPuzzleComesAsItsClassWithItsSceneUnderTheLocation)
     };
     const Case cases[] = {
         {"wire", [](cMiniGame* g) { return dynamic_cast<cWireGame*>(g) != nullptr; }},
+        {"platens", [](cMiniGame* g) { return dynamic_cast<cPlatensGame*>(g) != nullptr; }},
         {"glass", [](cMiniGame* g) { return dynamic_cast<cGlassGame*>(g) != nullptr; }},
         {"skull", [](cMiniGame* g) { return dynamic_cast<cSkullGame*>(g) != nullptr; }},
         {"tube", [](cMiniGame* g) { return dynamic_cast<cTubeGame*>(g) != nullptr; }},

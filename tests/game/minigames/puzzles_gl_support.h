@@ -82,10 +82,13 @@ struct Played {
 // few frames for the scenario to go on; frames at pictureTimes (from the
 // puzzle's opening) and one at the end, saved for a look. A puzzle that
 // draws a random start when it opens has its solution put into that
-// start's order by arrange (reading the game's test accessors).
+// start's order by arrange (reading the game's test accessors); one that
+// draws while it plays has feed add the events still to come after each
+// frame (with the seconds since the opening).
 using Arrange = std::function<std::vector<kit::PuzzleEvent>(cMiniGame*, const std::vector<kit::PuzzleEvent>&)>;
+using Feed = std::function<void(cMiniGame*, float, std::vector<kit::PuzzleEvent>&)>;
 inline Played PlayInRoom(const std::string& puzzle, const std::string& model, bool wantWin,
-                  const std::vector<float>& pictureTimes, const Arrange& arrange = {})
+                  const std::vector<float>& pictureTimes, const Arrange& arrange = {}, const Feed& feed = {})
 {
     Played played;
     PuzzleRig rig(PuzzleRig::Device::Gl, {puzzle});
@@ -113,7 +116,11 @@ inline Played PlayInRoom(const std::string& puzzle, const std::string& model, bo
             [&](float t) { return t > 0.75f && game->IsVisible(); });
     EXPECT_TRUE(game->IsVisible()) << "the click opened " << puzzle;
     const std::vector<kit::PuzzleEvent> solution = rig.SolutionEvents(puzzle);
-    played.outcome = rig.Play(game, arrange ? arrange(game, solution) : solution, 30, {}, pictureTimes);
+    std::vector<kit::PuzzleEvent> input = arrange ? arrange(game, solution) : solution;
+    std::function<void(float)> after;
+    if (feed)
+        after = [&](float t) { feed(game, t, input); };
+    played.outcome = rig.Play(game, input, 40, after, pictureTimes);
     EXPECT_TRUE(played.outcome.closed);
     rig.Run({}, 1, [&](float) { return !thing->IsVisible(); });
     played.scenarioWentOn = !thing->IsVisible();

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "game/minigames/cMiniGame.h"
+#include "game/minigames/platens/cPlatensGame.h"
 #include "game/minigames/tube/cTubeGame.h"
 #include "puzzles_gl_support.h"
 
@@ -65,6 +66,54 @@ TEST(PuzzlesOnTheWindow, TheWireIsCutThreeTimesAndWon)
     EXPECT_GT(Count(before, 300, 202, 480, 214, Red), 1000);
     EXPECT_LT(Count(after, 300, 202, 480, 214, Red), 100);
     EXPECT_GT(Count(after, 300, 214, 480, 400, Red), 500);
+}
+
+TEST(PuzzlesOnTheWindow, TheRollersMelodiesArePlayedBackAndWon)
+{
+    // The sample clicks each roller once, left to right: each melody is
+    // played back with those clicks once its demonstration has ended.
+    std::vector<kit::PuzzleEvent> clicks;
+    bool turnTaken = false;
+    const Arrange keep = [&](cMiniGame*, const std::vector<kit::PuzzleEvent>& events) {
+        clicks = events;
+        return std::vector<kit::PuzzleEvent>{};
+    };
+    const Feed playBack = [&](cMiniGame* game, float t, std::vector<kit::PuzzleEvent>& input) {
+        auto* platens = dynamic_cast<cPlatensGame*>(game);
+        if (platens->IsDemonstrating() || platens->IsVictory()) {
+            turnTaken = false;
+            return;
+        }
+        if (turnTaken)
+            return;
+        turnTaken = true;
+        const std::vector<int>& melody = platens->GetMelody();
+        // Roller r's events are the r-th group at one place.
+        std::vector<int> xs;
+        for (const kit::PuzzleEvent& e : clicks)
+            if (xs.empty() || xs.back() != e.x)
+                xs.push_back(e.x);
+        for (size_t k = 0; k < melody.size() && size_t(melody[k]) < xs.size(); ++k) {
+            float first = -1;
+            for (const kit::PuzzleEvent& c : clicks)
+                if (c.x == xs[size_t(melody[k])]) {
+                    if (first < 0)
+                        first = c.time;
+                    kit::PuzzleEvent e = c;
+                    e.time = t + 0.1f + 0.5f * float(k) + (c.time - first);
+                    input.push_back(e);
+                }
+        }
+    };
+    // Every lamp out; then the first melody repeated (green lamp 1 lit).
+    const Played played = PlayInRoom("platens", "platens_box", true, {0.4f, 3.5f}, keep, playBack);
+    ASSERT_TRUE(Won(played, 2));
+    auto green = [](int r, int g, int b) { return g > 180 && g > r + 60 && g > b + 40; };
+    const Image& out = played.Picture(0);
+    const Image& one = played.Picture(1);
+    EXPECT_LT(Count(out, 297, 113, 327, 143, green), 20);
+    EXPECT_GT(Count(one, 297, 113, 327, 143, green), 300);
+    EXPECT_LT(Count(one, 397, 113, 427, 143, green), 20) << "lamp 2 still out";
 }
 
 TEST(PuzzlesOnTheWindow, TheGlassIsBrokenRingByRingAndWon)
