@@ -147,10 +147,14 @@ PuzzleRig::PuzzleRig(Device device, const std::vector<std::string>& puzzles, boo
         return;
     }
     std::vector<std::string> generators(std::begin(kSharedGenerators), std::end(kSharedGenerators));
-    for (const auto& [name, generator] : contentgen::Generators())
-        for (const char* puzzle : cMiniGameFactory::GameNames())
-            if (name == puzzle && (puzzles.empty() || std::find(puzzles.begin(), puzzles.end(), name) != puzzles.end()))
-                generators.push_back(name);
+    // A name listed that is no puzzle's is a room's generator (a puzzle played from its room).
+    const auto& games = cMiniGameFactory::GameNames();
+    for (const auto& [name, generator] : contentgen::Generators()) {
+        const bool listed = std::find(puzzles.begin(), puzzles.end(), name) != puzzles.end();
+        const bool puzzle = std::find(games.begin(), games.end(), name) != games.end();
+        if (listed || (puzzle && puzzles.empty()))
+            generators.push_back(name);
+    }
     for (const std::string& name : generators)
         if (!contentgen::RunGenerator(name, ctx)) {
             ADD_FAILURE() << "the generator " << name << " failed";

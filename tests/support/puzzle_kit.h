@@ -66,8 +66,8 @@ public:
     static constexpr float kStep = 1.0f / 60.0f;
 
     // Starts everything with the content of the puzzles named (none: every
-    // puzzle that has a generator); on a failure Ok is false and the test
-    // has failed.
+    // puzzle that has a generator), and of other generators named (a room);
+    // on a failure Ok is false and the test has failed.
     explicit PuzzleRig(Device device, const std::vector<std::string>& puzzles = {}, bool withOverlay = true);
     // Deletes the game object and every service.
     ~PuzzleRig();

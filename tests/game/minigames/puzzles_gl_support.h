@@ -87,22 +87,15 @@ struct Played {
 // frame (with the seconds since the opening).
 using Arrange = std::function<std::vector<kit::PuzzleEvent>(cMiniGame*, const std::vector<kit::PuzzleEvent>&)>;
 using Feed = std::function<void(cMiniGame*, float, std::vector<kit::PuzzleEvent>&)>;
-inline Played PlayInRoom(const std::string& puzzle, const std::string& model, bool wantWin,
-                  const std::vector<float>& pictureTimes, const Arrange& arrange = {}, const Feed& feed = {})
+// The location's thing clicked, the puzzle it opens played, the scenario
+// going on (hiding the thing).
+inline Played PlayFrom(PuzzleRig& rig, cLocationForm* location, const std::string& puzzle, const std::string& thingName,
+                       const std::vector<float>& pictureTimes, const Arrange& arrange, const Feed& feed)
 {
     Played played;
-    PuzzleRig rig(PuzzleRig::Device::Gl, {puzzle});
-    EXPECT_TRUE(rig.Ok());
-    if (!rig.Ok())
-        return played;
-    kit::TempDir room("rqx-puzzle-room");
-    room.Write("puzzle_room.resource", RoomScene(model));
-    room.Write("puzzle_room.xml", RoomScenario(puzzle, wantWin));
-    cResourceManager::GetInstance()->Mount(room.Path());
-    auto* location = new cLocationForm("puzzle_room", nullptr);
     location->SetParent(cSceneManager::GetInstance()->GetRoot(), false);
     location->Show();
-    cObject* thing = location->FindObject("thing");
+    cObject* thing = location->FindObject(thingName);
     auto* game = dynamic_cast<cMiniGame*>(location->FindChild(puzzle));
     EXPECT_NE(thing, nullptr);
     EXPECT_NE(game, nullptr) << "made while the scenario was read";
@@ -130,6 +123,33 @@ inline Played PlayInRoom(const std::string& puzzle, const std::string& model, bo
     PuzzleRig::SaveFrame(played.after, puzzle + "_after");
     EXPECT_EQ(played.outcome.pictures.size(), pictureTimes.size());
     return played;
+}
+
+inline Played PlayInRoom(const std::string& puzzle, const std::string& model, bool wantWin,
+                  const std::vector<float>& pictureTimes, const Arrange& arrange = {}, const Feed& feed = {})
+{
+    PuzzleRig rig(PuzzleRig::Device::Gl, {puzzle});
+    EXPECT_TRUE(rig.Ok());
+    if (!rig.Ok())
+        return {};
+    kit::TempDir room("rqx-puzzle-room");
+    room.Write("puzzle_room.resource", RoomScene(model));
+    room.Write("puzzle_room.xml", RoomScenario(puzzle, wantWin));
+    cResourceManager::GetInstance()->Mount(room.Path());
+    return PlayFrom(rig, new cLocationForm("puzzle_room", nullptr), puzzle, "thing", pictureTimes, arrange, feed);
+}
+
+// The same from the sample game's close-up of a room (its content written
+// by the room's generator and the shared close button's).
+inline Played PlayInSublocation(const std::string& puzzle, const std::string& room, const std::string& sublocation,
+                                const std::string& thing, const std::vector<float>& pictureTimes,
+                                const Arrange& arrange = {}, const Feed& feed = {})
+{
+    PuzzleRig rig(PuzzleRig::Device::Gl, {puzzle, room, "location1_closeups"});
+    EXPECT_TRUE(rig.Ok());
+    if (!rig.Ok())
+        return {};
+    return PlayFrom(rig, new cLocationForm(sublocation, nullptr), puzzle, thing, pictureTimes, arrange, feed);
 }
 
 }

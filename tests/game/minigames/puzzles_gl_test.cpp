@@ -106,7 +106,7 @@ TEST(PuzzlesOnTheWindow, TheRollersMelodiesArePlayedBackAndWon)
         }
     };
     // Every lamp out; then the first melody repeated (green lamp 1 lit).
-    const Played played = PlayInRoom("platens", "platens_box", true, {0.4f, 3.5f}, keep, playBack);
+    const Played played = PlayInSublocation("platens", "location5", "location5_platens", "music_box", {0.4f, 3.5f}, keep, playBack);
     ASSERT_TRUE(Won(played, 2));
     auto green = [](int r, int g, int b) { return g > 180 && g > r + 60 && g > b + 40; };
     const Image& out = played.Picture(0);
@@ -119,7 +119,7 @@ TEST(PuzzlesOnTheWindow, TheRollersMelodiesArePlayedBackAndWon)
 TEST(PuzzlesOnTheWindow, TheGlassIsBrokenRingByRingAndWon)
 {
     // Whole, then with rings 1 to 6 fallen (ring 6's click at 5.0 s, 0.6 s to fall).
-    const Played played = PlayInRoom("glass", "glass_wall", true, {0.4f, 5.7f});
+    const Played played = PlayInSublocation("glass", "location5", "location5_glass", "window", {0.4f, 5.7f});
     ASSERT_TRUE(Won(played, 2));
     const Image& whole = played.Picture(0);
     const Image& broken = played.Picture(1);
@@ -134,7 +134,7 @@ TEST(PuzzlesOnTheWindow, TheGlassIsBrokenRingByRingAndWon)
 TEST(PuzzlesOnTheWindow, TheSkullsTubesSendEveryBeamHomeAndWin)
 {
     // No tube placed; then tubes 1 to 3 in their sockets (the fourth drops at 4.8 s).
-    const Played played = PlayInRoom("skull", "skull_skull", true, {0.4f, 4.7f});
+    const Played played = PlayInSublocation("skull", "location5", "location5_skull", "skull_stand", {0.4f, 4.7f});
     ASSERT_TRUE(Won(played, 2));
     const Image& bare = played.Picture(0);
     const Image& set = played.Picture(1);
@@ -176,7 +176,7 @@ TEST(PuzzlesOnTheWindow, TheFlutesValvesArePressedInTheDrawnOrderAndWon)
         return arranged;
     };
     // Every valve up; then the first two of the order pressed (1.6 s).
-    const Played played = PlayInRoom("tube", "tube_flute", true, {0.4f, 2.2f}, inOrder);
+    const Played played = PlayInSublocation("tube", "location5", "location5_tube", "flute", {0.4f, 2.2f}, inOrder);
     ASSERT_TRUE(Won(played, 2));
     ASSERT_EQ(order.size(), 5u);
     auto silver = [](int r, int g, int b) { return r > 175 && g > 175 && b > 175; };
