@@ -16,6 +16,9 @@
 #include "game/minigames/statue/cStatueGame.h"
 #include "game/minigames/tower/cTowerGame.h"
 #include "game/minigames/triangles/cTrianglesGame.h"
+#include "game/minigames/platens/cPlatensGame.h"
+#include "game/minigames/skull/cSkullGame.h"
+#include "game/minigames/tube/cTubeGame.h"
 #include "game/minigames/wire/cWireGame.h"
 
 void RegisterMiniGames()
@@ -33,6 +36,9 @@ void RegisterMiniGames()
     RegisterTowerGame();
     RegisterTrianglesGame();
     RegisterPictureGame();
+    RegisterPlatensGame();
+    RegisterSkullGame();
+    RegisterTubeGame();
     RegisterPhoneGame();
     RegisterFanGame();
     RegisterLockGame();

@@ -29,6 +29,7 @@
 #include "game/minigames/cMiniGame.h"
 #include "game/minigames/cMiniGameFactory.h"
 #include "game/minigames/cSpecialEffect.h"
+#include "platform/audio/Mixer.h"
 #include "platform/gpu/Screenshot.h"
 #include "platform/input/InputEventScript.h"
 #include "platform/window/SdlEvents.h"
@@ -194,6 +195,8 @@ PuzzleRig::PuzzleRig(Device device, const std::vector<std::string>& puzzles, boo
     cTextManager::GetInstance();
     RegisterGameObjectTypes();
     RegisterMiniGames();
+    // Sounds advance with the rig's frames, never with the clock.
+    cSoundManager::SetStartOptions({SoundOutput::Manual, false});
     cSoundManager::GetInstance();
     cResourceManager::GetInstance()->Mount(ctx.data);
     cResourceManager::GetInstance()->Mount(ctx.localization);
@@ -274,6 +277,17 @@ void PuzzleRig::Deliver(const PuzzleEvent& event)
         script.MouseButton(1, false);
 }
 
+void PuzzleRig::MixSound()
+{
+    cSoundDevice& sound = cSoundManager::GetInstance()->GetDevice();
+    if (platform::Mixer* mixer = sound.GetMixer()) {
+        constexpr uint32_t kFrames = uint32_t(platform::kOutputRate * kStep + 0.5f);
+        std::vector<int16_t> out(size_t(kFrames) * 2);
+        mixer->Mix(out.data(), kFrames);
+    }
+    sound.Step();
+}
+
 void PuzzleRig::RunFrames(int count, const std::function<bool(int)>& afterEach,
                           const std::function<bool(int)>& capture)
 {
@@ -296,6 +310,7 @@ void PuzzleRig::RunFrames(int count, const std::function<bool(int)>& afterEach,
             return;
         }
         game.Update(kStep);
+        MixSound();
         if (device)
             device->SetPresentCapture(capture && capture(frame));
         game.Render();

@@ -118,6 +118,8 @@ public:
 
 private:
     void Deliver(const PuzzleEvent& event);
+    // One frame's worth of sound mixed and streamed.
+    void MixSound();
     void RunFrames(int count, const std::function<bool(int)>& afterEach, const std::function<bool(int)>& capture);
 
     Device m_device;

@@ -229,3 +229,45 @@ TEST_F(RoomsGl, TheObservatoryIsFoundAsItWasLeft)
 }
 
 } // namespace
+
+// The music room on the real window: a click on the skull on the piano,
+// pushed through SDL's queue, opens the skull's close-up over the room. The
+// frames are written to build/location5.png and build/location5_skull.png.
+TEST_F(RoomsGl, TheMusicRoomsSkullOpensItsCloseUp)
+{
+    kit::TempDir sample("rqx-music-room-gl");
+    ASSERT_NO_FATAL_FAILURE(kit::MountSample(sample.Path(), {"location5", "location1_closeups"}, kit::HandWritten::Copied));
+    loader->StartLoader("location5", false);
+    loader->Wait();
+    // Window points (y downwards): the skull on the piano, the close-up's
+    // frame at its left edge, and the skull near in its middle.
+    const int skull[2] = {310, 338}, frameEdge[2] = {134, 384}, near[2] = {544, 360};
+    platform::InputEventScript sdl(platform::InputEventScript::Target::SdlQueue);
+    Image room, closeUp;
+    widgettest::SceneLoop game(0.1f, 20, false);
+    game.onFrame = [&](int frame) {
+        loader->Wait();
+        switch (frame) {
+        case 3:
+            room = RenderFrame();
+            sdl.MouseMove(skull[0], skull[1]);
+            sdl.MouseButton(0, true);
+            break;
+        case 12: closeUp = RenderFrame(); return false;
+        default: sdl.MouseButton(0, false); break;
+        }
+        return true;
+    };
+    cWin32Application::GetInstance()->Run(&game);
+    ASSERT_EQ(closeUp.width, 1024u);
+    Save(room, "location5.png");
+    Save(closeUp, "location5_skull.png");
+    auto bone = [](uint32_t c) { return Channel(c, 16) > 0xC0 && Channel(c, 8) > 0xB0 && Channel(c, 0) > 0x90; };
+    auto frameWood = [](uint32_t c) {
+        return Channel(c, 16) > 0x58 && Channel(c, 16) < 0x7C && Channel(c, 8) > 0x38 && Channel(c, 0) < 0x30;
+    };
+    EXPECT_TRUE(bone(room.At(skull[0], skull[1] - 20))) << std::hex << room.At(skull[0], skull[1] - 20);
+    EXPECT_FALSE(frameWood(room.At(frameEdge[0], frameEdge[1])));
+    EXPECT_TRUE(frameWood(closeUp.At(frameEdge[0], frameEdge[1]))) << std::hex << closeUp.At(frameEdge[0], frameEdge[1]);
+    EXPECT_TRUE(bone(closeUp.At(near[0], near[1]))) << std::hex << closeUp.At(near[0], near[1]);
+}

@@ -26,6 +26,9 @@
 #include "game/minigames/statue/cStatueGame.h"
 #include "game/minigames/tower/cTowerGame.h"
 #include "game/minigames/triangles/cTrianglesGame.h"
+#include "game/minigames/platens/cPlatensGame.h"
+#include "game/minigames/skull/cSkullGame.h"
+#include "game/minigames/tube/cTubeGame.h"
 #include "game/minigames/wire/cWireGame.h"
 #include "minigame_support.h"
 #include "support/log_catcher.h"
@@ -63,11 +66,14 @@ TEST(MiniGameFactory, EachPuzzleComesAsItsClassWithItsSceneUnderTheLocation)
     const Case cases[] = {
         {"statue", [](cMiniGame* g) { return dynamic_cast<cStatueGame*>(g) != nullptr; }},
         {"wire", [](cMiniGame* g) { return dynamic_cast<cWireGame*>(g) != nullptr; }},
+        {"platens", [](cMiniGame* g) { return dynamic_cast<cPlatensGame*>(g) != nullptr; }},
         {"glass", [](cMiniGame* g) { return dynamic_cast<cGlassGame*>(g) != nullptr; }},
         {"faces", [](cMiniGame* g) { return dynamic_cast<cFacesGame*>(g) != nullptr; }},
         {"tower", [](cMiniGame* g) { return dynamic_cast<cTowerGame*>(g) != nullptr; }},
         {"triangles", [](cMiniGame* g) { return dynamic_cast<cTrianglesGame*>(g) != nullptr; }},
         {"picture", [](cMiniGame* g) { return dynamic_cast<cPictureGame*>(g) != nullptr; }},
+        {"skull", [](cMiniGame* g) { return dynamic_cast<cSkullGame*>(g) != nullptr; }},
+        {"tube", [](cMiniGame* g) { return dynamic_cast<cTubeGame*>(g) != nullptr; }},
         {"phone", [](cMiniGame* g) { return dynamic_cast<cPhoneGame*>(g) != nullptr; }},
         {"connectors", [](cMiniGame* g) { return dynamic_cast<cConnectorsGame*>(g) != nullptr; }},
         {"device", [](cMiniGame* g) { return dynamic_cast<cDeviceGame*>(g) != nullptr; }},

@@ -100,14 +100,27 @@ inline bool ClickToOpen(PuzzleRig& rig, cObject* object, const std::function<boo
     return opened();
 }
 
+// A puzzle that draws a random start when it opens has its solution put
+// into that start's order by arrange (reading the game's test accessors);
+// one that draws while it plays has feed add the events still to come after
+// each frame (with the seconds since the opening).
+using Arrange = std::function<std::vector<kit::PuzzleEvent>(cMiniGame*, const std::vector<kit::PuzzleEvent>&)>;
+using Feed = std::function<void(cMiniGame*, float, std::vector<kit::PuzzleEvent>&)>;
+
 // The opened puzzle played by its sample solution input, then frames until
 // wentOn answers true (the scenario went on); frames at pictureTimes (from
 // the puzzle's opening) and one at the end, saved for a look.
 inline Played PlayOpened(PuzzleRig& rig, cMiniGame* game, const std::string& puzzle,
-                         const std::vector<float>& pictureTimes, const std::function<bool()>& wentOn)
+                         const std::vector<float>& pictureTimes, const std::function<bool()>& wentOn,
+                         const Arrange& arrange = {}, const Feed& feed = {})
 {
     Played played;
-    played.outcome = rig.Play(game, rig.SolutionEvents(puzzle), 30, {}, pictureTimes);
+    const std::vector<kit::PuzzleEvent> solution = rig.SolutionEvents(puzzle);
+    std::vector<kit::PuzzleEvent> input = arrange ? arrange(game, solution) : solution;
+    std::function<void(float)> after;
+    if (feed)
+        after = [&](float t) { feed(game, t, input); };
+    played.outcome = rig.Play(game, input, 40, after, pictureTimes);
     EXPECT_TRUE(played.outcome.closed);
     rig.Run({}, 1, [&](float) { return wentOn(); });
     played.scenarioWentOn = wentOn();
@@ -130,12 +143,12 @@ inline void SeedFromSolution(const PuzzleRig& rig, const std::string& puzzle)
 
 // The location shown, its object clicked through SDL's queue, the puzzle
 // the scenario opens played by its sample solution input, then a few
-// frames for the scenario to go on (wentOn tells); frames at pictureTimes
-// (from the puzzle's opening) and one at the end, saved for a look.
+// frames for the scenario to go on (wentOn tells; none: the object hidden).
 inline Played PlayFromLocation(PuzzleRig& rig, cLocationForm* location, const std::string& puzzle,
                                const std::string& object, const std::vector<float>& pictureTimes,
-                               const std::function<bool()>& wentOn,
-                               const std::function<void(cMiniGame*)>& prepare = {})
+                               std::function<bool()> wentOn = {},
+                               const std::function<void(cMiniGame*)>& prepare = {}, const Arrange& arrange = {},
+                               const Feed& feed = {})
 {
     location->SetParent(cSceneManager::GetInstance()->GetRoot(), false);
     location->Show();
@@ -145,18 +158,19 @@ inline Played PlayFromLocation(PuzzleRig& rig, cLocationForm* location, const st
     EXPECT_NE(game, nullptr) << "made while the scenario was read";
     if (!thing || !game)
         return {};
+    if (!wentOn)
+        wentOn = [thing] { return !thing->IsVisible(); };
     if (prepare)
         prepare(game);
     SeedFromSolution(rig, puzzle);
-
     EXPECT_TRUE(ClickToOpen(rig, thing, [&] { return game->IsVisible(); })) << "the click opened " << puzzle;
-    return PlayOpened(rig, game, puzzle, pictureTimes, wentOn);
+    return PlayOpened(rig, game, puzzle, pictureTimes, wentOn, arrange, feed);
 }
 
 // The room of the test's own entered on the window; the scenario goes on by
 // hiding the object.
 inline Played PlayInRoom(const std::string& puzzle, const std::string& model, bool wantWin,
-                  const std::vector<float>& pictureTimes)
+                         const std::vector<float>& pictureTimes, const Arrange& arrange = {}, const Feed& feed = {})
 {
     PuzzleRig rig(PuzzleRig::Device::Gl, {puzzle});
     EXPECT_TRUE(rig.Ok());
@@ -166,10 +180,8 @@ inline Played PlayInRoom(const std::string& puzzle, const std::string& model, bo
     room.Write("puzzle_room.resource", RoomScene(model));
     room.Write("puzzle_room.xml", RoomScenario(puzzle, wantWin));
     cResourceManager::GetInstance()->Mount(room.Path());
-    auto* location = new cLocationForm("puzzle_room", nullptr);
-    cObject* thing = location->FindObject("thing");
-    return PlayFromLocation(rig, location, puzzle, "thing", pictureTimes,
-                            [thing] { return thing && !thing->IsVisible(); });
+    return PlayFromLocation(rig, new cLocationForm("puzzle_room", nullptr), puzzle, "thing", pictureTimes, {}, {},
+                            arrange, feed);
 }
 
 // The sample game's close-up that holds the puzzle, entered on the window;
@@ -187,6 +199,21 @@ inline Played PlayInCloseUp(const std::string& puzzle, const std::string& closeU
     return PlayFromLocation(rig, location, puzzle, object, pictureTimes,
                             [location, wantedState] { return location->GetCurrentStateName() == wantedState; },
                             prepare);
+}
+
+// The same from the sample game's close-up of a room (its content written
+// by the room's generator and the shared close button's); the scenario goes
+// on by hiding the thing.
+inline Played PlayInSublocation(const std::string& puzzle, const std::string& room, const std::string& sublocation,
+                                const std::string& thing, const std::vector<float>& pictureTimes,
+                                const Arrange& arrange = {}, const Feed& feed = {})
+{
+    PuzzleRig rig(PuzzleRig::Device::Gl, {puzzle, room, "location1_closeups"});
+    EXPECT_TRUE(rig.Ok());
+    if (!rig.Ok())
+        return {};
+    return PlayFromLocation(rig, new cLocationForm(sublocation, nullptr), puzzle, thing, pictureTimes, {}, {}, arrange,
+                            feed);
 }
 
 // The puzzles of the sample's engine room, location4: the thing in the room

@@ -11,6 +11,8 @@
 
 #include "game/minigames/cMiniGame.h"
 #include "game/minigames/triangles/cTrianglesGame.h"
+#include "game/minigames/platens/cPlatensGame.h"
+#include "game/minigames/tube/cTubeGame.h"
 #include "puzzles_gl_support.h"
 
 namespace {
@@ -156,10 +158,58 @@ TEST(PuzzlesOnTheWindow, TheWireIsCutThreeTimesAndWon)
     EXPECT_GT(Count(after, 300, 214, 480, 400, Red), 500);
 }
 
+TEST(PuzzlesOnTheWindow, TheRollersMelodiesArePlayedBackAndWon)
+{
+    // The sample clicks each roller once, left to right: each melody is
+    // played back with those clicks once its demonstration has ended.
+    std::vector<kit::PuzzleEvent> clicks;
+    bool turnTaken = false;
+    const Arrange keep = [&](cMiniGame*, const std::vector<kit::PuzzleEvent>& events) {
+        clicks = events;
+        return std::vector<kit::PuzzleEvent>{};
+    };
+    const Feed playBack = [&](cMiniGame* game, float t, std::vector<kit::PuzzleEvent>& input) {
+        auto* platens = dynamic_cast<cPlatensGame*>(game);
+        if (platens->IsDemonstrating() || platens->IsVictory()) {
+            turnTaken = false;
+            return;
+        }
+        if (turnTaken)
+            return;
+        turnTaken = true;
+        const std::vector<int>& melody = platens->GetMelody();
+        // Roller r's events are the r-th group at one place.
+        std::vector<int> xs;
+        for (const kit::PuzzleEvent& e : clicks)
+            if (xs.empty() || xs.back() != e.x)
+                xs.push_back(e.x);
+        for (size_t k = 0; k < melody.size() && size_t(melody[k]) < xs.size(); ++k) {
+            float first = -1;
+            for (const kit::PuzzleEvent& c : clicks)
+                if (c.x == xs[size_t(melody[k])]) {
+                    if (first < 0)
+                        first = c.time;
+                    kit::PuzzleEvent e = c;
+                    e.time = t + 0.1f + 0.5f * float(k) + (c.time - first);
+                    input.push_back(e);
+                }
+        }
+    };
+    // Every lamp out; then the first melody repeated (green lamp 1 lit).
+    const Played played = PlayInSublocation("platens", "location5", "location5_platens", "music_box", {0.4f, 3.5f}, keep, playBack);
+    ASSERT_TRUE(Won(played, 2));
+    auto green = [](int r, int g, int b) { return g > 180 && g > r + 60 && g > b + 40; };
+    const Image& out = played.Picture(0);
+    const Image& one = played.Picture(1);
+    EXPECT_LT(Count(out, 297, 113, 327, 143, green), 20);
+    EXPECT_GT(Count(one, 297, 113, 327, 143, green), 300);
+    EXPECT_LT(Count(one, 397, 113, 427, 143, green), 20) << "lamp 2 still out";
+}
+
 TEST(PuzzlesOnTheWindow, TheGlassIsBrokenRingByRingAndWon)
 {
     // Whole, then with rings 1 to 6 fallen (ring 6's click at 5.0 s, 0.6 s to fall).
-    const Played played = PlayInRoom("glass", "glass_wall", true, {0.4f, 5.7f});
+    const Played played = PlayInSublocation("glass", "location5", "location5_glass", "window", {0.4f, 5.7f});
     ASSERT_TRUE(Won(played, 2));
     const Image& whole = played.Picture(0);
     const Image& broken = played.Picture(1);
@@ -169,6 +219,72 @@ TEST(PuzzlesOnTheWindow, TheGlassIsBrokenRingByRingAndWon)
     // The middle disc (ring 9, emerald) is still whole.
     EXPECT_GT(Count(whole, 504, 340, 520, 356, Emerald), 150);
     EXPECT_GT(Count(broken, 504, 340, 520, 356, Emerald), 150);
+}
+
+TEST(PuzzlesOnTheWindow, TheSkullsTubesSendEveryBeamHomeAndWin)
+{
+    // No tube placed; then tubes 1 to 3 in their sockets (the fourth drops at 4.8 s).
+    const Played played = PlayInSublocation("skull", "location5", "location5_skull", "skull_stand", {0.4f, 4.7f});
+    ASSERT_TRUE(Won(played, 2));
+    const Image& bare = played.Picture(0);
+    const Image& set = played.Picture(1);
+    auto blue = [](int r, int g, int b) { return b > 200 && b > r + 40; };
+    auto red = [](int r, int g, int b) { return r > 200 && g < 170 && b < 170; };
+    auto green = [](int r, int g, int b) { return g > 200 && r < 200 && b < 200; };
+    // Blue and red run along their rows (window y 188 and 268) into the skull.
+    EXPECT_GT(Count(bare, 400, 185, 480, 192, blue), 200);
+    EXPECT_GT(Count(bare, 400, 265, 480, 272, red), 200);
+    EXPECT_LT(Count(bare, 377, 110, 384, 180, red), 20);
+    // Then blue turns up at x 280, red at x 380 to their reflectors, and
+    // green right along y 438 to its own; none reaches the skull's row any more.
+    EXPECT_GT(Count(set, 277, 110, 284, 180, blue), 200);
+    EXPECT_GT(Count(set, 377, 110, 384, 180, red), 200);
+    EXPECT_GT(Count(set, 540, 435, 840, 442, green), 400);
+    EXPECT_LT(Count(set, 400, 185, 480, 192, blue), 20);
+}
+
+TEST(PuzzlesOnTheWindow, TheFlutesValvesArePressedInTheDrawnOrderAndWon)
+{
+    // The sample presses the valves left to right; each group of events at
+    // one place is a valve, played in the slot of its place in the order.
+    std::vector<int> order;
+    const Arrange inOrder = [&](cMiniGame* game, const std::vector<kit::PuzzleEvent>& events) {
+        order = dynamic_cast<cTubeGame*>(game)->GetOrder();
+        std::vector<std::vector<kit::PuzzleEvent>> valves;
+        for (const kit::PuzzleEvent& e : events) {
+            if (valves.empty() || valves.back().front().x != e.x || valves.back().front().y != e.y)
+                valves.emplace_back();
+            valves.back().push_back(e);
+        }
+        std::vector<kit::PuzzleEvent> arranged;
+        for (size_t k = 0; k < valves.size() && k < order.size(); ++k)
+            for (size_t i = 0; i < valves[k].size(); ++i) {
+                kit::PuzzleEvent e = valves[size_t(order[k])][i];
+                e.time = valves[k][i].time;
+                arranged.push_back(e);
+            }
+        return arranged;
+    };
+    // Every valve up; then the first two of the order pressed (1.6 s).
+    const Played played = PlayInSublocation("tube", "location5", "location5_tube", "flute", {0.4f, 2.2f}, inOrder);
+    ASSERT_TRUE(Won(played, 2));
+    ASSERT_EQ(order.size(), 5u);
+    auto silver = [](int r, int g, int b) { return r > 175 && g > 175 && b > 175; };
+    auto gold = [](int r, int g, int b) { return r > 220 && g > 170 && b < 110; };
+    auto valve = [&](const Image& frame, int i) {
+        const int x = 250 + 100 * i;
+        return Count(frame, x - 16, 332, x, 348, silver); // the upper left, clear of the pointer
+    };
+    const Image& up = played.Picture(0);
+    const Image& two = played.Picture(1);
+    for (int i = 0; i < 5; ++i)
+        EXPECT_GT(valve(up, i), 60) << "valve " << i << " up";
+    EXPECT_LT(valve(two, order[0]), 15) << "pressed";
+    EXPECT_LT(valve(two, order[1]), 15);
+    EXPECT_GT(valve(two, order[2]), 60);
+    // The plaque's notes: none lit, then two.
+    EXPECT_LT(Count(up, 362, 133, 662, 183, gold), 20);
+    EXPECT_GT(Count(two, 362, 133, 662, 183, gold), 200);
 }
 
 TEST(PuzzlesOnTheWindow, ThePhoneIsDialledAndClosed)

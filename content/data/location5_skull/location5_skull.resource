@@ -1,0 +1,15 @@
+<?xml version="1.0" encoding="UTF-8"?>
+<!-- The close-up of location5's skull, over the music room: a frame (its
+     background), the skull itself, whose click opens the puzzle "skull",
+     its look once solved (hidden until then), and the close button. -->
+<resources>
+	<resource name="location5_skull" type="scene_resource">
+		<geometry name="inside" model="location5_closeup" background="true" ignore="true"
+		          local="1 0 0 0 1 0 0 0 1 128 128 30"/>
+		<geometry name="skull_stand" model="location5_skull_near" tooltip="true" local="1 0 0 0 1 0 0 0 1 384 224 20"/>
+		<geometry name="skull_stand_solved" model="location5_skull_solved" visible="0" local="1 0 0 0 1 0 0 0 1 384 224 20"/>
+		<object name="border" ignore="true">
+			<button name="close" model="location1_drawer_close" local="1 0 0 0 1 0 0 0 1 852 592 10"/>
+		</object>
+	</resource>
+</resources>
