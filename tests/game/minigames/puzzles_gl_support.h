@@ -81,8 +81,11 @@ struct Played {
 // puzzle the scenario opens played by its sample solution input, then a
 // few frames for the scenario to go on; frames at pictureTimes (from the
 // puzzle's opening) and one at the end, saved for a look.
+// The solution input of a puzzle once it is open (by default its sample file).
+using SolutionOf = std::function<std::vector<kit::PuzzleEvent>(PuzzleRig& rig, cMiniGame* game)>;
+
 inline Played PlayInRoom(const std::string& puzzle, const std::string& model, bool wantWin,
-                  const std::vector<float>& pictureTimes)
+                  const std::vector<float>& pictureTimes, const SolutionOf& solution = {})
 {
     Played played;
     PuzzleRig rig(PuzzleRig::Device::Gl, {puzzle});
@@ -109,7 +112,8 @@ inline Played PlayInRoom(const std::string& puzzle, const std::string& model, bo
     rig.Run(Events("click 0.6 " + std::to_string(x) + " " + std::to_string(y)), 3,
             [&](float t) { return t > 0.75f && game->IsVisible(); });
     EXPECT_TRUE(game->IsVisible()) << "the click opened " << puzzle;
-    played.outcome = rig.Play(game, rig.SolutionEvents(puzzle), 30, {}, pictureTimes);
+    played.outcome =
+        rig.Play(game, solution ? solution(rig, game) : rig.SolutionEvents(puzzle), 30, {}, pictureTimes);
     EXPECT_TRUE(played.outcome.closed);
     rig.Run({}, 1, [&](float) { return !thing->IsVisible(); });
     played.scenarioWentOn = !thing->IsVisible();
