@@ -102,7 +102,7 @@ Image Console(TextPainter& text)
 {
     Image img(796, 564, 0);
     FillMetal(img, 0, 0, 796, 564, 0xFF2A1A10, 0xFF5A3A20, 71);
-    FillRect(img, 20, 170, 776, 290, 0xFF141010);
+    FillRect(img, 20, 290, 776, 390, 0xFF141010);
     RoundedBar(img, 270, 60, 256, 64, 0xFFC8A048, 10);
     text.Draw(img, "HOLD 2 + 7", 28, 398, 92, 0xFF3A2808);
     text.Draw(img, "L10", 22, 80, 90, 0xFFC8A048);

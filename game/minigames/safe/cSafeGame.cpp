@@ -50,10 +50,12 @@ void cSafeGame::Show()
     cMiniGame::Show();
     m_position = 0;
     m_dragging = false;
+    // "rotate" current at its start. Only it is stopped: stopping every
+    // clip would also freeze the frame's appearing, which Show has started.
     GetAnimationControl().Play("rotate");
     GetMotionControl().Play("rotate");
-    GetAnimationControl().StopAll();
-    GetMotionControl().StopAll();
+    GetAnimationControl().Stop("rotate");
+    GetMotionControl().Stop("rotate");
     m_soundPause = 0;
     m_progress = 0;
 }

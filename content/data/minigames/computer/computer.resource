@@ -11,27 +11,27 @@
 <resources>
 	<resource name="computer" type="scene_resource">
 		<geometry name="background" model="computer_screen" local="1 0 0 0 1 0 0 0 1 114 138 20"/>
-		<button_text name="word1" model="computer_word_area" font_id="3" alignment="cc" fontid_n="3" fontid_s="3" color_n="ff70ff90" color_s="ffffffff" local="1 0 0 0 1 0 0 0 1 160 600 -2"/>
-		<button_text name="word2" model="computer_word_area" font_id="3" alignment="cc" fontid_n="3" fontid_s="3" color_n="ff70ff90" color_s="ffffffff" local="1 0 0 0 1 0 0 0 1 320 600 -2"/>
-		<button_text name="word3" model="computer_word_area" font_id="3" alignment="cc" fontid_n="3" fontid_s="3" color_n="ff70ff90" color_s="ffffffff" local="1 0 0 0 1 0 0 0 1 480 600 -2"/>
-		<button_text name="word4" model="computer_word_area" font_id="3" alignment="cc" fontid_n="3" fontid_s="3" color_n="ff70ff90" color_s="ffffffff" local="1 0 0 0 1 0 0 0 1 160 544 -2"/>
-		<button_text name="word5" model="computer_word_area" font_id="3" alignment="cc" fontid_n="3" fontid_s="3" color_n="ff70ff90" color_s="ffffffff" local="1 0 0 0 1 0 0 0 1 320 544 -2"/>
-		<button_text name="word6" model="computer_word_area" font_id="3" alignment="cc" fontid_n="3" fontid_s="3" color_n="ff70ff90" color_s="ffffffff" local="1 0 0 0 1 0 0 0 1 480 544 -2"/>
-		<button_text name="word7" model="computer_word_area" font_id="3" alignment="cc" fontid_n="3" fontid_s="3" color_n="ff70ff90" color_s="ffffffff" local="1 0 0 0 1 0 0 0 1 160 488 -2"/>
-		<button_text name="word8" model="computer_word_area" font_id="3" alignment="cc" fontid_n="3" fontid_s="3" color_n="ff70ff90" color_s="ffffffff" local="1 0 0 0 1 0 0 0 1 320 488 -2"/>
-		<button_text name="word9" model="computer_word_area" font_id="3" alignment="cc" fontid_n="3" fontid_s="3" color_n="ff70ff90" color_s="ffffffff" local="1 0 0 0 1 0 0 0 1 480 488 -2"/>
-		<button_text name="word10" model="computer_word_area" font_id="3" alignment="cc" fontid_n="3" fontid_s="3" color_n="ff70ff90" color_s="ffffffff" local="1 0 0 0 1 0 0 0 1 160 432 -2"/>
-		<button_text name="word11" model="computer_word_area" font_id="3" alignment="cc" fontid_n="3" fontid_s="3" color_n="ff70ff90" color_s="ffffffff" local="1 0 0 0 1 0 0 0 1 320 432 -2"/>
-		<button_text name="word12" model="computer_word_area" font_id="3" alignment="cc" fontid_n="3" fontid_s="3" color_n="ff70ff90" color_s="ffffffff" local="1 0 0 0 1 0 0 0 1 480 432 -2"/>
-		<button_text name="word13" model="computer_word_area" font_id="3" alignment="cc" fontid_n="3" fontid_s="3" color_n="ff70ff90" color_s="ffffffff" local="1 0 0 0 1 0 0 0 1 160 376 -2"/>
-		<button_text name="word14" model="computer_word_area" font_id="3" alignment="cc" fontid_n="3" fontid_s="3" color_n="ff70ff90" color_s="ffffffff" local="1 0 0 0 1 0 0 0 1 320 376 -2"/>
-		<button_text name="word15" model="computer_word_area" font_id="3" alignment="cc" fontid_n="3" fontid_s="3" color_n="ff70ff90" color_s="ffffffff" local="1 0 0 0 1 0 0 0 1 480 376 -2"/>
-		<button_text name="word16" model="computer_word_area" font_id="3" alignment="cc" fontid_n="3" fontid_s="3" color_n="ff70ff90" color_s="ffffffff" local="1 0 0 0 1 0 0 0 1 160 320 -2"/>
-		<button_text name="word17" model="computer_word_area" font_id="3" alignment="cc" fontid_n="3" fontid_s="3" color_n="ff70ff90" color_s="ffffffff" local="1 0 0 0 1 0 0 0 1 320 320 -2"/>
-		<button_text name="word18" model="computer_word_area" font_id="3" alignment="cc" fontid_n="3" fontid_s="3" color_n="ff70ff90" color_s="ffffffff" local="1 0 0 0 1 0 0 0 1 480 320 -2"/>
-		<button_text name="word19" model="computer_word_area" font_id="3" alignment="cc" fontid_n="3" fontid_s="3" color_n="ff70ff90" color_s="ffffffff" local="1 0 0 0 1 0 0 0 1 160 264 -2"/>
-		<button_text name="word20" model="computer_word_area" font_id="3" alignment="cc" fontid_n="3" fontid_s="3" color_n="ff70ff90" color_s="ffffffff" local="1 0 0 0 1 0 0 0 1 320 264 -2"/>
-		<button_text name="word21" model="computer_word_area" font_id="3" alignment="cc" fontid_n="3" fontid_s="3" color_n="ff70ff90" color_s="ffffffff" local="1 0 0 0 1 0 0 0 1 480 264 -2"/>
+		<button_text name="word1" model="computer_word_area" font_id="2" alignment="cc" fontid_n="2" fontid_s="2" color_n="ff70ff90" color_s="ffffffff" local="1 0 0 0 1 0 0 0 1 160 566 -2"/>
+		<button_text name="word2" model="computer_word_area" font_id="2" alignment="cc" fontid_n="2" fontid_s="2" color_n="ff70ff90" color_s="ffffffff" local="1 0 0 0 1 0 0 0 1 320 566 -2"/>
+		<button_text name="word3" model="computer_word_area" font_id="2" alignment="cc" fontid_n="2" fontid_s="2" color_n="ff70ff90" color_s="ffffffff" local="1 0 0 0 1 0 0 0 1 480 566 -2"/>
+		<button_text name="word4" model="computer_word_area" font_id="2" alignment="cc" fontid_n="2" fontid_s="2" color_n="ff70ff90" color_s="ffffffff" local="1 0 0 0 1 0 0 0 1 160 512 -2"/>
+		<button_text name="word5" model="computer_word_area" font_id="2" alignment="cc" fontid_n="2" fontid_s="2" color_n="ff70ff90" color_s="ffffffff" local="1 0 0 0 1 0 0 0 1 320 512 -2"/>
+		<button_text name="word6" model="computer_word_area" font_id="2" alignment="cc" fontid_n="2" fontid_s="2" color_n="ff70ff90" color_s="ffffffff" local="1 0 0 0 1 0 0 0 1 480 512 -2"/>
+		<button_text name="word7" model="computer_word_area" font_id="2" alignment="cc" fontid_n="2" fontid_s="2" color_n="ff70ff90" color_s="ffffffff" local="1 0 0 0 1 0 0 0 1 160 458 -2"/>
+		<button_text name="word8" model="computer_word_area" font_id="2" alignment="cc" fontid_n="2" fontid_s="2" color_n="ff70ff90" color_s="ffffffff" local="1 0 0 0 1 0 0 0 1 320 458 -2"/>
+		<button_text name="word9" model="computer_word_area" font_id="2" alignment="cc" fontid_n="2" fontid_s="2" color_n="ff70ff90" color_s="ffffffff" local="1 0 0 0 1 0 0 0 1 480 458 -2"/>
+		<button_text name="word10" model="computer_word_area" font_id="2" alignment="cc" fontid_n="2" fontid_s="2" color_n="ff70ff90" color_s="ffffffff" local="1 0 0 0 1 0 0 0 1 160 404 -2"/>
+		<button_text name="word11" model="computer_word_area" font_id="2" alignment="cc" fontid_n="2" fontid_s="2" color_n="ff70ff90" color_s="ffffffff" local="1 0 0 0 1 0 0 0 1 320 404 -2"/>
+		<button_text name="word12" model="computer_word_area" font_id="2" alignment="cc" fontid_n="2" fontid_s="2" color_n="ff70ff90" color_s="ffffffff" local="1 0 0 0 1 0 0 0 1 480 404 -2"/>
+		<button_text name="word13" model="computer_word_area" font_id="2" alignment="cc" fontid_n="2" fontid_s="2" color_n="ff70ff90" color_s="ffffffff" local="1 0 0 0 1 0 0 0 1 160 350 -2"/>
+		<button_text name="word14" model="computer_word_area" font_id="2" alignment="cc" fontid_n="2" fontid_s="2" color_n="ff70ff90" color_s="ffffffff" local="1 0 0 0 1 0 0 0 1 320 350 -2"/>
+		<button_text name="word15" model="computer_word_area" font_id="2" alignment="cc" fontid_n="2" fontid_s="2" color_n="ff70ff90" color_s="ffffffff" local="1 0 0 0 1 0 0 0 1 480 350 -2"/>
+		<button_text name="word16" model="computer_word_area" font_id="2" alignment="cc" fontid_n="2" fontid_s="2" color_n="ff70ff90" color_s="ffffffff" local="1 0 0 0 1 0 0 0 1 160 296 -2"/>
+		<button_text name="word17" model="computer_word_area" font_id="2" alignment="cc" fontid_n="2" fontid_s="2" color_n="ff70ff90" color_s="ffffffff" local="1 0 0 0 1 0 0 0 1 320 296 -2"/>
+		<button_text name="word18" model="computer_word_area" font_id="2" alignment="cc" fontid_n="2" fontid_s="2" color_n="ff70ff90" color_s="ffffffff" local="1 0 0 0 1 0 0 0 1 480 296 -2"/>
+		<button_text name="word19" model="computer_word_area" font_id="2" alignment="cc" fontid_n="2" fontid_s="2" color_n="ff70ff90" color_s="ffffffff" local="1 0 0 0 1 0 0 0 1 160 242 -2"/>
+		<button_text name="word20" model="computer_word_area" font_id="2" alignment="cc" fontid_n="2" fontid_s="2" color_n="ff70ff90" color_s="ffffffff" local="1 0 0 0 1 0 0 0 1 320 242 -2"/>
+		<button_text name="word21" model="computer_word_area" font_id="2" alignment="cc" fontid_n="2" fontid_s="2" color_n="ff70ff90" color_s="ffffffff" local="1 0 0 0 1 0 0 0 1 480 242 -2"/>
 		<text name="attempts_number" model="computer_count_area" font_id="4" alignment="cc" local="1 0 0 0 1 0 0 0 1 790 600 -2"/>
 		<text name="symbols_text1" model="computer_label_area" text_id="minigame\computer_likeness" font_id="1" alignment="lc" local="1 0 0 0 1 0 0 0 1 668 530 -2"/>
 		<text name="word_select1" model="computer_row_area" font_id="2" alignment="lc" local="1 0 0 0 1 0 0 0 1 668 500 -2"/>

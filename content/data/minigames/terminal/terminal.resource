@@ -19,19 +19,19 @@
 		<button name="button8" model="terminal_key_8" local="1 0 0 0 1 0 0 0 1 502 288 0"/>
 		<button name="button9" model="terminal_key_9" local="1 0 0 0 1 0 0 0 1 572 288 0"/>
 		<button name="button0" model="terminal_key_0" local="1 0 0 0 1 0 0 0 1 502 222 0"/>
-		<text name="code0" model="terminal_cell_area" font_id="4" alignment="cc" local="1 0 0 0 1 0 0 0 1 407 540 -2"/>
-		<text name="code1" model="terminal_cell_area" font_id="4" alignment="cc" local="1 0 0 0 1 0 0 0 1 443 540 -2"/>
-		<text name="code2" model="terminal_cell_area" font_id="4" alignment="cc" local="1 0 0 0 1 0 0 0 1 479 540 -2"/>
-		<text name="code3" model="terminal_cell_area" font_id="4" alignment="cc" local="1 0 0 0 1 0 0 0 1 515 540 -2"/>
-		<text name="code4" model="terminal_cell_area" font_id="4" alignment="cc" local="1 0 0 0 1 0 0 0 1 551 540 -2"/>
-		<text name="code5" model="terminal_cell_area" font_id="4" alignment="cc" local="1 0 0 0 1 0 0 0 1 587 540 -2"/>
-		<object name="red_lamp" local="1 0 0 0 1 0 0 0 1 660 560 4">
+		<text name="code0" model="terminal_cell_area" font_id="4" alignment="cc" local="1 0 0 0 1 0 0 0 1 407 588 -2"/>
+		<text name="code1" model="terminal_cell_area" font_id="4" alignment="cc" local="1 0 0 0 1 0 0 0 1 443 588 -2"/>
+		<text name="code2" model="terminal_cell_area" font_id="4" alignment="cc" local="1 0 0 0 1 0 0 0 1 479 588 -2"/>
+		<text name="code3" model="terminal_cell_area" font_id="4" alignment="cc" local="1 0 0 0 1 0 0 0 1 515 588 -2"/>
+		<text name="code4" model="terminal_cell_area" font_id="4" alignment="cc" local="1 0 0 0 1 0 0 0 1 551 588 -2"/>
+		<text name="code5" model="terminal_cell_area" font_id="4" alignment="cc" local="1 0 0 0 1 0 0 0 1 587 588 -2"/>
+		<object name="red_lamp" local="1 0 0 0 1 0 0 0 1 680 560 4">
 			<geometry name="glow" model="terminal_lamp_red" motion="terminal_flash">
 				<add_motion name="start" first="0" last="0" length="0"/>
 				<add_motion name="mistake" first="0" last="4" length="1.2"/>
 			</geometry>
 		</object>
-		<object name="green_lamp" local="1 0 0 0 1 0 0 0 1 660 500 4">
+		<object name="green_lamp" local="1 0 0 0 1 0 0 0 1 680 500 4">
 			<geometry name="glow" model="terminal_lamp_green" motion="terminal_light">
 				<add_motion name="start" first="0" last="0" length="0"/>
 				<add_motion name="correct" first="0" last="1" length="1.0"/>
