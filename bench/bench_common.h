@@ -1,7 +1,11 @@
 #pragma once
 // What every benchmark prints: the cost ratio, our time over the baseline's
 // time on the same work in the same run (lower is better), against the bound
-// it should stay under. Times are the best of several runs.
+// it should stay under. Which times a benchmark compares it says at its top
+// and in what it prints: the best of several runs in most (the run least
+// disturbed by the rest of the machine), the median of alternating runs in
+// bench_startup (each start of a program is one sample). Every line has a
+// bound of its own, and a benchmark exits non-zero when any line is over.
 
 #include <chrono>
 #include <cstdio>

@@ -7,7 +7,10 @@
 #      for the one adapter table that lists the backends;
 #   4. engine/ never includes game/, and a game module includes only the game
 #      modules its row of cmake/GameLayers.cmake allows (a puzzle folder,
-#      game/minigames/<name>, only the base and core, never another puzzle).
+#      game/minigames/<name>, only the base and core, never another puzzle);
+#   5. tests and benchmarks include a test helper by its place under tests/
+#      ("tests/engine/gui/widget_support.h"), never by a name that reads as a
+#      source file of the engine, the platform, the game or the tools.
 #
 #   cmake -DROOT=<source tree> [-DSELFTEST=<scratch folder>] -P CheckLayers.cmake
 # SELFTEST first plants each kind of fault in a scratch tree and fails unless
@@ -121,6 +124,17 @@ function(rqx_check_tree root out)
       endif()
     endif()
 
+    # 5. Test helpers are not named like the code they test.
+    if(f MATCHES "^(tests|bench)/")
+      foreach(inc ${includes})
+        if(inc MATCHES "\"((engine|platform|game|tools)/[^\"]+)\"")
+          if(NOT EXISTS "${root}/${CMAKE_MATCH_1}" AND EXISTS "${root}/tests/${CMAKE_MATCH_1}")
+            list(APPEND problems "${f} includes a test helper by a source name: ${inc}")
+          endif()
+        endif()
+      endforeach()
+    endif()
+
     # 2. The platform layer stands alone.
     if(f MATCHES "^platform/")
       foreach(inc ${includes})
@@ -200,6 +214,8 @@ if(SELFTEST)
        "#include \"game/minigames/bag/cBag.h\"\n#include \"game/minigames/cMiniGame.h\"\n#include \"game/minigames/safe/cSafe.h\"\n")
   file(WRITE "${t}/game/scenario/cCommand.cpp" "#include \"game/core/X.h\"\n#include \"game/location/cLocationForm.h\"\n")
   file(WRITE "${t}/game/nowhere/N.cpp" "\n")
+  file(WRITE "${t}/tests/engine/x/x_support.h" "\n")
+  file(WRITE "${t}/tests/engine/y/Y_test.cpp" "#include \"engine/x/x_support.h\"\n#include \"tests/engine/x/x_support.h\"\n")
   rqx_check_tree("${t}" planted)
   file(REMOVE_RECURSE "${t}")
   set(expected "engine/a is in an include cycle" "engine/b is in an include cycle"
@@ -207,7 +223,8 @@ if(SELFTEST)
                "platform/p/P.cpp includes a Null backend header"
                "engine/e/E.cpp includes the game" "game/minigames/bag/cBag.cpp includes another puzzle"
                "game/scenario/cCommand.cpp (game module 'scenario') includes game module 'location'"
-               "game/nowhere/N.cpp is in game module 'nowhere'")
+               "game/nowhere/N.cpp is in game module 'nowhere'"
+               "tests/engine/y/Y_test.cpp includes a test helper by a source name")
   string(REPLACE ";" "\n" found "${planted}")
   foreach(e ${expected})
     string(FIND "${found}" "${e}" at)
@@ -227,4 +244,4 @@ if(problems)
   string(REPLACE ";" "\n  " text "${problems}")
   message(FATAL_ERROR "Layering broken:\n  ${text}")
 endif()
-message(STATUS "Layering holds: no cycle between engine folders, backends named only by themselves, game modules within their table")
+message(STATUS "Layering holds: no cycle between engine folders, backends named only by themselves, game modules within their table, test helpers named by their place")

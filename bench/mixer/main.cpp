@@ -1,6 +1,8 @@
-// Mixer cost: 16 playing buffers mixed for N seconds of output, against a
-// plain loop that sums, scales and clamps the same samples in the same block
-// sizes, measured in the same run. Prints the cost ratio (bench_common.h).
+// Mixer cost: 16 playing buffers mixed for N seconds of output, against the
+// textbook fixed-point loop (32.32 positions, 16.16 gains) that gives the
+// same samples in the same block sizes, measured in the same run; the best of
+// three runs of each. Prints the cost ratio (bench_common.h); exits non-zero
+// when a ratio is over its bound or the samples differ.
 //
 //   bench_mixer [seconds of audio, default 60]
 
@@ -51,28 +53,56 @@ void FillNoise(SoundBuffer& buffer, uint32_t seed)
     buffer.Unlock(p1, n1, p2, 0);
 }
 
-// The plainest mixing of the same rings: for each output frame of each
-// buffer, the source frame at the same position (linear interpolation between
-// two frames when the rates differ), 8-bit samples widened, mono doubled,
-// scaled by the buffer's gain in floating point, summed in 32 bits, then
-// clamped to 16 bits.
+// The textbook fixed-point mixing of the same rings: each buffer's position
+// in 32.32 frames and its gain in 16.16; for every output frame, the source
+// frame at the position and the next one (wrapping), linearly interpolated by
+// the position's fraction, 8-bit samples widened, mono doubled, scaled by the
+// gain with rounding, summed in 32 bits, then clamped to 16 bits. A silent
+// buffer only moves its position. It gives exactly the mixer's samples.
 struct PlainSource {
     std::vector<uint8_t> ring;
     uint16_t channels;
     uint16_t bits;
-    uint64_t frames;
-    double step;
-    double gain;
-    double position = 0;
+    uint32_t frames;
+    uint64_t step;      // 32.32 frames per output frame
+    int32_t gain;       // 16.16
+    uint64_t position = 0;
 };
 
-int32_t PlainSample(const PlainSource& s, uint64_t frame, int channel)
+template <int Channels, int Bits>
+inline void PlainFrame(const uint8_t* ring, uint32_t frame, int32_t& left, int32_t& right)
 {
-    const size_t at = static_cast<size_t>(frame) * s.channels * (s.bits / 8) +
-                      static_cast<size_t>(s.channels == 2 ? channel : 0) * (s.bits / 8);
-    if (s.bits == 8)
-        return (static_cast<int32_t>(s.ring[at]) - 128) * 256;
-    return static_cast<int16_t>(s.ring[at] | s.ring[at + 1] << 8);
+    const uint8_t* p = ring + size_t(frame) * Channels * (Bits / 8);
+    if constexpr (Bits == 8) {
+        left = (int32_t(p[0]) - 128) * 256;
+        right = Channels == 2 ? (int32_t(p[1]) - 128) * 256 : left;
+    } else {
+        left = int16_t(p[0] | p[1] << 8);
+        right = Channels == 2 ? int16_t(p[2] | p[3] << 8) : left;
+    }
+}
+
+template <int Channels, int Bits>
+void PlainMixSource(PlainSource& s, int32_t* acc, uint32_t frames)
+{
+    const uint64_t end = uint64_t(s.frames) << 32;
+    for (uint32_t i = 0; i < frames; ++i) {
+        const uint32_t index = uint32_t(s.position >> 32);
+        const uint32_t frac = uint32_t(s.position);
+        int32_t l, r;
+        PlainFrame<Channels, Bits>(s.ring.data(), index, l, r);
+        if (frac) {
+            int32_t l1, r1;
+            PlainFrame<Channels, Bits>(s.ring.data(), index + 1 == s.frames ? 0 : index + 1, l1, r1);
+            l += int32_t((int64_t(l1 - l) * frac) >> 32);
+            r += int32_t((int64_t(r1 - r) * frac) >> 32);
+        }
+        acc[2 * i] += (l * s.gain + 32768) >> 16;
+        acc[2 * i + 1] += (r * s.gain + 32768) >> 16;
+        s.position += s.step;
+        if (s.position >= end)
+            s.position -= end;
+    }
 }
 
 void PlainMix(std::vector<PlainSource>& sources, int16_t* out, uint32_t frames, std::vector<int32_t>& acc)
@@ -80,31 +110,22 @@ void PlainMix(std::vector<PlainSource>& sources, int16_t* out, uint32_t frames, 
     std::fill(acc.begin(), acc.end(), 0);
     for (PlainSource& s : sources) {
         if (s.gain == 0) {
-            s.position = std::fmod(s.position + s.step * frames, double(s.frames));
+            s.position = (s.position + uint64_t(frames) * s.step) % (uint64_t(s.frames) << 32);
             continue;
         }
-        for (uint32_t i = 0; i < frames; ++i) {
-            const uint64_t index = static_cast<uint64_t>(s.position);
-            const double frac = s.position - double(index);
-            const uint64_t next = index + 1 == s.frames ? 0 : index + 1;
-            for (int c = 0; c < 2; ++c) {
-                double v = PlainSample(s, index, c);
-                if (frac > 0)
-                    v += (PlainSample(s, next, c) - v) * frac;
-                acc[2 * i + c] += static_cast<int32_t>(v * s.gain);
-            }
-            s.position += s.step;
-            if (s.position >= double(s.frames))
-                s.position -= double(s.frames);
-        }
+        if (s.bits == 16)
+            s.channels == 2 ? PlainMixSource<2, 16>(s, acc.data(), frames) : PlainMixSource<1, 16>(s, acc.data(), frames);
+        else
+            s.channels == 2 ? PlainMixSource<2, 8>(s, acc.data(), frames) : PlainMixSource<1, 8>(s, acc.data(), frames);
     }
     for (uint32_t i = 0; i < 2 * frames; ++i)
-        out[i] = static_cast<int16_t>(std::clamp(acc[i], -32768, 32767));
+        out[i] = int16_t(std::clamp(acc[i], -32768, 32767));
 }
 
 struct Result {
     double mixSeconds;
     double plainSeconds;
+    bool same;  // the two gave the same samples
 };
 
 int32_t VolumeOf(uint32_t i)
@@ -135,9 +156,9 @@ Result Run(const std::vector<BufferDesc>& descs, uint32_t seconds)
         }
         s.channels = descs[i].format.channels;
         s.bits = descs[i].format.bitsPerSample;
-        s.frames = s.ring.size() / descs[i].format.blockAlign;
-        s.step = double(descs[i].format.samplesPerSec) / kOutputRate;
-        s.gain = std::pow(10.0, VolumeOf(i) / 2000.0);
+        s.frames = uint32_t(s.ring.size() / descs[i].format.blockAlign);
+        s.step = uint64_t(std::llround(std::ldexp(double(descs[i].format.samplesPerSec) / kOutputRate, 32)));
+        s.gain = int32_t(std::lround(float(std::pow(10.0, VolumeOf(i) / 2000.0)) * 65536.0f));
         plain.push_back(std::move(s));
     }
     const uint64_t totalFrames = static_cast<uint64_t>(seconds) * kOutputRate;
@@ -145,7 +166,21 @@ Result Run(const std::vector<BufferDesc>& descs, uint32_t seconds)
     std::vector<int32_t> acc(kBlockFrames * 2);
     int64_t checksum = 0;
 
-    Result best{1e30, 1e30};
+    // Both give the same samples: every block of the first ten seconds
+    // (the rings wrap in three), compared before the timing starts.
+    Result best{1e30, 1e30, true};
+    std::vector<int16_t> plainOut(kBlockFrames * 2);
+    for (uint64_t done = 0; done < 10 * kOutputRate; done += kBlockFrames) {
+        mixer->Mix(out.data(), kBlockFrames);
+        PlainMix(plain, plainOut.data(), kBlockFrames, acc);
+        if (out != plainOut) {
+            std::printf("  the plain loop's samples differ from the mixer's at frame %llu\n",
+                        static_cast<unsigned long long>(done));
+            best.same = false;
+            break;
+        }
+    }
+
     for (int run = 0; run < 3; ++run) {
         double start = bench::Now();
         for (uint64_t done = 0; done < totalFrames; done += kBlockFrames) {
@@ -165,9 +200,9 @@ Result Run(const std::vector<BufferDesc>& descs, uint32_t seconds)
     return best;
 }
 
-void Report(const char* name, const Result& r)
+bool Report(const char* name, const Result& r)
 {
-    bench::ReportCost(name, r.mixSeconds, r.plainSeconds, 1.0);
+    return bench::ReportCost(name, r.mixSeconds, r.plainSeconds, 1.0) && r.same;
 }
 
 }
@@ -179,11 +214,11 @@ int main(int argc, char** argv)
                 kBlockFrames);
 
     const std::vector<BufferDesc> pooled(kBuffers, Desc(2, 16, 44100));
-    Report("16 x 44100 Hz 16-bit stereo (pooled)", Run(pooled, seconds));
+    bool ok = Report("16 x 44100 Hz 16-bit stereo (pooled)", Run(pooled, seconds));
 
     std::vector<BufferDesc> mixed;
     for (uint32_t i = 0; i < kBuffers; ++i)
         mixed.push_back(i % 4 == 0 ? Desc(1, 16, 22050) : i % 4 == 1 ? Desc(1, 8, 11025) : Desc(2, 16, 44100));
-    Report("8 pooled + 4 x 22050 mono + 4 x 11025 8-bit", Run(mixed, seconds));
-    return 0;
+    ok &= Report("8 pooled + 4 x 22050 mono + 4 x 11025 8-bit", Run(mixed, seconds));
+    return ok ? 0 : 1;
 }

@@ -131,7 +131,7 @@ int main(int argc, char** argv)
     }
     std::printf("load:  %d models of %zu bytes (8,000 triangles), %d passes (best of each)\n", kModels, bytes.size(),
                 passes);
-    bench::ReportCost("load: resource manager vs one read per file", managerBest, rawBest, 2.0);
+    bool ok = bench::ReportCost("load: resource manager vs one read per file", managerBest, rawBest, 2.0);
 
     // ---- 2. Picking
     const fs::path pickFolder = folder / "pick";
@@ -193,10 +193,10 @@ int main(int argc, char** argv)
         loopBest = std::min(loopBest, Seconds(start));
     }
     std::printf("pick:  %zu triangles, %zu rays, %d passes (best of each)\n", triangles, rays.size(), passes);
-    bench::ReportCost("pick: instance vs plain ray-triangle loop", oursBest, loopBest, 1.5);
+    ok &= bench::ReportCost("pick: instance vs plain ray-triangle loop", oursBest, loopBest, 1.5);
     std::printf("(checksum %zu)\n", checksum);
 
     fs::remove_all(folder, ec);
     DeleteAllSingletons();
-    return 0;
+    return ok ? 0 : 1;
 }

@@ -2,7 +2,7 @@
 // cursor, the decoder's lock) against libvorbisfile called directly on the
 // same bytes in memory, both in the reads the channels make (0.2 s of
 // stereo, 35280 bytes). Each side is timed several times, alternating, and
-// // the best run counts; times are processor time. Prints the cost ratio
+// the best run counts; times are processor time. Prints the cost ratio
 // (decoder time / direct time, bench_common.h; 1.0 means no overhead), and the
 // same for two cursors reading alternately, which makes the decoder seek
 // before every read, against decoding the track twice directly.
@@ -167,7 +167,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "runs failed or decoded different bytes\n");
         return 1;
     }
-    bench::ReportCost("cOggDecoder vs libvorbisfile", engine, direct, 1.11);
-    bench::ReportCost("two cursors alternating vs decoding twice", engineTwo, directTwo, 1.5);
-    return 0;
+    bool ok = bench::ReportCost("cOggDecoder vs libvorbisfile", engine, direct, 1.11);
+    ok &= bench::ReportCost("two cursors alternating vs decoding twice", engineTwo, directTwo, 1.5);
+    return ok ? 0 : 1;
 }

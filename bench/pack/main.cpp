@@ -1,9 +1,11 @@
 // Benchmarks of pack files, each against a baseline measured in the same run:
 //  1. the cost of reading every entry through the resource manager (lookup,
 //     load, decompression, release) against reading the same blocks from the
-//     file and inflating them with zlib directly, on the sample game's packs
-//     and on a pack of 64 KB text blocks; a cost ratio (our time over zlib's,
-//     lower is better, printed through bench_common.h) that should stay under 0.7;
+//     file and inflating them directly, on the sample game's packs and on a
+//     pack of 64 KB text blocks: with zlib (the usual library; the manager
+//     inflates with libdeflate, so its ratio should stay under 0.7) and with
+//     libdeflate called directly (what a user would pick; under 1.1), cost
+//     ratios of our time over the baseline's (lower is better, bench_common.h);
 //  2. mounting a pack of 10000 entries with large blocks against one of 10000
 //     entries with tiny blocks: mounting reads only the index and the entry
 //     table, so the ratio should stay near 1 whatever the blocks hold; and the
@@ -14,10 +16,11 @@
 // contentgen) gives its packs "my_data" and "my_localization" when it has
 // them (rqx -pack), otherwise packs written here from its "data" and
 // "localization" folders.
+#include <libdeflate.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <chrono>
-#include <utility>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -119,7 +122,8 @@ std::vector<Entry> ReadTable(cFileStream& file)
     return entries;
 }
 
-constexpr double kReadBound = 0.7;
+constexpr double kZlibBound = 0.7;
+constexpr double kLibdeflateBound = 1.1;
 
 std::string SampleFolderBesideBench(const char* argv0)
 {
@@ -181,26 +185,25 @@ std::vector<Block> MountForReading(const std::vector<std::string>& packs, size_t
     return blocks;
 }
 
-// Best times of reading every block through the manager and through zlib,
-// each timed sample reading them all `repeats` times; their ratio.
-// Best times of both sides: first the manager's, then zlib's.
-std::pair<double, double> ReadingTimes(const std::vector<Block>& blocks, int passes, int repeats, size_t& checksum)
+// Best times of reading every block through the manager, through zlib and
+// through libdeflate, each timed sample reading them all `repeats` times.
+struct ReadingTimes {
+    double manager = 1e30, zlib = 1e30, libdeflate = 1e30;
+};
+
+ReadingTimes TimeReading(const std::vector<Block>& blocks, int passes, int repeats, size_t& checksum)
 {
     cResourceManager* manager = cResourceManager::GetInstance();
-    double managerBest = 1e30, zlibBest = 1e30;
-    for (int pass = 0; pass < passes; ++pass) {
-        // Through the manager: lookup, load (read + inflate), release (unload).
-        Clock::time_point start = Clock::now();
-        for (int k = 0; k < repeats; ++k)
-            for (const Block& b : blocks) {
-                cDataResource* r = manager->GetResource<cDataResource>(b.name);
-                checksum += r->GetData().GetSize();
-                manager->ReleaseResource(r);
-            }
-        managerBest = std::min(managerBest, Seconds(start));
-
-        // zlib directly on the same blocks of the same file.
-        start = Clock::now();
+    libdeflate_decompressor* decoder = libdeflate_alloc_decompressor();
+    if (!decoder) {
+        std::fprintf(stderr, "no libdeflate decompressor\n");
+        std::exit(1);
+    }
+    ReadingTimes best;
+    // Reads each block from its pack and inflates it with `inflate` (the
+    // block after its four bytes of declared size, into that many bytes).
+    auto direct = [&](auto inflate) {
+        const Clock::time_point start = Clock::now();
         for (int k = 0; k < repeats; ++k)
             for (const Block& b : blocks) {
                 std::unique_ptr<uint8_t[]> block(new uint8_t[b.size]);
@@ -211,20 +214,52 @@ std::pair<double, double> ReadingTimes(const std::vector<Block>& blocks, int pas
                 }
                 const uint32_t declared = Le32(block.get());
                 std::unique_ptr<uint8_t[]> plain(new uint8_t[declared]);
-                uLongf n = declared;
-                uncompress(plain.get(), &n, block.get() + 4, b.size - 4);
-                checksum += n;
+                checksum += inflate(block.get() + 4, b.size - 4, plain.get(), declared);
             }
-        zlibBest = std::min(zlibBest, Seconds(start));
+        return Seconds(start);
+    };
+    for (int pass = 0; pass < passes; ++pass) {
+        // Through the manager: lookup, load (read + inflate), release (unload).
+        Clock::time_point start = Clock::now();
+        for (int k = 0; k < repeats; ++k)
+            for (const Block& b : blocks) {
+                cDataResource* r = manager->GetResource<cDataResource>(b.name);
+                checksum += r->GetData().GetSize();
+                manager->ReleaseResource(r);
+            }
+        best.manager = std::min(best.manager, Seconds(start));
+
+        best.zlib = std::min(best.zlib, direct([](const uint8_t* in, uint32_t inSize, uint8_t* out, uint32_t outSize) {
+            uLongf n = outSize;
+            uncompress(out, &n, in, inSize);
+            return size_t(n);
+        }));
+        best.libdeflate =
+            std::min(best.libdeflate, direct([decoder](const uint8_t* in, uint32_t inSize, uint8_t* out, uint32_t outSize) {
+                size_t n = 0;
+                libdeflate_zlib_decompress(decoder, in, inSize, out, outSize, &n);
+                return n;
+            }));
     }
-    return {managerBest, zlibBest};
+    libdeflate_free_decompressor(decoder);
+    return best;
+}
+
+// The reading lines of one set of blocks; whether both are within their bounds.
+bool ReportReading(const char* what, const ReadingTimes& t)
+{
+    const std::string zlib = std::string(what) + ": manager vs zlib";
+    const std::string libdeflate = std::string(what) + ": manager vs libdeflate";
+    bool ok = bench::ReportCost(zlib.c_str(), t.manager, t.zlib, kZlibBound);
+    ok &= bench::ReportCost(libdeflate.c_str(), t.manager, t.libdeflate, kLibdeflateBound);
+    return ok;
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    const int passes = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
+    const int passes = argc > 1 ? std::max(1, std::atoi(argv[1])) : 9;
     char pattern[] = "/tmp/rqx-bench-pack-XXXXXX";
     if (!mkdtemp(pattern)) {
         std::fprintf(stderr, "no temporary folder\n");
@@ -233,6 +268,7 @@ int main(int argc, char** argv)
     const std::string folder = pattern;
     std::mt19937 rng(12345);
     size_t checksum = 0;
+    bool ok = true;
 
     // ---- 1. reading every entry -------------------------------------------
     cResourceManager* manager = cResourceManager::GetInstance();
@@ -247,9 +283,9 @@ int main(int argc, char** argv)
         size_t plain = 0;
         const std::vector<Block> blocks = MountForReading(samplePacks, plain);
         // The packs are small: each timed sample reads them many times over.
-        const auto [ours, zlib] = ReadingTimes(blocks, passes, 40, checksum);
+        const ReadingTimes times = TimeReading(blocks, passes, 40, checksum);
         std::printf("read sample game packs: %zu entries, %.2f MB plain\n", blocks.size(), plain / 1e6);
-        bench::ReportCost("read sample game packs: manager vs zlib", ours, zlib, kReadBound);
+        ok &= ReportReading("read sample game packs", times);
     }
 
     {
@@ -262,9 +298,9 @@ int main(int argc, char** argv)
         contents.clear();
         size_t plain = 0;
         const std::vector<Block> blocks = MountForReading({textPack}, plain);
-        const auto [ours, zlib] = ReadingTimes(blocks, passes, 1, checksum);
+        const ReadingTimes times = TimeReading(blocks, passes, 1, checksum);
         std::printf("read 64 KB text blocks: %zu entries, %.1f MB plain\n", blocks.size(), plain / 1e6);
-        bench::ReportCost("read 64 KB text blocks: manager vs zlib", ours, zlib, kReadBound);
+        ok &= ReportReading("read 64 KB text blocks", times);
     }
 
     // ---- 2. mounting ---------------------------------------------------------
@@ -298,11 +334,11 @@ int main(int argc, char** argv)
     }
     std::printf("mount: %d entries; pack sizes %.1f MB and %.1f MB\n", kMountEntries,
                 fs::file_size(tinyPack) / 1e6, fs::file_size(largePack) / 1e6);
-    bench::ReportCost("mount: large blocks vs tiny blocks", largeBest, tinyBest, 1.5);
-    bench::ReportCost("mount: whole mount vs index and table alone", largeBest, indexBest, 60.0);
+    ok &= bench::ReportCost("mount: large blocks vs tiny blocks", largeBest, tinyBest, 1.5);
+    ok &= bench::ReportCost("mount: whole mount vs index and table alone", largeBest, indexBest, 60.0);
     std::printf("(checksum %zu)\n", checksum);
 
     std::error_code ec;
     fs::remove_all(folder, ec);
-    return 0;
+    return ok ? 0 : 1;
 }

@@ -6,7 +6,9 @@
 // positions computed beforehand, the same draw call. Each side runs batches
 // of frames, alternating, and the best batch counts; times are processor
 // time. A second line shows a fountain that keeps about as many alive while
-// particles are born and die every few frames.
+// particles are born and die every few frames, crossing each other's depths
+// through mixed colour keys: what a game's effects do. Each line has its own
+// bound (3 and 4); the bench exits non-zero when either is over.
 //
 //   bench_particles [frames per batch, default 60]
 
@@ -32,7 +34,8 @@ namespace {
 constexpr uint32_t kParticles = 16000;
 constexpr float kFrame = 1.0f / 60;
 constexpr int kRounds = 9;
-constexpr double kBound = 3.0;
+constexpr double kStillBound = 3.0;
+constexpr double kFountainBound = 4.0;
 
 double Now()
 {
@@ -191,8 +194,8 @@ int main(int argc, char** argv)
     std::printf("particle system:               %.3f ms per frame\n", bestSystem * perFrame);
     std::printf("fountain (%zu alive, births): %.3f ms per frame\n", fountain.GetParticles().size(),
                 bestFountain * perFrame);
-    bench::ReportCost("16,000 live particles vs plain quad loop", bestSystem, bestBaseline, kBound);
-    bench::ReportCost("fountain with births vs plain quad loop", bestFountain, bestBaseline, kBound);
+    bool ok = bench::ReportCost("16,000 live particles vs plain quad loop", bestSystem, bestBaseline, kStillBound);
+    ok &= bench::ReportCost("fountain with births vs plain quad loop", bestFountain, bestBaseline, kFountainBound);
     DeleteAllSingletons();
-    return 0;
+    return ok ? 0 : 1;
 }

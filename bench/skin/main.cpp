@@ -167,10 +167,10 @@ int main(int argc, char** argv)
     }
     std::printf("skin:  %u vertices, %u bones, two weights each, %d frames per round (best round)\n", count, kBones,
                 frames);
-    bench::ReportCost("skin: instance update vs plain loop", oursBest, plainBest, 1.5);
+    const bool ok = bench::ReportCost("skin: instance update vs plain loop", oursBest, plainBest, 1.5);
     std::printf("(checksum %.3f)\n", checksum);
 
     fs::remove_all(folder, ec);
     DeleteAllSingletons();
-    return 0;
+    return ok ? 0 : 1;
 }

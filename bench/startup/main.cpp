@@ -1,22 +1,27 @@
 // Start-up time to the first presented frame: the real program (on the sample
 // game, with a fresh configuration: full screen) against a bare SDL2 + OpenGL
 // program that opens a full-screen window and presents one frame (see
-// bare_window.cpp for why full screen), started alternately, each in a fresh process with its own home,
-// data and runtime folders. A preloaded probe notes the moment each program's
-// first SDL_GL_SwapWindow returns; the bench then ends the process.
+// bare_window.cpp for why full screen), started alternately, each in a fresh
+// process with its own home, data and runtime folders. A preloaded probe
+// notes the moment each program's first SDL_GL_SwapWindow returns and what
+// the program saw of the machine (processors, renderer, drawable); the bench
+// then ends the process. Both programs must have seen the same machine.
 //
-// Prints the median of each and their ratio (cost ratio, lower is better);
-// the ratio should stay under 2.0.
+// Two series: on an otherwise idle machine, and with one busy loop per
+// processor running. Each prints the median of each side over its runs and
+// their ratio (cost ratio, lower is better); each ratio should stay under 2.0.
 //
 //   bench_startup [runs (15)] [sample folder] [program]
 #include <fcntl.h>
 #include <poll.h>
+#include <sched.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -24,6 +29,7 @@
 #include <ctime>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "bench/bench_common.h"
@@ -83,8 +89,9 @@ std::vector<std::string> RunEnvironment(const fs::path& root, int fd)
 }
 
 // Starts the program in the folder and returns the milliseconds to its first
-// presented frame, or a negative value when it presented none in time.
-double TimeToFirstFrame(const std::string& program, const fs::path& root, const fs::path& work)
+// presented frame, or a negative value when it presented none in time; what
+// the program saw of the machine goes into `machine`.
+double TimeToFirstFrame(const std::string& program, const fs::path& root, const fs::path& work, std::string& machine)
 {
     int pipeFds[2];
     if (pipe2(pipeFds, O_CLOEXEC) != 0)
@@ -122,8 +129,12 @@ double TimeToFirstFrame(const std::string& program, const fs::path& root, const 
                 break;
             text.append(buffer, static_cast<size_t>(n));
         }
-        if (text.find('\n') != std::string::npos)
+        const size_t end = text.find('\n');
+        if (end != std::string::npos) {
             ms = static_cast<double>(std::atoll(text.c_str()) - start) / 1e6;
+            const size_t space = text.find(' ');
+            machine = space < end ? text.substr(space + 1, end - space - 1) : std::string();
+        }
         kill(pid, SIGKILL);
         int status = 0;
         while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
@@ -138,6 +149,74 @@ double Median(std::vector<double> v)
     std::sort(v.begin(), v.end());
     size_t n = v.size();
     return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+// One busy loop per processor the bench may use, running while it lives.
+class BusyLoops {
+public:
+    BusyLoops()
+    {
+        cpu_set_t allowed;
+        CPU_ZERO(&allowed);
+        const int n = sched_getaffinity(0, sizeof allowed, &allowed) == 0 ? CPU_COUNT(&allowed) : 1;
+        for (int i = 0; i < n; ++i)
+            m_threads.emplace_back([this] {
+                while (!m_stop.load(std::memory_order_relaxed)) {
+                }
+            });
+    }
+    ~BusyLoops()
+    {
+        m_stop = true;
+        for (std::thread& t : m_threads)
+            t.join();
+    }
+    size_t Count() const { return m_threads.size(); }
+
+private:
+    std::atomic<bool> m_stop{false};
+    std::vector<std::thread> m_threads;
+};
+
+struct Series {
+    double ours = 0, bare = 0;  // medians, milliseconds
+    bool ok = false;
+};
+
+// `runs` alternating pairs after one pair that warms the file cache; fails
+// when a program presents nothing in time or the two saw different machines.
+Series Measure(int runs, const std::string& program, const fs::path& root, const fs::path& work)
+{
+    Series s;
+    std::string warm;
+    TimeToFirstFrame(program, root, work, warm);
+    TimeToFirstFrame(RQX_BARE_PROGRAM, root, work, warm);
+    std::string seen;
+    std::vector<double> ours, bare;
+    for (int i = 0; i < runs; ++i) {
+        std::string a, b;
+        const double ms = TimeToFirstFrame(program, root, work, a);
+        const double bareMs = TimeToFirstFrame(RQX_BARE_PROGRAM, root, work, b);
+        if (ms < 0 || bareMs < 0) {
+            std::fprintf(stderr, "run %d: %s presented no frame within %d s\n", i + 1,
+                         ms < 0 ? "the program" : "the bare program", kTimeoutMs / 1000);
+            return s;
+        }
+        if (i == 0)
+            seen = a;
+        if (a != seen || b != seen) {
+            std::fprintf(stderr, "run %d: the programs saw different machines:\n  rqx:  %s\n  bare: %s\n", i + 1,
+                         a.c_str(), b.c_str());
+            return s;
+        }
+        ours.push_back(ms);
+        bare.push_back(bareMs);
+    }
+    std::printf("  both saw: %s\n", seen.c_str());
+    s.ours = Median(ours);
+    s.bare = Median(bare);
+    s.ok = true;
+    return s;
 }
 
 } // namespace
@@ -168,26 +247,22 @@ int main(int argc, char** argv)
     if (fs::exists(sample / "localization"))
         fs::create_directory_symlink(fs::absolute(sample / "localization"), work / "localization");
 
-    // One pair to warm the file cache, not counted.
-    TimeToFirstFrame(program, folder.root, work);
-    TimeToFirstFrame(RQX_BARE_PROGRAM, folder.root, work);
-    std::vector<double> ours, bare;
-    for (int i = 0; i < runs; ++i) {
-        double a = TimeToFirstFrame(program, folder.root, work);
-        double b = TimeToFirstFrame(RQX_BARE_PROGRAM, folder.root, work);
-        if (a < 0 || b < 0) {
-            std::fprintf(stderr, "run %d: %s presented no frame within %d s\n", i + 1, a < 0 ? "the program" : "the bare program",
-                         kTimeoutMs / 1000);
-            return 1;
-        }
-        ours.push_back(a);
-        bare.push_back(b);
-    }
-    double a = Median(ours), b = Median(bare);
     const char* driver = std::getenv("SDL_VIDEODRIVER");
     std::printf("start-up to the first presented frame, median of %d alternating runs (video driver %s):\n", runs,
                 driver ? driver : "default");
+    const Series idle = Measure(runs, program, folder.root, work);
+    if (!idle.ok)
+        return 1;
+    Series busy;
+    {
+        BusyLoops loops;
+        std::printf("with %zu busy loops running (one per processor):\n", loops.Count());
+        busy = Measure(runs, program, folder.root, work);
+    }
+    if (!busy.ok)
+        return 1;
     // Medians are in milliseconds; the report takes seconds.
-    bench::ReportCost("start-up: rqx vs bare SDL2 + OpenGL", a / 1e3, b / 1e3, kBound);
-    return 0;
+    bool ok = bench::ReportCost("start-up: rqx vs bare SDL2 + OpenGL", idle.ours / 1e3, idle.bare / 1e3, kBound);
+    ok &= bench::ReportCost("start-up, every processor busy: rqx vs bare", busy.ours / 1e3, busy.bare / 1e3, kBound);
+    return ok ? 0 : 1;
 }

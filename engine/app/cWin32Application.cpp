@@ -7,7 +7,7 @@
 cWin32Application::cWin32Application() : m_clock(&platform::SystemClock()), m_source(&platform::AppWindowMessages())
 {
     platform::BeginTimerPeriod(1);
-    platform::PinCurrentThreadToFirstProcessor();
+    platform::SetMainThreadAffinity();
     m_frequency = platform::SystemClock().Frequency();
 }
 

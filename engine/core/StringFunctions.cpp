@@ -104,32 +104,65 @@ void TrimString(std::string& text)
 
 void ReplaceAll(std::string& text, const std::string& what, const std::string& with)
 {
-    if (what.empty())
+    const size_t first = what.empty() ? std::string::npos : text.find(what);
+    if (first == std::string::npos)
         return;
+    const size_t m = what.size();
+    std::string out;
+    out.reserve(text.size());
     if (with.find(what) != std::string::npos) {
-        for (size_t pos = text.find(what); pos != std::string::npos; pos = text.find(what, pos + with.size()))
-            text.replace(pos, what.size(), with);
+        // One left-to-right pass: a replacement is never searched again.
+        size_t from = 0;
+        for (size_t pos = first; pos != std::string::npos; pos = text.find(what, from)) {
+            out.append(text, from, pos - from);
+            out += with;
+            from = pos + m;
+        }
+        out.append(text, from, std::string::npos);
+        text = std::move(out);
         return;
     }
-    // Searching from the start after each replacement finds the same first
-    // occurrence as searching from just before the replaced spot: nothing
-    // earlier changed, and an occurrence there would have been found first.
-    // Some pairs keep forming new matches forever ("ab" -> "bbaa" on "aab"):
-    // stop once the replacements or the growth go far beyond what any real
-    // text needs.
+    // The text is copied byte by byte into out, which never holds an
+    // occurrence: the first occurrence of the whole text is then the one that
+    // ends at the byte just copied, which is what searching again from the
+    // start would find. It is cut off out, and the replacement goes back in
+    // front of the bytes still to copy, where it may form new occurrences with
+    // what comes before or after it. Every byte is copied once, and once more
+    // per replacement that brings it back, so the work stays linear in the
+    // text and the replacements instead of moving the rest of the text at
+    // each one. Some pairs keep forming new occurrences forever ("ab" ->
+    // "bbaa" on "aab"): stop once the replacements or the growth go far
+    // beyond what any real text needs.
     const uint64_t n = std::min<uint64_t>(text.size(), 1u << 28);
     const uint64_t maxCount = 4 * n * (n + 1) + 1024;
     const uint64_t maxLength = (n + 1) * std::max<uint64_t>(with.size(), 1) * 4 + 4096;
     uint64_t count = 0;
-    size_t from = 0;
-    for (size_t pos = text.find(what); pos != std::string::npos; pos = text.find(what, from)) {
-        if (++count > maxCount || text.size() > maxLength) {
-            LOG_ERROR("ReplaceAll stopped: the replacement keeps forming new matches");
-            return;
+    std::string again; // bytes to copy before the rest of the text, last first
+    out.append(text, 0, first);
+    size_t next = first;
+    for (;;) {
+        char c;
+        if (!again.empty()) {
+            c = again.back();
+            again.pop_back();
+        } else if (next < text.size()) {
+            c = text[next++];
+        } else {
+            break;
         }
-        text.replace(pos, what.size(), with);
-        from = pos + 1 > what.size() ? pos + 1 - what.size() : 0;
+        out.push_back(c);
+        if (c != what.back() || out.size() < m || out.compare(out.size() - m, m, what) != 0)
+            continue;
+        if (++count > maxCount || out.size() + again.size() + (text.size() - next) > maxLength) {
+            LOG_ERROR("ReplaceAll stopped: the replacement keeps forming new matches");
+            out.append(again.rbegin(), again.rend());
+            break;
+        }
+        out.resize(out.size() - m);
+        again.append(with.rbegin(), with.rend());
     }
+    out.append(text, next, std::string::npos);
+    text = std::move(out);
 }
 
 void FormatString(char* buffer, const char* format, ...)

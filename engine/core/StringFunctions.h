@@ -35,11 +35,12 @@ std::string ToUtf8String(const std::u16string& text);
 
 // Removes bytes 0 to 32 from both ends; bytes 128 to 255 are never removed.
 void TrimString(std::string& text);
-// Replaces every occurrence of what with with, each search starting again at
-// the beginning of the text, so occurrences formed by a replacement are
-// replaced too. An empty what changes nothing; when with contains what, one
-// left-to-right pass is made (searching again would never end), and a text
-// that keeps forming new occurrences stops after a bounded number of passes.
+// Replaces every occurrence of what with with, as if each search started
+// again at the beginning of the text, so occurrences formed by a replacement
+// are replaced too; the work is linear in the text and the replacements. An
+// empty what changes nothing; when with contains what, one left-to-right
+// pass is made (searching again would never end), and a text that keeps
+// forming new occurrences stops after a bounded number of replacements.
 void ReplaceAll(std::string& text, const std::string& what, const std::string& with);
 
 // printf formatting into a caller's buffer of 256 characters; never more than 255.

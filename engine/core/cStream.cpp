@@ -466,25 +466,38 @@ bool WriteBool(cStream& stream, bool value)
     return WriteUInt8(stream, value ? 1 : 0);
 }
 
-// ---- strings, lists, maps ---------------------------------------------------
+// ---- counts, strings, lists, maps --------------------------------------------
 
-namespace {
-
-// Reads a count and checks that count * minBytes fits in what is left.
-bool ReadCount(cStream& stream, uint32_t& count, uint64_t minBytes, const char* what)
+bool CountFits(uint32_t count, uint32_t minBytes, uint64_t bytesLeft)
 {
-    if (!ReadUInt32(stream, count)) {
-        LOG_ERROR("Stream ends before the count of a %s", what);
+    return uint64_t(count) * std::max<uint32_t>(minBytes, 1) <= bytesLeft;
+}
+
+bool ReadCount(cStream& stream, uint32_t& count, uint32_t minBytes)
+{
+    if (!ReadUInt32(stream, count))
         return false;
-    }
-    const uint64_t left = stream.GetBytesLeft();
-    if (uint64_t(count) * minBytes > left) {
-        LOG_ERROR("Corrupt %s in stream: count %u needs more than the %u bytes left", what, count, uint32_t(left));
+    if (!CountFits(count, minBytes, stream.GetBytesLeft())) {
         stream.SetFailed();
         count = 0;
         return false;
     }
     return true;
+}
+
+namespace {
+
+// ReadCount for the pieces below, which log what they were reading.
+bool ReadCountLogged(cStream& stream, uint32_t& count, uint32_t minBytes, const char* what)
+{
+    const bool countThere = stream.GetBytesLeft() >= 4;
+    if (ReadCount(stream, count, minBytes))
+        return true;
+    if (countThere)
+        LOG_ERROR("Corrupt %s in stream: the count needs more than the %u bytes left", what, stream.GetBytesLeft());
+    else
+        LOG_ERROR("Stream ends before the count of a %s", what);
+    return false;
 }
 
 uint32_t CheckedCount(size_t n, const char* what)
@@ -496,10 +509,6 @@ uint32_t CheckedCount(size_t n, const char* what)
     return uint32_t(n);
 }
 
-} // namespace
-
-namespace {
-
 // A string of 8- or 16-bit units (a 32-bit unit count, then the units,
 // little-endian), reporting whether it came whole; got counts the bytes read.
 template <class Text>
@@ -509,7 +518,7 @@ bool ReadTextChecked(cStream& stream, Text& text, uint32_t& got, const char* wha
     text.clear();
     got = 0;
     uint32_t n;
-    if (!ReadCount(stream, n, kUnit, what))
+    if (!ReadCountLogged(stream, n, kUnit, what))
         return false;
     if (n == 0)
         return true;
@@ -587,7 +596,7 @@ void ReadStringVector(cStream& stream, std::vector<std::string>& list)
     list.clear();
     uint32_t count;
     // Every element takes at least its own 4-byte count.
-    if (!ReadCount(stream, count, 4, "string list"))
+    if (!ReadCountLogged(stream, count, 4, "string list"))
         return;
     list.resize(count);
     uint32_t got;
@@ -611,7 +620,7 @@ void ReadStringWStringMap(cStream& stream, std::map<std::string, std::u16string>
     map.clear();
     uint32_t count;
     // Every entry takes at least a key count and a value count.
-    if (!ReadCount(stream, count, 8, "string map"))
+    if (!ReadCountLogged(stream, count, 8, "string map"))
         return;
     std::string key;
     std::u16string value;

@@ -139,6 +139,16 @@ private:
     uint32_t m_size;
 };
 
+// Counts of the elements that follow in a stream. Every element takes at
+// least minBytes bytes (0 counts as 1), so a count whose elements cannot all
+// be in the bytes left is corrupt and is refused before anything is sized to
+// it. Every reader of a count checks it with these.
+bool CountFits(uint32_t count, uint32_t minBytes, uint64_t bytesLeft);
+// Reads a 32-bit count and checks it against the bytes left. A count that
+// cannot be read, or whose elements do not fit, marks the stream failed and
+// reads as 0 (false). Logs nothing: the caller knows what was counted.
+bool ReadCount(cStream& stream, uint32_t& count, uint32_t minBytes);
+
 // Strings, lists and maps. A count larger than the bytes left in the stream
 // (corrupt data) is refused before anything is allocated: the value comes back
 // empty and the stream is marked failed. A count that cannot be read at all

@@ -5,7 +5,6 @@
 #include <mutex>
 
 #include "platform/crash/CrashHandler.h"
-#include "platform/system/Process.h"
 
 // Shared between the object and its thread, so that the thread may outlive
 // an object that Run deleted.
@@ -23,7 +22,7 @@ struct cThread::State {
 cThread::cThread() : m_state(std::make_shared<State>())
 {
     m_state->object = this;
-    platform::RunUnpinned([this] { m_thread = std::thread(&cThread::ThreadProc, m_state); });
+    m_thread = std::thread(&cThread::ThreadProc, m_state);
     m_state->id = m_thread.get_id();
 }
 
@@ -36,9 +35,6 @@ cThread::~cThread()
 
 void cThread::ThreadProc(std::shared_ptr<State> state)
 {
-    // The main thread is pinned to one processor, which background work
-    // leaves to it.
-    platform::MoveCurrentThreadOffPinnedProcessor();
     // Its own signal stack, so a stack overflow here is reported too.
     platform::PrepareThreadCrashStack();
     cThread* object = nullptr;

@@ -11,8 +11,8 @@
 cLogoForm::cLogoForm(const std::string& sceneName, cObject* owner) : cForm(sceneName, nullptr, true), m_owner(owner)
 {
     LoadScene(sceneName, false);
-    if (m_owner)
-        m_owner->SetProperty("logo_end", "false");
+    if (owner)
+        owner->SetProperty("logo_end", "false");
     matrix place;
     const float z[3] = {0, 0, -1000};
     MatrixTranslation(place, z);
@@ -54,15 +54,16 @@ bool cLogoForm::ProcessInput()
 void cLogoForm::SetState(int state)
 {
     cForm::SetState(state);
+    cObject* owner = m_owner.Get();
     if (state == Disappear) {
-        if (auto* owner = dynamic_cast<cForm*>(m_owner))
-            owner->Show();
-        else if (m_owner)
-            LOG_WARNING("The owner \"%s\" of logo \"%s\" is not a form and cannot be shown", m_owner->GetName().c_str(),
+        if (auto* form = dynamic_cast<cForm*>(owner))
+            form->Show();
+        else if (owner)
+            LOG_WARNING("The owner \"%s\" of logo \"%s\" is not a form and cannot be shown", owner->GetName().c_str(),
                         GetName().c_str());
     } else if (state == Closing) {
-        if (m_owner)
-            m_owner->SetProperty("logo_end", "true");
+        if (owner)
+            owner->SetProperty("logo_end", "true");
         cMessageBoxes::HideAll();
     }
 }

@@ -26,6 +26,6 @@ public:
     float GetSkipDelay() const { return m_skipDelay; }
 
 private:
-    cObject* m_owner;
+    cObjectWatch<cObject> m_owner;
     float m_skipDelay = kSkipDelay;
 };

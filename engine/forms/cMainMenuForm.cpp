@@ -33,11 +33,12 @@ cMainMenuForm::cMainMenuForm(const std::string& transitionScene)
       m_onHelp(CreateEvent("on_help"))
 {
     bool attachMenu = true;
+    cObject* transition = nullptr;
     if (!transitionScene.empty()) {
-        m_transition = new cObject("disappear", nullptr);
-        BuildSceneInto(*m_transition, transitionScene);
-        m_transition->SetLayer(60);
-        if (cObject* target = m_transition->FindByPath("rt/target")) {
+        transition = new cObject("disappear", nullptr);
+        BuildSceneInto(*transition, transitionScene);
+        transition->SetLayer(60);
+        if (cObject* target = transition->FindByPath("rt/target")) {
             SetParent(target, false);
             attachMenu = false;
         } else {
@@ -46,15 +47,17 @@ cMainMenuForm::cMainMenuForm(const std::string& transitionScene)
         }
     }
 
+    m_transition = transition;
     LoadScene("mainmenu", true);
 
     m_options = new cOptionsForm("options");
     m_profileMenu = new cProfileMenuForm();
-    m_console = new cEditBox("console", this);
-    m_console->SetVisible(false);
-    m_console->SetProperty("max_length", "16");
-    m_console->SetProperty("font_id", "0");
-    m_console->SetEventHandler("on_enter", ObjectHandler([this](cObject* o) { OnCheatCheck(o); }));
+    auto* console = new cEditBox("console", this);
+    console->SetVisible(false);
+    console->SetProperty("max_length", "16");
+    console->SetProperty("font_id", "0");
+    console->SetEventHandler("on_enter", ObjectHandler([this](cObject* o) { OnCheatCheck(o); }));
+    m_console = console;
 
     const cObjectHandler start = ObjectHandler([this](cObject* o) { OnStart(o); });
     const cObjectHandler options = ObjectHandler([this](cObject* o) { OnOptions(o); });
@@ -73,7 +76,7 @@ cMainMenuForm::cMainMenuForm(const std::string& transitionScene)
     BindBoolVariable(GetProperties().GetValues(), "logo_end", &m_logoEnd);
 
     // The menu rides the transition's target, or goes to the root itself.
-    AttachLater({m_transition, attachMenu ? this : nullptr});
+    AttachLater({transition, attachMenu ? this : nullptr});
 }
 
 cMainMenuForm::~cMainMenuForm()
@@ -84,10 +87,10 @@ cMainMenuForm::~cMainMenuForm()
 
 void cMainMenuForm::SetSubFormSounds(const std::string& which, const std::string& soundName)
 {
-    if (which.empty() || which == "options")
-        m_options->SetShowSound(soundName);
-    if (which.empty() || which == "profile")
-        m_profileMenu->SetShowSound(soundName);
+    if (cOptionsForm* options = m_options.Get(); options && (which.empty() || which == "options"))
+        options->SetShowSound(soundName);
+    if (cProfileMenuForm* profiles = m_profileMenu.Get(); profiles && (which.empty() || which == "profile"))
+        profiles->SetShowSound(soundName);
 }
 
 void cMainMenuForm::SetStateValue(int state)
@@ -100,13 +103,13 @@ void cMainMenuForm::Show()
 {
     GetMotionControl().Play("start");
     GetAnimationControl().Play("start");
-    if (m_transition) {
-        m_transition->SetVisible(true);
+    if (cObject* transition = m_transition.Get()) {
+        transition->SetVisible(true);
         // The page back at its start, still.
-        m_transition->GetMotionControl().Play("disappear");
-        m_transition->GetAnimationControl().Play("disappear");
-        m_transition->GetMotionControl().StopAll();
-        m_transition->GetAnimationControl().StopAll();
+        transition->GetMotionControl().Play("disappear");
+        transition->GetAnimationControl().Play("disappear");
+        transition->GetMotionControl().StopAll();
+        transition->GetAnimationControl().StopAll();
     }
     cMessageBoxes::HideAll();
     cModalForm::Show();
@@ -124,22 +127,23 @@ void cMainMenuForm::Show()
 
 void cMainMenuForm::Hide()
 {
-    cObject* moving = m_transition ? m_transition : this;
+    cObject* transition = m_transition.Get();
+    cObject* moving = transition ? transition : this;
     moving->GetMotionControl().StopAll();
     moving->GetAnimationControl().StopAll();
     cModalForm::Hide();
-    if (m_transition) {
-        m_transition->GetMotionControl().Play("disappear");
-        m_transition->GetAnimationControl().Play("disappear");
+    if (transition) {
+        transition->GetMotionControl().Play("disappear");
+        transition->GetAnimationControl().Play("disappear");
     }
 }
 
 bool cMainMenuForm::IsDisappearFinished(float dt)
 {
-    if (m_transition) {
-        if (m_transition->IsAnimating())
+    if (cObject* transition = m_transition.Get()) {
+        if (transition->IsAnimating())
             return false;
-        m_transition->SetVisible(false);
+        transition->SetVisible(false);
     }
     return cModalForm::IsDisappearFinished(dt);
 }
@@ -149,12 +153,13 @@ void cMainMenuForm::Update(float dt)
     cModalForm::Update(dt);
 
     cInputManager* input = cInputManager::HasInstance() ? cInputManager::GetInstance() : nullptr;
-    if (input && input->IsPressed(cInputManager::kKeyboardSlot, platform::key::Grave)) {
-        m_console->SetVisible(!m_console->IsVisible());
-        m_console->SetText(u"");
+    cEditBox* console = m_console.Get();
+    if (console && input && input->IsPressed(cInputManager::kKeyboardSlot, platform::key::Grave)) {
+        console->SetVisible(!console->IsVisible());
+        console->SetText(u"");
         // The grave that opens it is still held and types itself as the
         // line's first character, also when the grave closed it last time.
-        m_console->SetEnabled(true);
+        console->SetEnabled(true);
     }
 
     if (m_namePromptPending && m_logoEnd && !IsEnabled()) {
@@ -216,15 +221,19 @@ void cMainMenuForm::OnStart(cObject*)
 
 void cMainMenuForm::OnOptions(cObject*)
 {
-    m_options->MoveInParent(false);
-    m_options->Show();
+    if (cOptionsForm* options = m_options.Get()) {
+        options->MoveInParent(false);
+        options->Show();
+    }
     RaiseEvent(m_onOptions);
 }
 
 void cMainMenuForm::OnProfileMenu(cObject*)
 {
-    m_profileMenu->MoveInParent(false);
-    m_profileMenu->Show();
+    if (cProfileMenuForm* profiles = m_profileMenu.Get()) {
+        profiles->MoveInParent(false);
+        profiles->Show();
+    }
 }
 
 void cMainMenuForm::OnQuit(cObject* sender)
@@ -239,7 +248,10 @@ void cMainMenuForm::OnQuit(cObject* sender)
 
 void cMainMenuForm::OnCheatCheck(cObject*)
 {
-    const std::u16string line = m_console->GetText();
+    cEditBox* console = m_console.Get();
+    if (!console)
+        return;
+    const std::u16string line = console->GetText();
     const std::string code = cConfigManager::GetInstance()->GetValue("cheat_code");
     // The line's first character is the grave the held key typed; an empty
     // line (all of it deleted) is simply a wrong one.
@@ -247,5 +259,5 @@ void cMainMenuForm::OnCheatCheck(cObject*)
         cProfileManager::GetInstance()->cheatMode = true;
         cWin32Application::GetInstance()->SetTitle("Cheat mode");
     }
-    m_console->SetVisible(false);
+    console->SetVisible(false);
 }

@@ -36,10 +36,11 @@ public:
     // ("profile"), of both (""), of neither (anything else).
     void SetSubFormSounds(const std::string& which, const std::string& soundName);
 
-    cOptionsForm* GetOptionsForm() const { return m_options; }
-    cProfileMenuForm* GetProfileMenu() const { return m_profileMenu; }
-    cEditBox* GetConsole() const { return m_console; }
-    cObject* GetTransition() const { return m_transition; }
+    // The menu's own objects while they live (null once the tree deleted one).
+    cOptionsForm* GetOptionsForm() const { return m_options.Get(); }
+    cProfileMenuForm* GetProfileMenu() const { return m_profileMenu.Get(); }
+    cEditBox* GetConsole() const { return m_console.Get(); }
+    cObject* GetTransition() const { return m_transition.Get(); }
     bool IsStartPending() const { return m_startPending; }
 
     void OnStart(cObject* sender);
@@ -58,10 +59,10 @@ private:
     cObjectHandler& m_onOptions;
     cObjectHandler& m_onHighScore;
     cObjectHandler& m_onHelp;
-    cOptionsForm* m_options = nullptr;
-    cProfileMenuForm* m_profileMenu = nullptr;
-    cEditBox* m_console = nullptr;
-    cObject* m_transition = nullptr;
+    cObjectWatch<cOptionsForm> m_options;
+    cObjectWatch<cProfileMenuForm> m_profileMenu;
+    cObjectWatch<cEditBox> m_console;
+    cObjectWatch<cObject> m_transition;
     std::u16string m_lastShownName;
     std::u16string m_greetingPrefix;
     std::u16string m_greetingSuffix;

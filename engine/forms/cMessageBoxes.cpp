@@ -1,6 +1,5 @@
 #include "engine/forms/cMessageBoxes.h"
 
-#include <atomic>
 #include <functional>
 #include <mutex>
 
@@ -12,11 +11,22 @@
 
 namespace {
 
-// Published only once the box is built and its attachment queued.
-std::atomic<cOkBox*> g_okBox{nullptr};
-std::atomic<cYesNoBox*> g_yesNoBox{nullptr};
-std::atomic<cEditBoxForm*> g_editBox{nullptr};
+// The boxes belong to the tree; the service only watches them, so a box the
+// tree has deleted reads null here and any number of others may watch it
+// too. Create (any thread) writes the watches under g_slotLock; every read
+// takes it as well.
+std::mutex g_slotLock;
+cObjectWatch<cOkBox> g_okBox;
+cObjectWatch<cYesNoBox> g_yesNoBox;
+cObjectWatch<cEditBoxForm> g_editBox;
 std::mutex g_createLock;
+
+template <class Box>
+Box* Load(const cObjectWatch<Box>& slot)
+{
+    std::lock_guard<std::mutex> guard(g_slotLock);
+    return slot.Get();
+}
 
 // Runs show on the box now, later (once it has closed) or never, by its state.
 void Request(cDialogBox* box, const char* what, std::function<void()> show)
@@ -52,20 +62,17 @@ void ShowBox(cDialogBox* box)
 }
 
 template <class Box>
-Box* Make(std::atomic<Box*>& slot)
+void Make(cObjectWatch<Box>& slot)
 {
-    if (Box* existing = slot.load())
-        return existing;
+    if (Load(slot))
+        return;
+    // Built outside the slot lock: loading its scene takes a while.
     Box* box = new Box();
-    // The tree owns the box: when it goes, the service forgets it.
-    box->SetEventHandler("on_delete", cObjectHandler(new cFunctionObjectDelegate<cObject*>([&slot, box](cObject*) {
-                             Box* expected = box;
-                             slot.compare_exchange_strong(expected, nullptr);
-                         })));
-    // Published before it is queued, so the tree cannot have deleted it yet.
-    slot.store(box);
+    {
+        std::lock_guard<std::mutex> guard(g_slotLock);
+        slot = box;
+    }
     box->AttachLater();
-    return box;
 }
 
 } // namespace
@@ -80,17 +87,17 @@ void cMessageBoxes::Create()
 
 void cMessageBoxes::SetShowSound(const std::string& soundName)
 {
-    if (cOkBox* box = g_okBox.load())
+    if (cOkBox* box = Load(g_okBox))
         box->SetShowSound(soundName);
-    if (cYesNoBox* box = g_yesNoBox.load())
+    if (cYesNoBox* box = Load(g_yesNoBox))
         box->SetShowSound(soundName);
-    if (cEditBoxForm* box = g_editBox.load())
+    if (cEditBoxForm* box = Load(g_editBox))
         box->SetShowSound(soundName);
 }
 
 void cMessageBoxes::HideAll()
 {
-    cDialogBox* boxes[] = {g_okBox.load(), g_yesNoBox.load(), g_editBox.load()};
+    cDialogBox* boxes[] = {Load(g_okBox), Load(g_yesNoBox), Load(g_editBox)};
     for (cDialogBox* box : boxes) {
         if (!box)
             continue;
@@ -102,7 +109,7 @@ void cMessageBoxes::HideAll()
 
 void cMessageBoxes::ShowOk(const std::u16string& title, const std::u16string& text, const cObjectHandler& onOk)
 {
-    cOkBox* box = g_okBox.load();
+    cOkBox* box = Load(g_okBox);
     Request(box, "OK box", [=]() {
         SetSmallBoxTitle(box, ToUtf8String(title));
         SetSmallBoxText(box, ToUtf8String(text));
@@ -114,7 +121,7 @@ void cMessageBoxes::ShowOk(const std::u16string& title, const std::u16string& te
 void cMessageBoxes::ShowYesNo(const std::u16string& title, const std::u16string& text, const cObjectHandler& onYes,
                               const cObjectHandler& onNo)
 {
-    cYesNoBox* box = g_yesNoBox.load();
+    cYesNoBox* box = Load(g_yesNoBox);
     Request(box, "Yes/No box", [=]() {
         SetSmallBoxTitle(box, ToUtf8String(title));
         SetSmallBoxText(box, ToUtf8String(text));
@@ -128,7 +135,7 @@ void cMessageBoxes::ShowEditBox(const std::u16string& title, const std::u16strin
                                 const std::string& initialText, const cObjectHandler& onAccept,
                                 const cObjectHandler& onCancel, const cObjectHandler& onEdit)
 {
-    cEditBoxForm* box = g_editBox.load();
+    cEditBoxForm* box = Load(g_editBox);
     Request(box, "edit box", [=]() {
         box->SetTitle(ToUtf8String(title));
         box->SetText(ToUtf8String(text));
@@ -146,12 +153,12 @@ void cMessageBoxes::ShowEditBox(const std::u16string& title, const std::u16strin
 std::string cMessageBoxes::GetEditBoxText()
 {
     std::string text;
-    if (cEditBoxForm* box = g_editBox.load())
+    if (cEditBoxForm* box = Load(g_editBox))
         box->GetEditText(text);
     return text;
 }
 
-cOkBox* cMessageBoxes::GetOkBox() { return g_okBox.load(); }
-cYesNoBox* cMessageBoxes::GetYesNoBox() { return g_yesNoBox.load(); }
-cEditBoxForm* cMessageBoxes::GetEditBox() { return g_editBox.load(); }
+cOkBox* cMessageBoxes::GetOkBox() { return Load(g_okBox); }
+cYesNoBox* cMessageBoxes::GetYesNoBox() { return Load(g_yesNoBox); }
+cEditBoxForm* cMessageBoxes::GetEditBox() { return Load(g_editBox); }
 

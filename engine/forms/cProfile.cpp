@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "engine/app/cDirectory.h"
+#include "engine/files/cDirectory.h"
 #include "engine/core/StringFunctions.h"
 #include "engine/core/cConfigManager.h"
 #include "engine/core/cFileStream.h"

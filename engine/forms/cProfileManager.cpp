@@ -1,6 +1,6 @@
 #include "engine/forms/cProfileManager.h"
 
-#include "engine/app/cDirectory.h"
+#include "engine/files/cDirectory.h"
 #include "engine/core/StringFunctions.h"
 #include "engine/core/cFileStream.h"
 #include "engine/core/cLog.h"

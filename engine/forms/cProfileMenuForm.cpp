@@ -26,7 +26,7 @@ cProfileMenuForm::cProfileMenuForm() : cModalForm("Profile Menu", nullptr, false
             cObject* item = users->FindChild("user_text_" + std::to_string(n));
             if (!item)
                 break;
-            m_items.push_back(item);
+            m_items.emplace_back(item);
             item->SetEventHandler("on_click", ObjectHandler([this](cObject* o) { OnItemClicked(o); }));
         }
     }
@@ -43,6 +43,14 @@ void cProfileMenuForm::Show()
     RefreshList();
 }
 
+std::vector<cObject*> cProfileMenuForm::GetItems() const
+{
+    std::vector<cObject*> items;
+    for (const cObjectWatch<cObject>& item : m_items)
+        items.push_back(item.Get());
+    return items;
+}
+
 void cProfileMenuForm::RefreshList()
 {
     cProfileManager* profiles = cProfileManager::GetInstance();
@@ -50,12 +58,15 @@ void cProfileMenuForm::RefreshList()
     profiles->GetProfileNames(names);
     const std::u16string current = profiles->GetCurrentProfileName();
     for (size_t i = 0; i < m_items.size(); ++i) {
+        cObject* item = m_items[i].Get();
+        if (!item)
+            continue;
         if (i < names.size()) {
-            m_items[i]->SetProperty("text", ToUtf8String(names[i]));
+            item->SetProperty("text", ToUtf8String(names[i]));
             if (names[i] == current)
-                m_items[i]->SetProperty("checked", "true");
+                item->SetProperty("checked", "true");
         } else {
-            m_items[i]->SetProperty("text", "");
+            item->SetProperty("text", "");
         }
     }
     if (cObject* create = FindByPath("window_users/create"))
@@ -64,7 +75,8 @@ void cProfileMenuForm::RefreshList()
 
 void cProfileMenuForm::OnItemClicked(cObject* sender)
 {
-    const auto it = std::find(m_items.begin(), m_items.end(), sender);
+    const auto it = std::find_if(m_items.begin(), m_items.end(),
+                                 [sender](const cObjectWatch<cObject>& item) { return sender && item == sender; });
     if (it == m_items.end())
         return;
     const size_t index = size_t(it - m_items.begin());

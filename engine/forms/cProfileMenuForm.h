@@ -22,7 +22,8 @@ public:
     // slot is free.
     void RefreshList();
 
-    const std::vector<cObject*>& GetItems() const { return m_items; }
+    // The list slots in order (null for a slot the tree has deleted).
+    std::vector<cObject*> GetItems() const;
 
     void OnItemClicked(cObject* sender);
     void OnCreate(cObject* argument);
@@ -36,5 +37,5 @@ private:
     void AskForRenameAgain(cObject*);
     void OnCreateCancelled(cObject*);
 
-    std::vector<cObject*> m_items;
+    std::vector<cObjectWatch<cObject>> m_items;
 };

@@ -224,6 +224,9 @@ namespace {
 // Particles one pass of the lane arithmetic takes at once (its scratch
 // arrays live on the stack).
 constexpr uint32_t kChunk = 128;
+// Up to this many colour keys, the keys are looked at one by one for all
+// the particles of a chunk at once (no jumps that depend on a particle).
+constexpr uint32_t kFewKeys = 8;
 
 // The camera's axes and the terms of turning about the view direction.
 struct TurnTerms {
@@ -342,6 +345,7 @@ struct TurnTerms {
     // Each particle's keys move on past its fraction; it lies between the
     // keys lo and hi, or on one key (past the last, or on a key) when lo = hi.
     uint32_t lo[kChunk], hi[kChunk];
+    lo[0] = hi[0] = 0;  // (n is never 0; the compiler cannot tell)
     // The usual case first: every particle of the chunk between the same
     // two keys as before, none of them past the next key's life.
     uint32_t spread = 0;
@@ -362,17 +366,37 @@ struct TurnTerms {
             hi[i] = next0;
         }
     } else {
+        // Positions from a description read again since birth stay inside it.
         for (uint32_t i = 0; i < n; ++i) {
-            uint32_t next = nextKey[i], previous = previousKey[i];
-            // Positions from a description read again since birth stay inside it.
-            next = next > count ? count : next;
-            previous = previous >= count ? count - 1 : previous;
-            while (next < count && keys[next].life < fraction[i]) {
-                previous = next;
-                ++next;
+            const uint32_t next = nextKey[i], previous = previousKey[i];
+            nextKey[i] = next > count ? count : next;
+            previousKey[i] = previous >= count ? count - 1 : previous;
+        }
+        if (count <= kFewKeys) {
+            // Key by key, every particle at once: a particle whose next key
+            // is this one and lies before its fraction moves past it, as
+            // stepping through the keys one at a time does.
+            for (uint32_t k = 0; k < count; ++k) {
+                const float life = keys[k].life;
+                for (uint32_t i = 0; i < n; ++i) {
+                    const bool past = nextKey[i] == k && life < fraction[i];
+                    previousKey[i] = past ? k : previousKey[i];
+                    nextKey[i] = past ? k + 1 : nextKey[i];
+                }
             }
-            nextKey[i] = next;
-            previousKey[i] = previous;
+        } else {
+            for (uint32_t i = 0; i < n; ++i) {
+                uint32_t next = nextKey[i], previous = previousKey[i];
+                while (next < count && keys[next].life < fraction[i]) {
+                    previous = next;
+                    ++next;
+                }
+                nextKey[i] = next;
+                previousKey[i] = previous;
+            }
+        }
+        for (uint32_t i = 0; i < n; ++i) {
+            const uint32_t next = nextKey[i], previous = previousKey[i];
             const bool one = next >= count || next == previous;
             const uint32_t key = next >= count ? previous : next;
             lo[i] = one ? key : previous;
@@ -412,14 +436,33 @@ struct TurnTerms {
         }
     } else {
         float fromLife[kChunk], toLife[kChunk], from[4][kChunk], to[4][kChunk];
-        for (uint32_t i = 0; i < n; ++i) {
-            const ColourKey& a = keys[lo[i]];
-            const ColourKey& b = keys[hi[i]];
-            fromLife[i] = a.life;
-            toLife[i] = b.life;
-            for (int c = 0; c < 4; ++c) {
-                from[c][i] = a.colour[c];
-                to[c][i] = b.colour[c];
+        if (count <= kFewKeys) {
+            // Each key's numbers chosen for the particles on it, key by key.
+            for (uint32_t k = 0; k < count; ++k) {
+                const ColourKey& key = keys[k];
+                const float life = key.life;
+                for (uint32_t i = 0; i < n; ++i) {
+                    fromLife[i] = lo[i] == k ? life : fromLife[i];
+                    toLife[i] = hi[i] == k ? life : toLife[i];
+                }
+                for (int c = 0; c < 4; ++c) {
+                    const float value = key.colour[c];
+                    for (uint32_t i = 0; i < n; ++i) {
+                        from[c][i] = lo[i] == k ? value : from[c][i];
+                        to[c][i] = hi[i] == k ? value : to[c][i];
+                    }
+                }
+            }
+        } else {
+            for (uint32_t i = 0; i < n; ++i) {
+                const ColourKey& a = keys[lo[i]];
+                const ColourKey& b = keys[hi[i]];
+                fromLife[i] = a.life;
+                toLife[i] = b.life;
+                for (int c = 0; c < 4; ++c) {
+                    from[c][i] = a.colour[c];
+                    to[c][i] = b.colour[c];
+                }
             }
         }
         for (uint32_t i = 0; i < n; ++i) {
@@ -471,5 +514,21 @@ void UpdateParticleLanes(const ParticleLanes& l, uint32_t count, const ParticleS
                     l.spawn[2] + first, turned ? orientation : nullptr, l.nextKey + first, l.previousKey + first,
                     l.sine + first, l.cosine + first, l.half + first, l.colour + first, l.firstDepth + first,
                     l.alive + first);
+        // The chunk's numbers are at hand: what drawing reads, side by side.
+        if (l.drawn) {
+            ParticleDrawRecord* drawn = l.drawn + first;
+            for (uint32_t i = 0; i < n; ++i) {
+                const uint32_t k = first + i;
+                ParticleDrawRecord& r = drawn[i];
+                r.centre[0] = l.spawn[0][k] + l.offset[0][k];
+                r.centre[1] = l.spawn[1][k] + l.offset[1][k];
+                r.centre[2] = l.spawn[2][k] + l.offset[2][k];
+                r.sine = l.sine[k];
+                r.cosine = l.cosine[k];
+                r.half = l.half[k];
+                r.colour = l.colour[k];
+                r.unused = 0.0f;
+            }
+        }
     }
 }

@@ -48,6 +48,17 @@ inline void WriteSquareVertices(const ParticleSquare& s, ParticleVertex* out)
     out[3] = ParticleVertex{c[0] + r[0] - u[0], c[1] + r[1] - u[1], c[2] + r[2] - u[2], s.colour, 0.0f, 1.0f};
 }
 
+// What drawing reads of one particle, side by side (one cache line's half):
+// the square's centre, the sine and cosine of its turn, its half side and
+// its colour.
+struct ParticleDrawRecord {
+    float centre[3];
+    float sine, cosine, half;
+    uint32_t colour;
+    float unused;
+};
+static_assert(sizeof(ParticleDrawRecord) == 32);
+
 // The directions a square faces along: the first three columns of the
 // current camera's view matrix (right, up, forward), with what turning a
 // square about the forward axis needs worked out once for all particles.
@@ -118,6 +129,7 @@ struct ParticleLanes {
     uint32_t* colour = nullptr;       // written; stays when there are no keys
     float* firstDepth = nullptr;      // written: the z of the square's vertex 0
     uint8_t* alive = nullptr;         // written: 1 while the age is below the lifetime
+    ParticleDrawRecord* drawn = nullptr;  // written when given: what drawing reads
 };
 
 // Ages and moves count particles of the description d by dt, turns their

@@ -16,8 +16,9 @@ cFontResource::~cFontResource() = default;
 bool cFontResource::Load()
 {
     cMemoryStream bytes;
-    if (m_source.HasData() && ReadSource(bytes))
-        ReadBinary(bytes);
+    bool read = true;
+    if (m_source.HasData())
+        read = ReadSource(bytes) && ReadBinary(bytes);
     if (m_textureName.empty())
         return false;
     // A second Load without an Unload in between must not keep two references.
@@ -32,7 +33,7 @@ bool cFontResource::Load()
             page->SetBackgroundDecoding(true);
     }
     m_texture = resources->GetResource<cTextureResource>(m_textureName);
-    return true;
+    return read;
 }
 
 bool cFontResource::Unload()
@@ -76,16 +77,15 @@ bool cFontResource::ReadBinary(cStream& in)
     uint32_t count = 0;
     ReadString(in, textureName);
     ReadUInt32(in, lineHeight);
-    ReadUInt32(in, count);
-    if (in.HasFailed()) {
+    if (in.HasFailed() || in.GetBytesLeft() < 4) {
         LOG_ERROR("Font \"%s\": the file ends before its glyph table", m_name.c_str());
         return false;
     }
     // Checked before anything is allocated: a corrupt count must not ask for
     // gigabytes.
-    if (uint64_t(count) * kGlyphBytes > in.GetBytesLeft()) {
-        LOG_ERROR("Font \"%s\": %s glyphs do not fit in the %s bytes left", m_name.c_str(),
-                  std::to_string(count).c_str(), std::to_string(in.GetBytesLeft()).c_str());
+    if (!ReadCount(in, count, kGlyphBytes)) {
+        LOG_ERROR("Font \"%s\": its glyph count does not fit in the %s bytes left", m_name.c_str(),
+                  std::to_string(in.GetBytesLeft()).c_str());
         return false;
     }
     std::vector<GlyphRecord> glyphs(count);

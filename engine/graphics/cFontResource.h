@@ -57,8 +57,9 @@ public:
     ~cFontResource() override;
 
     // Reads the binary form when the source has bytes, then binds the
-    // texture of the stored name. False without a texture name. A texture
-    // that does not exist leaves the reference null (logged as not found).
+    // texture of the stored name. False when the bytes cannot be read or are
+    // refused, and without a texture name. A texture that does not exist
+    // leaves the reference null (logged as not found).
     bool Load() override;
     // Releases the texture reference; the table and the other fields stay.
     bool Unload() override;

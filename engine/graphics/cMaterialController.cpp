@@ -1,6 +1,6 @@
 #include "engine/graphics/cMaterialController.h"
 
-#include "engine/app/cFilePath.h"
+#include "engine/files/cFilePath.h"
 #include "engine/graphics/cModel.h"
 #include "engine/render/cTexture.h"
 #include "engine/render/shader/cShaderEffect.h"

@@ -76,12 +76,13 @@ public:
     // when they cannot all be in the bytes left.
     uint32_t Count(uint32_t minSize, const char* what)
     {
-        const uint32_t count = U32(what);
         if (m_failed)
             return 0;
-        const uint64_t need = uint64_t(count) * minSize;
-        if (need > m_stream.GetBytesLeft()) {
-            Fail(std::string("the count ") + std::to_string(count) + " of " + what + " runs past the end");
+        const bool countThere = m_stream.GetBytesLeft() >= 4;
+        uint32_t count = 0;
+        if (!ReadCount(m_stream, count, minSize)) {
+            Fail(std::string(countThere ? "the count of " : "the file ends inside ") + what +
+                 (countThere ? " runs past the end" : ""));
             return 0;
         }
         return count;
@@ -95,12 +96,23 @@ public:
         return text;
     }
 
+    // A count, then its elements read one by one by read(element). The list
+    // grows as its elements arrive instead of being sized to the count first:
+    // a count is checked only against the bytes left, which the elements of
+    // every enclosing list share, so sizing each open level of a nested list
+    // to its count would hold memory far beyond the file's size.
+    template <class T, class ReadOne>
+    void List(std::vector<T>& out, uint32_t minSize, const char* what, ReadOne read)
+    {
+        out.clear();
+        const uint32_t n = Count(minSize, what);
+        for (uint32_t i = 0; i < n && !m_failed; ++i)
+            read(out.emplace_back());
+    }
+
     void StringArray(std::vector<std::string>& out, const char* what)
     {
-        const uint32_t n = Count(4, what);
-        out.resize(n);
-        for (uint32_t i = 0; i < n && !m_failed; ++i)
-            out[i] = String(what);
+        List(out, 4, what, [&](std::string& text) { text = String(what); });
     }
 
     void Vec3(float* v, const char* what)
@@ -179,10 +191,7 @@ public:
     {
         m.firstIndex = U32("a material");
         m.triangleCount = U32("a material");
-        const uint32_t sets = Count(16, "the key sets of a material");
-        m.keySets.resize(sets);
-        for (uint32_t i = 0; i < sets && !m_failed; ++i)
-            ReadKeySet(m.keySets[i]);
+        List(m.keySets, 16, "the key sets of a material", [&](MaterialKeySet& set) { ReadKeySet(set); });
         const uint32_t list = Count(4, "the index list of a material");
         m.indexList.resize(list);
         for (uint32_t i = 0; i < list && !m_failed; ++i)
@@ -206,17 +215,15 @@ public:
     // Name, skin index, children; smallest bone: 12 bytes.
     void ReadBones(std::vector<BoneRecord>& out, uint32_t depth)
     {
-        const uint32_t n = Count(12, "the bone tree");
-        if (n > 0 && depth >= cModel::kMaxBoneDepth) {
-            Fail("the bone tree is nested more than " + std::to_string(cModel::kMaxBoneDepth) + " levels deep");
-            return;
-        }
-        out.resize(n);
-        for (uint32_t i = 0; i < n && !m_failed; ++i) {
-            out[i].name = String("the bone tree");
-            out[i].skinIndex = U32("the bone tree");
-            ReadBones(out[i].children, depth + 1);
-        }
+        List(out, 12, "the bone tree", [&](BoneRecord& bone) {
+            if (depth >= cModel::kMaxBoneDepth) {
+                Fail("the bone tree is nested more than " + std::to_string(cModel::kMaxBoneDepth) + " levels deep");
+                return;
+            }
+            bone.name = String("the bone tree");
+            bone.skinIndex = U32("the bone tree");
+            ReadBones(bone.children, depth + 1);
+        });
     }
 
     void ReadTrack(BoneTrack& track)
@@ -230,10 +237,8 @@ public:
     void ReadMorphChannel(MorphChannel& channel)
     {
         channel.component = U32("a morph channel");
-        const uint32_t keys = Count(4, "the keys of a morph channel");
-        channel.keys.resize(keys);
-        for (uint32_t i = 0; i < keys && !m_failed; ++i)
-            ReadVec3Array(channel.keys[i], "the values of a morph key");
+        List(channel.keys, 4, "the keys of a morph channel",
+             [&](std::vector<vector3>& values) { ReadVec3Array(values, "the values of a morph key"); });
     }
 
     AnimationClip ReadClip(const char* what)
@@ -339,28 +344,16 @@ bool cModel::Load(cStream& stream, const std::string& name)
     r.ReadVertexBytes(m_vertexData);
     r.ReadIndices16(m_indices);
 
-    const uint32_t materials = r.Count(24, "the materials");
-    m_materials.resize(materials);
-    for (uint32_t i = 0; i < materials && !r.Failed(); ++i)
-        r.ReadMaterial(m_materials[i]);
+    r.List(m_materials, 24, "the materials", [&](ModelMaterial& m) { r.ReadMaterial(m); });
 
     r.StringArray(m_boneNames, "the bone names");
-    const uint32_t skins = r.Count(56, "the skin records");
-    m_skins.resize(skins);
-    for (uint32_t i = 0; i < skins && !r.Failed(); ++i)
-        r.ReadSkin(m_skins[i]);
+    r.List(m_skins, 56, "the skin records", [&](SkinRecord& skin) { r.ReadSkin(skin); });
     r.ReadBones(m_boneTree, 0);
     r.ReadSkeletalClips(m_skeletalClips);
     r.ReadFloatArray(m_skeletalKeyTimes, "the skeletal key times");
-    const uint32_t tracks = r.Count(16, "the bone tracks");
-    m_boneTracks.resize(tracks);
-    for (uint32_t i = 0; i < tracks && !r.Failed(); ++i)
-        r.ReadTrack(m_boneTracks[i]);
+    r.List(m_boneTracks, 16, "the bone tracks", [&](BoneTrack& track) { r.ReadTrack(track); });
 
-    const uint32_t channels = r.Count(8, "the morph channels");
-    m_morphChannels.resize(channels);
-    for (uint32_t i = 0; i < channels && !r.Failed(); ++i)
-        r.ReadMorphChannel(m_morphChannels[i]);
+    r.List(m_morphChannels, 8, "the morph channels", [&](MorphChannel& channel) { r.ReadMorphChannel(channel); });
     r.ReadFloatArray(m_morphKeyTimes, "the morph key times");
     r.ReadClipTable(m_morphClips, "the morph clips");
 

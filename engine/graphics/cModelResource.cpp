@@ -27,7 +27,7 @@ bool cModelResource::Load()
         m_model = model;
     else
         delete model;
-    return false;
+    return m_model != nullptr;
 }
 
 bool cModelResource::Unload()

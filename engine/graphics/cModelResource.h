@@ -15,8 +15,7 @@ public:
 
     // Reads the source and, when that works, replaces the model held so far
     // by a new one read from it. A file the model reader refuses (logged)
-    // leaves no model. False in every case: the reference counting does not
-    // look at it.
+    // leaves no model. True when a model was read.
     bool Load() override;
     // Deletes the model.
     bool Unload() override;

@@ -159,8 +159,16 @@ void cMorphingAnimator::Update(float dt)
         return;
     m_time += dt;
     float fraction;
-    if (!(m_duration > 0) || !std::isfinite(m_time)) {
-        // No duration to run through: the last key, stopped.
+    if (m_duration == 0 && !m_loop) {
+        // A sweep of no duration shows the window's first key and ends.
+        if (!(m_time <= 0)) {
+            m_playing = false;
+            m_time = 0;
+            Rewind();
+        }
+        fraction = 0;
+    } else if (!(m_duration > 0) || !std::isfinite(m_time)) {
+        // Looping through no duration (or a broken time): the last key, stopped.
         m_playing = false;
         m_time = m_duration > 0 ? m_duration : 0;
         Rewind();

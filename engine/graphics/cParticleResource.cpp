@@ -70,23 +70,10 @@ bool ReadFixed(cStream& stream, ParticleSystemData& d)
     return true;
 }
 
-// A count whose elements (at least minSize bytes each) fit in the bytes
-// left; false (nothing sized) otherwise.
-bool ReadCount(cStream& stream, uint32_t minSize, uint32_t& count)
-{
-    if (!ReadUInt32(stream, count))
-        return false;
-    if (uint64_t(count) * minSize > stream.GetBytesLeft()) {
-        stream.SetFailed();
-        return false;
-    }
-    return true;
-}
-
 bool ReadColourKeys(cStream& stream, std::vector<ColourKey>& keys)
 {
     uint32_t count = 0;
-    if (!ReadCount(stream, ParticleSystemData::kColourKeySize, count))
+    if (!ReadCount(stream, count, ParticleSystemData::kColourKeySize))
         return false;
     keys.resize(count);
     for (ColourKey& key : keys) {
@@ -102,7 +89,7 @@ bool ReadColourKeys(cStream& stream, std::vector<ColourKey>& keys)
 bool ReadParticleClips(cStream& stream, std::vector<ParticleClip>& clips)
 {
     uint32_t count = 0;
-    if (!ReadCount(stream, ParticleSystemData::kMinClipSize, count))
+    if (!ReadCount(stream, count, ParticleSystemData::kMinClipSize))
         return false;
     clips.resize(count);
     for (ParticleClip& clip : clips) {
@@ -152,11 +139,12 @@ bool cParticleResource::Load()
     }
     bytes.Seek(0, 0);
     ParticleSystemData data;
-    if (!ReadData(bytes, data))
+    const bool read = ReadData(bytes, data);
+    if (!read)
         LOG_ERROR("Particle system %s refused: the file ends early or holds a count larger than its bytes",
                   m_name.c_str());
     m_data = std::move(data);
-    return false;
+    return read;
 }
 
 bool cParticleResource::Unload()

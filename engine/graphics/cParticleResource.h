@@ -20,8 +20,8 @@ public:
 
     // Reads the source whole and the description from it. A source that
     // cannot be read, or a file the reader refuses (logged), leaves the
-    // description empty: a system made from it never plays. False in every
-    // case: the reference counting does not look at it.
+    // description empty: a system made from it never plays. True when the
+    // description was read.
     bool Load() override;
     // Keeps the description in memory; true.
     bool Unload() override;

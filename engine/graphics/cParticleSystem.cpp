@@ -87,9 +87,11 @@ void RadixSort(DepthKey* keys, size_t n, DepthKey* room)
 class DepthSorter {
 public:
     // keys: where the sorted keys go, at most capacity of them; a key may
-    // be added from the place it is written to or any place after it.
-    DepthSorter(DepthKey* keys, size_t capacity, std::vector<DepthKey>& scratch)
-        : m_keys(keys), m_mostApart(capacity / 4)
+    // be added from the place it is written to or any place after it. far:
+    // the keys are expected far from order (they were the last time): they
+    // go straight to the radix sort, without being looked at on the way.
+    DepthSorter(DepthKey* keys, size_t capacity, std::vector<DepthKey>& scratch, bool far = false)
+        : m_keys(keys), m_mostApart(capacity / 4), m_far(far)
     {
         // Room for the keys set apart, then for the radix sort's passes.
         if (scratch.size() < 2 * capacity)
@@ -133,7 +135,7 @@ public:
     size_t Finish()
     {
         const size_t n = m_kept + m_setApart;
-        if (m_setApart == 0)
+        if (!m_far && m_setApart == 0)
             return n;
         if (m_far) {
             std::memcpy(m_keys + m_kept, m_apart, m_setApart * sizeof(DepthKey));
@@ -158,7 +160,10 @@ public:
     }
 
     // Whether any key was out of order.
-    bool Moved() const { return m_setApart > 0; }
+    bool Moved() const { return m_setApart > 0 || m_far; }
+    // Whether the keys were (or were taken to be) too far from order to be
+    // merged: they went through the radix sort.
+    bool WentFar() const { return m_far; }
 
 private:
     DepthKey* m_keys;
@@ -257,6 +262,7 @@ ParticleLanes cParticleSystem::Lanes()
     lanes.colour = l.colour.data();
     lanes.firstDepth = l.firstDepth.data();
     lanes.alive = l.alive.data();
+    lanes.drawn = l.drawn.data();
     return lanes;
 }
 
@@ -423,7 +429,10 @@ void cParticleSystem::Update(float dt)
     const uint8_t* alive = m_lanes.alive.data();
     DepthKey* keys = m_depthKeys.data();
     const size_t listed = m_depthKeys.size();
-    DepthSorter sorter(keys, listed, m_sortScratch);
+    // While the order keeps being far from last frame's, the keys go
+    // straight to the radix sort; every so often the merge is tried again.
+    const bool expectFar = m_farSorts > 0 && m_farSorts % kRetryMergeEvery != 0;
+    DepthSorter sorter(keys, listed, m_sortScratch, expectFar);
     sorter.AddAll(listed, [&](size_t i, DepthKey& k) {
         const uint32_t slot = keys[i].index;
         if (alive[slot]) {
@@ -435,6 +444,7 @@ void cParticleSystem::Update(float dt)
         return false;
     });
     const size_t kept = sorter.Finish();
+    m_farSorts = sorter.WentFar() ? m_farSorts + 1 : 0;
     m_depthKeys.resize(kept);
     m_copiesStale = true;
 
@@ -455,16 +465,30 @@ void cParticleSystem::PutLanesInDrawOrder()
     const uint32_t n = uint32_t(m_depthKeys.size());
     DepthKey* order = m_depthKeys.data();
     LaneStore& l = m_lanes;
-    const auto gather = [&](auto& lane) {
-        std::remove_reference_t<decltype(lane)> moved(lane.size());
+    // Each lane is gathered into the spare lane of its type, which takes the
+    // lane's place; the old storage becomes the spare for the next lane
+    // (no allocation once the spares exist).
+    const auto gather = [&](auto& lane, auto& spare) {
+        spare.resize(lane.size());
         for (uint32_t i = 0; i < n; ++i)
-            moved[i] = std::move(lane[order[i].index]);
-        lane.swap(moved);
+            spare[i] = std::move(lane[order[i].index]);
+        lane.swap(spare);
     };
-    l.ForEach(gather);
+    l.ForEach([&](auto& lane) {
+        using Element = typename std::remove_reference_t<decltype(lane)>::value_type;
+        if constexpr (std::is_same_v<Element, float>)
+            gather(lane, m_spareFloats);
+        else if constexpr (std::is_same_v<Element, uint32_t>)
+            gather(lane, m_spareWords);
+        else if constexpr (std::is_same_v<Element, uint8_t>)
+            gather(lane, m_spareBytes);
+        else
+            gather(lane, m_spareRecords);
+    });
     if (!m_copies.empty()) {
         m_copies.resize(l.capacity);
-        gather(m_copies);
+        std::vector<std::unique_ptr<Particle>> moved;
+        gather(m_copies, moved);
     }
     for (uint32_t i = 0; i < n; ++i)
         order[i].index = i;
@@ -547,7 +571,7 @@ void cParticleSystem::SortByDepth(std::vector<Particle*>& particles)
 
 void cParticleSystem::Draw()
 {
-    if (m_depthKeys.empty() || !cGraphics::HasInstance() || !cGraphics::GetDevice())
+    if (!cGraphics::HasInstance() || !cGraphics::GetDevice())
         return;
     cGraphics* graphics = cGraphics::GetInstance();
 
@@ -559,28 +583,29 @@ void cParticleSystem::Draw()
     for (uint32_t stage = 1; stage < 8; ++stage)
         cTexture::ClearStage(stage);
     cGraphics::SetWorldMatrix(IdentityMatrix);
+    // Without particles nothing is drawn; the stages and the world above are
+    // set all the same, as the next drawing expects after a particle system.
+    if (m_depthKeys.empty())
+        return;
 
     const uint32_t count = uint32_t(m_depthKeys.size());
     m_vertexBuffer.Resize(4 * count);
     auto* out = static_cast<ParticleVertex*>(m_vertexBuffer.Lock(0, 0, true));
     if (!out)
         return;
-    // Each square's vertices go straight into the buffer, in draw order.
+    // Each square's vertices go straight into the buffer, in draw order,
+    // from what the last update left for drawing side by side.
     const DepthKey* order = m_depthKeys.data();
-    const LaneStore& l = m_lanes;
-    const float *sx = l.spawn[0].data(), *sy = l.spawn[1].data(), *sz = l.spawn[2].data();
-    const float *ox = l.offset[0].data(), *oy = l.offset[1].data(), *oz = l.offset[2].data();
-    const float *sine = l.sine.data(), *cosine = l.cosine.data(), *half = l.half.data();
-    const uint32_t* colour = l.colour.data();
+    const ParticleDrawRecord* drawn = m_lanes.drawn.data();
     const ParticleAxes axes = m_axes;  // a local copy: the vertex writes cannot change it
     for (uint32_t i = 0; i < count; ++i) {
-        const uint32_t k = order[i].index;
+        const ParticleDrawRecord& r = drawn[order[i].index];
         ParticleSquare square;
-        square.centre[0] = sx[k] + ox[k];
-        square.centre[1] = sy[k] + oy[k];
-        square.centre[2] = sz[k] + oz[k];
-        axes.Turn(sine[k], cosine[k], half[k], square.right, square.up);
-        square.colour = colour[k];
+        square.centre[0] = r.centre[0];
+        square.centre[1] = r.centre[1];
+        square.centre[2] = r.centre[2];
+        axes.Turn(r.sine, r.cosine, r.half, square.right, square.up);
+        square.colour = r.colour;
         WriteSquareVertices(square, out);
         out += 4;
     }

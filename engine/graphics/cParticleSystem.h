@@ -134,6 +134,7 @@ private:
         std::vector<uint32_t> nextKey, previousKey;
         std::vector<uint32_t> colour;
         std::vector<uint8_t> alive, turned;
+        std::vector<ParticleDrawRecord> drawn;  // written by each update, read by drawing
 
         // f(lane) for every lane (the orientation's only once a turned
         // particle was born), so that growing and reordering miss none.
@@ -156,6 +157,7 @@ private:
             f(colour);
             f(alive);
             f(turned);
+            f(drawn);
         }
     };
     LaneStore m_lanes;
@@ -168,12 +170,18 @@ private:
     std::vector<DepthKey> m_depthKeys;
     std::vector<DepthKey> m_sortScratch;
     std::vector<uint32_t> m_slotKeys;     // each slot's depth key, for the refresh
+    uint32_t m_farSorts = 0;              // updates in a row whose order went far from the last
+    static constexpr uint32_t kRetryMergeEvery = 8;
 
     // Lanes whose draw order jumps about are put back in draw order (then
     // updating and drawing walk memory in order), at most every so many
     // frames and only for enough particles to be worth it.
     void PutLanesInDrawOrder();
     static constexpr uint32_t kReorderAtLeast = 1024;
+    std::vector<float> m_spareFloats;     // storage a reorder gathers into
+    std::vector<uint32_t> m_spareWords;
+    std::vector<uint8_t> m_spareBytes;
+    std::vector<ParticleDrawRecord> m_spareRecords;
     static constexpr uint32_t kReorderFrames = 16;
     uint32_t m_framesSinceReorder = 0;
 

@@ -18,13 +18,15 @@ cShaderResource::~cShaderResource()
 bool cShaderResource::Load()
 {
     cMemoryStream data;
-    if (ReadSource(data)) {
-        delete m_effect;
-        m_effect = new cShaderEffect(data);
-        if (cGraphics::GetDevice() && !m_effect->GetEffect())
-            LogLoadError("not a readable effect file (see the errors above)");
+    if (!ReadSource(data))
+        return false;
+    delete m_effect;
+    m_effect = new cShaderEffect(data);
+    if (cGraphics::GetDevice() && !m_effect->GetEffect()) {
+        LogLoadError("not a readable effect file (see the errors above)");
+        return false;
     }
-    return false;
+    return true;
 }
 
 bool cShaderResource::Unload()

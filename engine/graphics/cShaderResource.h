@@ -15,8 +15,8 @@ public:
 
     // Reads the source and, when that works, compiles a new wrapper in place
     // of the old one (a file that does not compile gives a wrapper without
-    // an effect; the compiler's text is logged). False in every case: the
-    // reference counting does not look at it.
+    // an effect; the compiler's text is logged). True when the source was
+    // read and, with a device, compiled.
     bool Load() override;
     // Deletes the wrapper.
     bool Unload() override;

@@ -10,11 +10,8 @@ cSkeletalAnimationSet::cSkeletalAnimationSet(cSkeletalAnimator* owner, const Ske
                                              SkeletalAnimationData data)
     : m_clip(clip), m_data(data), m_owner(owner)
 {
-    if (m_owner && m_data.tracks) {
-        for (const BoneTrack& track : *m_data.tracks)
-            if (BoneRecord* bone = FindBone(m_owner->GetBones(), track.boneName))
-                m_channels.push_back({bone, &track.scaleKeys, &track.rotationKeys, &track.translationKeys});
-    }
+    static const std::vector<Channel> kNoChannels;
+    m_channels = m_owner && m_data.tracks ? &m_owner->GetChannels(*m_data.tracks) : &kNoChannels;
     static const std::vector<float> kNoTimes;
     if (!m_data.keyTimes)
         m_data.keyTimes = &kNoTimes;
@@ -112,7 +109,7 @@ void cSkeletalAnimationSet::Evaluate()
         w = std::isfinite(w) ? std::clamp(w, 0.0f, 1.0f) : 0.0f;
     }
     const uint32_t a = m_currentKey, b = m_nextKey;
-    for (const Channel& channel : m_channels) {
+    for (const Channel& channel : *m_channels) {
         matrix local;
         if (channel.scaleKeys->size() > b) {
             const vector3& s0 = (*channel.scaleKeys)[a];

@@ -30,8 +30,9 @@ public:
         const std::vector<vector3>* translationKeys;
     };
 
-    // One channel per bone track whose bone is in the owner's tree; stopped,
-    // weight 1, length 1; the key window of the clip's start and end.
+    // The owner's channels of the data's bone tracks (one per track whose
+    // bone is in the owner's tree, shared by all of the owner's sets);
+    // stopped, weight 1, length 1; the key window of the clip's start and end.
     cSkeletalAnimationSet(cSkeletalAnimator* owner, const SkeletalClip* clip, SkeletalAnimationData data);
     virtual ~cSkeletalAnimationSet() = default;
     cSkeletalAnimationSet(const cSkeletalAnimationSet&) = delete;
@@ -54,7 +55,7 @@ public:
 
     const SkeletalClip* GetClip() const { return m_clip; }
     SkeletalAnimationData GetData() const { return m_data; }
-    const std::vector<Channel>& GetChannels() const { return m_channels; }
+    const std::vector<Channel>& GetChannels() const { return *m_channels; }
     int GetState() const { return m_state; }
     uint32_t GetFirstKey() const { return m_firstKey; }
     uint32_t GetLastKey() const { return m_lastKey; }
@@ -72,7 +73,7 @@ private:
     const SkeletalClip* m_clip;
     SkeletalAnimationData m_data;
     cSkeletalAnimator* m_owner;
-    std::vector<Channel> m_channels;
+    const std::vector<Channel>* m_channels;
     int m_state = Stopped;
     uint32_t m_firstKey = 0;
     uint32_t m_lastKey = 0;

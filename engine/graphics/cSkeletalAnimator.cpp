@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string_view>
+#include <unordered_map>
 
 #include "engine/graphics/cModel.h"
 #include "engine/graphics/cModelControllerBase.h"
@@ -56,6 +58,22 @@ void ClearBoneChanged(BoneRecord& bone)
         ClearBoneChanged(child);
 }
 
+namespace {
+
+using BoneIndex = std::unordered_map<std::string_view, BoneRecord*>;
+
+// Every bone by name; where names repeat, the one FindBone finds (the first
+// depth-first, parent before children).
+void IndexBones(std::vector<BoneRecord>& bones, BoneIndex& index)
+{
+    for (BoneRecord& bone : bones) {
+        index.emplace(bone.name, &bone);
+        IndexBones(bone.children, index);
+    }
+}
+
+}  // namespace
+
 // ---- The animator
 
 cSkeletalAnimator::cSkeletalAnimator(cModelControllerBase* owner, const cSkeletalAnimator* copy) : cAnimator(owner)
@@ -65,6 +83,7 @@ cSkeletalAnimator::cSkeletalAnimator(cModelControllerBase* owner, const cSkeleta
     m_skeleton = copy->m_skeleton;
     m_bones = copy->m_bones;
     ResetTree();
+    // The sets below find their channels in this animator's own tree.
     for (const auto& [name, set] : copy->m_sets)
         m_sets[name].reset(CreateSkeletalAnimationSet(*set, this));
     Bind();
@@ -107,6 +126,7 @@ void cSkeletalAnimator::Build(SkeletonData skeleton, const std::map<std::string,
     Bind();
     m_tracks.fill(nullptr);
     m_sets.clear();
+    m_channels.clear();  // they point into the tree just replaced
     if (clips)
         for (const auto& [name, clip] : *clips)
             m_sets[name] = std::make_unique<cSkeletalAnimationSet>(this, &clip, data);
@@ -126,6 +146,21 @@ void cSkeletalAnimator::Build(SkeletonData skeleton, const std::map<std::string,
         for (const SkinWeight& pair : (*skeleton.skins)[i].weights)
             if (pair.vertex < vertexCount)  // a pair past the vertices is dropped
                 m_influences[pair.vertex].push_back({pair.weight, uint32_t(i)});
+}
+
+const std::vector<cSkeletalAnimationSet::Channel>& cSkeletalAnimator::GetChannels(const std::vector<BoneTrack>& tracks)
+{
+    auto [it, made] = m_channels.try_emplace(&tracks);
+    if (!made)
+        return it->second;
+    BoneIndex index;
+    IndexBones(m_bones, index);
+    for (const BoneTrack& track : tracks) {
+        const auto bone = index.find(track.boneName);
+        if (bone != index.end())
+            it->second.push_back({bone->second, &track.scaleKeys, &track.rotationKeys, &track.translationKeys});
+    }
+    return it->second;
 }
 
 cSkeletalAnimationSet* cSkeletalAnimator::GetSet(const std::string& clip) const

@@ -15,6 +15,7 @@
 #include "engine/graphics/cSkeletalAnimationSet.h"
 
 struct BoneRecord;
+struct BoneTrack;
 struct SkinRecord;
 struct SkeletalClip;
 
@@ -81,6 +82,11 @@ public:
     };
 
     std::vector<BoneRecord>& GetBones() { return m_bones; }
+    // The channels of these bone tracks in this animator's tree: one per
+    // track whose bone the tree holds, in track order. Each track's bone is
+    // looked up once, through an index of the tree's names, and the list is
+    // made once per tree and shared by every set that plays the tracks.
+    const std::vector<cSkeletalAnimationSet::Channel>& GetChannels(const std::vector<BoneTrack>& tracks);
     const std::vector<matrix>& GetSkinMatrices() const { return m_skinMatrices; }
     const std::vector<std::vector<Influence>>& GetInfluences() const { return m_influences; }
     cSkeletalAnimationSet* GetSet(const std::string& clip) const;
@@ -97,6 +103,7 @@ private:
     std::vector<const matrix*> m_boundWorld;
     std::vector<const bool*> m_boundChanged;
     std::vector<std::vector<Influence>> m_influences;
+    std::map<const std::vector<BoneTrack>*, std::vector<cSkeletalAnimationSet::Channel>> m_channels;
     std::map<std::string, std::unique_ptr<cSkeletalAnimationSet>> m_sets;
     std::array<cSkeletalAnimationSet*, kTracks> m_tracks{};
 };

@@ -27,9 +27,6 @@ void cTextureAnimator::Play(uint32_t /*track*/, const AnimationRequest& request)
     m_duration = it->second.duration;
     m_loop = it->second.loop;
     m_playing = true;
-    // Who asks whether a clip of that name plays (forms waiting for their
-    // "appear") reads the name.
-    m_currentName = request.name;
     FindBoolParam(request.name, m_loop);
     FindFloatParam(request.name, m_duration);
     SetTime(0);
@@ -63,8 +60,15 @@ void cTextureAnimator::Update(float dt)
         return;
     m_time += dt;
     float fraction;
-    if (!(m_duration > 0) || !std::isfinite(m_time)) {
-        // No duration to run through: the last frame, stopped.
+    if (m_duration == 0 && !m_loop) {
+        // A sweep of no duration shows its first frame and ends.
+        if (!(m_time <= 0)) {
+            m_playing = false;
+            m_time = 0;
+        }
+        fraction = 0;
+    } else if (!(m_duration > 0) || !std::isfinite(m_time)) {
+        // Looping through no duration (or a broken time): the last frame, stopped.
         m_playing = false;
         m_time = m_duration > 0 ? m_duration : 0;
         fraction = 1;

@@ -46,6 +46,15 @@ bool IsHovered(cObject* object)
     return object && object->IsPickedInBounds();
 }
 
+cObject* ChildStill(cObjectWatch<cObject>& child, const cObject* parent)
+{
+    cObject* object = child.Get();
+    if (object && object->GetParent() == parent)
+        return object;
+    child.Reset();
+    return nullptr;
+}
+
 namespace {
 
 void PlayThroughSoundPlayer(const cSoundHandle& sound)

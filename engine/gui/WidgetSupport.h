@@ -12,6 +12,7 @@
 #include "engine/core/cDelegate.h"
 #include "engine/core/cProperty.h"
 #include "engine/resources/cResourceHandle.h"
+#include "engine/scene/cObjectWatch.h"
 #include "engine/sound/cSoundResource.h"
 
 class cObject;
@@ -65,6 +66,10 @@ void BindTextProperties(cObject* owner, cTextVisual* visual,
 // The object's local pick ray crosses the bounding box of its visual (never
 // without a visual or with an empty box).
 bool IsHovered(cObject* object);
+
+// The watched child while it is still a direct child of parent; one that was
+// deleted or has moved elsewhere is forgotten (the watch is reset).
+cObject* ChildStill(cObjectWatch<cObject>& child, const cObject* parent);
 
 // Widgets and forms play their sounds once, without looping, through here.
 // The default goes to the sound player; tests may record the calls instead.

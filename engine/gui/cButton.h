@@ -21,10 +21,9 @@ public:
     const char* GetTypeName() const override { return "button"; }
 
     void SetClickSound(const std::string& name) { AssignSound(m_clickSound, name); }
-    bool IsHover() const { return m_press.IsHover(); }
-    bool IsPressed() const { return m_press.IsPressed(); }
-    // Pressed on and not yet released, wherever the pointer is.
-    bool IsArmed() const { return m_press.IsDragging(); }
+    // Hover, press and arming (IsDragging: pressed on and not yet released,
+    // wherever the pointer is).
+    const cPressTracker& GetPress() const { return m_press; }
     cModelVisual* GetModelVisual() const { return m_model; }
     // The texture offset of the current look.
     void GetLook(float& u, float& v) const;

@@ -19,8 +19,7 @@ public:
     const char* GetTypeName() const override { return "button_text"; }
 
     cTextVisual* GetTextVisual() const { return m_text; }
-    bool IsHover() const { return m_press.IsHover(); }
-    bool IsPressed() const { return m_press.IsPressed(); }
+    const cPressTracker& GetPress() const { return m_press; }
 
 private:
     void RefreshLook();

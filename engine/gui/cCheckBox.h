@@ -18,8 +18,7 @@ public:
     // When it differs: stores it, refreshes the look, raises "on_click".
     void SetChecked(bool checked);
     bool IsChecked() const { return m_checked; }
-    bool IsHover() const { return m_press.IsHover(); }
-    bool IsPressed() const { return m_press.IsPressed(); }
+    const cPressTracker& GetPress() const { return m_press; }
     cModelVisual* GetModelVisual() const { return m_model; }
     void GetLook(float& u, float& v) const;
 

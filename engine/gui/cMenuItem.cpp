@@ -15,6 +15,7 @@ cMenuItem::cMenuItem(const std::string& name, cObject* parent)
 
 void cMenuItem::OnLoaded()
 {
+    m_selection = FindChild("selection");
     if (cObject* selection = GetSelection())
         selection->SetVisible(m_checked);
 }

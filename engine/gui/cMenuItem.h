@@ -5,6 +5,7 @@
 // exactly while the item is checked. A release over the item (wherever the
 // press was) checks it and then raises "on_click".
 
+#include "engine/gui/WidgetSupport.h"
 #include "engine/gui/cPressTracker.h"
 #include "engine/gui/cTextVisual.h"
 #include "engine/scene/cObject.h"
@@ -12,7 +13,8 @@
 class cMenuItem : public cObject {
 public:
     cMenuItem(const std::string& name, cObject* parent);
-    // Finds the "selection" child and gives it the checked state's visibility.
+    // Finds the direct child "selection" and gives it the checked state's
+    // visibility.
     void OnLoaded() override;
     bool ProcessInput() override;
     const char* GetTypeName() const override { return "menu_item"; }
@@ -22,12 +24,14 @@ public:
     void SetChecked(bool checked);
     bool IsChecked() const { return m_checked; }
     cTextVisual* GetTextVisual() const { return m_text; }
-    // Looked up by name each time, so a removed child is never used.
-    cObject* GetSelection() const { return FindChild("selection"); }
+    // The child found when loaded, while it is still a child of the item
+    // (null once it was deleted or moved away).
+    cObject* GetSelection() { return ChildStill(m_selection, this); }
 
 private:
     cTextVisual* m_text;
     cObjectHandler& m_onClick;
     cPressTracker m_press;
+    cObjectWatch<cObject> m_selection;
     bool m_checked = false;
 };

@@ -3,10 +3,6 @@
 #include "engine/render/cGraphics.h"
 #include "engine/scene/cObject.h"
 
-namespace {
-const std::string kNoName;
-}
-
 cParticleVisual::cParticleVisual(cObject* owner) : cVisual(owner) {}
 
 cParticleVisual::~cParticleVisual()
@@ -56,11 +52,6 @@ void cParticleVisual::Stop()
 bool cParticleVisual::IsPlaying()
 {
     return m_system && m_system->IsActive();
-}
-
-const std::string& cParticleVisual::GetCurrentName()
-{
-    return kNoName;
 }
 
 bool cParticleVisual::IsLooping()

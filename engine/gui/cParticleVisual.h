@@ -31,14 +31,9 @@ public:
     void Play(const std::string& name) override;
     // The system's loop flag (the name is not looked at).
     void SetLoop(const std::string& name, bool loop) override;
-    void SetTime(float) override {}
-    void SetPosition(float) override {}
     void Stop() override;
     // The system is active.
     bool IsPlaying() override;
-    bool IsPlayingNamed(const std::string&) override { return false; }
-    bool IsCurrent(const std::string&) override { return false; }
-    const std::string& GetCurrentName() override;
     bool IsLooping() override;
     cParticleSystem* GetParticleSystem() override { return m_system.get(); }
     // Depth test off, the system, depth test on.
@@ -51,7 +46,6 @@ public:
     void SetModel(const std::string& name) override;
     // The system's clip length and remaining time both become value.
     void AddAnimation(const std::string& name, float value) override;
-    void SetTextureOffset(float, float) override {}
 
     void SetEmitFromParent(bool on) { m_emitFromParent = on; }
     bool GetEmitFromParent() const { return m_emitFromParent; }

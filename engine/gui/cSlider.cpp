@@ -19,17 +19,6 @@ cObject* ChildWithRole(cObject* parent, const char* role)
 
 } // namespace
 
-cObject* cSlider::Knob()
-{
-    // A knob that has left the slider (deleted or moved away) is forgotten.
-    cHierarchy& children = GetHierarchy();
-    for (size_t i = 0; m_knob && i < children.GetChildCount(); ++i)
-        if (children.GetChild(i) == m_knob)
-            return m_knob;
-    m_knob = nullptr;
-    return nullptr;
-}
-
 cSlider::cSlider(const std::string& name, cObject* parent)
     : cObject(name, parent), m_model(new cModelVisual(this)), m_onChange(CreateEvent("on_change"))
 {
@@ -44,14 +33,16 @@ cSlider::cSlider(const std::string& name, cObject* parent)
 
 void cSlider::OnLoaded()
 {
-    m_knob = ChildWithRole(this, "button");
-    m_track = ChildWithRole(this, "tracker");
-    if (!m_track)
-        m_track = this;
+    cObject* knobObject = ChildWithRole(this, "button");
+    cObject* trackObject = ChildWithRole(this, "tracker");
+    if (!trackObject)
+        trackObject = this;
+    m_knob = knobObject;
+    m_track = trackObject;
     // Children placed by scene data: their world matrices must be current.
     RefreshTransforms();
-    const float* track = m_track->GetBoundingBox();
-    const float* knob = m_knob ? m_knob->GetBoundingBox() : nullptr;
+    const float* track = trackObject->GetBoundingBox();
+    const float* knob = knobObject ? knobObject->GetBoundingBox() : nullptr;
     const bool knobBox = knob && knob[0] <= knob[3];
     if (!(track[0] <= track[3])) {
         m_start = vector3(0, 0, 0);
@@ -98,7 +89,7 @@ void cSlider::SetValue(int value)
     const double span = double(m_max) - double(m_min);
     const float fraction = span > 0 ? float((double(m_cur) - double(m_min)) / span) : 0.0f;
     const vector3 target = m_vertical ? vector3(0, m_range.y * fraction, 0) : vector3(m_range.x * fraction, 0, 0);
-    if (cObject* knob = Knob()) {
+    if (cObject* knob = GetKnob()) {
         const vector3 step = target - m_applied;
         matrix move;
         const float t[3] = {step.x, step.y, step.z};
@@ -128,7 +119,7 @@ bool cSlider::ProcessInput()
             SetValue(value);
         return false;
     }
-    cObject* knob = Knob();
+    cObject* knob = GetKnob();
     const bool over = knob && knob->GetVisual() && IsHovered(knob);
     if (over != m_dragging) {
         m_dragging = over;

@@ -12,6 +12,7 @@
 // before loading (scene properties come before the children) are kept and
 // applied when the slider is loaded.
 
+#include "engine/gui/WidgetSupport.h"
 #include "engine/gui/cModelVisual.h"
 #include "engine/math/Math.h"
 #include "engine/scene/cObject.h"
@@ -30,20 +31,21 @@ public:
     int GetMax() const { return m_max; }
     bool IsDragging() const { return m_dragging; }
     bool IsLoaded() const { return m_loaded; }
-    cObject* GetKnob() { return Knob(); }
-    cObject* GetTrack() const { return m_track; }
+    // The knob while it is still a child of the slider (null once it was
+    // deleted or moved away); the track while it lives.
+    cObject* GetKnob() { return ChildStill(m_knob, this); }
+    cObject* GetTrack() const { return m_track.Get(); }
     const vector3& GetStart() const { return m_start; }
     const vector3& GetRange() const { return m_range; }
 
 private:
-    cObject* Knob();
     void SetMin(int value);
     void SetMax(int value);
 
     cModelVisual* m_model;
     cObjectHandler& m_onChange;
-    cObject* m_knob = nullptr;
-    cObject* m_track = nullptr;
+    cObjectWatch<cObject> m_knob;
+    cObjectWatch<cObject> m_track;
     vector3 m_start{0, 0, 0};
     vector3 m_range{0, 0, 0};
     vector3 m_applied{0, 0, 0};

@@ -12,7 +12,6 @@
 
 namespace {
 
-const std::string kNoName;
 const char* const kBoundNames[] = {"appear_text", "anim_text", "anim_restart"};
 constexpr uint32_t kRgbMask = 0x00FFFFFFu;
 
@@ -138,11 +137,6 @@ void cTextVisual::Restart()
 bool cTextVisual::IsPlaying()
 {
     return m_appear && m_animate && m_revealed < int(m_block.vertexCount);
-}
-
-const std::string& cTextVisual::GetCurrentName()
-{
-    return kNoName;
 }
 
 void cTextVisual::Update(float dt)

@@ -48,28 +48,14 @@ public:
     // The reveal from the first vertex (and at once when the appear flag is set).
     void Restart();
 
-    float GetLength() override { return 0.0f; }
-    float GetTime() override { return 0.0f; }
-    void Play(const std::string&) override {}
-    void SetLoop(const std::string&, bool) override {}
-    void SetTime(float) override {}
-    void SetPosition(float) override {}
-    void Stop() override {}
     // The effect runs with the frame clock and has vertices left to reveal.
     bool IsPlaying() override;
-    bool IsPlayingNamed(const std::string&) override { return false; }
-    bool IsCurrent(const std::string&) override { return false; }
-    const std::string& GetCurrentName() override;
-    bool IsLooping() override { return false; }
     void Draw() override;
     // One step of the appear effect.
     void Update(float dt) override;
-    void UpdateBounds() override {}
     // The layout area becomes the box of the "model" of that name (its frame
     // in scene files); the text is not laid out again.
     void SetModel(const std::string& name) override;
-    void AddAnimation(const std::string&, float) override {}
-    void SetTextureOffset(float, float) override {}
 
     const std::u16string& GetText() const { return m_text; }
     int GetFontId() const { return m_fontId; }

@@ -4,18 +4,9 @@
 #include "engine/render/cTexture.h"
 #include "engine/scene/cObject.h"
 
-namespace {
-const std::string kNoName;
-}
-
 cVertexBufferVisual::cVertexBufferVisual(cObject* owner) : cVisual(owner) {}
 
 cVertexBufferVisual::~cVertexBufferVisual() = default;
-
-const std::string& cVertexBufferVisual::GetCurrentName()
-{
-    return kNoName;
-}
 
 void cVertexBufferVisual::Draw()
 {

@@ -19,26 +19,9 @@ public:
     cTextureResource* GetTexture() const { return m_texture.Get(); }
     cVertexBuffer& GetVertexBuffer() { return m_vertexBuffer; }
 
-    float GetLength() override { return 0.0f; }
-    float GetTime() override { return 0.0f; }
-    void Play(const std::string&) override {}
-    void SetLoop(const std::string&, bool) override {}
-    void SetTime(float) override {}
-    void SetPosition(float) override {}
-    void Stop() override {}
-    bool IsPlaying() override { return false; }
-    bool IsPlayingNamed(const std::string&) override { return false; }
-    bool IsCurrent(const std::string&) override { return false; }
-    const std::string& GetCurrentName() override;
-    bool IsLooping() override { return false; }
     // When the buffer holds vertices: the texture on stage 0, the buffer,
     // the owner's world matrix, vertex count / 3 triangles.
     void Draw() override;
-    void Update(float) override {}
-    void UpdateBounds() override {}
-    void SetModel(const std::string&) override {}
-    void AddAnimation(const std::string&, float) override {}
-    void SetTextureOffset(float, float) override {}
 
 private:
     cVertexBuffer m_vertexBuffer;

@@ -30,7 +30,10 @@ public:
     cResource(const cResource&) = delete;
     cResource& operator=(const cResource&) = delete;
 
-    // Reads the data from the source and builds the in-memory form.
+    // Reads the data from the source and builds the in-memory form. Every
+    // kind answers alike: true when it succeeded, false (logged) when the
+    // source cannot be read or its data is refused. The reference counting
+    // goes on either way.
     virtual bool Load() = 0;
     // Frees what Load built.
     virtual bool Unload() = 0;

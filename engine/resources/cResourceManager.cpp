@@ -2,7 +2,7 @@
 
 #include <atomic>
 
-#include "engine/app/cDirectory.h"
+#include "engine/files/cDirectory.h"
 #include "engine/archiver/cArchiver.h"
 #include "engine/core/cDelegate.h"
 #include "engine/core/cFileStream.h"

@@ -5,8 +5,8 @@
 #include <memory>
 #include <unordered_map>
 
-#include "engine/app/cDirectory.h"
-#include "engine/app/cFilePath.h"
+#include "engine/files/cDirectory.h"
+#include "engine/files/cFilePath.h"
 #include "engine/archiver/cArchiver.h"
 #include "engine/core/cFileStream.h"
 #include "engine/core/cLog.h"
@@ -214,7 +214,7 @@ void cResourcePack::LoadPack(const std::string& path)
     std::string indexMethod;
     ReadString(*file, indexMethod);
     uint32_t indexSize = 0;
-    if (file->HasFailed() || !ReadUInt32(*file, indexSize) || indexSize > file->GetBytesLeft()) {
+    if (file->HasFailed() || !ReadCount(*file, indexSize, 1)) {
         LOG_ERROR("Pack %s ends inside its index; nothing mounted", path.c_str());
         return;
     }
@@ -242,7 +242,7 @@ void cResourcePack::LoadPack(const std::string& path)
     }
     uint32_t complete = count;
     const uint32_t left = file->GetBytesLeft();
-    if (uint64_t(count) * kRecordSize > left) {
+    if (!CountFits(count, kRecordSize, left)) {
         complete = left / kRecordSize;
         LOG_ERROR("Pack %s ends inside its entry table: %u of %u entries are complete", path.c_str(), complete, count);
     }

@@ -13,9 +13,10 @@ bool cXmlResource::Load()
     cMemoryStream bytes;
     if (!ReadSource(bytes))
         return false;
-    if (!m_document.Parse(bytes))
-        LogLoadError("not well-formed XML: " + m_document.GetParseError());
-    return true;
+    if (m_document.Parse(bytes))
+        return true;
+    LogLoadError("not well-formed XML: " + m_document.GetParseError());
+    return false;
 }
 
 bool cXmlResource::Unload()

@@ -11,8 +11,8 @@ public:
     cXmlResource(const std::string& name, const cResourceSource& source);
 
     // Parses the source's bytes into the document (its root takes the top
-    // element's name). False only when the source cannot be read; a text that
-    // does not parse leaves the root without children and still loads.
+    // element's name). False when the source cannot be read or its text does
+    // not parse (the root is then left without children).
     bool Load() override;
     // Keeps the document: it stays readable until the next Load replaces it.
     bool Unload() override;

@@ -189,11 +189,12 @@ void cMotionPlayer::Update(float dt)
     float weight = 0.0f;
     if (m_next != m_previous) {
         const float span = times[m_next] - times[m_previous];
-        // Two keys at one time: the later one holds.
-        weight = span != 0.0f ? (keyTime - times[m_previous]) / span : 1.0f;
-        if (!(weight >= 0.0f))
-            weight = 0.0f;
-        weight = std::min(weight, 1.0f);
+        // Outside 0..1 where the clip's ends are not key times: the pose
+        // follows the keys' line beyond them. Only what gives no pose is
+        // replaced: two keys at one time (the later one holds), no number.
+        weight = (keyTime - times[m_previous]) / span;
+        if (!std::isfinite(weight))
+            weight = span == 0.0f ? 1.0f : 0.0f;
     }
     WritePose(*keys, weight);
 }

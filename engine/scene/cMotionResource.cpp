@@ -8,29 +8,12 @@
 
 namespace {
 
-// A count followed by count elements of size bytes: refused (false, stream
-// marked failed) when the count cannot be read or the elements cannot all
-// be there.
-bool ReadCount(cStream& stream, uint32_t elementSize, uint32_t& count)
-{
-    count = 0;
-    uint32_t n = 0;
-    if (!ReadUInt32(stream, n))
-        return false;
-    if (uint64_t(n) * elementSize > stream.GetBytesLeft()) {
-        stream.SetFailed();
-        return false;
-    }
-    count = n;
-    return true;
-}
-
 template <class T>
 bool ReadArray(cStream& stream, std::vector<T>& out)
 {
     out.clear();
     uint32_t count = 0;
-    if (!ReadCount(stream, sizeof(T), count))
+    if (!ReadCount(stream, count, sizeof(T)))
         return false;
     out.resize(count);
     const uint32_t bytes = uint32_t(count * sizeof(T));
@@ -76,13 +59,13 @@ bool cMotionResource::Load()
     if (!m_source.ReadAll(bytes)) {
         LOG_ERROR("Motion '%s' cannot be read", m_name.c_str());
         m_data.reset();
-        return true;
+        return false;
     }
     auto data = std::make_unique<MotionData>();
     if (!ReadMotionData(bytes, *data)) {
         LOG_ERROR("Motion '%s' is corrupt or cut short (%u bytes)", m_name.c_str(), bytes.GetSize());
         m_data.reset();
-        return true;
+        return false;
     }
     m_data = std::move(data);
     return true;

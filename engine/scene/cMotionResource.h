@@ -51,9 +51,9 @@ public:
     ~cMotionResource() override;
 
     // Reads the five arrays; new data replaces the old. A source that cannot
-    // be read or a corrupt file is logged and leaves no data; a resource
-    // without a stream or path keeps what it holds. True in any case:
-    // players of a motion without data stay still.
+    // be read or a corrupt file is logged, leaves no data (players of a
+    // motion without data stay still) and gives false; a resource without a
+    // stream or path keeps what it holds (true).
     bool Load() override;
     // Deletes the data, only for a resource that has a stream or a path (a
     // resource made in memory keeps what it was given).

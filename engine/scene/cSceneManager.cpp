@@ -8,7 +8,6 @@
 #include "engine/core/cLog.h"
 #include "engine/render/cCamera.h"
 #include "engine/resources/cResourceManager.h"
-#include "engine/scene/cCameraObject.h"
 #include "engine/scene/cMotionResource.h"
 #include "engine/scene/cSceneResource.h"
 
@@ -31,11 +30,6 @@ EngineType g_engineTypes[] = {
     {"editbox", &CreateObject},     {"button_text", &CreateObject}, {"menu_item", &CreateObject},
 };
 
-cObject* CreateCameraObject(const std::string& name, cObject* parent)
-{
-    return new cCameraObject(name, parent);
-}
-
 constexpr size_t kRenderListReserve = 50000;
 
 // The render list holds cameras as read-only identities; applying one sets
@@ -53,11 +47,9 @@ cSceneManager::cSceneManager()
     // configuration, log, sound): it goes before all of them.
     SetDeleteFirst(true);
     m_root = std::make_unique<cObject>("root", nullptr);
+    // Camera objects have no type name: code makes them, scene files never do.
     for (const EngineType& type : g_engineTypes)
         m_factory.Register(type.name, type.creator);
-    // After the plain object: the factory keeps that one for "object", and
-    // scene files never create camera objects.
-    m_factory.Register("object", &CreateCameraObject);
     cResourceManager* resources = cResourceManager::GetInstance();
     resources->RegisterExtension("motion", "motion_resource");
     resources->RegisterCreator("scene_resource", &CreateSceneResource);

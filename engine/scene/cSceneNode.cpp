@@ -12,10 +12,10 @@ namespace {
 // The fewest bytes a node, an animation, a property and a clip take in the
 // node-tree form (empty strings, no children): counts are checked against
 // these before anything is allocated.
-constexpr uint64_t kMinNodeBytes = 4 + 4 + 4 + 4 + 48 + 1 + 1 + 4 + 4 + 4 + 4;
-constexpr uint64_t kMinAnimationBytes = 4 + 4;
-constexpr uint64_t kMinPropertyBytes = 4 + 4;
-constexpr uint64_t kMinClipBytes = 1 + 4 + 4 + 4 + 4 + 4;
+constexpr uint32_t kMinNodeBytes = 4 + 4 + 4 + 4 + 48 + 1 + 1 + 4 + 4 + 4 + 4;
+constexpr uint32_t kMinAnimationBytes = 4 + 4;
+constexpr uint32_t kMinPropertyBytes = 4 + 4;
+constexpr uint32_t kMinClipBytes = 1 + 4 + 4 + 4 + 4 + 4;
 
 // Reads over the bytes in memory; every step is checked against the end.
 class NodeReader {
@@ -43,12 +43,16 @@ public:
         node.visible = visible != 0;
         node.enabled = enabled != 0;
 
+        // Children are added as they are read, not sized to their count
+        // first: the count is checked only against the bytes left, which
+        // every open level above shares, so sizing each level to its count
+        // would hold memory far beyond the data's size.
         uint32_t count = 0;
         if (!Count(count, kMinNodeBytes, "children"))
             return false;
-        node.children.resize(count);
-        for (cSceneNode& child : node.children)
-            if (!Node(child, depth + 1))
+        node.children.clear();
+        for (uint32_t i = 0; i < count; ++i)
+            if (!Node(node.children.emplace_back(), depth + 1))
                 return false;
 
         if (!Count(count, kMinAnimationBytes, "animations"))
@@ -123,11 +127,11 @@ private:
         return true;
     }
 
-    bool Count(uint32_t& count, uint64_t minBytes, const char* what)
+    bool Count(uint32_t& count, uint32_t minBytes, const char* what)
     {
         if (!U32(count, what))
             return Fail("the data ends in the count of ", what);
-        if (uint64_t(count) * minBytes > Left())
+        if (!CountFits(count, minBytes, Left()))
             return Fail("the count needs more than the bytes left: ", std::to_string(count) + " " + what);
         return true;
     }

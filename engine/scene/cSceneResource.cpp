@@ -35,7 +35,7 @@ bool cSceneResource::Load()
     cMemoryStream bytes;
     if (!ReadSource(bytes)) {
         m_root.reset();
-        return true;
+        return false;
     }
     auto root = std::make_unique<cSceneNode>();
     std::string error;
@@ -43,7 +43,7 @@ bool cSceneResource::Load()
         LOG_ERROR("Scene \"%s\" is corrupt (%s; %u bytes); it has no tree", m_name.c_str(), error.c_str(),
                   bytes.GetSize());
         m_root.reset();
-        return true;
+        return false;
     }
     m_root = std::move(root);
     return true;

@@ -23,8 +23,8 @@ public:
 
     // Reads the source's data in the node-tree form; the new tree replaces
     // the old one. Data that cannot be read, or that is corrupt or cut short,
-    // is logged and leaves no tree (nothing half read is kept). True in any
-    // case; a scene without a data source (declared in XML) keeps its tree.
+    // is logged, leaves no tree (nothing half read is kept) and gives false.
+    // A scene without a data source (declared in XML) keeps its tree: true.
     bool Load() override;
     // Deletes the tree, only for a scene with a stream or a path: a scene
     // declared in XML keeps its tree for the program's life.

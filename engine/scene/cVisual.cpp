@@ -1,5 +1,11 @@
 #include "engine/scene/cVisual.h"
 
+const std::string& cVisual::GetCurrentName()
+{
+    static const std::string none;
+    return none;
+}
+
 bool cVisual::HitTest(const float ray[6])
 {
     return SegmentIntersectsBox(m_boundingBox, ray);

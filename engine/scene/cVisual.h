@@ -4,7 +4,8 @@
 // frame, draws it when the render pass reaches the object and asks it for
 // hits; the animation control plays and queries named animations through it.
 //
-// Every kind defines the abstract operations; the others answer as below.
+// Every kind draws in its own way; the other operations have bodies for a
+// visual that has no animations, no content by name or no texture offset.
 
 #include <cstdint>
 #include <string>
@@ -22,20 +23,26 @@ public:
     cVisual(const cVisual&) = delete;
     cVisual& operator=(const cVisual&) = delete;
 
-    // Length of the current animation, and the current time in it.
-    virtual float GetLength() = 0;
-    virtual float GetTime() = 0;
-    virtual void Play(const std::string& name) = 0;
-    virtual void SetLoop(const std::string& name, bool loop) = 0;
-    virtual void SetTime(float t) = 0;
+    // Drawing is each kind's own.
+    virtual void Draw() = 0;
+
+    // What a visual without clips answers; kinds with animations override
+    // what they have. Length of the current animation, and the current time
+    // in it (0).
+    virtual float GetLength() { return 0.0f; }
+    virtual float GetTime() { return 0.0f; }
+    virtual void Play(const std::string&) {}
+    virtual void SetLoop(const std::string&, bool) {}
+    virtual void SetTime(float) {}
     // Time = length x fraction.
-    virtual void SetPosition(float fraction) = 0;
-    virtual void Stop() = 0;
-    virtual bool IsPlaying() = 0;
-    virtual bool IsPlayingNamed(const std::string& name) = 0;
-    virtual bool IsCurrent(const std::string& name) = 0;
-    virtual const std::string& GetCurrentName() = 0;
-    virtual bool IsLooping() = 0;
+    virtual void SetPosition(float) {}
+    virtual void Stop() {}
+    virtual bool IsPlaying() { return false; }
+    virtual bool IsPlayingNamed(const std::string&) { return false; }
+    virtual bool IsCurrent(const std::string&) { return false; }
+    // The current animation's name (empty).
+    virtual const std::string& GetCurrentName();
+    virtual bool IsLooping() { return false; }
     // ray: start point and delta in the owner's local space. True when the
     // segment crosses the bounding box.
     virtual bool HitTest(const float ray[6]);
@@ -43,14 +50,13 @@ public:
     virtual cModelController* GetModelInstance() { return nullptr; }
     virtual cParticleSystem* GetParticleSystem() { return nullptr; }
     virtual ~cVisual() = default;
-    virtual void Draw() = 0;
-    virtual void Update(float dt) = 0;
-    virtual void UpdateBounds() = 0;
+    virtual void Update(float) {}
+    virtual void UpdateBounds() {}
     // Loads the visual's content by resource name.
-    virtual void SetModel(const std::string& name) = 0;
+    virtual void SetModel(const std::string&) {}
     // A per-animation value from scene data (an animation's "speed").
-    virtual void AddAnimation(const std::string& name, float value) = 0;
-    virtual void SetTextureOffset(float u, float v) = 0;
+    virtual void AddAnimation(const std::string&, float) {}
+    virtual void SetTextureOffset(float, float) {}
 
     // Packs a colour (alpha, red, green, blue) to ARGB: each component times
     // 255, truncated; alpha in bits 24-31, then red, green, blue. Components

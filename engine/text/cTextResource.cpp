@@ -11,25 +11,13 @@ namespace {
 
 // Every record of every level starts with two u32 (a name length and a count
 // or unit count), so a count needs at least 8 bytes per record left.
-constexpr uint64_t kMinRecordBytes = 8;
-
-// Reads a count and refuses one that cannot fit in what is left.
-bool ReadRecordCount(cStream& in, uint32_t& count)
-{
-    if (!ReadUInt32(in, count))
-        return false;
-    if (uint64_t(count) * kMinRecordBytes > in.GetBytesLeft()) {
-        in.SetFailed();
-        return false;
-    }
-    return true;
-}
+constexpr uint32_t kMinRecordBytes = 8;
 
 // One section's texts; the entries read whole before a failure stay.
 bool ReadSection(cStream& in, TextSection& section)
 {
     uint32_t count = 0;
-    if (!ReadRecordCount(in, count))
+    if (!ReadCount(in, count, kMinRecordBytes))
         return false;
     std::string name;
     std::u16string text;
@@ -46,7 +34,7 @@ bool ReadSection(cStream& in, TextSection& section)
 bool ReadChapter(cStream& in, TextChapter& chapter)
 {
     uint32_t count = 0;
-    if (!ReadRecordCount(in, count))
+    if (!ReadCount(in, count, kMinRecordBytes))
         return false;
     std::string name;
     for (uint32_t i = 0; i < count; ++i) {
@@ -81,10 +69,11 @@ bool cTextResource::Load()
         return true;
     cMemoryStream bytes;
     if (m_source.ReadAll(bytes))
-        ReadBinary(bytes);
-    else if (m_source.HasData())
-        LOG_ERROR("Text resource \"%s\": its data cannot be read", m_name.c_str());
-    return true;
+        return ReadBinary(bytes);
+    if (!m_source.HasData())
+        return true;
+    LOG_ERROR("Text resource \"%s\": its data cannot be read", m_name.c_str());
+    return false;
 }
 
 bool cTextResource::Unload()
@@ -148,7 +137,7 @@ bool cTextResource::ReadBinary(cStream& in)
     m_table.clear();
     in.ClearFailed();
     uint32_t count = 0;
-    bool whole = ReadRecordCount(in, count);
+    bool whole = ReadCount(in, count, kMinRecordBytes);
     std::string name;
     for (uint32_t i = 0; whole && i < count; ++i) {
         ReadString(in, name);

@@ -28,7 +28,8 @@ public:
     ~cTextResource() override;
 
     // A filled table stays as it is; otherwise the binary form is read from
-    // the source. True in every case (an unreadable source is logged).
+    // the source. False (logged) when the source cannot be read or its data
+    // is cut short or corrupt; the whole entries read before stay.
     bool Load() override;
     // Keeps the table: texts stay until the resource is destroyed.
     bool Unload() override;

@@ -21,11 +21,9 @@
 #include "engine/sound/cSoundManager.h"
 #include "engine/sound/cSoundPlayer.h"
 #include "engine/text/cTextManager.h"
+#include "platform/input/KeyCodes.h"
 
 namespace {
-
-// DirectInput code of F1.
-constexpr int kKeyF1 = 0x3B;
 
 // "name" of a "text" entry: the XML text resource goes to the text manager.
 void ImportTexts(cXmlNode* section)
@@ -139,7 +137,7 @@ bool cGame::Update(float dt)
     cInputManager* input = cInputManager::GetInstance();
     input->Update(dt);
     // Cheat key: F1 on its press toggles the overlay.
-    if (cProfileManager::GetInstance()->cheatMode && input->IsPressed(cInputManager::kKeyboardSlot, kKeyF1))
+    if (cProfileManager::GetInstance()->cheatMode && input->IsPressed(cInputManager::kKeyboardSlot, platform::key::F1))
         m_overlayShown = !m_overlayShown;
     cSceneManager* scene = cSceneManager::GetInstance();
     scene->ProcessInput();

@@ -33,12 +33,11 @@ public:
     uint32_t Count(uint32_t elementBytes, const char* what)
     {
         uint32_t n = 0;
-        if (!Ok() || !ReadUInt32(m_stream, n))
+        if (!Ok())
             return 0;
-        if (uint64_t(n) * elementBytes > m_stream.GetBytesLeft()) {
+        const bool countThere = m_stream.GetBytesLeft() >= 4;
+        if (!ReadCount(m_stream, n, elementBytes) && countThere)
             Fail(what);
-            return 0;
-        }
         return n;
     }
     void String(std::string& s)
@@ -71,11 +70,21 @@ public:
         if (Ok())
             ReadBool(m_stream, v);
     }
+    // A count, then its elements read one by one by read(element). The list
+    // grows as its elements arrive instead of being sized to the count first:
+    // a count is checked only against the bytes left, which the elements of
+    // every enclosing list share, so sizing each open level of nested states
+    // to its count would hold memory far beyond the file's size.
+    template <class T, class ReadOne>
+    void List(std::vector<T>& list, uint32_t elementBytes, const char* what, ReadOne read)
+    {
+        list.clear();
+        for (uint32_t n = Count(elementBytes, what), i = 0; i < n && Ok(); ++i)
+            read(list.emplace_back());
+    }
     void Strings(std::vector<std::string>& list, const char* what)
     {
-        list.assign(Count(kStringBytes, what), std::string());
-        for (std::string& s : list)
-            String(s);
+        List(list, kStringBytes, what, [&](std::string& s) { String(s); });
     }
     void ObjectState(cObjectState& state, int depth)
     {
@@ -84,12 +93,10 @@ public:
             return;
         }
         String(state.name);
-        state.children.assign(Count(kObjectStateBytes, "too many object states"), cObjectState());
-        for (cObjectState& child : state.children) {
-            ObjectState(child, depth + 1);
-            if (!Ok())
-                return;
-        }
+        List(state.children, kObjectStateBytes, "too many object states",
+             [&](cObjectState& child) { ObjectState(child, depth + 1); });
+        if (!Ok())
+            return;
         Bool(state.enabled);
         Bool(state.visible);
         String(state.motion);
@@ -108,11 +115,10 @@ public:
     void Fields(cGameProgressFields& f)
     {
         String(f.currentLocation);
-        f.inventory.assign(Count(kStringBytes + 4, "too many inventory items"), cInventoryItem());
-        for (cInventoryItem& item : f.inventory) {
+        List(f.inventory, kStringBytes + 4, "too many inventory items", [&](cInventoryItem& item) {
             String(item.name);
             U32(item.count);
-        }
+        });
         for (uint32_t n = Count(kRecordBytes, "too many location records"), i = 0; i < n && Ok(); ++i) {
             std::string key;
             cLocationRecord record;

@@ -3,7 +3,6 @@
 #include <SDL.h>
 
 #include "platform/crash/CrashHandler.h"
-#include "platform/system/Process.h"
 
 namespace platform {
 
@@ -17,13 +16,6 @@ void FillOutput(void* user, Uint8* stream, int len)
     // A thread SDL made runs our mixer: it needs its own stack for crash
     // reports too (a stack overflow here is reported, not silent).
     PrepareThreadCrashStack();
-    // SDL's thread was born with the pinned main thread's affinity: it mixes
-    // elsewhere.
-    thread_local bool moved = false;
-    if (!moved) {
-        moved = true;
-        MoveCurrentThreadOffPinnedProcessor();
-    }
     static_cast<Mixer*>(user)->Mix(reinterpret_cast<int16_t*>(stream), static_cast<uint32_t>(len) / kOutputFrameBytes);
 }
 

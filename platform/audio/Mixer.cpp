@@ -56,11 +56,60 @@ inline void ReadFrame(const uint8_t* p, int32_t& left, int32_t& right)
     }
 }
 
+// Eight output samples (four frames) at a time in the compiler's portable
+// vectors (SSE2 or NEON): the same arithmetic as the scalar loops, lane by lane.
+typedef int32_t Lanes __attribute__((vector_size(32)));
+typedef int16_t Lanes16x8 __attribute__((vector_size(16)));
+typedef int16_t Lanes16x4 __attribute__((vector_size(8)));
+typedef uint8_t Lanes8x8 __attribute__((vector_size(8)));
+typedef uint8_t Lanes8x4 __attribute__((vector_size(4)));
+typedef int32_t Lanes32x4 __attribute__((vector_size(16)));
+
+// Four frames from p as eight samples, left and right alternating (passed
+// by reference: a vector this wide is returned differently with and without AVX).
+template <int Channels, int Bits>
+inline void ReadFourFrames(const uint8_t* p, Lanes& out)
+{
+    if constexpr (Channels == 2 && Bits == 16) {
+        Lanes16x8 v;
+        std::memcpy(&v, p, sizeof v);
+        out = __builtin_convertvector(v, Lanes);
+    } else if constexpr (Channels == 2) {
+        Lanes8x8 v;
+        std::memcpy(&v, p, sizeof v);
+        out = (__builtin_convertvector(v, Lanes) - 128) * 256;
+    } else {
+        Lanes32x4 m;
+        if constexpr (Bits == 16) {
+            Lanes16x4 v;
+            std::memcpy(&v, p, sizeof v);
+            m = __builtin_convertvector(v, Lanes32x4);
+        } else {
+            Lanes8x4 v;
+            std::memcpy(&v, p, sizeof v);
+            m = (__builtin_convertvector(v, Lanes32x4) - 128) * 256;
+        }
+        out = __builtin_shufflevector(m, m, 0, 0, 1, 1, 2, 2, 3, 3);
+    }
+}
+
 // Frames at the output rate, straight from the ring.
 template <int Channels, int Bits>
 void MixRun(const uint8_t* src, uint32_t frames, int32_t* acc, int32_t gain)
 {
     constexpr uint32_t frameBytes = Channels * Bits / 8;
+    const uint32_t vectorFrames = frames & ~3u;
+    for (uint32_t i = 0; i < vectorFrames; i += 4, src += 4 * frameBytes, acc += 8) {
+        Lanes samples;
+        ReadFourFrames<Channels, Bits>(src, samples);
+        if (gain != kUnityGain)
+            samples = (samples * gain + 32768) >> 16;
+        Lanes sum;
+        std::memcpy(&sum, acc, sizeof sum);
+        sum += samples;
+        std::memcpy(acc, &sum, sizeof sum);
+    }
+    frames -= vectorFrames;
     int32_t l, r;
     if (gain == kUnityGain) {
         for (uint32_t i = 0; i < frames; ++i, src += frameBytes) {

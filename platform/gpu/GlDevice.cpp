@@ -21,7 +21,6 @@
 #include "platform/gpu/GpuDevice.h"
 #include "platform/gpu/GpuInternal.h"
 #include "platform/gpu/VertexFormat.h"
-#include "platform/system/Process.h"
 #include "platform/window/Letterbox.h"
 
 namespace platform::gpu {
@@ -154,6 +153,7 @@ protected:
     Result DoDraw(const DrawCall& call) override;
     Result DoPresent() override;
     Result DoReadSurface(const Surface& surface, Image& out) override;
+    void WaitForDrawing();
     void DoBuildProgram(Program& program) override;
     Result DoCheckLoss() override;
 
@@ -224,9 +224,7 @@ Result GlDevice::Start(const PresentParameters& params)
     if (!(SDL_GetWindowFlags(m_window) & SDL_WINDOW_OPENGL))
         return Fail(Result::NotAvailable, "the window was not made for OpenGL");
     m_windowId = SDL_GetWindowID(m_window);
-    // The driver sizes its rendering threads by the processors its starter
-    // may use: all of the process's, not the pinned main thread's one.
-    platform::RunUnpinned([this] { m_context = SDL_GL_CreateContext(m_window); });
+    m_context = SDL_GL_CreateContext(m_window);
     if (!m_context)
         return Fail(Result::NotAvailable, std::string("no OpenGL context: ") + SDL_GetError());
     MakeCurrent();
@@ -959,6 +957,7 @@ Result GlDevice::DoPresent()
             glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);  // its read buffer is the one drawn to
             Image img{uint32_t(ww), uint32_t(wh)};
             std::vector<uint32_t> rows(size_t(ww) * wh);
+            WaitForDrawing();
             glReadPixels(0, 0, ww, wh, GL_BGRA, GL_UNSIGNED_BYTE, rows.data());
             for (int y = 0; y < wh; ++y)
                 std::memcpy(&img.pixels[size_t(y) * ww], &rows[size_t(wh - 1 - y) * ww], size_t(ww) * 4);
@@ -968,6 +967,15 @@ Result GlDevice::DoPresent()
     glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
     SDL_GL_SwapWindow(m_window);
     return Result::Ok;
+}
+
+// A software driver draws on threads of its own and lets a read of a surface
+// that is no longer the current target (or was just presented) go ahead
+// while its tiles are still being drawn: every read-back waits for all
+// drawing first.
+void GlDevice::WaitForDrawing()
+{
+    glFinish();
 }
 
 Result GlDevice::DoReadSurface(const Surface& surface, Image& out)
@@ -980,6 +988,7 @@ Result GlDevice::DoReadSurface(const Surface& surface, Image& out)
     glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, tex, 0);
     glReadBuffer(GL_COLOR_ATTACHMENT0);
     out = Image(d.width, d.height);
+    WaitForDrawing();
     glReadPixels(0, 0, GLsizei(d.width), GLsizei(d.height), GL_BGRA, GL_UNSIGNED_BYTE, out.pixels.data());
     glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, 0, 0);
     glFramebufferRenderbuffer(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, 0);

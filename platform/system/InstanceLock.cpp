@@ -17,14 +17,16 @@ InstanceLock::~InstanceLock()
 std::string InstanceLock::FileNameFor(const std::string& name)
 {
     std::string file;
+    file.reserve(name.size() + 6);
     for (char c : name) {
         bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-'
             || (c == '.' && !file.empty());
-        file += ok ? c : '_';
+        file.push_back(ok ? c : '_');
     }
     if (file.empty())
-        file = "_";
-    return file + ".lock";
+        file.push_back('_');
+    file.append(".lock");
+    return file;
 }
 
 InstanceLock::Result InstanceLock::Acquire(const std::string& name)

@@ -2,8 +2,6 @@
 
 #include <SDL.h>
 
-#include "platform/system/Process.h"
-
 namespace platform {
 
 namespace {
@@ -50,12 +48,8 @@ WindowResult CreateAppWindow(const std::string& title, int width, int height, st
         width = 1024;
         height = 768;
     }
-    // The OpenGL driver starts with the window; it counts the processors it
-    // may use for its own threads, which must not be the pinned main thread's one.
-    RunUnpinned([&] {
-        g_window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, width, height,
-                                    SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-    });
+    g_window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, width, height,
+                               SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
     if (!g_window) {
         if (error)
             *error = SDL_GetError();

@@ -8,13 +8,8 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/Xfixes.h>
-#include <fcntl.h>
-#include <signal.h>
 #include <stdlib.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <cstdio>
 #include <memory>
 #include <string>
 
@@ -23,36 +18,6 @@
 namespace {
 
 using namespace kit;
-
-// Runs a command without a shell and returns what it printed (first line).
-std::string Command(const std::vector<std::string>& args)
-{
-    int pipeFds[2];
-    if (pipe(pipeFds) != 0)
-        return "";
-    const pid_t pid = fork();
-    if (pid == 0) {
-        dup2(pipeFds[1], 1);
-        close(pipeFds[0]);
-        close(pipeFds[1]);
-        std::vector<char*> argv;
-        for (const std::string& a : args)
-            argv.push_back(const_cast<char*>(a.c_str()));
-        argv.push_back(nullptr);
-        execvp(argv[0], argv.data());
-        _exit(127);
-    }
-    close(pipeFds[1]);
-    std::string out;
-    char buffer[256];
-    ssize_t n;
-    while ((n = read(pipeFds[0], buffer, sizeof buffer)) > 0)
-        out.append(buffer, size_t(n));
-    close(pipeFds[0]);
-    waitpid(pid, nullptr, 0);
-    const size_t end = out.find('\n');
-    return end == std::string::npos ? out : out.substr(0, end);
-}
 
 bool IsPaper(unsigned long pixel)
 {
@@ -66,10 +31,7 @@ protected:
     void SetUp() override
     {
         ProgramRun::SetUp();
-        const fs::path sample = RQX_BINARY_DIR "/sample";
-        ASSERT_TRUE(fs::exists(sample / "data/game_config.xml")) << "run contentgen first";
-        fs::create_directories(WorkFolder());
-        fs::copy(sample, WorkFolder(), fs::copy_options::recursive);
+        ASSERT_NO_FATAL_FAILURE(CopySample("data/game_config.xml"));
     }
 
     void WriteVideoConfig(int width, int height)
@@ -83,30 +45,7 @@ protected:
     }
 
     // The program on the X server the tests run under.
-    pid_t StartOnX(const std::string& name)
-    {
-        const fs::path out = folder / (name + ".err");
-        const fs::path work = WorkFolder();
-        const pid_t pid = fork();
-        if (pid == 0) {
-            if (chdir(work.c_str()) != 0)
-                _exit(120);
-            const int fd = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-            if (fd < 0)
-                _exit(121);
-            dup2(fd, 1);
-            dup2(fd, 2);
-            setenv("SDL_VIDEODRIVER", "x11", 1);
-            setenv("SDL_AUDIODRIVER", "dummy", 1);
-            setenv("HOME", (folder / "home").c_str(), 1);
-            setenv("XDG_DATA_HOME", DataFolder().c_str(), 1);
-            setenv("XDG_RUNTIME_DIR", (folder / "run").c_str(), 1);
-            execl(kProgram, kProgram, static_cast<char*>(nullptr));
-            _exit(122);
-        }
-        started.push_back(pid);
-        return pid;
-    }
+    pid_t StartOnX(const std::string& name) { return Start(name, {}, {{"SDL_VIDEODRIVER", "x11"}}); }
 
     // The window of the program started as pid, found by the sample's title
     // (other tests' programs may have windows of the same title on this X
@@ -115,7 +54,7 @@ protected:
     {
         for (int i = 0; i < 100; ++i) {
             const std::string id =
-                Command({"xdotool", "search", "--pid", std::to_string(pid), "--name", "The Clockmaker's Attic"});
+                RunCommand({"xdotool", "search", "--pid", std::to_string(pid), "--name", "The Clockmaker's Attic"});
             if (!id.empty())
                 return Window(std::stoul(id));
             Nap();
@@ -156,13 +95,13 @@ protected:
         EXPECT_NE(Output("drawn").find("Cursors: drawn"), std::string::npos) << Output("drawn");
         const Window window = FindWindow(pid);
         ASSERT_NE(window, 0u) << "no window titled as the sample's game_title";
-        EXPECT_EQ(Command({"xdotool", "getwindowname", std::to_string(window)}), "The Clockmaker's Attic");
+        EXPECT_EQ(RunCommand({"xdotool", "getwindowname", std::to_string(window)}), "The Clockmaker's Attic");
 
         XWindowAttributes attributes;
         ASSERT_TRUE(XGetWindowAttributes(display, window, &attributes));
         ASSERT_GT(attributes.width, 400);
         const int x = attributes.width / 3, y = attributes.height / 2;
-        Command({"xdotool", "mousemove", "--window", std::to_string(window), std::to_string(x), std::to_string(y)});
+        RunCommand({"xdotool", "mousemove", "--window", std::to_string(window), std::to_string(x), std::to_string(y)});
         int left = 0, top = 0;
         ASSERT_TRUE(FindPaper(display, window, x, y, left, top)) << "the pointer model was not drawn";
         // The pointer's tip is its top-left corner, placed at the mouse point by
@@ -196,7 +135,7 @@ protected:
         XWindowAttributes attributes;
         ASSERT_TRUE(XGetWindowAttributes(display, window, &attributes));
         const int x = attributes.width / 3, y = attributes.height / 2;
-        Command({"xdotool", "mousemove", "--window", std::to_string(window), std::to_string(x), std::to_string(y)});
+        RunCommand({"xdotool", "mousemove", "--window", std::to_string(window), std::to_string(x), std::to_string(y)});
 
         // The X server's cursor becomes the 48 x 48 pointer with its hot spot at
         // the corner: the ink of its tip there, transparent at the far corner.
@@ -230,7 +169,7 @@ struct DisplayCloser {
 // never run side by side.
 TEST_F(GameProgram, TheDrawnCursorAt1024x768AndTheSystemCursorAt800x600)
 {
-    if (!getenv("DISPLAY") || Command({"xdotool", "version"}).empty())
+    if (!getenv("DISPLAY") || RunCommand({"xdotool", "version"}).empty())
         GTEST_SKIP() << "needs an X server and xdotool";
     std::unique_ptr<Display, DisplayCloser> display(XOpenDisplay(nullptr));
     ASSERT_TRUE(display);
@@ -266,9 +205,7 @@ TEST_F(GameProgram, AnArgumentHoldingPackWritesBothPacksOfTheSample)
 TEST_F(GameProgram, ADeviceThatCannotBeMadeStopsInOrderWithAMessageAndAnErrorExit)
 {
     // An OpenGL below what the device needs: no context can be made.
-    setenv("MESA_GL_VERSION_OVERRIDE", "3.0", 1);
-    const pid_t pid = Start("nodevice");
-    unsetenv("MESA_GL_VERSION_OVERRIDE");
+    const pid_t pid = Start("nodevice", {}, {{"MESA_GL_VERSION_OVERRIDE", "3.0"}});
     int status = 0;
     ASSERT_TRUE(Wait(pid, status, 120));
     ASSERT_TRUE(WIFEXITED(status)) << "not a crash: " << Output("nodevice");

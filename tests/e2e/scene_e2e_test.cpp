@@ -72,10 +72,7 @@ protected:
     void SetUp() override
     {
         ProgramRun::SetUp();
-        const fs::path sample = RQX_BINARY_DIR "/sample";
-        ASSERT_TRUE(fs::exists(sample / "data/scenes/demo/demo.resource")) << "run contentgen first";
-        fs::create_directories(WorkFolder());
-        fs::copy(sample, WorkFolder(), fs::copy_options::recursive);
+        ASSERT_NO_FATAL_FAILURE(CopySample("data/scenes/demo/demo.resource"));
     }
     void TearDown() override
     {

@@ -48,12 +48,7 @@ const std::string& FilePath()
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    const std::string& path = FilePath();
-    FILE* f = std::fopen(path.c_str(), "wb");
-    fuzz::Require(f != nullptr);
-    if (size)
-        fuzz::Require(std::fwrite(data, 1, size, f) == size);
-    std::fclose(f);
+    fuzz::WriteFile(FilePath(), data, size);
     cConfigManager* config = FreshStore();
     config->Load();
     for (const char* key : {"video.x", "video.width", "music_volume", "short_name"})

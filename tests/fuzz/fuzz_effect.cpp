@@ -8,8 +8,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static const bool quiet = (fuzz::QuietLog(), true);
-    (void)quiet;
+    fuzz::Quiet();
     EffectDesc desc;
     std::string errors;
     const bool ok = ParseEffectFile(std::string_view(reinterpret_cast<const char*>(data), size), desc, errors);

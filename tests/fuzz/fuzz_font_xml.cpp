@@ -9,10 +9,9 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static const bool quiet = (fuzz::QuietLog(), true);
-    (void)quiet;
+    fuzz::Quiet();
     cXmlDocument doc("fuzz");
-    if (!doc.ParseText(std::string(reinterpret_cast<const char*>(data), size)))
+    if (!fuzz::ParseXml(doc, data, size))
         return 0;
     {
         cFontResource font("fuzz", cResourceSource());

@@ -41,8 +41,7 @@ extern "C" size_t LLVMFuzzerCustomMutator(uint8_t* data, size_t size, size_t max
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static const bool quiet = (fuzz::QuietLog(), true);
-    (void)quiet;
+    fuzz::Quiet();
     fuzz::PlaySound(&cOggDecoder::Probe, data, size);
     return 0;
 }

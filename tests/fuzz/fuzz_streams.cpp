@@ -12,8 +12,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static const bool quiet = (fuzz::QuietLog(), true);
-    (void)quiet;
+    fuzz::Quiet();
     if (size < 1 || size > UINT32_MAX)
         return 0;
     cMemoryStream in(data + 1, static_cast<uint32_t>(size - 1));

@@ -1,15 +1,19 @@
 #pragma once
 // Shared by the fuzz targets: a quiet log, a check that aborts (which the
-// fuzzer reports with the input), and a scratch file of the process's own.
+// fuzzer reports with the input), the input as a stream or an XML document,
+// and a scratch file of the process's own.
 
 #include <unistd.h>
 
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "engine/core/cLog.h"
+#include "engine/core/cStream.h"
+#include "engine/core/cXmlDocument.h"
 
 namespace fuzz {
 
@@ -25,16 +29,53 @@ inline void QuietLog()
     cLog::GetInstance()->SetDebugOutput([](const std::string&) {});
 }
 
+// QuietLog once per process, at the first input.
+inline void Quiet()
+{
+    static const bool quiet = (QuietLog(), true);
+    (void)quiet;
+}
+
+// The input as a memory stream (the fuzzers' longest inputs are far below
+// a stream's 32-bit size).
+inline cMemoryStream Input(const uint8_t* data, size_t size)
+{
+    Require(size <= UINT32_MAX);
+    return cMemoryStream(data, static_cast<uint32_t>(size));
+}
+
+// The input read as an XML document; false when it is not one.
+inline bool ParseXml(cXmlDocument& doc, const uint8_t* data, size_t size)
+{
+    return doc.ParseText(std::string(reinterpret_cast<const char*>(data), size));
+}
+
+// Two writes of the same thing hold the same bytes (compared as bytes, not
+// as values: numbers read from damaged files may be NaN).
+inline void RequireSameBytes(cMemoryStream& a, cMemoryStream& b)
+{
+    Require(a.GetSize() == b.GetSize() && (a.GetSize() == 0 || std::memcmp(a.GetBuffer(), b.GetBuffer(), a.GetSize()) == 0));
+}
+
+// Writes the input as the file at path. The file is made anew each time:
+// rewriting one in place makes the file system write it out to the disk at
+// every close, which would make the fuzzer a test of the disk.
+inline void WriteFile(const std::string& path, const uint8_t* data, size_t size)
+{
+    std::remove(path.c_str());
+    FILE* f = std::fopen(path.c_str(), "wb");
+    Require(f != nullptr);
+    Require(size == 0 || std::fwrite(data, 1, size, f) == size);
+    std::fclose(f);
+}
+
 // A file in the temporary folder that holds the input, for readers that
 // take a path.
 inline std::string WriteScratch(const char* name, const uint8_t* data, size_t size)
 {
     const char* tmp = std::getenv("TMPDIR");
     const std::string path = std::string(tmp && *tmp ? tmp : "/tmp") + "/rqx-fuzz-" + std::to_string(getpid()) + "-" + name;
-    FILE* f = std::fopen(path.c_str(), "wb");
-    Require(f != nullptr);
-    Require(size == 0 || std::fwrite(data, 1, size, f) == size);
-    std::fclose(f);
+    WriteFile(path, data, size);
     return path;
 }
 

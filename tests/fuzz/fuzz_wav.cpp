@@ -4,8 +4,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static const bool quiet = (fuzz::QuietLog(), true);
-    (void)quiet;
+    fuzz::Quiet();
     fuzz::PlaySound(&cWavDecoder::Probe, data, size);
     return 0;
 }

@@ -12,7 +12,7 @@
 #include "engine/core/cStream.h"
 #include "engine/core/cXmlDocument.h"
 #include "engine/core/cXmlReader.h"
-#include "engine/core/xml_support.h"
+#include "tests/engine/core/xml_support.h"
 
 namespace {
 

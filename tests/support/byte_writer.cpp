@@ -18,10 +18,37 @@ ByteWriter& ByteWriter::U16(uint16_t v)
     return *this;
 }
 
+ByteWriter& ByteWriter::U24(uint32_t v)
+{
+    for (int i = 0; i < 3; ++i)
+        bytes.push_back(uint8_t(v >> (8 * i)));
+    return *this;
+}
+
 ByteWriter& ByteWriter::U32(uint32_t v)
 {
     for (int i = 0; i < 4; ++i)
         bytes.push_back(uint8_t(v >> (8 * i)));
+    return *this;
+}
+
+ByteWriter& ByteWriter::U16BE(uint16_t v)
+{
+    bytes.push_back(uint8_t(v >> 8));
+    bytes.push_back(uint8_t(v));
+    return *this;
+}
+
+ByteWriter& ByteWriter::U32BE(uint32_t v)
+{
+    for (int i = 3; i >= 0; --i)
+        bytes.push_back(uint8_t(v >> (8 * i)));
+    return *this;
+}
+
+ByteWriter& ByteWriter::Fill(size_t n, uint8_t v)
+{
+    bytes.insert(bytes.end(), n, v);
     return *this;
 }
 

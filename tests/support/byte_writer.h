@@ -1,5 +1,6 @@
 #pragma once
-// A little-endian builder for hand-assembled binary fixtures, and reading
+// The one builder of hand-assembled binary fixtures (little-endian fields,
+// and the big-endian ones some picture formats use), and reading
 // little-endian values back out of bytes.
 
 #include <cstdint>
@@ -15,7 +16,11 @@ struct ByteWriter {
 
     ByteWriter& U8(uint8_t v);
     ByteWriter& U16(uint16_t v);
+    // The low three bytes (a B, G, R pixel of an A8R8G8B8 colour).
+    ByteWriter& U24(uint32_t v);
     ByteWriter& U32(uint32_t v);
+    ByteWriter& U16BE(uint16_t v);
+    ByteWriter& U32BE(uint32_t v);
     ByteWriter& I32(int32_t v) { return U32(uint32_t(v)); }
     ByteWriter& F32(float v);
     // Four characters, no length (chunk tags).
@@ -26,7 +31,11 @@ struct ByteWriter {
     ByteWriter& WStr(const std::u16string& s);
     ByteWriter& Raw(const Bytes& b);
     ByteWriter& Raw(const std::string& s);
+    // n bytes of value v.
+    ByteWriter& Fill(size_t n, uint8_t v);
     uint32_t Size() const { return uint32_t(bytes.size()); }
+    // The bytes as a string (files written as text, streams over a string).
+    std::string Text() const { return std::string(bytes.begin(), bytes.end()); }
 };
 
 uint16_t Le16(const Bytes& b, size_t at);

@@ -17,16 +17,16 @@ void GlFixture::SetUp()
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    m_window = SDL_CreateWindow("gpu test", 0, 0, int(kWidth), int(kHeight), SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+    m_window = SDL_CreateWindow("gpu test", 0, 0, int(m_width), int(m_height), SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
     ASSERT_NE(m_window, nullptr) << SDL_GetError();
     m_adapter = CreateAdapter("gl");
     ASSERT_NE(m_adapter, nullptr);
     PresentParameters p;
-    p.backBufferWidth = kWidth;
-    p.backBufferHeight = kHeight;
+    p.backBufferWidth = m_width;
+    p.backBufferHeight = m_height;
     p.window = m_window;
     ASSERT_EQ(m_adapter->CreateDevice(p, m_device), Result::Ok) << m_adapter->GetLastError();
-    UsePixelSpace(kWidth, kHeight);
+    UsePixelSpace(m_width, m_height);
     // Flat colour by default: no lighting, no culling surprises in drawing helpers.
     ASSERT_EQ(m_device->SetRenderState(RenderState::Lighting, 0), Result::Ok);
     // New surfaces hold undefined pixels and depths.

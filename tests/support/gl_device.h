@@ -27,6 +27,8 @@ class GlFixture : public ::testing::Test {
 protected:
     static constexpr uint32_t kWidth = 160;
     static constexpr uint32_t kHeight = 120;
+    // The window and back buffer; a fixture may set another size before SetUp.
+    uint32_t m_width = kWidth, m_height = kHeight;
 
     void SetUp() override;
     void TearDown() override;

@@ -18,6 +18,38 @@ void Nap()
     nanosleep(&ts, nullptr);
 }
 
+std::string RunCommand(const std::vector<std::string>& args)
+{
+    if (args.empty())
+        return "";
+    int pipeFds[2];
+    if (pipe(pipeFds) != 0)
+        return "";
+    const pid_t pid = fork();
+    if (pid == 0) {
+        dup2(pipeFds[1], 1);
+        close(pipeFds[0]);
+        close(pipeFds[1]);
+        std::vector<char*> argv;
+        for (const std::string& a : args)
+            argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        execvp(argv[0], argv.data());
+        _exit(127);
+    }
+    close(pipeFds[1]);
+    std::string out;
+    char buffer[256];
+    ssize_t n;
+    while ((n = read(pipeFds[0], buffer, sizeof buffer)) > 0)
+        out.append(buffer, size_t(n));
+    close(pipeFds[0]);
+    if (pid > 0)
+        waitpid(pid, nullptr, 0);
+    const size_t end = out.find('\n');
+    return end == std::string::npos ? out : out.substr(0, end);
+}
+
 void ProgramRun::SetUp()
 {
     m_dir = std::make_unique<TempDir>(m_prefix);
@@ -38,7 +70,15 @@ void ProgramRun::TearDown()
     m_dir.reset();
 }
 
-pid_t ProgramRun::Start(const std::string& name, const std::vector<std::string>& args)
+void ProgramRun::CopySample(const std::string& mustHave)
+{
+    const fs::path sample = RQX_BINARY_DIR "/sample";
+    ASSERT_TRUE(fs::exists(sample / mustHave)) << "run contentgen first: no " << (sample / mustHave);
+    fs::create_directories(WorkFolder());
+    fs::copy(sample, WorkFolder(), fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+}
+
+pid_t ProgramRun::Start(const std::string& name, const std::vector<std::string>& args, const Environment& env)
 {
     const fs::path out = folder / (name + ".err");
     const fs::path work = WorkFolder();
@@ -56,6 +96,8 @@ pid_t ProgramRun::Start(const std::string& name, const std::vector<std::string>&
         setenv("HOME", (folder / "home").c_str(), 1);
         setenv("XDG_DATA_HOME", DataFolder().c_str(), 1);
         setenv("XDG_RUNTIME_DIR", (folder / "run").c_str(), 1);
+        for (const auto& [variable, value] : env)
+            setenv(variable.c_str(), value.c_str(), 1);
         std::vector<char*> argv;
         argv.push_back(const_cast<char*>(kProgram));
         for (const std::string& a : args)

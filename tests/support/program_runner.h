@@ -1,7 +1,8 @@
 #pragma once
 // The real program started from a test: each run in a folder of its own,
 // with its home, data and runtime folders inside it, standard output and
-// error caught in a file, and the process ended however the test ends.
+// error caught in a file, and the process ended however the test ends; the
+// sample game copied in, and helper commands (xdotool) run without a shell.
 
 #include <gtest/gtest.h>
 
@@ -10,6 +11,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "support/temp_dir.h"
@@ -23,6 +25,14 @@ extern const char* const kProgram;
 
 // A short pause between two looks at a running process.
 void Nap();
+
+// Runs a command (looked up on PATH) without a shell and gives the first
+// line it printed on standard output ("" when it could not be run).
+std::string RunCommand(const std::vector<std::string>& args);
+
+// Environment variables set for a run, after the runner's own (so they may
+// replace them: SDL_VIDEODRIVER is "offscreen" unless set here).
+using Environment = std::vector<std::pair<std::string, std::string>>;
 
 // A fresh temporary folder (TempDir) holding "home", "share" (the data folder) and
 // "run"; the program works in the folder itself or in a subfolder of it.
@@ -43,9 +53,14 @@ protected:
     fs::path DataFolder() const { return folder / "share"; }
     fs::path WorkFolder() const { return m_work.empty() ? folder : folder / m_work; }
 
-    // Starts the program with the arguments; what it writes goes to the
-    // output file of the run's name.
-    pid_t Start(const std::string& name, const std::vector<std::string>& args = {});
+    // Copies the sample game this build generated into the working folder;
+    // fails the test when the sample lacks the file of that relative path
+    // (contentgen has not run). Call under ASSERT_NO_FATAL_FAILURE.
+    void CopySample(const std::string& mustHave);
+
+    // Starts the program with the arguments and environment; what it writes
+    // goes to the output file of the run's name.
+    pid_t Start(const std::string& name, const std::vector<std::string>& args = {}, const Environment& env = {});
 
     std::string Output(const std::string& name) const;
 

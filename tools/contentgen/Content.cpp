@@ -6,7 +6,7 @@
 #include <set>
 #include <string>
 
-#include "engine/app/cFilePath.h"
+#include "engine/files/cFilePath.h"
 #include "engine/core/cXmlDocument.h"
 #include "engine/core/cXmlNode.h"
 #include "tools/contentgen/Generator.h"

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/app/cDirectory.h"
+#include "engine/files/cDirectory.h"
 #include "engine/scene/cMotionResource.h"
 #include "tools/contentgen/ContentFiles.h"
 #include "tools/contentgen/Drawing.h"

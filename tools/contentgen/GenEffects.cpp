@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <string>
 
-#include "engine/app/cDirectory.h"
+#include "engine/files/cDirectory.h"
 #include "engine/core/cFileStream.h"
 #include "engine/render/shader/EffectFile.h"
 #include "tools/contentgen/GenEffects.h"

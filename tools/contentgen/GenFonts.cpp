@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/app/cDirectory.h"
+#include "engine/files/cDirectory.h"
 #include "engine/core/StringFunctions.h"
 #include "engine/core/cFileStream.h"
 #include "engine/core/cStream.h"

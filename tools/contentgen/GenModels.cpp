@@ -7,7 +7,7 @@
 #include <cmath>
 #include <string>
 
-#include "engine/app/cDirectory.h"
+#include "engine/files/cDirectory.h"
 #include "engine/graphics/cModel.h"
 #include "platform/gpu/Image.h"
 #include "tools/contentgen/ContentFiles.h"

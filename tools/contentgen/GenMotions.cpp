@@ -5,7 +5,7 @@
 #include <cmath>
 #include <string>
 
-#include "engine/app/cDirectory.h"
+#include "engine/files/cDirectory.h"
 #include "engine/scene/cMotionResource.h"
 #include "tools/contentgen/ContentFiles.h"
 #include "tools/contentgen/Generator.h"

@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <string>
 
-#include "engine/app/cDirectory.h"
+#include "engine/files/cDirectory.h"
 #include "engine/core/cFileStream.h"
 #include "engine/core/cStream.h"
 #include "engine/graphics/cModel.h"

@@ -4,7 +4,7 @@
 // same name in "data".
 #include <string>
 
-#include "engine/app/cDirectory.h"
+#include "engine/files/cDirectory.h"
 #include "engine/core/cFileStream.h"
 #include "engine/core/cStream.h"
 #include "engine/core/cXmlDocument.h"

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/app/cDirectory.h"
+#include "engine/files/cDirectory.h"
 #include "engine/core/cFileStream.h"
 #include "tools/contentgen/ContentFiles.h"
 #include "tools/contentgen/Generator.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/app/cDirectory.h"
+#include "engine/files/cDirectory.h"
 #include "engine/core/cFileStream.h"
 #include "platform/gpu/ImageDecode.h"
 #include "tools/contentgen/Generator.h"

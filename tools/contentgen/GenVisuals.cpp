@@ -5,7 +5,7 @@
 // mask shows where it would have been drawn).
 #include <string>
 
-#include "engine/app/cDirectory.h"
+#include "engine/files/cDirectory.h"
 #include "platform/gpu/Image.h"
 #include "tools/contentgen/ContentFiles.h"
 #include "tools/contentgen/Generator.h"

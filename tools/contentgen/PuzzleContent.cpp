@@ -6,7 +6,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "engine/app/cDirectory.h"
+#include "engine/files/cDirectory.h"
 #include "engine/core/cXmlDocument.h"
 #include "engine/core/cXmlNode.h"
 #include "tools/contentgen/Drawing.h"

@@ -172,6 +172,36 @@ TEST(StreamStrings, ListCountMustLeaveFourBytesPerElement)
     EXPECT_TRUE(s.HasFailed());
 }
 
+// The one count check every reader makes: the elements a count announces
+// must fit in the bytes left at their smallest size.
+TEST(StreamCounts, ReadCountRefusesCountsWhoseElementsCannotFit)
+{
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> bytes;
+        uint32_t minBytes;
+        bool fits;
+        uint32_t count;
+    };
+    const Case cases[] = {
+        {"ExactlyFits", {2, 0, 0, 0, 1, 2, 3, 4, 5, 6}, 3, true, 2},
+        {"OneByteShort", {2, 0, 0, 0, 1, 2, 3, 4, 5}, 3, false, 0},
+        {"ZeroNeedsNothing", {0, 0, 0, 0}, 100, true, 0},
+        {"ZeroSizeCountsAsOne", {5, 0, 0, 0, 1, 2, 3, 4}, 0, false, 0},
+        {"HugeCountHugeElements", {0xFF, 0xFF, 0xFF, 0xFF, 1}, 0xFFFFFFFFu, false, 0},
+        {"CountCutShort", {1, 0, 0}, 1, false, 0},
+    };
+    for (const Case& c : cases) {
+        cMemoryStream s = Bytes(c.bytes);
+        uint32_t count = 77;
+        EXPECT_EQ(c.fits, ReadCount(s, count, c.minBytes)) << c.name;
+        EXPECT_EQ(c.count, count) << c.name;
+        EXPECT_EQ(!c.fits, s.HasFailed()) << c.name;
+    }
+    EXPECT_TRUE(CountFits(0xFFFFFFFFu, 0xFFFFFFFFu, ~uint64_t(0)));
+    EXPECT_FALSE(CountFits(0x80000000u, 2, 0xFFFFFFFFu));
+}
+
 TEST(StreamValues, FixedSizeFixtures)
 {
     cMemoryStream out;

@@ -18,7 +18,7 @@
 #include "engine/crash/CrashHandler.h"
 #include "platform/crash/CrashHandler.h"
 #include "platform/crash/CrashIo.h"
-#include "tests/engine/crash/crash_triggers.h"
+#include "crash_triggers.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "tests/engine/crash/crash_triggers.h"
+#include "crash_triggers.h"
 
 #include <cstdlib>
 #include <fcntl.h>

@@ -4,7 +4,7 @@
 // click skips; once it has closed the name-entry box opens, takes typed
 // letters and Enter; a frame read back before the Enter shows the box's
 // window and buttons where its scene puts them.
-#include "widgets_gl_support.h"
+#include "tests/engine/gui/widgets_gl_support.h"
 
 #include <gtest/gtest.h>
 
@@ -25,7 +25,7 @@
 #include "engine/render/cTexture.h"
 #include "engine/scene/cCameraObject.h"
 #include "engine/scene/cSceneManager.h"
-#include "model_support.h"
+#include "tests/engine/graphics/model_support.h"
 #include "platform/input/InputEventScript.h"
 #include "platform/input/KeyCodes.h"
 #include "support/temp_dir.h"

@@ -3,7 +3,7 @@
 // accept gating and keys, the keys of each box, the message-box service's
 // dropped, deferred and early requests, one Enter answering one box, and the
 // logo's skip, hand-over and chain.
-#include "widget_support.h"
+#include "tests/engine/gui/widget_support.h"
 
 #include <algorithm>
 #include <thread>
@@ -49,7 +49,7 @@ protected:
     void SetUp() override
     {
         WidgetTest::SetUp();
-        kit::MountSample(m_content.Path(), {"boxes"}, kit::HandWritten::Copied);
+        ASSERT_NO_FATAL_FAILURE(MountSample({"boxes"}, kit::HandWritten::Copied));
     }
 
     // The boxes, created and attached.
@@ -82,8 +82,6 @@ protected:
             Frame();
         ASSERT_EQ(form->GetState(), cForm::Working);
     }
-
-    kit::TempDir m_content{"rqx-boxes"};
 };
 
 TEST_F(Boxes, EachBoxIsBuiltFromItsSceneOnLayer100AndLoopsWhileWorking)
@@ -357,6 +355,39 @@ TEST_F(Boxes, RequestsBeforeCreateOrAttachmentShowNothing)
     EXPECT_EQ(yes.count, 0);
 }
 
+TEST_F(Boxes, BoxesTheTreeDeletesAreForgottenAndTheirDeleteEventStaysFree)
+{
+    CreateBoxes();
+    // Another holder's handler on a box's "on_delete" besides the service's watch.
+    EventCounter deleted;
+    cMessageBoxes::GetOkBox()->SetEventHandler("on_delete", deleted.Handler());
+    scene->DeleteLater(cMessageBoxes::GetOkBox());
+    scene->DeleteLater(cMessageBoxes::GetEditBox());
+    Frame();
+    EXPECT_EQ(deleted.count, 1);
+    EXPECT_EQ(cMessageBoxes::GetOkBox(), nullptr);
+    EXPECT_EQ(cMessageBoxes::GetEditBox(), nullptr);
+    ASSERT_NE(cMessageBoxes::GetYesNoBox(), nullptr);
+
+    // Requests for the boxes that are gone show nothing; the one left works.
+    EventCounter yes;
+    cMessageBoxes::ShowOk(u"a", u"b", yes.Handler());
+    cMessageBoxes::ShowEditBox(u"a", u"b", "c", yes.Handler(), yes.Handler(), yes.Handler());
+    EXPECT_EQ(cMessageBoxes::GetEditBoxText(), "");
+    cMessageBoxes::HideAll();
+    cMessageBoxes::ShowYesNo(u"a", u"b", yes.Handler(), {});
+    EXPECT_TRUE(cMessageBoxes::GetYesNoBox()->IsVisible());
+
+    // Create makes the missing ones again.
+    cYesNoBox* kept = cMessageBoxes::GetYesNoBox();
+    cMessageBoxes::Create();
+    Frame();
+    ASSERT_NE(cMessageBoxes::GetOkBox(), nullptr);
+    EXPECT_EQ(cMessageBoxes::GetOkBox()->GetParent(), scene->GetRoot());
+    EXPECT_NE(cMessageBoxes::GetEditBox(), nullptr);
+    EXPECT_EQ(cMessageBoxes::GetYesNoBox(), kept);
+}
+
 TEST_F(Boxes, OneEnterAnswersOnlyTheBoxItWasPressedFor)
 {
     CreateBoxes();
@@ -514,6 +545,19 @@ TEST_F(Logos, TwoLogosAndTheirOwnerShowInOrder)
     EXPECT_TRUE(loading.IsVisible());
     EXPECT_FALSE(publisher->IsVisible());
     EXPECT_FALSE(developer->IsVisible());
+}
+
+TEST_F(Logos, AnOwnerDeletedWhileTheLogoShowsIsNotToldAnything)
+{
+    auto* owner = new cForm("owner", scene->GetRoot(), false);
+    auto* logo = new cLogoForm("no_such_logo", owner);
+    logo->Show();
+    Frames(2);
+    delete owner;
+    logo->Hide();
+    Frames(3);
+    EXPECT_FALSE(logo->IsVisible());
+    EXPECT_NE(logo->GetState(), cForm::Disappear) << "it closed without its owner";
 }
 
 TEST_F(Logos, ALogoWithNothingPlayingClosesOnAClickWithTheWholeDisappear)

@@ -3,7 +3,7 @@
 // of its class and set up by its scene data, the screen appears, works until
 // hidden and disappears by its clips, the one-shot screen closes by itself,
 // and the turning page holds "rt/target" and turns with "disappear".
-#include "widget_support.h"
+#include "tests/engine/gui/widget_support.h"
 
 #include "engine/forms/cForm.h"
 #include "engine/gui/cButton.h"
@@ -27,7 +27,7 @@ protected:
     void SetUp() override
     {
         WidgetTest::SetUp();
-        kit::MountSample(m_sample.Path(), {"widgets", "motions"}, kit::HandWritten::Copied);
+        ASSERT_NO_FATAL_FAILURE(MountSample({"widgets", "motions"}, kit::HandWritten::Copied));
     }
 
     // Updates until the form leaves the state or the time runs out; the time taken.
@@ -40,8 +40,6 @@ protected:
         }
         return t;
     }
-
-    modeltest::Folder m_sample;
 };
 
 TEST_F(SampleForms, TheWidgetTestScreenBuildsEveryWidgetFromItsScene)

@@ -2,11 +2,13 @@
 // of content, Show on an open form, the capture of modal forms (also when
 // code hides or deletes them), the just-shown rule for a form shown by a
 // click, and handlers bound by path.
-#include "widget_support.h"
+#include "tests/engine/gui/widget_support.h"
 
 #include "engine/forms/cForm.h"
 #include "engine/forms/cModalForm.h"
 #include "engine/gui/cButton.h"
+#include "engine/gui/cGeometry.h"
+#include "engine/gui/cModelVisual.h"
 
 namespace {
 
@@ -14,6 +16,17 @@ using namespace widgettest;
 
 class Forms : public WidgetTest {
 protected:
+    void SetUp() override
+    {
+        WidgetTest::SetUp();
+        // A picture whose texture-frame clips are named after the states
+        // (0.25 s each, not looping).
+        m_frames.Write("frames.model",
+                       contentgen::WriteModel(contentgen::ScreenPage(
+                           {{"appear", {0, 0, 0.25f, false}}, {"disappear", {0, 0, 0.25f, false}}})));
+        cResourceManager::GetInstance()->Mount(m_frames.Path());
+    }
+
     // A child of the form with a motion whose clips are the given ones
     // (each 0.25 s).
     void AddMotions(cForm* form, const std::vector<std::pair<std::string, bool>>& clips)
@@ -35,6 +48,8 @@ protected:
 
     // "<state><v or h>" per frame.
     static std::string Look(cForm* f) { return std::to_string(f->GetState()) + (f->IsVisible() ? "v" : "h"); }
+
+    modeltest::Folder m_frames;
 };
 
 TEST_F(Forms, StatesFollowTheContentsMotionsFrameByFrame)
@@ -42,22 +57,28 @@ TEST_F(Forms, StatesFollowTheContentsMotionsFrameByFrame)
     struct Case {
         const char* content;
         std::vector<std::pair<std::string, bool>> clips;
+        bool frames;  // a child showing the picture with texture-frame clips named after the states
         // After Show, after each of 8 updates, after Hide, after each of 5 updates.
         const char* expected;
     };
     const Case cases[] = {
-        {"no state motions", {}, "1v 2v 2v 2v 2v 2v 2v 2v 2v | 3v 4h 4h 4h 4h 4h"},
-        {"looping working", {{"appear", false}, {"working", true}, {"disappear", false}},
+        {"no state motions", {}, false, "1v 2v 2v 2v 2v 2v 2v 2v 2v | 3v 4h 4h 4h 4h 4h"},
+        {"looping working", {{"appear", false}, {"working", true}, {"disappear", false}}, false,
          "1v 1v 1v 2v 2v 2v 2v 2v 2v | 3v 3v 3v 4h 4h 4h"},
-        {"one-shot working", {{"appear", false}, {"working", false}, {"disappear", false}},
+        {"one-shot working", {{"appear", false}, {"working", false}, {"disappear", false}}, false,
          "1v 1v 1v 2v 2v 2v 3v 3v 3v | 3v 3v 3v 4h 4h 4h"},
-        {"only disappear", {{"disappear", false}}, "1v 2v 2v 2v 2v 2v 2v 2v 2v | 3v 3v 3v 4h 4h 4h"},
+        {"only disappear", {{"disappear", false}}, false, "1v 2v 2v 2v 2v 2v 2v 2v 2v | 3v 3v 3v 4h 4h 4h"},
+        // Texture-frame clips carry no name a form could wait for: as if
+        // there were no state animations.
+        {"texture-frame clips of the states", {}, true, "1v 2v 2v 2v 2v 2v 2v 2v 2v | 3v 4h 4h 4h 4h 4h"},
     };
     for (const Case& c : cases) {
         auto* form = new cForm("form", scene->GetRoot(), false);
         EXPECT_EQ(Look(form), "0h") << "a new form is hidden";
         if (!c.clips.empty())
             AddMotions(form, c.clips);
+        if (c.frames)
+            (new cGeometry("picture", form))->GetModelVisual()->SetModel("frames");
         std::string seen;
         form->Show();
         seen += Look(form);

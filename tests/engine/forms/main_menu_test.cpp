@@ -317,6 +317,35 @@ TEST_F(MainMenu, TheMenuRidesTheTransitionsTargetOrTheRootWhenThereIsNone)
     EXPECT_FALSE(flat->GetTransition()->IsVisible());
 }
 
+
+TEST_F(MainMenu, WhatTheTreeDeletesUnderTheMenuIsForgottenNotUsed)
+{
+    ASSERT_TRUE(cProfileManager::GetInstance()->CreateProfile(u"Ann"));
+    ASSERT_TRUE(cProfileManager::GetInstance()->SelectProfile(u"Ann"));
+    cMainMenuForm* menu = MakeMenu("flat_page");
+    ShowAndSettle(menu);
+    for (cObject* gone : std::initializer_list<cObject*>{menu->GetOptionsForm(), menu->GetProfileMenu(),
+                                                           menu->GetConsole(), menu->GetTransition()})
+        scene->DeleteLater(gone);
+    Frame();
+    EXPECT_EQ(menu->GetOptionsForm(), nullptr);
+    EXPECT_EQ(menu->GetProfileMenu(), nullptr);
+    EXPECT_EQ(menu->GetConsole(), nullptr);
+    EXPECT_EQ(menu->GetTransition(), nullptr);
+
+    // Every path that used them goes on without them.
+    menu->SetSubFormSounds("", "typing");
+    Click(menu->FindByPath("main_menu_back/options"));
+    Click(menu->FindChild("text_profile_select"));
+    TypeConsoleLine("x");
+    menu->OnCheatCheck(nullptr);
+    menu->Hide();
+    for (int i = 0; i < 4; ++i)
+        Frame();
+    EXPECT_EQ(menu->GetState(), cForm::Closing);
+    ShowAndSettle(menu);
+    EXPECT_EQ(menu->GetState(), cForm::Working);
+}
 }
 
 namespace {

@@ -2,7 +2,7 @@
 // The menus' test bench: the widget bench plus scenes written as XML into the
 // mounted folder, a cursor manager that records nothing, and helpers that
 // click a control by raising its event.
-#include "widget_support.h"
+#include "tests/engine/gui/widget_support.h"
 
 #include <string>
 

@@ -84,6 +84,14 @@ TEST_F(ProfileMenu, SlotsUpToTheFirstMissingNumberShowTheNamesAndTheCurrentOne)
     EXPECT_EQ(Slot(2), "Cy");
     EXPECT_FALSE(Button("create")->IsEnabled()) << "every slot is taken";
 
+    // A slot the tree deletes is left out; the others keep their places.
+    delete menu->GetItems()[1];
+    EXPECT_EQ(menu->GetItems()[1], nullptr);
+    menu->RefreshList();
+    EXPECT_EQ(Slot(2), "Cy");
+    Click(menu->GetItems()[2]);
+    EXPECT_EQ(Current(), u"Cy");
+
     Click(Button("ok"));
     EXPECT_EQ(menu->GetState(), cForm::Disappear);
 }

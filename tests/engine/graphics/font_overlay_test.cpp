@@ -10,8 +10,8 @@
 #include "engine/render/cCamera.h"
 #include "engine/render/cGraphics.h"
 #include "engine/graphics/cGraphicsText.h"
-#include "engine/render/render_support.h"
-#include "engine/render/text_support.h"
+#include "tests/engine/render/render_support.h"
+#include "tests/engine/render/text_support.h"
 #include "platform/gpu/GpuDevice.h"
 
 using namespace texttest;

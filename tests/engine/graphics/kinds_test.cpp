@@ -15,7 +15,7 @@
 #include "engine/graphics/cShaderResource.h"
 #include "engine/graphics/cTextureResource.h"
 #include "engine/render/cTexture.h"
-#include "engine/render/render_support.h"
+#include "tests/engine/render/render_support.h"
 #include "support/temp_dir.h"
 #include "engine/render/shader/cShaderEffect.h"
 #include "engine/resources/cResourceManager.h"
@@ -362,17 +362,17 @@ void main() {}
 technique { pass { VertexShader = v; FragmentShader = f; } }
 )";
 
-TEST_F(GraphicsKinds, ShaderCompilesItsEffectAndAlwaysAnswersFalse)
+TEST_F(GraphicsKinds, ShaderCompilesItsEffectAndAnswersTrue)
 {
     const std::string path = m_folder.Write("glow.fx", kGoodEffect);
     auto* r = Make<cShaderResource>(path, "fx");
     ASSERT_TRUE(r);
-    EXPECT_FALSE(r->Load());
+    EXPECT_TRUE(r->Load());
     ASSERT_NE(r->GetEffect(), nullptr);
     EXPECT_TRUE(r->GetEffect()->HasEffect());
     EXPECT_TRUE(r->GetEffect()->GetColourParameter().IsValid());
     // A second load replaces the wrapper.
-    EXPECT_FALSE(r->Load());
+    EXPECT_TRUE(r->Load());
     EXPECT_TRUE(r->GetEffect()->HasEffect());
     EXPECT_TRUE(r->Unload());
     EXPECT_EQ(r->GetEffect(), nullptr);

@@ -14,7 +14,7 @@
 #include "engine/graphics/cMorphingAnimator.h"
 #include "engine/graphics/cSkeletalAnimator.h"
 #include "engine/graphics/cTextureAnimator.h"
-#include "engine/graphics/model_support.h"
+#include "model_support.h"
 #include "engine/render/cVertexBuffer.h"
 #include "tools/contentgen/GenEffects.h"
 #include "tools/contentgen/ModelWriter.h"
@@ -79,6 +79,7 @@ ModelDesc FrameGrid(uint32_t frames, uint32_t columns)
                       {"once", {0, 8, 1.0f, false}},
                       {"slow", {0, 8, 5.0f, false}},
                       {"zero", {0, 8, 0.0f, true}},
+                      {"still", {2, 8, 0.0f, false}},
                       {"back", {7, 3, 1.0f, false}}};
     return m;
 }
@@ -109,7 +110,8 @@ TEST_F(Animators, TextureFramesTable)
         {"SetTime 2.5 on a 1 s clip is half way", "grid", "once", 0, 2.5f, 0, 4, true},
         {"duration parameter 3: a 3 s sweep", "grid", "once", 3, -1, 1.5f, 4, true},
         {"duration parameter 3: ends at 3 s", "grid", "once", 3, -1, 3.1f, 7, false},
-        {"no duration: last frame, stopped", "grid", "zero", 0, -1, 0.1f, 7, false},
+        {"no duration, looping: last frame, stopped", "grid", "zero", 0, -1, 0.1f, 7, false},
+        {"no duration, not looping: first frame, stopped", "grid", "still", 0, -1, 0.1f, 2, false},
         {"backwards", "grid", "back", 0, -1, 0.5f, 5, true},
         {"no columns", "nocolumns", "loop", 0, -1, 0.65f, 5, true},
     };
@@ -151,6 +153,7 @@ TEST_F(Animators, TextureClipRestartsStopsAndClones)
     animator->Play(0, Clip("unknown"));
     EXPECT_FALSE(animator->IsPlaying());
     animator->Play(0, Clip("loop"));
+    EXPECT_EQ(animator->GetCurrentName(), "") << "the clip's name is not recorded: no form waits for it";
     instance.Update(0.4f);
     animator->Play(0, Clip("loop"));  // restarts even while playing
     EXPECT_EQ(animator->GetFrame(), 0);
@@ -200,6 +203,7 @@ ModelDesc MorphQuad()
     m.morphClips = {{"open", {0, 2, 2.0f, true}},
                     {"once", {0, 2, 2.0f, false}},
                     {"zero", {0, 2, 0.0f, true}},
+                    {"still", {0, 2, 0.0f, false}},
                     {"late", {5, 6, 1.0f, false}}};
     return m;
 }
@@ -311,11 +315,16 @@ TEST_F(Animators, MorphEdgeCasesStayFinite)
     instance.Update(1.0f);  // between keys 1 and 2: the position channel has no key array 2
     EXPECT_TRUE(Finite(Positions(instance)));
 
-    // No duration: the last key's pose, stopped; never a NaN.
+    // No duration: looping, the last key's pose, stopped; not looping, the
+    // first key's pose, stopped; never a NaN.
     animator->Play(0, Clip("zero"));
     instance.Update(0.1f);
     EXPECT_FALSE(animator->IsPlaying());
     EXPECT_TRUE(Finite(Positions(instance)));
+    animator->Play(0, Clip("still"));
+    instance.Update(0.1f);
+    EXPECT_FALSE(animator->IsPlaying());
+    EXPECT_FLOAT_EQ(Positions(instance)[1].x, 1.0f) << "key 0";
     animator->SetFloatParam("once", 0.0f);
     animator->Play(0, Clip("once"));
     animator->SetTime(3.0f);
@@ -539,6 +548,75 @@ TEST_F(Animators, ClonedSkeletonUsesItsOwnBones)
     EXPECT_EQ(Positions(copy), moved);
     first->Stop(0);
     EXPECT_EQ(Positions(original), moved);
+}
+
+// A skeleton of 96 KB: one bone, 2,800 tracks that all name it, 2,300 clips.
+// The channels (a bone and its keys per track) are made once per animator
+// and shared by every clip's set, so building an instance holds memory in
+// proportion to the file, not one channel per clip per track.
+TEST_F(Animators, SkeletonChannelsAreMadeOncePerAnimatorNotPerClip)
+{
+    ModelDesc m;
+    m.boneTree.resize(1);
+    m.boneTree[0].name = "b";
+    m.boneTracks.resize(2800);
+    for (BoneTrack& track : m.boneTracks)
+        track.boneName = "b";
+    for (int i = 0; i < 2300; ++i)
+        m.skeletalClips.push_back({"c" + std::to_string(i), {"", 0, 1}});
+    const std::string bytes = contentgen::WriteModel(m);
+    ASSERT_LE(bytes.size(), 96u * 1024);
+    m_folder.Write("many_clips.model", bytes);
+    Mount();
+    cModelRef model("many_clips");  // loaded here, not counted below
+
+    alloc_probe::Reset();
+    cModelController instance{model};
+    if (AllocationProbeActive()) {
+        EXPECT_LT(alloc_probe::Peak(), alloc_probe::kHeldPerFileByte * bytes.size())
+            << alloc_probe::Peak() << " bytes held";
+    }
+    auto* animator = dynamic_cast<cSkeletalAnimator*>(instance.GetAnimator());
+    ASSERT_NE(animator, nullptr);
+    const auto& channels = animator->GetSet("c0")->GetChannels();
+    EXPECT_EQ(channels.size(), 2800u);
+    EXPECT_EQ(&animator->GetSet("c2299")->GetChannels(), &channels);
+}
+
+// A skeleton of 80 KB: 1,300 bones, 1,300 tracks of bones the tree does not
+// hold, 1,300 clips. Each track's bone is looked up once per animator (the
+// clips share the channels), through an index of the tree's names that
+// finds, of two bones of one name, the first depth-first as FindBone does.
+TEST_F(Animators, EachTracksBoneIsLookedUpOncePerAnimator)
+{
+    ModelDesc m;
+    BoneRecord a, dup;
+    a.name = "a";
+    dup.name = "dup";
+    a.children = {dup};
+    m.boneTree = {a, dup};
+    for (int i = 0; i < 1300; ++i) {
+        m.boneTree.emplace_back().name = "b" + std::to_string(i);
+        m.boneTracks.emplace_back().boneName = "x" + std::to_string(i);
+        m.skeletalClips.push_back({"c" + std::to_string(i), {"", 0, 1}});
+    }
+    m.boneTracks.emplace_back().boneName = "dup";
+    m.boneTracks.emplace_back().boneName = "b7";
+    const std::string bytes = contentgen::WriteModel(m);
+    ASSERT_LE(bytes.size(), 80u * 1024);
+    m_folder.Write("many_bones.model", bytes);
+    Mount();
+
+    cModelController instance{cModelRef("many_bones")};
+    auto* animator = dynamic_cast<cSkeletalAnimator*>(instance.GetAnimator());
+    ASSERT_NE(animator, nullptr);
+    const auto& channels = animator->GetSet("c0")->GetChannels();
+    ASSERT_EQ(channels.size(), 2u);
+    EXPECT_EQ(channels[0].bone, &animator->GetBones()[0].children[0]);
+    EXPECT_EQ(channels[1].bone, FindBone(animator->GetBones(), "b7"));
+    for (const char* clip : {"c1", "c650", "c1299"}) {
+        EXPECT_EQ(&animator->GetSet(clip)->GetChannels(), &channels) << clip;
+    }
 }
 
 }  // namespace

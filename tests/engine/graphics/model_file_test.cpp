@@ -10,7 +10,7 @@
 #include "engine/core/cStream.h"
 #include "engine/graphics/cModel.h"
 #include "engine/graphics/cModelResource.h"
-#include "engine/graphics/model_support.h"
+#include "model_support.h"
 #include "tools/contentgen/ModelWriter.h"
 
 namespace {
@@ -20,7 +20,7 @@ using namespace modeltest;
 // The hand-assembled file, with the offsets of its section boundaries and of
 // every count field.
 struct Fixture {
-    Bytes b;
+    kit::ByteWriter b;
     std::vector<size_t> sections;  // offset where each section starts
     std::vector<size_t> counts;    // offset of each array or string count
 
@@ -29,12 +29,12 @@ struct Fixture {
         sections.push_back(b.Size());
         return *this;
     }
-    Bytes& Count(uint32_t n)
+    kit::ByteWriter& Count(uint32_t n)
     {
         counts.push_back(b.Size());
         return b.U32(n);
     }
-    Bytes& Str(const std::string& s)
+    kit::ByteWriter& Str(const std::string& s)
     {
         Count(uint32_t(s.size()));
         return b.Raw(s);
@@ -53,7 +53,7 @@ struct Fixture {
 };
 
 // Vertex i of the fixture: position (i, 10 + i, 20 + i), colour, uv (i / 4, 1).
-void Vertex(Bytes& b, int i)
+void Vertex(kit::ByteWriter& b, int i)
 {
     b.F32(float(i)).F32(10.0f + i).F32(20.0f + i).U32(0xFF000000u + i).F32(i / 4.0f).F32(1.0f);
 }
@@ -186,7 +186,7 @@ TEST_F(ModelFile, HandAssembledFileReadsFieldForField)
 {
     const Fixture f = HandAssembled();
     cModel model;
-    ASSERT_TRUE(LoadBytes(model, f.b.Data()));
+    ASSERT_TRUE(LoadBytes(model, f.b.Text()));
 
     const cBoundingBox& box = model.GetBoundingBox();
     EXPECT_EQ(box.minimum, vector3(-1, -2, -3));
@@ -312,7 +312,7 @@ TEST_F(ModelFile, FilesCutShortAnywhereLoadNothing)
     cuts.push_back(f.b.Size() - 1);
     for (size_t cut : cuts) {
         cModel model;
-        EXPECT_FALSE(LoadBytes(model, f.b.Data().substr(0, cut))) << "cut at " << cut;
+        EXPECT_FALSE(LoadBytes(model, f.b.Text().substr(0, cut))) << "cut at " << cut;
         EXPECT_TRUE(model.GetVertexData().empty()) << cut;
         EXPECT_TRUE(model.GetMaterials().empty()) << cut;
         EXPECT_TRUE(model.GetBoneTree().empty()) << cut;
@@ -330,7 +330,7 @@ TEST_F(ModelFile, HugeCountsAreRefusedBeforeAnythingIsAllocated)
     ASSERT_GT(f.counts.size(), 40u);
     LogLines log;
     for (size_t at : f.counts) {
-        std::string bytes = f.b.Data();
+        std::string bytes = f.b.Text();
         bytes.replace(at, 4, std::string(4, '\xFF'));
         cModel model;
         modeltest::ResetLargestAllocation();
@@ -340,7 +340,35 @@ TEST_F(ModelFile, HugeCountsAreRefusedBeforeAnythingIsAllocated)
         }
         EXPECT_TRUE(model.GetMaterials().empty());
     }
-    EXPECT_EQ(log.Count("the count 4294967295 of"), int(f.counts.size()));
+    EXPECT_EQ(log.Count("runs past the end"), int(f.counts.size()));
+}
+
+// A damaged model of 96 KB: bones nested as deep as allowed, each level's
+// bone count as large as the bytes left allow, then zeros, which read as
+// empty bones. What reading it holds at once must stay in proportion to
+// the file, however many levels are open.
+TEST_F(ModelFile, NestedBoneCountsHoldMemoryInProportionToTheFile)
+{
+    constexpr size_t kSize = 96 * 1024;
+    constexpr size_t kMinBoneBytes = 12;
+    Bytes b;
+    for (int i = 0; i < 6; ++i)
+        b.F32(0);  // box
+    b.Str("").U32(0).U32(0).U32(0).U32(0).U32(0).U32(0);  // shader .. skins: all empty
+    for (uint32_t depth = 0; depth < cModel::kMaxBoneDepth; ++depth)
+        b.U32(uint32_t((kSize - b.Size() - 4) / kMinBoneBytes)).Str("").U32(0);
+    ASSERT_LT(b.Size(), kSize);
+    b.Raw(std::string(kSize - b.Size(), '\0'));
+
+    LogLines log;
+    cModel model;
+    ResetLargestAllocation();
+    EXPECT_FALSE(LoadBytes(model, b.Data()));
+    if (AllocationProbeActive()) {
+        EXPECT_LT(alloc_probe::Peak(), alloc_probe::kHeldPerFileByte * kSize) << alloc_probe::Peak() << " bytes held";
+    }
+    EXPECT_TRUE(model.GetBoneTree().empty());
+    EXPECT_EQ(log.Count("ends inside"), 1) << log.All();
 }
 
 TEST_F(ModelFile, IndicesAndMaterialRangesMustStayInside)
@@ -423,9 +451,9 @@ TEST_F(ModelFile, WriterWritesTheHandAssembledBytes)
     d.shaderName = "glow_fx";
     d.vertexFormat = 0x142;
     for (int i = 0; i < 4; ++i) {
-        Bytes v;
+        kit::ByteWriter v;
         Vertex(v, i);
-        d.vertexData.insert(d.vertexData.end(), v.Data().begin(), v.Data().end());
+        d.vertexData.insert(d.vertexData.end(), v.bytes.begin(), v.bytes.end());
     }
     d.indices = {0, 1, 2, 2, 3, 0};
     ModelMaterial m;
@@ -479,7 +507,7 @@ TEST_F(ModelFile, WriterWritesTheHandAssembledBytes)
     d.textureClips = {{"idle", {0, 3, 1, false}}, {"idle", {4, 7, 2, true}}, {"run", {0, 7, 0.8f, true}}};
 
     const std::string written = contentgen::WriteModel(d);
-    std::string hand = HandAssembled().b.Data();
+    std::string hand = HandAssembled().b.Text();
     // The writer stores loop flags as 0 or 1; the fixture's morph clip says 2.
     const size_t loopByte = hand.find("open") + 4 + 12;
     ASSERT_EQ(uint8_t(hand[loopByte]), 2u);
@@ -492,8 +520,8 @@ TEST_F(ModelFile, WriterWritesTheHandAssembledBytes)
 
 TEST_F(ModelFile, ModelResourceLoadsOnFirstReferenceAndUnloadsOnLast)
 {
-    m_folder.Write("models/Crate.model", HandAssembled().b.Data());
-    m_folder.Write("models/broken.model", HandAssembled().b.Data().substr(0, 100));
+    m_folder.Write("models/Crate.model", HandAssembled().b.Text());
+    m_folder.Write("models/broken.model", HandAssembled().b.Text().substr(0, 100));
     Mount();
     cResourceManager* manager = cResourceManager::GetInstance();
 
@@ -515,6 +543,9 @@ TEST_F(ModelFile, ModelResourceLoadsOnFirstReferenceAndUnloadsOnLast)
     ASSERT_NE(broken, nullptr);
     EXPECT_EQ(broken->GetModel(), nullptr);
     EXPECT_EQ(log.Count("Model broken refused"), 1);
+    EXPECT_FALSE(broken->Load()) << "a load that failed answers false";
+    EXPECT_TRUE(crate->Load());
+    crate->Unload();
     broken->Release();
 
     EXPECT_EQ(manager->GetResource<cModelResource>("missing"), nullptr);

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "engine/graphics/cModelController.h"
-#include "engine/graphics/model_support.h"
+#include "model_support.h"
 #include "engine/render/cCamera.h"
 #include "engine/render/cTexture.h"
 #include "platform/gpu/ImageDecode.h"

@@ -15,7 +15,7 @@
 #include "engine/graphics/cMorphingAnimator.h"
 #include "engine/graphics/cSkeletalAnimator.h"
 #include "engine/graphics/cTextureAnimator.h"
-#include "engine/graphics/model_support.h"
+#include "model_support.h"
 #include "engine/render/cTexture.h"
 #include "engine/render/shader/cShaderEffect.h"
 #include "platform/gpu/ImageDecode.h"

@@ -11,7 +11,7 @@
 
 #include "engine/graphics/ModelPicking.h"
 #include "engine/graphics/cModelController.h"
-#include "engine/graphics/model_support.h"
+#include "model_support.h"
 #include "tools/contentgen/ModelWriter.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include "engine/graphics/cAnimator.h"
 #include "engine/graphics/cModelController.h"
 #include "engine/render/cVertexBuffer.h"
-#include "engine/graphics/model_support.h"
+#include "model_support.h"
 #include "engine/render/shader/cShaderEffect.h"
 #include "support/sample_content.h"
 

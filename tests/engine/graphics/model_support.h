@@ -1,11 +1,12 @@
 #pragma once
-// Helpers of the model tests: a byte writer for hand-assembled files, and
-// the names the model tests use for the kit's pieces: a folder of the test's
-// own, the log's lines caught, the graphics device on the CPU-only layer (or
-// on OpenGL) with the graphics kinds registered, and resources made from
-// files of the test's folder.
+// The names the model tests use for the kit's pieces: a folder of the
+// test's own, the log's lines caught, the graphics device on the CPU-only
+// layer (or on OpenGL) with the graphics kinds registered, and resources made
+// from files of the test's folder. Hand-assembled files are built with
+// kit::ByteWriter.
 
 #include "support/alloc_probe.h"
+#include "support/byte_writer.h"
 #include "support/graphics_device.h"
 #include "support/log_catcher.h"
 #include "support/temp_dir.h"
@@ -39,40 +40,6 @@ namespace modeltest {
 inline bool AllocationProbeActive() { return alloc_probe::Active(); }
 inline void ResetLargestAllocation() { alloc_probe::Reset(); }
 inline size_t LargestAllocation() { return alloc_probe::Largest(); }
-
-// Little-endian fields appended one after the other.
-class Bytes {
-public:
-    Bytes& U8(uint8_t v)
-    {
-        m_data.push_back(char(v));
-        return *this;
-    }
-    Bytes& U16(uint16_t v) { return U8(uint8_t(v)).U8(uint8_t(v >> 8)); }
-    Bytes& U32(uint32_t v) { return U16(uint16_t(v)).U16(uint16_t(v >> 16)); }
-    Bytes& F32(float f)
-    {
-        uint32_t bits;
-        std::memcpy(&bits, &f, 4);
-        return U32(bits);
-    }
-    Bytes& Str(const std::string& s)
-    {
-        U32(uint32_t(s.size()));
-        m_data += s;
-        return *this;
-    }
-    Bytes& Raw(const std::string& s)
-    {
-        m_data += s;
-        return *this;
-    }
-    size_t Size() const { return m_data.size(); }
-    const std::string& Data() const { return m_data; }
-
-private:
-    std::string m_data;
-};
 
 // A folder of the test's own, removed at the end (the kit's TempDir).
 class Folder : public kit::TempDir {

@@ -17,7 +17,7 @@
 
 #include "engine/graphics/Particle.h"
 #include "engine/graphics/cParticleSystem.h"
-#include "engine/graphics/model_support.h"
+#include "model_support.h"
 #include "engine/math/Random.h"
 #include "engine/render/cCamera.h"
 
@@ -155,17 +155,18 @@ TEST_F(ParticleBatch, LanesGiveEachParticleWhatItsOwnUpdateGives)
     struct Case {
         const char* name;
         bool turned;
-        bool keys;
+        int keys;  // 0, the description's 3, or 12 (more than are looked at key by key)
         float angleBase;
         bool camera;
     };
     const Case cases[] = {
-        {"standing", false, true, 2.0f, false},
-        {"turned emitter", true, true, 2.0f, true},
-        {"no keys", false, false, 2.0f, true},
-        {"large angles", true, true, 4e4f, true},
-        {"past the inline range", false, true, 3e5f, false},
-        {"no angle", false, true, 0.0f, false},
+        {"standing", false, 3, 2.0f, false},
+        {"turned emitter", true, 3, 2.0f, true},
+        {"no keys", false, 0, 2.0f, true},
+        {"many keys", false, 12, 2.0f, true},
+        {"large angles", true, 3, 4e4f, true},
+        {"past the inline range", false, 3, 3e5f, false},
+        {"no angle", false, 3, 0.0f, false},
     };
     cCamera camera;
     matrix view;
@@ -178,8 +179,10 @@ TEST_F(ParticleBatch, LanesGiveEachParticleWhatItsOwnUpdateGives)
         d.angleBase = c.angleBase;
         if (c.angleBase == 0.0f)
             d.spinBase = 0;
-        if (!c.keys)
+        if (c.keys == 0)
             d.colourKeys.clear();
+        for (int k = 3; k < c.keys; ++k)
+            d.colourKeys.push_back({0.8f + 0.02f * float(k), {0.1f * float(k % 10), 0.5f, 1.0f - 0.05f * float(k), 1}});
         cGraphics::GetInstance()->SetCurrentCamera(c.camera ? &camera : nullptr);
         const ParticleAxes axes = ParticleAxes::OfCurrentCamera();
         matrix emitter;

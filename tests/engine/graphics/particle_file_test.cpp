@@ -10,7 +10,7 @@
 
 #include "engine/core/cStream.h"
 #include "engine/graphics/cParticleResource.h"
-#include "engine/graphics/model_support.h"
+#include "model_support.h"
 #include "engine/resources/cResourceHandle.h"
 #include "tools/contentgen/ParticleWriter.h"
 
@@ -20,9 +20,9 @@ using namespace modeltest;
 
 // Every fixed field from the file's table, written at its offset, each value
 // distinct; the reserved bytes are 0xEE so that reading them into a field shows.
-Bytes FixedPart()
+kit::ByteWriter FixedPart()
 {
-    Bytes b;
+    kit::ByteWriter b;
     b.U32(3);                                              // 0 burst count
     b.Raw(std::string(4, '\xEE'));                         // 4 reserved
     b.F32(0.5f);                                           // 8 emission period
@@ -54,9 +54,9 @@ Bytes FixedPart()
 }
 
 // The fixed part, a texture name, one colour key and one clip of length 2.0 without loop.
-Bytes HandFile()
+kit::ByteWriter HandFile()
 {
-    Bytes b = FixedPart();
+    kit::ByteWriter b = FixedPart();
     b.Str("sparkle");
     b.U32(1).F32(0.5f).F32(1.0f).F32(0.75f).F32(0.5f).F32(0.25f);
     b.U32(1).Str("burst").F32(2.0f).U8(0);
@@ -76,10 +76,10 @@ ParticleSystemData Read(const std::string& bytes, bool* ok = nullptr)
 
 TEST(ParticleFile, HandAssembledFileReadsFieldForField)
 {
-    const Bytes file = HandFile();
+    const kit::ByteWriter file = HandFile();
     ASSERT_EQ(FixedPart().Size(), 144u);
     bool ok = false;
-    const ParticleSystemData d = Read(file.Data(), &ok);
+    const ParticleSystemData d = Read(file.Text(), &ok);
     ASSERT_TRUE(ok);
     EXPECT_EQ(d.burstCount, 3);
     EXPECT_EQ(d.emissionPeriod, 0.5f);
@@ -125,11 +125,11 @@ TEST(ParticleFile, HandAssembledFileReadsFieldForField)
 
 TEST(ParticleFile, LoopBytesAndDuplicateClipsAreKeptAsStored)
 {
-    Bytes b = FixedPart();
+    kit::ByteWriter b = FixedPart();
     b.Str("").U32(0);
     b.U32(4).Str("a").F32(1.0f).U8(7).Str("a").F32(3.0f).U8(0).Str("b").F32(0.5f).U8(1).Str("").F32(0.0f).U8(255);
     bool ok = false;
-    const ParticleSystemData d = Read(b.Data(), &ok);
+    const ParticleSystemData d = Read(b.Text(), &ok);
     ASSERT_TRUE(ok);
     EXPECT_EQ(d.textureName, "");
     EXPECT_TRUE(d.colourKeys.empty());
@@ -146,7 +146,7 @@ TEST(ParticleFile, LoopBytesAndDuplicateClipsAreKeptAsStored)
 
 TEST(ParticleFile, EveryCutShortFileIsRefusedAndLeavesTheDescriptionEmpty)
 {
-    const std::string file = HandFile().Data();
+    const std::string file = HandFile().Text();
     for (size_t length = 0; length < file.size(); ++length) {
         bool ok = true;
         const ParticleSystemData d = Read(file.substr(0, length), &ok);
@@ -170,7 +170,7 @@ TEST(ParticleFile, CountsLargerThanTheBytesLeftAreRefusedWithoutALargeAllocation
         std::string bytes;
     };
     auto withCounts = [](uint32_t nameLength, uint32_t keys, uint32_t clips) {
-        Bytes b = FixedPart();
+        kit::ByteWriter b = FixedPart();
         b.U32(nameLength);
         if (nameLength < 100)
             b.Raw(std::string(nameLength, 'x'));
@@ -181,7 +181,7 @@ TEST(ParticleFile, CountsLargerThanTheBytesLeftAreRefusedWithoutALargeAllocation
         b.U32(clips);
         // Enough bytes after the clip count for 4 empty clips, never for more.
         b.Raw(std::string(4 * 9, '\0'));
-        return b.Data();
+        return b.Text();
     };
     const Case cases[] = {
         {"texture name 0xFFFFFFFF", withCounts(0xFFFFFFFFu, 0, 0)},
@@ -208,9 +208,9 @@ TEST(ParticleFile, CountsLargerThanTheBytesLeftAreRefusedWithoutALargeAllocation
 
 TEST(ParticleFile, WriterGivesTheHandBytes)
 {
-    ParticleSystemData d = Read(HandFile().Data());
+    ParticleSystemData d = Read(HandFile().Text());
     // The writer writes zeros into the reserved bytes.
-    std::string expected = HandFile().Data();
+    std::string expected = HandFile().Text();
     std::memset(expected.data() + 4, 0, 4);
     std::memset(expected.data() + 68, 0, 24);
     EXPECT_EQ(contentgen::WriteParticleSystem(d), expected);
@@ -220,8 +220,8 @@ class ParticleKind : public NullGraphicsTest {};
 
 TEST_F(ParticleKind, MountedFilesLoadAsParticleResourcesThatKeepTheirDescription)
 {
-    m_folder.Write("effects/Sparkle.psys", HandFile().Data());
-    m_folder.Write("effects/broken.psys", HandFile().Data().substr(0, 150));
+    m_folder.Write("effects/Sparkle.psys", HandFile().Text());
+    m_folder.Write("effects/broken.psys", HandFile().Text().substr(0, 150));
     LogLines log;
     Mount();
 
@@ -239,6 +239,8 @@ TEST_F(ParticleKind, MountedFilesLoadAsParticleResourcesThatKeepTheirDescription
     ASSERT_TRUE(broken);
     EXPECT_TRUE(broken->GetData().clips.empty());
     EXPECT_EQ(log.Count("Particle system broken refused"), 1);
+    EXPECT_FALSE(broken->Load()) << "a load that failed answers false";
+    EXPECT_TRUE(sparkle->Load());
 
     cResourceHandle<cParticleResource> missing("nothing_here");
     EXPECT_FALSE(missing);

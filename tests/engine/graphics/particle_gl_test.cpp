@@ -10,7 +10,7 @@
 #include <string>
 
 #include "engine/graphics/cParticleSystem.h"
-#include "engine/graphics/model_support.h"
+#include "model_support.h"
 #include "engine/math/Random.h"
 #include "engine/render/cCamera.h"
 #include "engine/render/cTexture.h"

@@ -11,7 +11,7 @@
 #include "engine/graphics/cModelController.h"
 #include "engine/graphics/cParticleResource.h"
 #include "engine/graphics/cParticleSystem.h"
-#include "engine/graphics/model_support.h"
+#include "model_support.h"
 #include "engine/math/Random.h"
 #include "engine/resources/cResourceHandle.h"
 #include "support/sample_content.h"

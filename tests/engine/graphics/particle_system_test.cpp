@@ -16,7 +16,7 @@
 #include "engine/graphics/Particle.h"
 #include "engine/graphics/cModelController.h"
 #include "engine/graphics/cParticleSystem.h"
-#include "engine/graphics/model_support.h"
+#include "model_support.h"
 #include "engine/math/Random.h"
 #include "engine/render/cCamera.h"
 #include "engine/render/cTexture.h"
@@ -657,7 +657,9 @@ TEST_F(ParticleSystemTest, DrawCopiesTheSquaresInListOrderWithTheTextureAndWitho
             EXPECT_EQ(a.v, b.v);
         }
 
-    // An inactive system still draws what it holds; an empty one draws nothing.
+    // An inactive system still draws what it holds; an empty one draws
+    // nothing, but still sets its texture stages and the identity world, so
+    // whatever is drawn next does not inherit the previous drawing's.
     system.Stop();
     system.SetLength(0.0f);
     system.SetLoop(false);
@@ -668,9 +670,15 @@ TEST_F(ParticleSystemTest, DrawCopiesTheSquaresInListOrderWithTheTextureAndWitho
     system.Update(0.1f);
     EXPECT_FALSE(system.IsActive());
     Device().ClearDrawRecords();
+    cGraphics::SetWorldMatrix(world);
+    cTexture::ClearStage(0);
+    system.GetTexture()->GetTexture()->Apply(1);
     system.Draw();
     EXPECT_TRUE(Device().GetDrawRecords().empty());
     Device().SetDrawRecording(false);
+    EXPECT_EQ(cGraphics::GetWorldMatrix(), IdentityMatrix);
+    EXPECT_EQ(Device().GetState().texture[0], system.GetTexture()->GetTexture()->GetTexture().get());
+    EXPECT_EQ(Device().GetState().texture[1], nullptr);
     g->EndFrame();
 }
 

@@ -8,7 +8,7 @@
 #include "cursor_support.h"
 #include "engine/gui/cCursorManager.h"
 #include "engine/render/cTexture.h"
-#include "model_support.h"
+#include "tests/engine/graphics/model_support.h"
 #include "platform/gpu/ImageDecode.h"
 #include "tools/contentgen/ModelWriter.h"
 

@@ -11,7 +11,7 @@
 #include "engine/gui/cCursorManager.h"
 #include "cursor_support.h"
 #include "engine/input/cInputManager.h"
-#include "model_support.h"
+#include "tests/engine/graphics/model_support.h"
 #include "platform/input/InputEventScript.h"
 #include "platform/window/Window.h"
 #include "tools/contentgen/ModelWriter.h"

@@ -123,6 +123,7 @@ TEST_F(PressTracker, ADragFollowsThePointerAndACapturingOneKeepsOthersFromTheInp
         Button(false);
         Frame();
         Frame();
+        Frame();
         EXPECT_FALSE(dragged->tracker.IsDragging());
         EXPECT_TRUE(target->tracker.IsHover()) << "the input is free again after the drop";
         delete dragged;

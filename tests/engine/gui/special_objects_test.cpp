@@ -90,7 +90,7 @@ TEST_F(SpecialObjects, TwoSiblingCamerasSwitchTheDrawingCameraAndThePickRayAtThe
     RayProbe* between = new RayProbe("between", scene->GetRoot());
     between->SetCollectFlag(true);
     auto* second = new cCameraObject("second", scene->GetRoot());
-    ScreenCamera(second->GetCamera());
+    kit::SetSceneCamera(second->GetCamera());
     second->GetCamera().SetOrtho(500, 0, 1024, 768, 1, 2000); // looks 500 units further right
     RayProbe* after = new RayProbe("after", scene->GetRoot());
     after->SetCollectFlag(true);

@@ -176,6 +176,13 @@ TEST_F(BasicWidgets, MenuItemsUnderOneParentFormARadioGroupWithTheirSelections)
     EXPECT_EQ(group->FindChild("plain")->GetProperty("menu_select"), "x") << "an unchanged state updates no sibling";
     items[2]->SetProperty("checked", "TRUE");
     checkedOnly(-1);
+
+    // A selection the tree deletes is forgotten; checking goes on without it.
+    delete items[0]->GetSelection();
+    EXPECT_EQ(items[0]->GetSelection(), nullptr);
+    items[0]->SetProperty("checked", "true");
+    EXPECT_TRUE(items[0]->IsChecked());
+    EXPECT_FALSE(items[1]->IsChecked());
 }
 
 TEST_F(BasicWidgets, PropertyBindingsReadAndWriteTheirTexts)

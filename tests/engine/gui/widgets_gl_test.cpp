@@ -11,7 +11,7 @@
 
 #include "engine/app/cGameInterface.h"
 #include "engine/app/cWin32Application.h"
-#include "engine/graphics/model_support.h"
+#include "tests/engine/graphics/model_support.h"
 #include "engine/gui/WidgetSupport.h"
 #include "engine/gui/WidgetTypes.h"
 #include "engine/gui/cButton.h"
@@ -135,7 +135,7 @@ TEST_F(WidgetsGl, PushedSdlEventsClickAButtonAndTypeIntoAnEditBox)
             sdl.MouseButton(0, true);
             return true;
         case 2:
-            EXPECT_TRUE(button->IsPressed());
+            EXPECT_TRUE(button->GetPress().IsPressed());
             sdl.MouseButton(0, false);
             return true;
         case 3:

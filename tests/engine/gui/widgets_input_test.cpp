@@ -79,11 +79,21 @@ TEST_F(InputWidgets, SliderEdgeValuesNeverDivideAndEarlyValuesApplyOnLoad)
     EXPECT_EQ(flat->GetValue(), 50);
     EXPECT_EQ(KnobX(flat), 100.0f) << "min equal to max: the knob stays at the start";
 
-    // A knob deleted later is forgotten: the value still sets.
+    // A knob deleted later, or moved to another parent, is forgotten: the
+    // value still sets; so is a deleted track.
     delete flat->GetKnob();
     flat->SetProperty("max", "60");
     EXPECT_EQ(flat->GetKnob(), nullptr);
     EXPECT_EQ(flat->GetValue(), 50);
+    delete flat->GetTrack();
+    EXPECT_EQ(flat->GetTrack(), nullptr);
+    cSlider* moved = MakeSlider();
+    cObject* knob = moved->GetKnob();
+    knob->SetParent(scene->GetRoot(), true);
+    moved->SetProperty("cur", "70");
+    EXPECT_EQ(moved->GetKnob(), nullptr);
+    EXPECT_EQ(moved->GetValue(), 70);
+    EXPECT_EQ(knob->GetTransform().GetWorld().m[3][0], 100.0f) << "the knob that moved away stays put";
 
     // A slider without a track or a knob: its own (empty) box, no room, no drag.
     auto* bare = Make<cSlider>("slider", "bare", "", 0, 0);

@@ -15,7 +15,7 @@
 #include "engine/render/cCamera.h"
 #include "engine/render/cGraphics.h"
 #include "engine/render/cVertexBuffer.h"
-#include "engine/render/render_support.h"
+#include "render_support.h"
 #include "support/gl_device.h"
 
 namespace rendertest {

@@ -1,4 +1,4 @@
-#include "engine/render/text_gl_support.h"
+#include "text_gl_support.h"
 
 #include <filesystem>
 

@@ -9,7 +9,7 @@
 #include "engine/math/Math.h"
 #include "engine/render/cGraphics.h"
 #include "engine/graphics/cGraphicsText.h"
-#include "engine/render/render_support.h"
+#include "render_support.h"
 #include "platform/gpu/GpuDevice.h"
 #include "text_support.h"
 

@@ -10,7 +10,7 @@
 
 #include "engine/render/cCamera.h"
 #include "engine/render/cGraphics.h"
-#include "engine/render/render_gl_support.h"
+#include "render_gl_support.h"
 
 namespace texgl {
 

@@ -4,7 +4,7 @@
 
 #include "engine/core/cStream.h"
 #include "engine/render/cTexture.h"
-#include "engine/render/texture_gl_support.h"
+#include "texture_gl_support.h"
 #include "platform/gpu/ImageDecode.h"
 
 namespace {

@@ -10,16 +10,16 @@
 #include "engine/core/cStream.h"
 #include "engine/render/cGraphics.h"
 #include "engine/render/cTexture.h"
-#include "engine/render/render_support.h"
+#include "render_support.h"
 #include "platform/gpu/ImageDecode.h"
-#include "platform/gpu/image_support.h"
+#include "tests/platform/gpu/image_support.h"
 
 namespace {
 
 using namespace rendertest;
 
 cMemoryStream Stream(const std::string& bytes) { return cMemoryStream(bytes.data(), uint32_t(bytes.size())); }
-cMemoryStream Stream(const imagetest::Bytes& bytes) { return cMemoryStream(bytes.data(), uint32_t(bytes.size())); }
+cMemoryStream Stream(const kit::ByteWriter& bytes) { return cMemoryStream(bytes.bytes.data(), uint32_t(bytes.Size())); }
 
 std::string Png(uint32_t w, uint32_t h, uint32_t argb = 0xFF336699)
 {
@@ -150,8 +150,8 @@ TEST_F(Textures, FormatIdAndPoolOfLoadedPictures)
                           {6, false, 6, true, uint32_t(Pool::SystemMem)}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.id);
-        imagetest::Bytes tga = imagetest::TgaHeader(2, 3, 1, 24, 0x20);
-        tga.bgr(0xFF0000).bgr(0x00FF00).bgr(0x0000FF);
+        kit::ByteWriter tga = imagetest::TgaHeader(2, 3, 1, 24, 0x20);
+        tga.U24(0xFF0000).U24(0x00FF00).U24(0x0000FF);
         cMemoryStream s = Stream(tga);
         cTexture t(s, c.id, c.managed);
         EXPECT_EQ(t.GetFormatId(), c.wantId);
@@ -189,7 +189,7 @@ TEST_F(Textures, UndecodableBytesLeaveAnEmptyTextureAndOneErrorLine)
 TEST_F(Textures, OversizedAndTruncatedPicturesFailCleanly)
 {
     LogCatcher log;
-    imagetest::Bytes huge = imagetest::TgaHeader(2, 60000, 60000, 32, 0x28).fill(100, 0);
+    kit::ByteWriter huge = imagetest::TgaHeader(2, 60000, 60000, 32, 0x28).Fill(100, 0);
     cMemoryStream s1 = Stream(huge);
     cTexture a(s1, 0, true);
     EXPECT_TRUE(a.IsEmpty());

@@ -7,7 +7,7 @@
 #include <memory>
 #include <random>
 
-#include "archiver_support.h"
+#include "tests/engine/archiver/archiver_support.h"
 #include "pack_support.h"
 #include "resource_support.h"
 #include "engine/core/cStream.h"

@@ -6,7 +6,7 @@
 #include <random>
 #include <thread>
 
-#include "archiver_support.h"
+#include "tests/engine/archiver/archiver_support.h"
 #include "pack_support.h"
 #include "resource_support.h"
 #include "engine/core/cFileStream.h"

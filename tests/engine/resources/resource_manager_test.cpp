@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "resource_support.h"
-#include "engine/app/cDirectory.h"
+#include "engine/files/cDirectory.h"
 #include "engine/core/Singletone.h"
 #include "engine/core/cStream.h"
 #include "engine/resources/cDataResource.h"

@@ -208,10 +208,11 @@ TEST_F(MountedResources, XmlResourceIsParsedAgainAfterFullReleaseAndKeptBetween)
     EXPECT_EQ(XmlGetAttribute(x->GetRoot(), "title", ""), "one"); // still readable
     Get<cXmlResource>("menu");
     EXPECT_EQ(XmlGetAttribute(x->GetRoot(), "title", ""), "two");
+    EXPECT_TRUE(x->Load());
     Release(x);
 }
 
-TEST_F(MountedResources, XmlThatDoesNotParseStillLoadsWithAnEmptyRoot)
+TEST_F(MountedResources, XmlThatDoesNotParseLoadsWithAnEmptyRootAndAnswersFalse)
 {
     folder.Write("data/broken.xml", "<a><b/>text after a child</a>");
     Mount();
@@ -219,6 +220,7 @@ TEST_F(MountedResources, XmlThatDoesNotParseStillLoadsWithAnEmptyRoot)
     ASSERT_NE(x, nullptr);
     EXPECT_EQ(x->GetRoot()->GetFirstChild(), nullptr);
     EXPECT_EQ(x->GetRoot()->GetFirstAttribute(), nullptr);
+    EXPECT_FALSE(x->Load());
     Release(x);
 }
 

@@ -7,7 +7,7 @@
 #include "engine/input/cInputManager.h"
 #include "engine/scene/cCameraObject.h"
 #include "engine/scene/cSceneManager.h"
-#include "model_support.h"
+#include "tests/engine/graphics/model_support.h"
 #include "platform/input/InputEventScript.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include "engine/scene/cMotionPlayer.h"
 #include "engine/scene/cObject.h"
 #include "engine/scene/cVisual.h"
-#include "engine/scene/motion_test_support.h"
+#include "motion_test_support.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "engine/scene/cMotionPlayer.h"
 #include "engine/scene/cObject.h"
 #include "engine/scene/cSceneManager.h"
-#include "engine/scene/motion_test_support.h"
+#include "motion_test_support.h"
 
 namespace {
 
@@ -123,6 +123,8 @@ TEST_F(MotionResourceTest, FilesBecomeMotionsThroughTheSceneManagersKind)
     ASSERT_TRUE(cut) << "the resource exists; its data does not";
     EXPECT_EQ(cut->GetData(), nullptr);
     EXPECT_EQ(log.Count("Motion 'cut' is corrupt"), 1) << log.Text();
+    EXPECT_FALSE(cut->Load()) << "a load that failed answers false";
+    EXPECT_TRUE(walk->Load());
 
     EXPECT_FALSE(GetMotionResource("missing"));
     EXPECT_EQ(log.Count("motion_resource[missing] not found"), 1) << log.Text();
@@ -291,6 +293,19 @@ TEST_F(MotionPlayerTest, ClipWindowOnTheKeyAxis)
     EXPECT_NEAR(X(), 25.0f, 1e-4);
     p.Update(2.0f);
     EXPECT_NEAR(X(), 30.0f, 1e-4);
+}
+
+TEST_F(MotionPlayerTest, AClipWhoseEndIsNotAKeyTimeWeighsBeyondItsKeys)
+{
+    // Keys 0..4; the clip ends at 3.5, between keys: SetTime finds its keys
+    // on the clip's axis (2.17: keys 2 and 3), the pose is weighed on the
+    // window's (key time 1.86: weight -0.14 between them).
+    cMotionPlayer& p = Player(Slide(5), {"part", 0, 3.5f, 1.0f, "", false});
+    p.Play("part");
+    p.SetTime(0.62f);
+    EXPECT_EQ(p.GetPreviousKey(), 2);
+    EXPECT_EQ(p.GetNextKey(), 3);
+    EXPECT_NEAR(X(), 18.6f, 1e-3);
 }
 
 TEST_F(MotionPlayerTest, SetTimeShowsThePoseAndKeepsThePlayingFlag)

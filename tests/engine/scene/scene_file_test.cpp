@@ -14,7 +14,7 @@
 #include "engine/scene/cSceneManager.h"
 #include "engine/scene/cSceneNode.h"
 #include "engine/scene/cSceneResource.h"
-#include "engine/scene/scene_support.h"
+#include "scene_support.h"
 #include "support/alloc_probe.h"
 #include "support/byte_writer.h"
 #include "support/log_catcher.h"
@@ -273,7 +273,7 @@ TEST_F(SceneFileTest, DataCutShortAtAnyByteIsRefused)
     cSceneResource cut("cut", cResourceSource(cutPath));
     kit::LogCatcher log;
     cut.Register();
-    EXPECT_TRUE(cut.Load());
+    EXPECT_FALSE(cut.Load());
     EXPECT_FALSE(cut.GetRoot());
     EXPECT_TRUE(log.Contains("Scene \"cut\" is corrupt")) << log.Text();
     cObject form("form", nullptr);
@@ -282,6 +282,31 @@ TEST_F(SceneFileTest, DataCutShortAtAnyByteIsRefused)
     EXPECT_EQ(form.GetHierarchy().GetChildCount(), 0u);
     EXPECT_TRUE(log.Contains("Scene \"nowhere\" is missing")) << log.Text();
     cut.Unregister();
+}
+
+// A damaged tree of 512 KB: nodes nested as deep as allowed, each level's
+// child count as large as the bytes left allow, then zeros, which read as
+// empty nodes. What reading it holds at once must stay in proportion to
+// the file, however many levels are open.
+TEST_F(SceneFileTest, NestedChildCountsHoldMemoryInProportionToTheFile)
+{
+    constexpr size_t kSize = 512 * 1024;
+    constexpr size_t kMinNodeBytes = 82;
+    kit::ByteWriter w;
+    for (int depth = 0; depth < kMaxSceneDepth; ++depth) {
+        NodeHead(w, "", 0, "", "", 0, 1, 1);
+        w.U32(uint32_t((kSize - w.Size() - 4) / kMinNodeBytes));
+    }
+    ASSERT_LT(w.Size(), kSize);
+    w.bytes.resize(kSize);
+    alloc_probe::Reset();
+    cSceneNode node;
+    std::string error;
+    EXPECT_FALSE(Read(w.bytes, node, &error));
+    EXPECT_NE(error.find("ends"), std::string::npos) << error;
+    if (alloc_probe::Active()) {
+        EXPECT_LT(alloc_probe::Peak(), alloc_probe::kHeldPerFileByte * kSize) << alloc_probe::Peak() << " bytes held";
+    }
 }
 
 TEST_F(SceneFileTest, HugeCountsAndDeepNestingAreRefusedCheaply)

@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "engine/graphics/cModelController.h"
-#include "engine/graphics/model_support.h"
+#include "tests/engine/graphics/model_support.h"
 #include "engine/gui/cMaskedModelVisual.h"
 #include "engine/render/cCamera.h"
 #include "engine/render/cTexture.h"

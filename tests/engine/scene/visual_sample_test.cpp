@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/graphics/model_support.h"
+#include "tests/engine/graphics/model_support.h"
 #include "engine/gui/cMaskedModelVisual.h"
 #include "engine/gui/cTextVisual.h"
 #include "engine/scene/cObject.h"

@@ -9,9 +9,9 @@
 
 #include "tools/oggenc/OggEncoder.h"
 #include "platform/audio/Mixer.h"
-#include "platform/system/Clock.h"
 #include "support/byte_writer.h"
 #include "support/log_catcher.h"
+#include "support/manual_clock.h"
 #include "support/temp_dir.h"
 
 class cSoundManager;
@@ -54,15 +54,7 @@ cStream* StreamOf(const Bytes& bytes);
 // Every PCM byte of an Ogg file, decoded straight through libvorbisfile.
 Bytes DecodeOggDirect(const Bytes& ogg);
 
-class ManualClock : public platform::Clock {
-public:
-    int64_t Counter() override { return m_ticks; }
-    int64_t Frequency() override { return 1000000000; }
-    void Advance(double seconds) { m_ticks += static_cast<int64_t>(seconds * 1e9 + 0.5); }
-
-private:
-    int64_t m_ticks = 1000000000;
-};
+using kit::ManualClock;
 
 // The sound manager on a mixer the test runs, with streaming steps the test
 // takes: Step mixes a period of sound, moves the clock on and runs one step

@@ -2,8 +2,11 @@
 // data cut short), the inline form of resource list files, and packs.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "text_support.h"
 #include "engine/core/cStream.h"
+#include "engine/core/cXmlDocument.h"
 #include "engine/resources/cResourceManager.h"
 #include "engine/resources/cResourcePack.h"
 #include "engine/text/cTextManager.h"
@@ -122,7 +125,7 @@ TEST(TextResource, EveryTruncationKeepsOnlyWholeEntriesAndIsLogged)
         cTextResource resource("cut", MemorySource(cut));
         bool loaded = false;
         const std::string log = CaptureLog([&] { loaded = resource.Load(); });
-        EXPECT_TRUE(loaded) << length;
+        EXPECT_FALSE(loaded) << length;
         EXPECT_TRUE(IsPartOf(resource.GetTable(), FixtureTable())) << length;
         EXPECT_NE(log.find("Text resource \"cut\""), std::string::npos) << length;
         cMemoryStream again(cut.data(), uint32_t(cut.size()));
@@ -144,7 +147,7 @@ TEST(TextResource, HugeCountsAreRefusedBeforeAnythingIsAllocated)
     const Bytes texts = ByteWriter().U32(1).Str("c").U32(1).Str("s").U32(0x20000000).Str("n").U32(0x7FFFFFFF).bytes;
     for (const Bytes& bytes : {chapters, texts}) {
         cTextResource resource("huge", MemorySource(bytes));
-        CaptureLog([&] { EXPECT_TRUE(resource.Load()); });
+        CaptureLog([&] { EXPECT_FALSE(resource.Load()); });
         for (const auto& [name, chapter] : resource.GetTable())
             for (const auto& [s, section] : chapter) {
                 EXPECT_TRUE(section.empty());
@@ -156,9 +159,9 @@ TEST(TextResource, AnUnreadableSourceLoadsEmptyAndIsLogged)
 {
     TempFolder folder;
     cTextResource resource("gone", cResourceSource(folder / "missing.bin"));
-    bool loaded = false;
+    bool loaded = true;
     const std::string log = CaptureLog([&] { loaded = resource.Load(); });
-    EXPECT_TRUE(loaded);
+    EXPECT_FALSE(loaded);
     EXPECT_TRUE(resource.GetTable().empty());
     EXPECT_NE(log.find("gone"), std::string::npos);
 }
@@ -214,6 +217,29 @@ TEST(TextResource, InlineDeclarationInAResourceListShipsInPacksInTheBinaryForm)
     fromPack->AddRef();
     EXPECT_EQ(fromPack->GetTable(), expected);
     resources->ReleaseResource(fromPack);
+}
+
+// One phrase of four million escaped line breaks (8 MB) imports in one pass
+// over its text. Replacing the escapes one at a time in place moves the rest
+// of the text at each of them: hours for this phrase instead of
+// milliseconds, which the test's time-out stops.
+TEST(TextResource, APhraseOfMillionsOfEscapedLineBreaksImportsInOnePass)
+{
+    constexpr size_t kBreaks = size_t(4) << 20;
+    std::string escapes;
+    escapes.reserve(2 * kBreaks);
+    for (size_t i = 0; i < kBreaks; ++i)
+        escapes += "\\n";
+    cXmlDocument doc("texts");
+    ASSERT_TRUE(doc.ParseText("<resource><chapter name=\"c\"><section name=\"s\"><phrase name=\"p\" text=\"x" +
+                              escapes + "y\"/></section></chapter></resource>"));
+    cTextResource texts("texts", cResourceSource());
+    texts.ImportXml(&doc.root);
+    const std::u16string& text = texts.GetTable().at("c").at("s").at("p");
+    ASSERT_EQ(text.size(), kBreaks + 2);
+    EXPECT_EQ(text.front(), u'x');
+    EXPECT_EQ(text.back(), u'y');
+    EXPECT_EQ(size_t(std::count(text.begin(), text.end(), u'\n')), kBreaks);
 }
 
 TEST(TextResource, WriteDataOfANeverLoadedResourceWritesItsSourcesTexts)

@@ -25,7 +25,7 @@
 #include "engine/gui/cTextObject.h"
 #include "engine/gui/cTextVisual.h"
 #include "engine/input/cInputManager.h"
-#include "engine/render/render_gl_support.h"
+#include "tests/engine/render/render_gl_support.h"
 #include "engine/resources/cResourceManager.h"
 #include "engine/scene/cCameraObject.h"
 #include "engine/scene/cSceneManager.h"

@@ -12,7 +12,7 @@
 #include "engine/gui/cCursorManager.h"
 #include "engine/input/cInputManager.h"
 #include "engine/graphics/cGraphicsText.h"
-#include "engine/render/render_gl_support.h"
+#include "tests/engine/render/render_gl_support.h"
 #include "engine/resources/cResourceManager.h"
 #include "engine/text/cTextManager.h"
 #include "game/app/cGame.h"

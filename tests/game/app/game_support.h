@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "engine/render/render_gl_support.h"
+#include "tests/engine/render/render_gl_support.h"
 #include "engine/resources/cResourceManager.h"
 #include "engine/text/cTextManager.h"
 #include "support/temp_dir.h"

@@ -13,11 +13,11 @@
 #include "engine/scene/cObject.h"
 #include "engine/scene/cMotionPlayer.h"
 #include "game/core/cGameProgress.h"
-#include "model_support.h"
+#include "support/alloc_probe.h"
+#include "support/byte_writer.h"
 #include "support/temp_dir.h"
 
 namespace fs = std::filesystem;
-using modeltest::Bytes;
 
 namespace {
 
@@ -123,7 +123,7 @@ TEST(GameProgress, ANewProgressIs69ZeroBytesAndResetCountsTheGameAtItsOffset)
 
 TEST(GameProgress, AHandAssembledFileReadsFieldByFieldInItsOrder)
 {
-    Bytes b;
+    kit::ByteWriter b;
     b.Str("loc2");                                          // currentLocation
     b.U32(1).Str("key").U32(2);                             // inventory
     b.U32(1).Str("loc1").Str("main").U32(2).U8(7).U8(8)     // record: state, scenario bytes
@@ -142,7 +142,7 @@ TEST(GameProgress, AHandAssembledFileReadsFieldByFieldInItsOrder)
     b.U32(1).Str("amb1");                                   // soundLoops
 
     cGameProgress p;
-    Read(p, b.Data());
+    Read(p, b.Text());
     EXPECT_EQ(p.currentLocation, "loc2");
     EXPECT_EQ(p.inventory, (std::vector<cInventoryItem>{{"key", 2}}));
     ASSERT_EQ(p.locationRecords.count("loc1"), 1u);
@@ -170,7 +170,7 @@ TEST(GameProgress, AHandAssembledFileReadsFieldByFieldInItsOrder)
     EXPECT_EQ(p.soundLoops, (std::vector<std::string>{"amb1"}));
 
     // Written back, the same bytes but for the bool of 2, which is written 1.
-    std::string same = b.Data();
+    std::string same = b.Text();
     same[same.find("open") - 5] = 1;
     EXPECT_EQ(Written(p), same);
 }
@@ -231,11 +231,11 @@ TEST(GameProgress, CutShortAndGarbageFilesChangeNothingAndAllocateNoMoreThanTheF
         }
     // Object states nested far deeper than any scene: a chain of children.
     {
-        Bytes deep;
+        kit::ByteWriter deep;
         deep.Str("").U32(0).U32(1).Str("r").Str("").U32(0).Str("");
         for (int i = 0; i < 100000; ++i)
             deep.Str("n").U32(1);
-        cases.emplace_back("deep object states", deep.Data());
+        cases.emplace_back("deep object states", deep.Text());
     }
     cases.emplace_back("one byte of garbage", std::string(1, '\x7F'));
     cases.emplace_back("all 0xFF", std::string(200, '\xFF'));
@@ -246,10 +246,10 @@ TEST(GameProgress, CutShortAndGarbageFilesChangeNothingAndAllocateNoMoreThanTheF
         p.inventory = {{"kept", 5}};
         p.hintCharge = 0.25f;
         const std::string before = Written(p);
-        modeltest::ResetLargestAllocation();
+        alloc_probe::Reset();
         Read(p, bytes);
-        if (modeltest::AllocationProbeActive()) {
-            EXPECT_LE(modeltest::LargestAllocation(), bytes.size() * 2 + 4096) << what;
+        if (alloc_probe::Active()) {
+            EXPECT_LE(alloc_probe::Largest(), bytes.size() * 2 + 4096) << what;
         }
         const std::string after = Written(p);
         // Every field is needed, so a cut file never reads whole.
@@ -257,6 +257,32 @@ TEST(GameProgress, CutShortAndGarbageFilesChangeNothingAndAllocateNoMoreThanTheF
             EXPECT_EQ(after, before) << what;
         }
     }
+}
+
+// A damaged save of 192 KB: object states nested as deep as allowed, each
+// level's child count as large as the bytes left allow, then zeros, which
+// read as empty states. What reading it holds at once must stay in
+// proportion to the file, however many levels are open.
+TEST(GameProgress, NestedStateCountsHoldMemoryInProportionToTheFile)
+{
+    constexpr size_t kSize = 192 * 1024;
+    constexpr size_t kMinStateBytes = 18;
+    Bytes b;
+    b.Str("").U32(0).U32(1).Str("").Str("").U32(0);  // location, inventory, one record: key, state, scenario
+    for (int depth = 0; depth < cGameProgress::kMaxObjectDepth; ++depth)
+        b.Str("").U32(uint32_t((kSize - b.Size() - 4) / kMinStateBytes));
+    ASSERT_LT(b.Size(), kSize);
+    b.Raw(std::string(kSize - b.Size(), '\0'));
+
+    cGameProgress p;
+    p.currentLocation = "kept";
+    const std::string before = Written(p);
+    alloc_probe::Reset();
+    Read(p, b.Data());
+    if (alloc_probe::Active()) {
+        EXPECT_LT(alloc_probe::Peak(), alloc_probe::kHeldPerFileByte * kSize) << alloc_probe::Peak() << " bytes held";
+    }
+    EXPECT_EQ(Written(p), before);
 }
 
 TEST(GameProgress, InventoryCounts)

@@ -18,7 +18,7 @@
 #include "platform/input/InputEventScript.h"
 #include "support/sample_content.h"
 #include "support/temp_dir.h"
-#include "widgets_gl_support.h"
+#include "tests/engine/gui/widgets_gl_support.h"
 
 namespace {
 

@@ -1,10 +1,11 @@
 #pragma once
-// The locations' bench: the widget bench (CPU-only device, scene manager,
-// scripted input, a camera over the logical screen) with the sample's
-// location1 (its art from contentgen, its scene, scenario and texts from
-// content/) and the test's own scenes mounted, a clock the test moves, and
-// stand-ins for the panel, the conversation form, the help window and the
-// map that record what the location asks of them.
+// The locations' bench: the widget bench (the kit's scene bench: CPU-only
+// device, scene manager, scripted input, a camera over the logical screen,
+// the application's clock moved by the frames) with the sample's location1
+// (its art from contentgen, its scene, scenario and texts from content/) and
+// the test's own scenes mounted, and stand-ins for the panel, the
+// conversation form, the help window and the map that record what the
+// location asks of them.
 
 #include <gtest/gtest.h>
 
@@ -19,22 +20,10 @@
 #include "engine/text/cTextManager.h"
 #include "game/core/cGameServices.h"
 #include "game/location/cLocationForm.h"
-#include "support/sample_content.h"
 #include "support/temp_dir.h"
-#include "widget_support.h"
+#include "tests/engine/gui/widget_support.h"
 
 namespace locationtest {
-
-// The clock the application reads, moved by the test.
-class TestClock : public platform::Clock {
-public:
-    int64_t Counter() override { return m_ticks; }
-    int64_t Frequency() override { return 1000000; }
-    void Advance(double seconds) { m_ticks += int64_t(seconds * 1e6 + 0.5); }
-
-private:
-    int64_t m_ticks = 1000000;
-};
 
 // The panel as the location sees it: tooltips recorded, an item that can be
 // carried, and a form of its own (for "the pointer is over the panel").
@@ -72,11 +61,10 @@ protected:
     void SetUp() override
     {
         WidgetTest::SetUp();
-        cWin32Application::GetInstance()->SetClock(&clock);
         WriteTestScenes();
         cResourceManager::GetInstance()->Mount(m_extra.Path());
-        ASSERT_NO_FATAL_FAILURE(kit::MountSample(m_sample.Path(), {"location1"}, kit::HandWritten::Copied));
-        cResourceManager::GetInstance()->Mount(m_sample.Path() + "/localization");
+        ASSERT_NO_FATAL_FAILURE(MountSample({"location1"}, kit::HandWritten::Copied));
+        cResourceManager::GetInstance()->Mount(sample.Path() + "/localization");
         cTextManager::GetInstance()->ImportXml(cResourceHandle<cXmlResource>("location1_texts"));
         cGameServices::Panel().Set(&panel);
         cGameServices::Dialogs().Set(&dialogs);
@@ -105,22 +93,16 @@ protected:
         return location;
     }
 
-    // A frame of dt seconds on the clock too.
-    void Step(float dt)
-    {
-        clock.Advance(dt);
-        Frame(dt);
-    }
     // A press of the left button at world (x, y) for a frame, then released
     // (the release is read a frame late: one frame more).
     void ClickAt(float x, float y, float dt = 1.0f / 60.0f)
     {
         MoveTo(x, y);
         Button(true);
-        Step(dt);
+        Frame(dt);
         Button(false);
-        Step(dt);
-        Step(dt);
+        Frame(dt);
+        Frame(dt);
     }
     // The centre of an object's picture, in world units.
     static void Centre(cObject* o, float& x, float& y)
@@ -138,12 +120,10 @@ protected:
     }
     static float Alpha(cObject* o) { return o->GetTransform().GetLocalColor().a; }
 
-    TestClock clock;
     PanelStandIn panel;
     DialogsStandIn dialogs;
     MapStandIn map;
     kit::TempDir m_extra{"rqx-location-extra"};
-    kit::TempDir m_sample{"rqx-location-sample"};
 };
 
 }

@@ -66,9 +66,9 @@ protected:
     void Press(std::uint8_t code)
     {
         script.Key(code, true);
-        Step(1.0f / 60.0f);
+        Frame(1.0f / 60.0f);
         script.Key(code, false);
-        Step(1.0f / 60.0f);
+        Frame(1.0f / 60.0f);
     }
 };
 
@@ -158,7 +158,7 @@ TEST_F(Location1, OnlyTheExactTextTrueClassifies)
     EXPECT_TRUE(location->IsJustClose());
     // No scenario: nothing runs, and frames go by.
     EXPECT_EQ(location->GetRunning(), nullptr);
-    Step(0.1f);
+    Frame(0.1f);
 }
 
 TEST_F(Location1, DottedPathsAndTheParentPart)
@@ -214,7 +214,7 @@ TEST_F(Location1, ThePointerHoversTheNearestClickableTheEarlierOfTwoAtOneDepth)
         if (c.before)
             c.before();
         MoveTo(c.x, c.y);
-        Step(1.0f / 60.0f);
+        Frame(1.0f / 60.0f);
         EXPECT_EQ(location->GetHovered(), c.hovered) << c.what;
         ASSERT_FALSE(panel.tooltips.empty());
         EXPECT_EQ(panel.tooltips.back(), c.tooltip) << c.what;
@@ -250,7 +250,7 @@ TEST_F(Location1, AClickReachesTheScenarioOnlyWhenNothingElseHasIt)
             c.before(location);
         ClickOn(key);
         for (int i = 0; i < 40; ++i)
-            Step(0.05f);
+            Frame(0.05f);
         EXPECT_EQ(location->GetLastClicked(), c.taken ? "key" : "") << c.what;
         EXPECT_EQ(key->IsVisible(), !c.taken) << c.what;
         EXPECT_EQ(location->GetCurrentStateName(), c.taken ? "has_key" : "main") << c.what;
@@ -262,7 +262,7 @@ TEST_F(Location1, AClickReachesTheScenarioOnlyWhenNothingElseHasIt)
         panel = PanelStandIn();
         dialogs.active = false;
         scene->DeleteLater(location);
-        Step(0.0f);
+        Frame(0.0f);
     }
 }
 
@@ -276,7 +276,7 @@ TEST_F(Location1, TheKeyFadesOutInFiveTenthsOfASecondAndHidesOnTheFifth)
     Button(true);
     const float alphas[] = {0.8f, 0.6f, 0.4f, 0.2f, 0.0f};
     for (int i = 0; i < 5; ++i) {
-        Step(0.1f);
+        Frame(0.1f);
         Button(false);
         EXPECT_NEAR(Alpha(key), alphas[i], 1e-5f) << "step " << i + 1;
         EXPECT_EQ(key->IsVisible(), i < 4) << "step " << i + 1;
@@ -284,7 +284,7 @@ TEST_F(Location1, TheKeyFadesOutInFiveTenthsOfASecondAndHidesOnTheFifth)
     }
     // The "delay" waiting for the fade ends in the next frame.
     EXPECT_EQ(location->GetCurrentStateName(), "main");
-    Step(0.1f);
+    Frame(0.1f);
     EXPECT_EQ(location->GetCurrentStateName(), "has_key");
     EXPECT_TRUE(location->GetFades().empty());
 }
@@ -297,18 +297,18 @@ TEST_F(Location1, ThreeFadesWithOneFinishedKeepWhatADelayWaitsForRight)
     cObject* door = location->FindObject("door");
     cObject* drawer = location->FindObject("drawer");
     location->StartFade(key, false);
-    Step(0.3f);
+    Frame(0.3f);
     // An invisible object fading out is shown at alpha 1 first.
     location->StartFade(drawer, false);
     EXPECT_TRUE(drawer->IsVisible());
     EXPECT_FLOAT_EQ(Alpha(drawer), 1.0f);
     location->StartFade(door, true);
     EXPECT_FLOAT_EQ(Alpha(door), 0.0f);
-    Step(0.25f);
+    Frame(0.25f);
     EXPECT_FALSE(key->IsVisible());
     EXPECT_EQ(location->GetFades().size(), 2u);
     EXPECT_TRUE(location->AreEffectsBusy());
-    Step(0.3f);
+    Frame(0.3f);
     EXPECT_TRUE(location->GetFades().empty());
     EXPECT_FALSE(location->AreEffectsBusy());
     EXPECT_FALSE(drawer->IsVisible());
@@ -319,7 +319,7 @@ TEST_F(Location1, ThreeFadesWithOneFinishedKeepWhatADelayWaitsForRight)
     location->StartFade(knob, false);
     EXPECT_TRUE(location->AreEffectsBusy());
     scene->DeleteLater(knob);
-    Step(0.1f);
+    Frame(0.1f);
     EXPECT_TRUE(location->GetFades().empty());
     EXPECT_FALSE(location->AreEffectsBusy());
 }
@@ -333,11 +333,11 @@ TEST_F(Location1, NothingMovesBehindTheWorkingMap)
     cObject* key = location->FindObject("key");
     location->StartFade(key, false);
     ClickOn(location->FindObject("toolbox"));
-    Step(0.2f);
+    Frame(0.2f);
     EXPECT_FLOAT_EQ(Alpha(key), 1.0f);
     EXPECT_FALSE(location->FindObject("drawer")->IsVisible());
     map.form = nullptr;
-    Step(0.2f);
+    Frame(0.2f);
     EXPECT_NEAR(Alpha(key), 0.6f, 1e-5f);
 }
 
@@ -351,7 +351,7 @@ TEST_F(Location1, TheScenarioUsesEveryObjectAndFlowCommand)
     cObject* drawer = location->FindObject("drawer");
     auto settle = [&](float seconds) {
         for (float t = 0; t < seconds; t += 0.1f)
-            Step(0.1f);
+            Frame(0.1f);
     };
     // "animation_loop": the pendulum swings.
     EXPECT_TRUE(location->GetMotionControl().IsPlaying("pendulum"));
@@ -396,7 +396,7 @@ TEST_F(Location1, TheScenarioUsesEveryObjectAndFlowCommand)
     ClickOn(door);
     EXPECT_TRUE(location->GetAnimationControl().IsPlaying("door_open"));
     EXPECT_FALSE(location->FindObject("door.knob")->IsVisible());
-    Step(0.5f);
+    Frame(0.5f);
     EXPECT_EQ(location->GetCurrentStateName(), "has_key");
     settle(0.6f);
     EXPECT_EQ(location->GetCurrentStateName(), "door_open");
@@ -441,13 +441,13 @@ TEST_F(Location1, CheatKeysTravelBetweenNumberedLocationsAndRestart)
         cLocationInterface::sHideAtOnce = false;
         cLocationInterface::sReplaced = nullptr;
         scene->DeleteLater(location);
-        Step(0.0f);
+        Frame(0.0f);
     }
     // F2 starts the current location over.
     cLocationForm* location = Enter("location1");
     ClickOn(location->FindObject("key"));
     for (int i = 0; i < 10; ++i)
-        Step(0.1f);
+        Frame(0.1f);
     ASSERT_EQ(location->GetCurrentStateName(), "has_key");
     Press(key::F2);
     EXPECT_EQ(location->GetCurrentStateName(), "main");
@@ -464,15 +464,15 @@ TEST_F(Location1, AScenarioWithoutStartupOrWithAMissingStateStopsQuietly)
     cLocationForm* location = Enter("nostartup");
     EXPECT_EQ(location->GetRunning(), nullptr);
     EXPECT_EQ(location->GetCurrentState(), nullptr);
-    Step(0.1f);
+    Frame(0.1f);
     // Entering "main" by hand: its "state" names a state that is not there.
     location->SetScenarioState("main");
     location->SetRunning(location->GetCurrentState());
-    Step(0.1f);
+    Frame(0.1f);
     EXPECT_EQ(location->GetRunning(), nullptr);
     EXPECT_EQ(location->GetCurrentStateName(), "");
     EXPECT_TRUE(log.Contains("Location 'nostartup' error. State 'elsewhere' not found."));
-    Step(0.1f);
+    Frame(0.1f);
 }
 
 } // namespace

@@ -134,6 +134,39 @@ TEST(Mixer, EachSourceFormatBecomesStereo16)
     }
 }
 
+TEST(Mixer, EveryFrameOfARunIsScaledAlikeInEachFormat)
+{
+    // 37 frames: runs of four frames at a time and the frames left over.
+    constexpr uint32_t kFrames = 37;
+    for (uint16_t channels : {1, 2})
+        for (uint16_t bits : {8, 16})
+            for (int32_t volume : {0, -600}) {
+                SCOPED_TRACE(std::to_string(channels) + " channels, " + std::to_string(bits) + " bits, volume " +
+                             std::to_string(volume));
+                const uint32_t frameBytes = channels * bits / 8u;
+                std::vector<uint8_t> bytes(kFrames * frameBytes);
+                uint32_t seed = 7u * channels + bits;
+                for (uint8_t& b : bytes) {
+                    seed = seed * 1664525u + 1013904223u;
+                    b = uint8_t(seed >> 24);
+                }
+                auto mixer = Mixer::Create();
+                auto buffer = mixer->CreateBuffer(Desc(channels, bits, 44100, uint32_t(bytes.size())));
+                ASSERT_TRUE(buffer);
+                Write(*buffer, 0, bytes);
+                ASSERT_TRUE(buffer->SetVolume(volume));
+                buffer->Play(0);
+                const std::vector<int16_t> out = Mix(*mixer, kFrames);
+                const int32_t gain = int32_t(std::lround(VolumeToGain(volume) * 65536.0f));
+                for (uint32_t f = 0; f < kFrames; ++f)
+                    for (uint32_t side = 0; side < 2; ++side) {
+                        const uint8_t* p = bytes.data() + f * frameBytes + (channels == 2 ? side : 0) * bits / 8u;
+                        const int32_t sample = bits == 8 ? (int32_t(p[0]) - 128) * 256 : int16_t(p[0] | p[1] << 8);
+                        ASSERT_EQ(out[2 * f + side], int16_t((sample * gain + 32768) >> 16)) << "frame " << f;
+                    }
+            }
+}
+
 TEST(Mixer, NewBuffersHoldSilenceIn8BitAnd16Bit)
 {
     for (uint16_t bits : {8, 16}) {

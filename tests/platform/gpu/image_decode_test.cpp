@@ -11,7 +11,7 @@
 #include "platform/gpu/GpuDevice.h"
 #include "platform/gpu/ImageDecode.h"
 #include "platform/gpu/Screenshot.h"
-#include "platform/gpu/image_support.h"
+#include "image_support.h"
 #include "support/null_device.h"
 #include "support/temp_dir.h"
 
@@ -24,7 +24,7 @@ constexpr uint32_t R = 0xFFFF0000, G = 0xFF00FF00, B = 0xFF0000FF, W = 0xFFFFFFF
 
 struct GoodCase {
     const char* name;
-    Bytes file;
+    kit::ByteWriter file;
     ImageFileFormat format;
     uint32_t width, height;
     std::vector<uint32_t> pixels;  // row 0 at the top
@@ -47,7 +47,7 @@ void ExpectDecodes(const GoodCase& c)
     Image img;
     ImageFileFormat f = ImageFileFormat::Unknown;
     std::string why;
-    ASSERT_EQ(DecodeImage(c.file.data(), c.file.size(), img, &f, kMaxSurfaceSize, &why), ImageError::None) << why;
+    ASSERT_EQ(DecodeImage(c.file.bytes.data(), c.file.Size(), img, &f, kMaxSurfaceSize, &why), ImageError::None) << why;
     EXPECT_EQ(f, c.format);
     EXPECT_EQ(img.width, c.width);
     EXPECT_EQ(img.height, c.height);
@@ -60,86 +60,86 @@ std::vector<GoodCase> TgaCases()
 {
     std::vector<GoodCase> cases;
     {
-        Bytes f = TgaHeader(2, 2, 2, 24, 0);  // rows stored bottom row first
-        f.bgr(R).bgr(G).bgr(B).bgr(W);
+        kit::ByteWriter f = TgaHeader(2, 2, 2, 24, 0);  // rows stored bottom row first
+        f.U24(R).U24(G).U24(B).U24(W);
         cases.push_back({"24-bit, bottom-left origin", f, ImageFileFormat::Tga, 2, 2, {B, W, R, G}});
     }
     {
-        Bytes f = TgaHeader(2, 2, 2, 24, 0x20);
-        f.bgr(R).bgr(G).bgr(B).bgr(W);
+        kit::ByteWriter f = TgaHeader(2, 2, 2, 24, 0x20);
+        f.U24(R).U24(G).U24(B).U24(W);
         cases.push_back({"24-bit, top-left origin", f, ImageFileFormat::Tga, 2, 2, {R, G, B, W}});
     }
     {
-        Bytes f = TgaHeader(2, 2, 1, 24, 0x30);  // top origin, right to left
-        f.bgr(R).bgr(G);
+        kit::ByteWriter f = TgaHeader(2, 2, 1, 24, 0x30);  // top origin, right to left
+        f.U24(R).U24(G);
         cases.push_back({"right-to-left columns", f, ImageFileFormat::Tga, 2, 1, {G, R}});
     }
     {
-        Bytes f = TgaHeader(2, 1, 1, 32, 0x28);
-        f.bgra(0x80112233);
+        kit::ByteWriter f = TgaHeader(2, 1, 1, 32, 0x28);
+        f.U32(0x80112233);
         cases.push_back({"32-bit with 8 alpha bits", f, ImageFileFormat::Tga, 1, 1, {0x80112233}});
     }
     {
-        Bytes f = TgaHeader(2, 1, 1, 32, 0x20);
-        f.bgra(0x80112233);
+        kit::ByteWriter f = TgaHeader(2, 1, 1, 32, 0x20);
+        f.U32(0x80112233);
         cases.push_back({"32-bit without alpha bits is opaque", f, ImageFileFormat::Tga, 1, 1, {0xFF112233}});
     }
     {
-        Bytes f = TgaHeader(2, 1, 2, 16, 0x21);
-        f.u16(0x7C00).u16(0x83E0);
+        kit::ByteWriter f = TgaHeader(2, 1, 2, 16, 0x21);
+        f.U16(0x7C00).U16(0x83E0);
         cases.push_back({"16-bit with an alpha bit", f, ImageFileFormat::Tga, 1, 2, {0x00FF0000, G}});
     }
     {
-        Bytes f = TgaHeader(2, 1, 1, 15, 0x20);
-        f.u16(0x001F);
+        kit::ByteWriter f = TgaHeader(2, 1, 1, 15, 0x20);
+        f.U16(0x001F);
         cases.push_back({"15-bit", f, ImageFileFormat::Tga, 1, 1, {B}});
     }
     {
-        Bytes f = TgaHeader(3, 2, 1, 8, 0x20);
-        f.u8(0x00).u8(0x80);
+        kit::ByteWriter f = TgaHeader(3, 2, 1, 8, 0x20);
+        f.U8(0x00).U8(0x80);
         cases.push_back({"8-bit grey", f, ImageFileFormat::Tga, 2, 1, {K, 0xFF808080}});
     }
     {
-        Bytes f = TgaHeader(1, 2, 1, 8, 0x20, 1, 0, 2, 24);
-        f.bgr(R).bgr(B).u8(1).u8(0);
+        kit::ByteWriter f = TgaHeader(1, 2, 1, 8, 0x20, 1, 0, 2, 24);
+        f.U24(R).U24(B).U8(1).U8(0);
         cases.push_back({"colour-mapped", f, ImageFileFormat::Tga, 2, 1, {B, R}});
     }
     {
-        Bytes f = TgaHeader(1, 2, 1, 8, 0x20, 1, 5, 2, 32);
-        f.bgra(0x40FF0000).bgra(B).u8(6).u8(5);
+        kit::ByteWriter f = TgaHeader(1, 2, 1, 8, 0x20, 1, 5, 2, 32);
+        f.U32(0x40FF0000).U32(B).U8(6).U8(5);
         cases.push_back({"colour map starting at entry 5", f, ImageFileFormat::Tga, 2, 1, {B, 0x40FF0000}});
     }
     {
-        Bytes f = TgaHeader(2, 1, 1, 24, 0x20, 0, 0, 0, 0, 3);
-        f.str("abc").bgr(G);
+        kit::ByteWriter f = TgaHeader(2, 1, 1, 24, 0x20, 0, 0, 0, 0, 3);
+        f.Raw("abc").U24(G);
         cases.push_back({"identification field skipped", f, ImageFileFormat::Tga, 1, 1, {G}});
     }
     {
-        Bytes f = TgaHeader(10, 3, 2, 24, 0x20);
-        f.u8(0x82).bgr(R);                  // run of 3
-        f.u8(0x01).bgr(G).bgr(B);           // 2 stored
-        f.u8(0x80).bgr(W);                  // run of 1
+        kit::ByteWriter f = TgaHeader(10, 3, 2, 24, 0x20);
+        f.U8(0x82).U24(R);                  // run of 3
+        f.U8(0x01).U24(G).U24(B);           // 2 stored
+        f.U8(0x80).U24(W);                  // run of 1
         cases.push_back({"RLE, top-left origin", f, ImageFileFormat::Tga, 3, 2, {R, R, R, G, B, W}});
     }
     {
-        Bytes f = TgaHeader(10, 3, 2, 24, 0x20);
-        f.u8(0x83).bgr(R);         // a run of 4 crosses into the second row
-        f.u8(0x01).bgr(G).bgr(B);  // 2 stored
+        kit::ByteWriter f = TgaHeader(10, 3, 2, 24, 0x20);
+        f.U8(0x83).U24(R);         // a run of 4 crosses into the second row
+        f.U8(0x01).U24(G).U24(B);  // 2 stored
         cases.push_back({"RLE run across rows", f, ImageFileFormat::Tga, 3, 2, {R, R, R, R, G, B}});
     }
     {
-        Bytes f = TgaHeader(10, 2, 2, 24, 0);
-        f.u8(0x81).bgr(R).u8(0x81).bgr(B);
+        kit::ByteWriter f = TgaHeader(10, 2, 2, 24, 0);
+        f.U8(0x81).U24(R).U8(0x81).U24(B);
         cases.push_back({"RLE, bottom-left origin", f, ImageFileFormat::Tga, 2, 2, {B, B, R, R}});
     }
     {
-        Bytes f = TgaHeader(9, 3, 1, 8, 0x20, 1, 0, 2, 24);
-        f.bgr(W).bgr(K).u8(0x81).u8(1).u8(0x00).u8(0);
+        kit::ByteWriter f = TgaHeader(9, 3, 1, 8, 0x20, 1, 0, 2, 24);
+        f.U24(W).U24(K).U8(0x81).U8(1).U8(0x00).U8(0);
         cases.push_back({"RLE colour-mapped", f, ImageFileFormat::Tga, 3, 1, {K, K, W}});
     }
     {
-        Bytes f = TgaHeader(11, 2, 1, 8, 0x20);
-        f.u8(0x81).u8(0x40);
+        kit::ByteWriter f = TgaHeader(11, 2, 1, 8, 0x20);
+        f.U8(0x81).U8(0x40);
         cases.push_back({"RLE grey", f, ImageFileFormat::Tga, 2, 1, {0xFF404040, 0xFF404040}});
     }
     return cases;
@@ -157,74 +157,74 @@ std::vector<GoodCase> BmpCases()
 {
     std::vector<GoodCase> cases;
     {
-        Bytes f = BmpHeaders(2, 2, 24, 0, 0);
-        f.bgr(R).bgr(G).u16(0).bgr(B).bgr(W).u16(0);  // bottom row first, rows padded to 8 bytes
+        kit::ByteWriter f = BmpHeaders(2, 2, 24, 0, 0);
+        f.U24(R).U24(G).U16(0).U24(B).U24(W).U16(0);  // bottom row first, rows padded to 8 bytes
         cases.push_back({"24-bit bottom-up", f, ImageFileFormat::Bmp, 2, 2, {B, W, R, G}});
     }
     {
-        Bytes f = BmpHeaders(2, -2, 24, 0, 0);
-        f.bgr(R).bgr(G).u16(0).bgr(B).bgr(W).u16(0);
+        kit::ByteWriter f = BmpHeaders(2, -2, 24, 0, 0);
+        f.U24(R).U24(G).U16(0).U24(B).U24(W).U16(0);
         cases.push_back({"24-bit top-down", f, ImageFileFormat::Bmp, 2, 2, {R, G, B, W}});
     }
     {
-        Bytes f = BmpHeaders(1, 1, 32, 0, 0);
-        f.bgra(0x00112233);
+        kit::ByteWriter f = BmpHeaders(1, 1, 32, 0, 0);
+        f.U32(0x00112233);
         cases.push_back({"32-bit without bit fields is opaque", f, ImageFileFormat::Bmp, 1, 1, {0xFF112233}});
     }
     {
-        Bytes f = BmpHeaders(1, 1, 32, 3, 0, 0, 12);
-        f.u32(0x00FF0000).u32(0x0000FF00).u32(0x000000FF).bgra(0x80112233);
+        kit::ByteWriter f = BmpHeaders(1, 1, 32, 3, 0, 0, 12);
+        f.U32(0x00FF0000).U32(0x0000FF00).U32(0x000000FF).U32(0x80112233);
         cases.push_back({"32-bit bit fields without alpha", f, ImageFileFormat::Bmp, 1, 1, {0xFF112233}});
     }
     {
-        Bytes f = BmpHeaders(1, 1, 32, 6, 0, 0, 16);
-        f.u32(0x00FF0000).u32(0x0000FF00).u32(0x000000FF).u32(0xFF000000).bgra(0x80112233);
+        kit::ByteWriter f = BmpHeaders(1, 1, 32, 6, 0, 0, 16);
+        f.U32(0x00FF0000).U32(0x0000FF00).U32(0x000000FF).U32(0xFF000000).U32(0x80112233);
         cases.push_back({"32-bit bit fields with alpha", f, ImageFileFormat::Bmp, 1, 1, {0x80112233}});
     }
     {
-        Bytes f = BmpHeaders(2, 1, 16, 0, 0);
-        f.u16(0x7C00).u16(0x001F);
+        kit::ByteWriter f = BmpHeaders(2, 1, 16, 0, 0);
+        f.U16(0x7C00).U16(0x001F);
         cases.push_back({"16-bit 5-5-5", f, ImageFileFormat::Bmp, 2, 1, {R, B}});
     }
     {
-        Bytes f = BmpHeaders(2, 1, 16, 3, 0, 0, 12);
-        f.u32(0xF800).u32(0x07E0).u32(0x001F).u16(0x07E0).u16(0xF800);
+        kit::ByteWriter f = BmpHeaders(2, 1, 16, 3, 0, 0, 12);
+        f.U32(0xF800).U32(0x07E0).U32(0x001F).U16(0x07E0).U16(0xF800);
         cases.push_back({"16-bit 5-6-5 bit fields", f, ImageFileFormat::Bmp, 2, 1, {G, R}});
     }
     {
-        Bytes f = BmpHeaders(3, 1, 8, 0, 8, 2);
-        f.bgra(R & 0xFFFFFF).bgra(B & 0xFFFFFF).u8(1).u8(0).u8(1).u8(0);
+        kit::ByteWriter f = BmpHeaders(3, 1, 8, 0, 8, 2);
+        f.U32(R & 0xFFFFFF).U32(B & 0xFFFFFF).U8(1).U8(0).U8(1).U8(0);
         cases.push_back({"8-bit palette", f, ImageFileFormat::Bmp, 3, 1, {B, R, B}});
     }
     {
-        Bytes f = BmpHeaders(3, 1, 4, 0, 8, 2);
-        f.bgra(R & 0xFFFFFF).bgra(B & 0xFFFFFF).u8(0x10).u8(0x10).u16(0);
+        kit::ByteWriter f = BmpHeaders(3, 1, 4, 0, 8, 2);
+        f.U32(R & 0xFFFFFF).U32(B & 0xFFFFFF).U8(0x10).U8(0x10).U16(0);
         cases.push_back({"4-bit palette", f, ImageFileFormat::Bmp, 3, 1, {B, R, B}});
     }
     {
-        Bytes f = BmpHeaders(3, 1, 1, 0, 8, 2);
-        f.bgra(R & 0xFFFFFF).bgra(B & 0xFFFFFF).u8(0xA0).u8(0).u16(0);
+        kit::ByteWriter f = BmpHeaders(3, 1, 1, 0, 8, 2);
+        f.U32(R & 0xFFFFFF).U32(B & 0xFFFFFF).U8(0xA0).U8(0).U16(0);
         cases.push_back({"1-bit palette", f, ImageFileFormat::Bmp, 3, 1, {B, R, B}});
     }
     {
-        Bytes f = BmpHeaders(4, 2, 8, 1, 8, 2);
-        f.bgra(R & 0xFFFFFF).bgra(B & 0xFFFFFF);
-        f.u8(2).u8(1).u8(2).u8(0).u8(0).u8(0);                // bottom row: 1 1 0 0, end of line
-        f.u8(0).u8(3).u8(1).u8(0).u8(1).u8(0).u8(1).u8(1);    // 3 stored (padded), then one 1
-        f.u8(0).u8(1);                                        // end of picture
+        kit::ByteWriter f = BmpHeaders(4, 2, 8, 1, 8, 2);
+        f.U32(R & 0xFFFFFF).U32(B & 0xFFFFFF);
+        f.U8(2).U8(1).U8(2).U8(0).U8(0).U8(0);                // bottom row: 1 1 0 0, end of line
+        f.U8(0).U8(3).U8(1).U8(0).U8(1).U8(0).U8(1).U8(1);    // 3 stored (padded), then one 1
+        f.U8(0).U8(1);                                        // end of picture
         cases.push_back({"RLE8", f, ImageFileFormat::Bmp, 4, 2, {B, R, B, B, B, B, R, R}});
     }
     {
-        Bytes f = BmpHeaders(4, 1, 4, 2, 8, 2);
-        f.bgra(R & 0xFFFFFF).bgra(B & 0xFFFFFF).u8(4).u8(0x10).u8(0).u8(1);
+        kit::ByteWriter f = BmpHeaders(4, 1, 4, 2, 8, 2);
+        f.U32(R & 0xFFFFFF).U32(B & 0xFFFFFF).U8(4).U8(0x10).U8(0).U8(1);
         cases.push_back({"RLE4", f, ImageFileFormat::Bmp, 4, 1, {B, R, B, R}});
     }
     {
         // OS/2 header: 16-bit sizes, 3-byte palette entries.
-        Bytes f;
-        f.str("BM").u32(0).u32(0).u32(14 + 12 + 6);
-        f.u32(12).u16(2).u16(1).u16(1).u16(8);
-        f.bgr(G).bgr(W).u8(1).u8(0).u16(0);
+        kit::ByteWriter f;
+        f.Raw("BM").U32(0).U32(0).U32(14 + 12 + 6);
+        f.U32(12).U16(2).U16(1).U16(1).U16(8);
+        f.U24(G).U24(W).U8(1).U8(0).U16(0);
         cases.push_back({"OS/2 header", f, ImageFileFormat::Bmp, 2, 1, {W, G}});
     }
     return cases;
@@ -243,8 +243,8 @@ std::vector<GoodCase> DdsCases()
     std::vector<GoodCase> cases;
     const uint32_t kDxt = 0x4;
     {
-        Bytes f = DdsHeader(4, 4, kDxt, FourCc("DXT1"));
-        f.u16(0xF800).u16(0x001F).u8(0xE4).u8(0).u8(0).u8(0);  // red > blue: four colours
+        kit::ByteWriter f = DdsHeader(4, 4, kDxt, FourCc("DXT1"));
+        f.U16(0xF800).U16(0x001F).U8(0xE4).U8(0).U8(0).U8(0);  // red > blue: four colours
         std::vector<uint32_t> px(16, R);
         px[1] = B;
         px[2] = 0xFFAA0055;  // (2 red + blue) / 3
@@ -252,8 +252,8 @@ std::vector<GoodCase> DdsCases()
         cases.push_back({"DXT1 four-colour block", f, ImageFileFormat::Dds, 4, 4, px});
     }
     {
-        Bytes f = DdsHeader(4, 4, kDxt, FourCc("DXT1"));
-        f.u16(0x001F).u16(0xF800).u8(0xE4).u8(0).u8(0).u8(0);  // blue < red: three colours and clear
+        kit::ByteWriter f = DdsHeader(4, 4, kDxt, FourCc("DXT1"));
+        f.U16(0x001F).U16(0xF800).U8(0xE4).U8(0).U8(0).U8(0);  // blue < red: three colours and clear
         std::vector<uint32_t> px(16, B);
         px[1] = R;
         px[2] = 0xFF7F007F;
@@ -261,33 +261,33 @@ std::vector<GoodCase> DdsCases()
         cases.push_back({"DXT1 three-colour block with transparency", f, ImageFileFormat::Dds, 4, 4, px});
     }
     {
-        Bytes f = DdsHeader(2, 2, kDxt, FourCc("DXT1"));
-        f.u16(0xF800).u16(0x001F).u8(0x04).u8(0x0E).u8(0).u8(0);
+        kit::ByteWriter f = DdsHeader(2, 2, kDxt, FourCc("DXT1"));
+        f.U16(0xF800).U16(0x001F).U8(0x04).U8(0x0E).U8(0).U8(0);
         cases.push_back({"DXT1 picture smaller than a block", f, ImageFileFormat::Dds, 2, 2,
                          {R, B, 0xFFAA0055, 0xFF5500AA}});
     }
     {
-        Bytes f = DdsHeader(8, 4, kDxt, FourCc("DXT1"));
-        f.u16(0xF800).u16(0xF800).u32(0);  // left block red
-        f.u16(0x07E0).u16(0x07E0).u32(0);  // right block green
+        kit::ByteWriter f = DdsHeader(8, 4, kDxt, FourCc("DXT1"));
+        f.U16(0xF800).U16(0xF800).U32(0);  // left block red
+        f.U16(0x07E0).U16(0x07E0).U32(0);  // right block green
         std::vector<uint32_t> px(32);
         for (uint32_t i = 0; i < 32; ++i)
             px[i] = (i % 8) < 4 ? R : G;
         cases.push_back({"DXT1 blocks left to right", f, ImageFileFormat::Dds, 8, 4, px});
     }
     {
-        Bytes f = DdsHeader(4, 4, kDxt, FourCc("DXT3"));
-        f.u8(0x8F).fill(7, 0);                        // pixel 0 alpha 15, pixel 1 alpha 8
-        f.u16(0xFFFF).u16(0x0000).u32(0);             // white
+        kit::ByteWriter f = DdsHeader(4, 4, kDxt, FourCc("DXT3"));
+        f.U8(0x8F).Fill(7, 0);                        // pixel 0 alpha 15, pixel 1 alpha 8
+        f.U16(0xFFFF).U16(0x0000).U32(0);             // white
         std::vector<uint32_t> px(16, 0x00FFFFFF);
         px[0] = W;
         px[1] = 0x88FFFFFF;
         cases.push_back({"DXT3 explicit alpha", f, ImageFileFormat::Dds, 4, 4, px});
     }
     {
-        Bytes f = DdsHeader(4, 4, kDxt, FourCc("DXT5"));
-        f.u8(255).u8(0).u8(0x88).u8(0x0E).fill(4, 0);  // indices 0, 1, 2, 7, then 0
-        f.u16(0xFFFF).u16(0x0000).u32(0);
+        kit::ByteWriter f = DdsHeader(4, 4, kDxt, FourCc("DXT5"));
+        f.U8(255).U8(0).U8(0x88).U8(0x0E).Fill(4, 0);  // indices 0, 1, 2, 7, then 0
+        f.U16(0xFFFF).U16(0x0000).U32(0);
         std::vector<uint32_t> px(16, W);
         px[1] = 0x00FFFFFF;
         px[2] = 0xDAFFFFFF;  // (6 x 255) / 7 = 218
@@ -295,9 +295,9 @@ std::vector<GoodCase> DdsCases()
         cases.push_back({"DXT5 eight-step alpha", f, ImageFileFormat::Dds, 4, 4, px});
     }
     {
-        Bytes f = DdsHeader(4, 4, kDxt, FourCc("DXT5"));
-        f.u8(0).u8(255).u8(0xF2).u8(0x01).fill(4, 0);  // indices 2, 6, 7, then 0
-        f.u16(0xFFFF).u16(0x0000).u32(0);
+        kit::ByteWriter f = DdsHeader(4, 4, kDxt, FourCc("DXT5"));
+        f.U8(0).U8(255).U8(0xF2).U8(0x01).Fill(4, 0);  // indices 2, 6, 7, then 0
+        f.U16(0xFFFF).U16(0x0000).U32(0);
         std::vector<uint32_t> px(16, 0x00FFFFFF);
         px[0] = 0x33FFFFFF;  // 255 / 5 = 51
         px[1] = 0x00FFFFFF;
@@ -305,43 +305,43 @@ std::vector<GoodCase> DdsCases()
         cases.push_back({"DXT5 six-step alpha with 0 and 255", f, ImageFileFormat::Dds, 4, 4, px});
     }
     {
-        Bytes f = DdsHeader(2, 1, 0x41, 0, 32, 0x00FF0000, 0x0000FF00, 0x000000FF, 0xFF000000);
-        f.bgra(0x80112233).bgra(0xFF445566);
+        kit::ByteWriter f = DdsHeader(2, 1, 0x41, 0, 32, 0x00FF0000, 0x0000FF00, 0x000000FF, 0xFF000000);
+        f.U32(0x80112233).U32(0xFF445566);
         cases.push_back({"A8R8G8B8", f, ImageFileFormat::Dds, 2, 1, {0x80112233, 0xFF445566}});
     }
     {
-        Bytes f = DdsHeader(1, 1, 0x40, 0, 32, 0x00FF0000, 0x0000FF00, 0x000000FF, 0);
-        f.bgra(0x80112233);
+        kit::ByteWriter f = DdsHeader(1, 1, 0x40, 0, 32, 0x00FF0000, 0x0000FF00, 0x000000FF, 0);
+        f.U32(0x80112233);
         cases.push_back({"X8R8G8B8 is opaque", f, ImageFileFormat::Dds, 1, 1, {0xFF112233}});
     }
     {
-        Bytes f = DdsHeader(1, 1, 0x40, 0, 32, 0x000000FF, 0x0000FF00, 0x00FF0000, 0);
-        f.u8(0x11).u8(0x22).u8(0x33).u8(0);
+        kit::ByteWriter f = DdsHeader(1, 1, 0x40, 0, 32, 0x000000FF, 0x0000FF00, 0x00FF0000, 0);
+        f.U8(0x11).U8(0x22).U8(0x33).U8(0);
         cases.push_back({"X8B8G8R8 masks", f, ImageFileFormat::Dds, 1, 1, {0xFF112233}});
     }
     {
-        Bytes f = DdsHeader(1, 2, 0x40, 0, 24, 0xFF0000, 0x00FF00, 0x0000FF);
-        f.bgr(0x112233).bgr(0x445566);
+        kit::ByteWriter f = DdsHeader(1, 2, 0x40, 0, 24, 0xFF0000, 0x00FF00, 0x0000FF);
+        f.U24(0x112233).U24(0x445566);
         cases.push_back({"R8G8B8", f, ImageFileFormat::Dds, 1, 2, {0xFF112233, 0xFF445566}});
     }
     {
-        Bytes f = DdsHeader(2, 1, 0x40, 0, 16, 0xF800, 0x07E0, 0x001F);
-        f.u16(0xF800).u16(0x07E0);
+        kit::ByteWriter f = DdsHeader(2, 1, 0x40, 0, 16, 0xF800, 0x07E0, 0x001F);
+        f.U16(0xF800).U16(0x07E0);
         cases.push_back({"R5G6B5", f, ImageFileFormat::Dds, 2, 1, {R, G}});
     }
     {
-        Bytes f = DdsHeader(1, 1, 0x41, 0, 16, 0x7C00, 0x03E0, 0x001F, 0x8000);
-        f.u16(0x001F);
+        kit::ByteWriter f = DdsHeader(1, 1, 0x41, 0, 16, 0x7C00, 0x03E0, 0x001F, 0x8000);
+        f.U16(0x001F);
         cases.push_back({"A1R5G5B5 with a clear pixel", f, ImageFileFormat::Dds, 1, 1, {0x000000FF}});
     }
     {
-        Bytes f = DdsHeader(1, 1, 0x20000, 0, 8, 0xFF);
-        f.u8(0x40);
+        kit::ByteWriter f = DdsHeader(1, 1, 0x20000, 0, 8, 0xFF);
+        f.U8(0x40);
         cases.push_back({"L8", f, ImageFileFormat::Dds, 1, 1, {0xFF404040}});
     }
     {
-        Bytes f = DdsHeader(1, 1, 0x2, 0, 8, 0, 0, 0, 0xFF);
-        f.u8(0x40);
+        kit::ByteWriter f = DdsHeader(1, 1, 0x2, 0, 8, 0, 0, 0, 0xFF);
+        f.U8(0x40);
         cases.push_back({"A8", f, ImageFileFormat::Dds, 1, 1, {0x40000000}});
     }
     return cases;
@@ -462,7 +462,7 @@ TEST(ImageDecode, SavedPngsComeBackExactlyAndGreyOnesAreStoredAsGrey)
 
 struct BadCase {
     const char* name;
-    Bytes file;
+    kit::ByteWriter file;
     ImageError error;
     const char* detail;  // part of the reason
 };
@@ -470,108 +470,108 @@ struct BadCase {
 TEST(ImageDecode, BadFilesFailWithTheirReason)
 {
     std::vector<BadCase> cases;
-    cases.push_back({"empty", Bytes(), ImageError::InvalidData, "known form"});
-    cases.push_back({"text", Bytes().str("hello, world, this is no picture"), ImageError::InvalidData, "known form"});
+    cases.push_back({"empty", kit::ByteWriter(), ImageError::InvalidData, "known form"});
+    cases.push_back({"text", kit::ByteWriter().Raw("hello, world, this is no picture"), ImageError::InvalidData, "known form"});
     {
-        Bytes f = TgaHeader(1, 2, 1, 8, 0x20, 1, 0, 2, 24);
-        f.bgr(R).bgr(B).u8(1).u8(2);
+        kit::ByteWriter f = TgaHeader(1, 2, 1, 8, 0x20, 1, 0, 2, 24);
+        f.U24(R).U24(B).U8(1).U8(2);
         cases.push_back({"TGA index outside the colour map", f, ImageError::InvalidData, "colour map"});
     }
     {
-        Bytes f = TgaHeader(1, 2, 1, 8, 0x20, 1, 4, 2, 24);
-        f.bgr(R).bgr(B).u8(3).u8(4);
+        kit::ByteWriter f = TgaHeader(1, 2, 1, 8, 0x20, 1, 4, 2, 24);
+        f.U24(R).U24(B).U8(3).U8(4);
         cases.push_back({"TGA index below the colour map's first entry", f, ImageError::InvalidData, "colour map"});
     }
     {
-        Bytes f = TgaHeader(2, 2, 2, 24, 0x20);
-        f.bgr(R).bgr(G).bgr(B);
+        kit::ByteWriter f = TgaHeader(2, 2, 2, 24, 0x20);
+        f.U24(R).U24(G).U24(B);
         cases.push_back({"TGA one pixel short", f, ImageError::InvalidData, "cut short"});
     }
     {
-        Bytes f = TgaHeader(10, 4, 1, 24, 0x20);
-        f.u8(0x82).bgr(R);
+        kit::ByteWriter f = TgaHeader(10, 4, 1, 24, 0x20);
+        f.U8(0x82).U24(R);
         cases.push_back({"TGA runs ending early", f, ImageError::InvalidData, "cut short"});
     }
     {
-        Bytes f = TgaHeader(1, 1, 1, 8, 0x20, 1, 0, 1000, 24);
-        f.bgr(R).u8(0);
+        kit::ByteWriter f = TgaHeader(1, 1, 1, 8, 0x20, 1, 0, 1000, 24);
+        f.U24(R).U8(0);
         cases.push_back({"TGA colour map longer than the file", f, ImageError::InvalidData, "colour map cut short"});
     }
     {
-        Bytes f = BmpHeaders(2, 2, 24, 0, 0);
-        f.bgr(R).bgr(G).u16(0).bgr(B).bgr(W);  // last row's padding missing
+        kit::ByteWriter f = BmpHeaders(2, 2, 24, 0, 0);
+        f.U24(R).U24(G).U16(0).U24(B).U24(W);  // last row's padding missing
         cases.push_back({"BMP last row's padding missing", f, ImageError::InvalidData, "cut short"});
     }
     {
-        Bytes f = BmpHeaders(2, 1, 24, 0, 0);
-        f.v[10] = 0xFF;  // pixel data offset far outside the file
-        f.v[11] = 0xFF;
-        f.bgr(R).bgr(G).u16(0);
+        kit::ByteWriter f = BmpHeaders(2, 1, 24, 0, 0);
+        f.bytes[10] = 0xFF;  // pixel data offset far outside the file
+        f.bytes[11] = 0xFF;
+        f.U24(R).U24(G).U16(0);
         cases.push_back({"BMP data offset outside the file", f, ImageError::InvalidData, "outside"});
     }
     {
-        Bytes f;
-        f.str("BM").u32(0).u32(0).u32(26).u32(20).fill(20, 0);
+        kit::ByteWriter f;
+        f.Raw("BM").U32(0).U32(0).U32(26).U32(20).Fill(20, 0);
         cases.push_back({"BMP unknown header size", f, ImageError::InvalidData, "header size"});
     }
     {
-        Bytes f = BmpHeaders(1, 1, 8, 0, 8, 300);
+        kit::ByteWriter f = BmpHeaders(1, 1, 8, 0, 8, 300);
         cases.push_back({"BMP palette of 300 colours", f, ImageError::InvalidData, "palette"});
     }
     {
-        Bytes f = BmpHeaders(1, 1, 24, 1, 0);
-        f.bgr(R).u8(0);
+        kit::ByteWriter f = BmpHeaders(1, 1, 24, 1, 0);
+        f.U24(R).U8(0);
         cases.push_back({"BMP RLE8 on 24 bits", f, ImageError::InvalidData, "compression"});
     }
     {
-        Bytes f = BmpHeaders(0, 1, 24, 0, 0);
+        kit::ByteWriter f = BmpHeaders(0, 1, 24, 0, 0);
         cases.push_back({"BMP zero width", f, ImageError::InvalidData, "size"});
     }
     {
-        Bytes f = BmpHeaders(1, int32_t(0x80000000u), 24, 0, 0);
+        kit::ByteWriter f = BmpHeaders(1, int32_t(0x80000000u), 24, 0, 0);
         cases.push_back({"BMP smallest negative height", f, ImageError::InvalidData, "size"});
     }
     {
-        Bytes f = BmpHeaders(4, 1, 8, 1, 8, 2);
-        f.bgra(0).bgra(0).u8(0).u8(9).u8(1).u8(1);  // 9 stored indices promised, 2 given
+        kit::ByteWriter f = BmpHeaders(4, 1, 8, 1, 8, 2);
+        f.U32(0).U32(0).U8(0).U8(9).U8(1).U8(1);  // 9 stored indices promised, 2 given
         cases.push_back({"BMP RLE8 literal past the end", f, ImageError::InvalidData, "cut short"});
     }
     {
-        Bytes f = DdsHeader(8, 8, 0x4, FourCc("DXT1"));
-        f.fill(8 * 3, 0);
+        kit::ByteWriter f = DdsHeader(8, 8, 0x4, FourCc("DXT1"));
+        f.Fill(8 * 3, 0);
         cases.push_back({"DDS one block short", f, ImageError::InvalidData, "cut short"});
     }
     {
-        Bytes f = DdsHeader(4, 4, 0x4, FourCc("ATI2"));
-        f.fill(16, 0);
+        kit::ByteWriter f = DdsHeader(4, 4, 0x4, FourCc("ATI2"));
+        f.Fill(16, 0);
         cases.push_back({"DDS unknown compression", f, ImageError::InvalidData, "unsupported"});
     }
     {
-        Bytes f = DdsHeader(4, 4, 0x4, FourCc("DXT1"));
-        f.v[4] = 100;  // header size
-        f.fill(8, 0);
+        kit::ByteWriter f = DdsHeader(4, 4, 0x4, FourCc("DXT1"));
+        f.bytes[4] = 100;  // header size
+        f.Fill(8, 0);
         cases.push_back({"DDS bad header size", f, ImageError::InvalidData, "bad header"});
     }
     {
-        Bytes f = DdsHeader(1, 1, 0x40, 0, 12, 0xF00, 0xF0, 0xF);
-        f.fill(4, 0);
+        kit::ByteWriter f = DdsHeader(1, 1, 0x40, 0, 12, 0xF00, 0xF0, 0xF);
+        f.Fill(4, 0);
         cases.push_back({"DDS 12-bit pixels", f, ImageError::InvalidData, "unsupported"});
     }
     {
-        Bytes f = PngFile(2, 1, 6, {0xFF, 0, 0, 0xFF, 0, 0, 0xFF, 0x80});
-        f.v[f.size() - 30] ^= 0x55;  // a byte inside the image data: its CRC no longer matches
+        kit::ByteWriter f = PngFile(2, 1, 6, {0xFF, 0, 0, 0xFF, 0, 0, 0xFF, 0x80});
+        f.bytes[f.Size() - 30] ^= 0x55;  // a byte inside the image data: its CRC no longer matches
         cases.push_back({"PNG with a broken CRC", f, ImageError::InvalidData, "PNG"});
     }
     {
-        Bytes j = JpegGreyBlock();
-        j.v.resize(j.size() - 3);  // scan data and end marker gone
+        kit::ByteWriter j = JpegGreyBlock();
+        j.bytes.resize(j.Size() - 3);  // scan data and end marker gone
         cases.push_back({"JPEG without its scan data", j, ImageError::InvalidData, "JPEG"});
     }
     for (const BadCase& c : cases) {
         SCOPED_TRACE(c.name);
         Image img(3, 3, 7);
         std::string why;
-        EXPECT_EQ(DecodeImage(c.file.data(), c.file.size(), img, nullptr, kMaxSurfaceSize, &why), c.error);
+        EXPECT_EQ(DecodeImage(c.file.bytes.data(), c.file.Size(), img, nullptr, kMaxSurfaceSize, &why), c.error);
         EXPECT_NE(why.find(c.detail), std::string::npos) << why;
         EXPECT_EQ(img.width, 0u);
         EXPECT_TRUE(img.pixels.empty());
@@ -579,15 +579,15 @@ TEST(ImageDecode, BadFilesFailWithTheirReason)
 }
 
 // Headers that claim a picture larger than any texture, with a few bytes of data.
-std::vector<std::pair<const char*, Bytes>> HugeClaims(uint32_t w, uint32_t h)
+std::vector<std::pair<const char*, kit::ByteWriter>> HugeClaims(uint32_t w, uint32_t h)
 {
-    std::vector<std::pair<const char*, Bytes>> v;
-    v.push_back({"TGA", TgaHeader(2, w, h, 32, 0x28).fill(64, 0x11)});
-    v.push_back({"TGA RLE", TgaHeader(10, w, h, 32, 0x28).fill(64, 0x11)});
-    v.push_back({"BMP", BmpHeaders(int32_t(w), int32_t(h), 32, 0, 0).fill(64, 0x11)});
-    v.push_back({"BMP RLE8", BmpHeaders(int32_t(w), int32_t(h), 8, 1, 8, 2).fill(64, 0x11)});
-    v.push_back({"DDS DXT5", DdsHeader(w, h, 0x4, FourCc("DXT5")).fill(64, 0x11)});
-    v.push_back({"DDS A8R8G8B8", DdsHeader(w, h, 0x41, 0, 32, 0xFF0000, 0xFF00, 0xFF, 0xFF000000).fill(64, 0x11)});
+    std::vector<std::pair<const char*, kit::ByteWriter>> v;
+    v.push_back({"TGA", TgaHeader(2, w, h, 32, 0x28).Fill(64, 0x11)});
+    v.push_back({"TGA RLE", TgaHeader(10, w, h, 32, 0x28).Fill(64, 0x11)});
+    v.push_back({"BMP", BmpHeaders(int32_t(w), int32_t(h), 32, 0, 0).Fill(64, 0x11)});
+    v.push_back({"BMP RLE8", BmpHeaders(int32_t(w), int32_t(h), 8, 1, 8, 2).Fill(64, 0x11)});
+    v.push_back({"DDS DXT5", DdsHeader(w, h, 0x4, FourCc("DXT5")).Fill(64, 0x11)});
+    v.push_back({"DDS A8R8G8B8", DdsHeader(w, h, 0x41, 0, 32, 0xFF0000, 0xFF00, 0xFF, 0xFF000000).Fill(64, 0x11)});
     v.push_back({"PNG", PngFile(w, h, 6, {})});
     v.push_back({"JPEG", JpegGreyBlock(w, h)});
     return v;
@@ -599,16 +599,16 @@ TEST(ImageDecode, PictureLargerThanTheLargestTextureIsRefused)
         SCOPED_TRACE(name);
         Image img;
         std::string why;
-        EXPECT_EQ(DecodeImage(file.data(), file.size(), img, nullptr, kMaxSurfaceSize, &why), ImageError::TooLarge);
+        EXPECT_EQ(DecodeImage(file.bytes.data(), file.Size(), img, nullptr, kMaxSurfaceSize, &why), ImageError::TooLarge);
         EXPECT_NE(why.find("60000 x 60000"), std::string::npos) << why;
         EXPECT_TRUE(img.pixels.empty());
     }
     // One past the limit on one side only.
-    Bytes f = TgaHeader(2, kMaxSurfaceSize + 1, 1, 24, 0x20).fill(3 * (kMaxSurfaceSize + 1), 0);
+    kit::ByteWriter f = TgaHeader(2, kMaxSurfaceSize + 1, 1, 24, 0x20).Fill(3 * (kMaxSurfaceSize + 1), 0);
     Image img;
-    EXPECT_EQ(DecodeImage(f.data(), f.size(), img), ImageError::TooLarge);
-    Bytes ok = TgaHeader(2, kMaxSurfaceSize, 1, 24, 0x20).fill(3 * kMaxSurfaceSize, 0);
-    EXPECT_EQ(DecodeImage(ok.data(), ok.size(), img), ImageError::None);
+    EXPECT_EQ(DecodeImage(f.bytes.data(), f.Size(), img), ImageError::TooLarge);
+    kit::ByteWriter ok = TgaHeader(2, kMaxSurfaceSize, 1, 24, 0x20).Fill(3 * kMaxSurfaceSize, 0);
+    EXPECT_EQ(DecodeImage(ok.bytes.data(), ok.Size(), img), ImageError::None);
     EXPECT_EQ(img.width, kMaxSurfaceSize);
 }
 
@@ -619,7 +619,7 @@ TEST(ImageDecode, LargeClaimOnFewBytesIsRefusedBeforeItsMemoryIsTaken)
     for (const auto& [name, file] : HugeClaims(20000, 20000)) {
         SCOPED_TRACE(name);
         Image img;
-        EXPECT_EQ(DecodeImage(file.data(), file.size(), img, nullptr, 1u << 15), ImageError::InvalidData);
+        EXPECT_EQ(DecodeImage(file.bytes.data(), file.Size(), img, nullptr, 1u << 15), ImageError::InvalidData);
         EXPECT_TRUE(img.pixels.empty());
     }
 }
@@ -653,7 +653,7 @@ TEST(ImageDecode, ProgressiveJpegClaimingTheLargestTextureOnFewBytesIsRefusedBef
 TEST(ImageDecode, FormatIsRecognisedByItsFirstBytes)
 {
     struct Case {
-        Bytes file;
+        kit::ByteWriter file;
         ImageFileFormat format;
     };
     const Case cases[] = {
@@ -665,10 +665,10 @@ TEST(ImageDecode, FormatIsRecognisedByItsFirstBytes)
         {TgaHeader(7, 1, 1, 24, 0), ImageFileFormat::Unknown},  // no such TGA type
         {TgaHeader(2, 0, 1, 24, 0), ImageFileFormat::Unknown},  // no width
         {TgaHeader(2, 1, 1, 12, 0), ImageFileFormat::Unknown},  // no such depth
-        {Bytes().str("BX"), ImageFileFormat::Unknown},
+        {kit::ByteWriter().Raw("BX"), ImageFileFormat::Unknown},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(DetectImageFileFormat(c.file.data(), c.file.size()), c.format);
+        EXPECT_EQ(DetectImageFileFormat(c.file.bytes.data(), c.file.Size()), c.format);
     }
     EXPECT_EQ(DetectImageFileFormat(nullptr, 0), ImageFileFormat::Unknown);
 }
@@ -765,10 +765,10 @@ TEST(ImageTexture, OtherFormatsAndFailures)
     const std::unique_ptr<Device> device = kit::MakeNullDevice(64, 64);
     ASSERT_TRUE(device);
 
-    Bytes tga = TgaHeader(2, 3, 1, 24, 0x20);
-    tga.bgr(R).bgr(G).bgr(B);
+    kit::ByteWriter tga = TgaHeader(2, 3, 1, 24, 0x20);
+    tga.U24(R).U24(G).U24(B);
     std::shared_ptr<Texture> tex;
-    ASSERT_EQ(CreateTextureFromFileInMemory(*device, tga.data(), tga.size(), Format::R5G6B5, Pool::SystemMem, tex),
+    ASSERT_EQ(CreateTextureFromFileInMemory(*device, tga.bytes.data(), tga.Size(), Format::R5G6B5, Pool::SystemMem, tex),
               ImageError::None);
     EXPECT_EQ(tex->GetDesc().width, 4u);
     EXPECT_EQ(tex->GetDesc().height, 1u);

@@ -9,81 +9,50 @@
 #include <utility>
 #include <vector>
 
+#include "support/byte_writer.h"
+
 namespace imagetest {
 
-struct Bytes {
-    std::vector<uint8_t> v;
-
-    Bytes& u8(uint32_t x)
-    {
-        v.push_back(uint8_t(x));
-        return *this;
-    }
-    Bytes& u16(uint32_t x) { return u8(x).u8(x >> 8); }
-    Bytes& u32(uint32_t x) { return u16(x).u16(x >> 16); }
-    Bytes& be16(uint32_t x) { return u8(x >> 8).u8(x); }
-    Bytes& be32(uint32_t x) { return be16(x >> 16).be16(x); }
-    Bytes& str(const char* s)
-    {
-        while (*s)
-            u8(uint8_t(*s++));
-        return *this;
-    }
-    Bytes& bytes(const std::vector<uint8_t>& b)
-    {
-        v.insert(v.end(), b.begin(), b.end());
-        return *this;
-    }
-    Bytes& fill(size_t n, uint8_t x)
-    {
-        v.insert(v.end(), n, x);
-        return *this;
-    }
-    // B, G, R (and A) of an A8R8G8B8 colour, as pictures store them.
-    Bytes& bgr(uint32_t argb) { return u8(argb).u8(argb >> 8).u8(argb >> 16); }
-    Bytes& bgra(uint32_t argb) { return bgr(argb).u8(argb >> 24); }
-    size_t size() const { return v.size(); }
-    const uint8_t* data() const { return v.data(); }
-    std::string text() const { return std::string(v.begin(), v.end()); }
-};
+// Pixels stored B, G, R (and A) are an A8R8G8B8 colour's low three (four)
+// bytes little-endian: U24 (U32) of the builder.
 
 // --- TGA
 
 // 18-byte header.
-inline Bytes TgaHeader(uint32_t type, uint32_t width, uint32_t height, uint32_t depth, uint32_t descriptor,
+inline kit::ByteWriter TgaHeader(uint32_t type, uint32_t width, uint32_t height, uint32_t depth, uint32_t descriptor,
                        uint32_t mapType = 0, uint32_t mapFirst = 0, uint32_t mapLength = 0, uint32_t mapEntry = 0,
                        uint32_t idLength = 0)
 {
-    Bytes b;
-    b.u8(idLength).u8(mapType).u8(type).u16(mapFirst).u16(mapLength).u8(mapEntry);
-    b.u16(0).u16(0).u16(width).u16(height).u8(depth).u8(descriptor);
+    kit::ByteWriter b;
+    b.U8(idLength).U8(mapType).U8(type).U16(mapFirst).U16(mapLength).U8(mapEntry);
+    b.U16(0).U16(0).U16(width).U16(height).U8(depth).U8(descriptor);
     return b;
 }
 
 // --- BMP
 
 // File header and 40-byte info header; `dataOffset` points past the palette.
-inline Bytes BmpHeaders(int32_t width, int32_t height, uint32_t bits, uint32_t compression, uint32_t paletteBytes,
+inline kit::ByteWriter BmpHeaders(int32_t width, int32_t height, uint32_t bits, uint32_t compression, uint32_t paletteBytes,
                         uint32_t colorsUsed = 0, uint32_t extraAfterHeader = 0)
 {
-    Bytes b;
+    kit::ByteWriter b;
     const uint32_t offset = 14 + 40 + extraAfterHeader + paletteBytes;
-    b.str("BM").u32(0).u32(0).u32(offset);
-    b.u32(40).u32(uint32_t(width)).u32(uint32_t(height)).u16(1).u16(bits).u32(compression);
-    b.u32(0).u32(2835).u32(2835).u32(colorsUsed).u32(0);
+    b.Raw("BM").U32(0).U32(0).U32(offset);
+    b.U32(40).U32(uint32_t(width)).U32(uint32_t(height)).U16(1).U16(bits).U32(compression);
+    b.U32(0).U32(2835).U32(2835).U32(colorsUsed).U32(0);
     return b;
 }
 
 // --- DDS
 
-inline Bytes DdsHeader(uint32_t width, uint32_t height, uint32_t pfFlags, uint32_t fourCc, uint32_t bits = 0,
+inline kit::ByteWriter DdsHeader(uint32_t width, uint32_t height, uint32_t pfFlags, uint32_t fourCc, uint32_t bits = 0,
                        uint32_t r = 0, uint32_t g = 0, uint32_t bl = 0, uint32_t a = 0)
 {
-    Bytes b;
-    b.str("DDS ").u32(124).u32(0x1007).u32(height).u32(width).u32(0).u32(0).u32(1);
-    b.fill(44, 0);
-    b.u32(32).u32(pfFlags).u32(fourCc).u32(bits).u32(r).u32(g).u32(bl).u32(a);
-    b.u32(0x1000).u32(0).u32(0).u32(0).u32(0);
+    kit::ByteWriter b;
+    b.Raw("DDS ").U32(124).U32(0x1007).U32(height).U32(width).U32(0).U32(0).U32(1);
+    b.Fill(44, 0);
+    b.U32(32).U32(pfFlags).U32(fourCc).U32(bits).U32(r).U32(g).U32(bl).U32(a);
+    b.U32(0x1000).U32(0).U32(0).U32(0).U32(0);
     return b;
 }
 
@@ -106,26 +75,26 @@ inline uint32_t Crc32(const uint8_t* p, size_t n, uint32_t crc = 0)
     return ~crc;
 }
 
-inline void PngChunk(Bytes& out, const char* type, const std::vector<uint8_t>& data)
+inline void PngChunk(kit::ByteWriter& out, const char* type, const std::vector<uint8_t>& data)
 {
-    out.be32(uint32_t(data.size()));
-    Bytes body;
-    body.str(type).bytes(data);
-    out.bytes(body.v);
-    out.be32(Crc32(body.data(), body.size()));
+    out.U32BE(uint32_t(data.size()));
+    kit::ByteWriter body;
+    body.Raw(type).Raw(data);
+    out.Raw(body.bytes);
+    out.U32BE(Crc32(body.bytes.data(), body.Size()));
 }
 
 // zlib stream of stored blocks.
 inline std::vector<uint8_t> ZlibStored(const std::vector<uint8_t>& raw)
 {
-    Bytes z;
-    z.u8(0x78).u8(0x01);
+    kit::ByteWriter z;
+    z.U8(0x78).U8(0x01);
     size_t pos = 0;
     do {
         const size_t n = std::min<size_t>(raw.size() - pos, 65535);
         const bool last = pos + n == raw.size();
-        z.u8(last ? 1 : 0).u16(uint32_t(n)).u16(uint32_t(~n & 0xFFFF));
-        z.v.insert(z.v.end(), raw.begin() + long(pos), raw.begin() + long(pos + n));
+        z.U8(last ? 1 : 0).U16(uint32_t(n)).U16(uint32_t(~n & 0xFFFF));
+        z.bytes.insert(z.bytes.end(), raw.begin() + long(pos), raw.begin() + long(pos + n));
         pos += n;
     } while (pos < raw.size());
     uint32_t a = 1, b = 0;
@@ -133,20 +102,20 @@ inline std::vector<uint8_t> ZlibStored(const std::vector<uint8_t>& raw)
         a = (a + c) % 65521;
         b = (b + a) % 65521;
     }
-    z.be32((b << 16) | a);
-    return z.v;
+    z.U32BE((b << 16) | a);
+    return z.bytes;
 }
 
 // A PNG of colour type `colorType`, bit depth 8, no interlace; `rows` holds
 // the unfiltered row bytes (each gets filter byte 0).
-inline Bytes PngFile(uint32_t width, uint32_t height, uint32_t colorType, const std::vector<uint8_t>& rowBytes,
+inline kit::ByteWriter PngFile(uint32_t width, uint32_t height, uint32_t colorType, const std::vector<uint8_t>& rowBytes,
                      const std::vector<std::pair<std::string, std::vector<uint8_t>>>& extraChunks = {})
 {
-    Bytes f;
-    f.u8(0x89).str("PNG").u8(0x0D).u8(0x0A).u8(0x1A).u8(0x0A);
-    Bytes ihdr;
-    ihdr.be32(width).be32(height).u8(8).u8(colorType).u8(0).u8(0).u8(0);
-    PngChunk(f, "IHDR", ihdr.v);
+    kit::ByteWriter f;
+    f.U8(0x89).Raw("PNG").U8(0x0D).U8(0x0A).U8(0x1A).U8(0x0A);
+    kit::ByteWriter ihdr;
+    ihdr.U32BE(width).U32BE(height).U8(8).U8(colorType).U8(0).U8(0).U8(0);
+    PngChunk(f, "IHDR", ihdr.bytes);
     for (const auto& c : extraChunks)
         PngChunk(f, c.first.c_str(), c.second);
     std::vector<uint8_t> raw;
@@ -162,18 +131,18 @@ inline Bytes PngFile(uint32_t width, uint32_t height, uint32_t colorType, const 
 
 // --- JPEG: one 8 x 8 grey block whose DC coefficient is 15 with a quantiser
 // of 8, every AC coefficient 0: all 64 pixels decode to 128 + 15 = 143.
-inline Bytes JpegGreyBlock(uint32_t width = 8, uint32_t height = 8)
+inline kit::ByteWriter JpegGreyBlock(uint32_t width = 8, uint32_t height = 8)
 {
-    Bytes j;
-    j.u8(0xFF).u8(0xD8);
-    j.u8(0xFF).u8(0xDB).be16(67).u8(0x00).u8(8).fill(63, 1);  // quantisers
-    j.u8(0xFF).u8(0xC0).be16(11).u8(8).be16(height).be16(width).u8(1).u8(1).u8(0x11).u8(0);
-    j.u8(0xFF).u8(0xC4).be16(20).u8(0x00).u8(1).fill(15, 0).u8(0x04);  // DC: one code "0" for size 4
-    j.u8(0xFF).u8(0xC4).be16(20).u8(0x10).u8(1).fill(15, 0).u8(0x00);  // AC: one code "0" for end of block
-    j.u8(0xFF).u8(0xDA).be16(8).u8(1).u8(1).u8(0x00).u8(0).u8(63).u8(0);
+    kit::ByteWriter j;
+    j.U8(0xFF).U8(0xD8);
+    j.U8(0xFF).U8(0xDB).U16BE(67).U8(0x00).U8(8).Fill(63, 1);  // quantisers
+    j.U8(0xFF).U8(0xC0).U16BE(11).U8(8).U16BE(height).U16BE(width).U8(1).U8(1).U8(0x11).U8(0);
+    j.U8(0xFF).U8(0xC4).U16BE(20).U8(0x00).U8(1).Fill(15, 0).U8(0x04);  // DC: one code "0" for size 4
+    j.U8(0xFF).U8(0xC4).U16BE(20).U8(0x10).U8(1).Fill(15, 0).U8(0x00);  // AC: one code "0" for end of block
+    j.U8(0xFF).U8(0xDA).U16BE(8).U8(1).U8(1).U8(0x00).U8(0).U8(63).U8(0);
     // "0" (size 4), "1111" (+15), "0" (end of block), padded with ones.
-    j.u8(0x7B);
-    j.u8(0xFF).u8(0xD9);
+    j.U8(0x7B);
+    j.U8(0xFF).U8(0xD9);
     return j;
 }
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/gpu/ImageDecode.h"
-#include "platform/gpu/image_support.h"
+#include "image_support.h"
 
 using namespace platform::gpu;
 using namespace imagetest;
@@ -26,7 +26,7 @@ Image Gradient(uint32_t w, uint32_t h)
 
 struct SweepFile {
     const char* name;
-    Bytes file;
+    kit::ByteWriter file;
     size_t optionalTail = 0;  // trailing bytes that carry no pixels (PNG's end chunk)
 };
 
@@ -35,68 +35,68 @@ std::vector<SweepFile> Files()
     std::vector<SweepFile> v;
     const Image g = Gradient(13, 7);
     {
-        Bytes f = TgaHeader(10, 13, 7, 32, 0x28, 0, 0, 0, 0, 2);
-        f.str("id");
+        kit::ByteWriter f = TgaHeader(10, 13, 7, 32, 0x28, 0, 0, 0, 0, 2);
+        f.Raw("id");
         // Alternate run and stored packets over the gradient's rows.
         for (uint32_t y = 0; y < 7; ++y) {
-            f.u8(0x82).bgra(g.At(0, y));
-            f.u8(0x09);
+            f.U8(0x82).U32(g.At(0, y));
+            f.U8(0x09);
             for (uint32_t x = 3; x < 13; ++x)
-                f.bgra(g.At(x, y));
+                f.U32(g.At(x, y));
         }
         v.push_back({"TGA RLE", f});
     }
     {
-        Bytes f = TgaHeader(1, 13, 7, 8, 0, 1, 0, 16, 24);
+        kit::ByteWriter f = TgaHeader(1, 13, 7, 8, 0, 1, 0, 16, 24);
         for (uint32_t i = 0; i < 16; ++i)
-            f.bgr(0x111111u * i);
+            f.U24(0x111111u * i);
         for (uint32_t i = 0; i < 13 * 7; ++i)
-            f.u8(i % 16);
+            f.U8(i % 16);
         v.push_back({"TGA colour-mapped", f});
     }
     {
-        Bytes f = BmpHeaders(13, 7, 8, 0, 16 * 4, 16);
+        kit::ByteWriter f = BmpHeaders(13, 7, 8, 0, 16 * 4, 16);
         for (uint32_t i = 0; i < 16; ++i)
-            f.bgra(0x00102030u * i);
+            f.U32(0x00102030u * i);
         for (uint32_t y = 0; y < 7; ++y) {
             for (uint32_t x = 0; x < 13; ++x)
-                f.u8((x + y) % 16);
-            f.fill(3, 0);  // rows padded to 16 bytes
+                f.U8((x + y) % 16);
+            f.Fill(3, 0);  // rows padded to 16 bytes
         }
         v.push_back({"BMP 8-bit", f});
     }
     {
-        Bytes f = BmpHeaders(13, 7, 8, 1, 2 * 4, 2);
-        f.bgra(0x00FF0000).bgra(0x000000FF);
+        kit::ByteWriter f = BmpHeaders(13, 7, 8, 1, 2 * 4, 2);
+        f.U32(0x00FF0000).U32(0x000000FF);
         for (uint32_t y = 0; y < 7; ++y) {
-            f.u8(5).u8(1).u8(0).u8(4).u8(0).u8(1).u8(0).u8(1).u8(4).u8(0);  // run, literal, run
-            f.u8(0).u8(y < 6 ? 0 : 1);  // end of line; end of picture after the last
+            f.U8(5).U8(1).U8(0).U8(4).U8(0).U8(1).U8(0).U8(1).U8(4).U8(0);  // run, literal, run
+            f.U8(0).U8(y < 6 ? 0 : 1);  // end of line; end of picture after the last
         }
         v.push_back({"BMP RLE8", f});
     }
     {
-        Bytes f = BmpHeaders(13, -7, 32, 6, 0, 0, 16);
-        f.u32(0x00FF0000).u32(0x0000FF00).u32(0x000000FF).u32(0xFF000000);
+        kit::ByteWriter f = BmpHeaders(13, -7, 32, 6, 0, 0, 16);
+        f.U32(0x00FF0000).U32(0x0000FF00).U32(0x000000FF).U32(0xFF000000);
         for (uint32_t p : g.pixels)
-            f.bgra(p);
+            f.U32(p);
         v.push_back({"BMP 32-bit top-down", f});
     }
     {
-        Bytes f = DdsHeader(13, 7, 0x4, FourCc("DXT5"));
+        kit::ByteWriter f = DdsHeader(13, 7, 0x4, FourCc("DXT5"));
         for (uint32_t i = 0; i < 4 * 2; ++i)
-            f.u8(200 + i).u8(10 * i).u32(0x12345678u * (i + 1)).u16(0x9ABC).u16(0xF81F * i).u16(0x07E0 + i).u32(~i * 0x01010101u);
+            f.U8(200 + i).U8(10 * i).U32(0x12345678u * (i + 1)).U16(0x9ABC).U16(0xF81F * i).U16(0x07E0 + i).U32(~i * 0x01010101u);
         v.push_back({"DDS DXT5", f});
     }
     {
-        Bytes f = DdsHeader(13, 7, 0x4, FourCc("DXT1"));
+        kit::ByteWriter f = DdsHeader(13, 7, 0x4, FourCc("DXT1"));
         for (uint32_t i = 0; i < 4 * 2; ++i)
-            f.u16(0x1234 * i).u16(0xFFFF - i).u32(0x1B1B1B1Bu * i);
+            f.U16(0x1234 * i).U16(0xFFFF - i).U32(0x1B1B1B1Bu * i);
         v.push_back({"DDS DXT1", f});
     }
     {
-        Bytes f = DdsHeader(13, 7, 0x41, 0, 32, 0xFF0000, 0xFF00, 0xFF, 0xFF000000);
+        kit::ByteWriter f = DdsHeader(13, 7, 0x41, 0, 32, 0xFF0000, 0xFF00, 0xFF, 0xFF000000);
         for (uint32_t p : g.pixels)
-            f.bgra(p);
+            f.U32(p);
         v.push_back({"DDS A8R8G8B8", f});
     }
     {
@@ -111,12 +111,12 @@ std::vector<SweepFile> Files()
     }
     std::string s;
     EXPECT_TRUE(EncodePng(g, true, s));
-    v.push_back({"PNG compressed", Bytes{std::vector<uint8_t>(s.begin(), s.end())}, 12});
+    v.push_back({"PNG compressed", kit::ByteWriter{std::vector<uint8_t>(s.begin(), s.end())}, 12});
     v.push_back({"JPEG hand-made", JpegGreyBlock()});
     EXPECT_TRUE(EncodeJpeg(Gradient(19, 11), 80, false, s));
-    v.push_back({"JPEG baseline", Bytes{std::vector<uint8_t>(s.begin(), s.end())}});
+    v.push_back({"JPEG baseline", kit::ByteWriter{std::vector<uint8_t>(s.begin(), s.end())}});
     EXPECT_TRUE(EncodeJpeg(Gradient(19, 11), 80, true, s));
-    v.push_back({"JPEG progressive", Bytes{std::vector<uint8_t>(s.begin(), s.end())}});
+    v.push_back({"JPEG progressive", kit::ByteWriter{std::vector<uint8_t>(s.begin(), s.end())}});
     return v;
 }
 
@@ -125,18 +125,18 @@ TEST(ImageSweep, EveryShortenedFileFails)
     for (const SweepFile& f : Files()) {
         SCOPED_TRACE(f.name);
         Image full;
-        ASSERT_EQ(DecodeImage(f.file.data(), f.file.size(), full), ImageError::None);
+        ASSERT_EQ(DecodeImage(f.file.bytes.data(), f.file.Size(), full), ImageError::None);
         ASSERT_GT(full.width, 0u);
-        for (size_t n = 0; n < f.file.size(); ++n) {
+        for (size_t n = 0; n < f.file.Size(); ++n) {
             // A copy of exactly n bytes, so ASan sees any read past it.
-            std::vector<uint8_t> part(f.file.v.begin(), f.file.v.begin() + long(n));
+            std::vector<uint8_t> part(f.file.bytes.begin(), f.file.bytes.begin() + long(n));
             Image img(2, 2, 5);
             const ImageError e = DecodeImage(part.data(), part.size(), img);
-            if (e == ImageError::None && f.file.size() - n <= f.optionalTail) {
+            if (e == ImageError::None && f.file.Size() - n <= f.optionalTail) {
                 ASSERT_EQ(img.pixels, full.pixels);  // only the end marker was missing
                 continue;
             }
-            ASSERT_NE(e, ImageError::None) << "prefix of " << n << " of " << f.file.size() << " bytes decoded";
+            ASSERT_NE(e, ImageError::None) << "prefix of " << n << " of " << f.file.Size() << " bytes decoded";
             ASSERT_TRUE(img.pixels.empty());
             ASSERT_EQ(img.width, 0u);
         }
@@ -148,9 +148,9 @@ TEST(ImageSweep, DamagedBytesFailOrGiveAWholePicture)
     for (const SweepFile& f : Files()) {
         SCOPED_TRACE(f.name);
         size_t failures = 0, trials = 0;
-        for (size_t i = 0; i < f.file.size(); ++i) {
-            for (uint8_t value : {uint8_t(0x00), uint8_t(0xFF), uint8_t(f.file.v[i] ^ 0x80)}) {
-                std::vector<uint8_t> bad = f.file.v;
+        for (size_t i = 0; i < f.file.Size(); ++i) {
+            for (uint8_t value : {uint8_t(0x00), uint8_t(0xFF), uint8_t(f.file.bytes[i] ^ 0x80)}) {
+                std::vector<uint8_t> bad = f.file.bytes;
                 bad[i] = value;
                 Image img;
                 const ImageError e = DecodeImage(bad.data(), bad.size(), img, nullptr, 1024);

@@ -207,114 +207,16 @@ int CountAllowed()
     return CPU_COUNT(&set);
 }
 
-TEST(Process, PinToFirstProcessorAndBack)
-{
-    int before = CountAllowed();
-    ASSERT_GT(before, 0);
-    platform::PinCurrentThreadToFirstProcessor();
-    EXPECT_EQ(CountAllowed(), 1);
-    platform::UnpinCurrentThread();
-    EXPECT_EQ(CountAllowed(), before);
-    EXPECT_TRUE(platform::BeginTimerPeriod(1));
-}
-
-TEST(Process, ThreadsStartedByThePinnedThreadLeaveItsProcessor)
+TEST(Process, TheMainThreadKeepsEveryProcessorItMayRunOn)
 {
     const int before = CountAllowed();
     ASSERT_GT(before, 0);
-    platform::PinCurrentThreadToFirstProcessor();
-    cpu_set_t own;
-    CPU_ZERO(&own);
-    ASSERT_EQ(sched_getaffinity(0, sizeof own, &own), 0);
-    int pinned = 0;
-    while (pinned < CPU_SETSIZE - 1 && !CPU_ISSET(pinned, &own))
-        ++pinned;
-    int born = -1, moved = -1;
-    bool movedOffPinned = false;
-    std::thread worker;
-    platform::RunUnpinned([&] {
-        worker = std::thread([&] {
-            born = CountAllowed();
-            platform::MoveCurrentThreadOffPinnedProcessor();
-            moved = CountAllowed();
-            cpu_set_t set;
-            CPU_ZERO(&set);
-            sched_getaffinity(0, sizeof set, &set);
-            movedOffPinned = !CPU_ISSET(pinned, &set);
-        });
-    });
-    EXPECT_EQ(CountAllowed(), 1) << "the starter stays pinned";
-    worker.join();
-    EXPECT_EQ(born, before) << "born with the process's processors";
-    if (before > 1) {
-        EXPECT_EQ(moved, before - 1);
-        EXPECT_TRUE(movedOffPinned);
-    } else {
-        EXPECT_EQ(moved, 1) << "the only processor stays";
-    }
-    platform::UnpinCurrentThread();
-    EXPECT_EQ(CountAllowed(), before);
-}
-
-}
-
-namespace {
-
-std::string ReadAll(const std::string& path)
-{
-    std::string s;
-    if (FILE* f = std::fopen(path.c_str(), "rb")) {
-        char buf[256];
-        for (size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;)
-            s.append(buf, n);
-        std::fclose(f);
-    }
-    return s;
-}
-
-bool WriteAll(const std::string& path, const std::string& text)
-{
-    FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f)
-        return false;
-    const bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
-    return std::fclose(f) == 0 && ok;
-}
-
-TEST(ReplaceFile, TheNewFileAppearsWholeOrTheOldOneStays)
-{
-    kit::TempDir dir("rqx-replace");
-    const std::string temp = dir.Path();
-    const std::string path = temp + "/settings.xml";
-    ASSERT_TRUE(WriteAll(path, "old contents"));
-    int error = -1;
-
-    // The writer gets the temporary path beside the file; success replaces it.
-    std::string given;
-    EXPECT_TRUE(platform::ReplaceFile(path, [&](const std::string& t) { given = t; return WriteAll(t, "new"); }, error));
-    EXPECT_EQ(given, path + ".tmp");
-    EXPECT_EQ(ReadAll(path), "new");
-    EXPECT_FALSE(fs::exists(path + ".tmp"));
-    EXPECT_EQ(error, 0);
-
-    // A writer that fails half-way: the half-written temporary file goes, the old file stays.
-    EXPECT_FALSE(platform::ReplaceFile(path, [&](const std::string& t) { WriteAll(t, "ha"); return false; }, error));
-    EXPECT_EQ(ReadAll(path), "new");
-    EXPECT_FALSE(fs::exists(path + ".tmp"));
-    EXPECT_EQ(error, 0);
-
-    // A writer that claims success but wrote nothing: nothing to push to the disk.
-    EXPECT_FALSE(platform::ReplaceFile(path, [](const std::string&) { return true; }, error));
-    EXPECT_EQ(ReadAll(path), "new");
-    EXPECT_NE(error, 0);
-
-    // The rename fails (a folder is in the way): the temporary file goes, the folder stays.
-    const std::string blocked = temp + "/blocked";
-    fs::create_directories(blocked + "/inside");
-    EXPECT_FALSE(platform::ReplaceFile(blocked, [](const std::string& t) { return WriteAll(t, "x"); }, error));
-    EXPECT_NE(error, 0);
-    EXPECT_TRUE(fs::is_directory(blocked + "/inside"));
-    EXPECT_FALSE(fs::exists(blocked + ".tmp"));
+    platform::SetMainThreadAffinity();
+    EXPECT_EQ(CountAllowed(), before) << "a pinned main thread waits behind every other job on its processor";
+    int born = -1;
+    std::thread([&] { born = CountAllowed(); }).join();
+    EXPECT_EQ(born, before);
+    EXPECT_TRUE(platform::BeginTimerPeriod(1));
 }
 
 }

@@ -69,9 +69,12 @@
 	</resource>
 
 	<!-- The turning page: a screen placed under "rt/target" is drawn into the
-	     page while its "appear" or "disappear" runs. -->
+	     page while its "appear" or "disappear" runs; the page's motion, fading
+	     it in and out, is what the form waits for. -->
 	<resource name="page_rotate" type="scene_resource">
-		<render_target name="rt" model="page_rotate_page">
+		<render_target name="rt" model="page_rotate_page" motion="form_fade">
+			<add_motion name="appear" first="0" last="1" length="1"/>
+			<add_motion name="disappear" first="2" last="3" length="1"/>
 			<object name="target"/>
 		</render_target>
 	</resource>

@@ -9,7 +9,7 @@
 #include "engine/core/cStream.h"
 #include "engine/render/cTexture.h"
 #include "engine/render/shader/cShaderEffect.h"
-#include "engine/render/texture_gl_support.h"
+#include "tests/engine/render/texture_gl_support.h"
 #include "tools/contentgen/GenEffects.h"
 #include "shader_support.h"
 

@@ -10,7 +10,7 @@
 #include "engine/core/cStream.h"
 #include "engine/render/cGraphics.h"
 #include "engine/render/cTexture.h"
-#include "engine/render/render_support.h"
+#include "tests/engine/render/render_support.h"
 #include "engine/render/shader/cShaderEffect.h"
 
 namespace {

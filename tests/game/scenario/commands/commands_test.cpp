@@ -9,7 +9,7 @@
 #include "engine/core/cXmlDocument.h"
 #include "engine/scene/cSceneManager.h"
 #include "game/scenario/cCommand.h"
-#include "location_support.h"
+#include "tests/game/location/location_support.h"
 
 namespace {
 
@@ -55,7 +55,7 @@ protected:
     {
         if (bench) {
             scene->DeleteLater(bench);
-            Step(0.0f);
+            Frame(0.0f);
         }
         bench = new Bench;
         bench->SetParent(scene->GetRoot(), false);
@@ -202,7 +202,7 @@ TEST_F(Commands, AnimationCommandsPlayOverTheLocationAndTrackOnlyWhatEnds)
     Frame(0.0f);
     EXPECT_TRUE(a->GetMotionControl().IsPlaying("spin"));
     EXPECT_TRUE(bench->AreEffectsBusy());
-    Step(1.1f);
+    Frame(1.1f);
     EXPECT_FALSE(bench->AreEffectsBusy());
     // A clip that loops is never waited for.
     Start("<animation_loop><item name=\"spin\"/><animation><item name=\"spin\"/></animation></animation_loop>");
@@ -251,13 +251,13 @@ TEST_F(Commands, ClickTakesTheClickedObjectWhenTheNeededItemIsCarried)
         Centre(k.onA ? a : b, x, y);
         MoveTo(x, y);
         Button(true);
-        Step(0.0f);
+        Frame(0.0f);
         EXPECT_EQ(!c->IsVisible(), k.ran) << k.what;
         // The click counts as used once a branch of it ran.
         EXPECT_EQ(bench->WasClickUsed(), k.ran) << k.what;
         Button(false);
-        Step(0.0f);
-        Step(0.0f);
+        Frame(0.0f);
+        Frame(0.0f);
         panel.carried.clear();
     }
     // A click no branch takes: the click's next sibling is tried in the same pass.
@@ -274,7 +274,7 @@ TEST_F(Commands, ClickTakesTheClickedObjectWhenTheNeededItemIsCarried)
     Centre(b, x, y);
     MoveTo(x, y);
     Button(true);
-    Step(0.0f);
+    Frame(0.0f);
     EXPECT_FALSE(c->IsVisible());
     EXPECT_FALSE(bench->WasClickUsed());
     Button(false);
@@ -286,41 +286,41 @@ TEST_F(Commands, DelayWaitsForTimeForANewPressOrForWhatWasTracked)
     Start("<delay><item name=\"1\"/><item name=\"2.5\"/><hide><item name=\"a\"/></hide></delay>");
     // Entered in the first step, it is done five steps of 0.5 s later.
     for (int i = 0; i < 5; ++i) {
-        Step(0.5f);
+        Frame(0.5f);
         EXPECT_TRUE(a->IsVisible()) << i;
     }
-    Step(0.5f);
+    Frame(0.5f);
     EXPECT_FALSE(a->IsVisible());
     // A new press anywhere; a button already held does not count.
     Start("<delay><item name=\"click\"/><hide><item name=\"a\"/></hide></delay>");
     Button(true);
-    Step(0.1f);
+    Frame(0.1f);
     EXPECT_FALSE(a->IsVisible());
     Start("<delay><item name=\"click\"/><hide><item name=\"a\"/></hide></delay>");
-    Step(0.1f);
-    Step(0.1f);
+    Frame(0.1f);
+    Frame(0.1f);
     EXPECT_TRUE(a->IsVisible());
     // A release is read a frame late, so the new press comes two frames on.
     Button(false);
-    Step(0.1f);
-    Step(0.1f);
+    Frame(0.1f);
+    Frame(0.1f);
     Button(true);
-    Step(0.1f);
+    Frame(0.1f);
     EXPECT_FALSE(a->IsVisible());
     Button(false);
     // No number, 0, a negative or unreadable number: done once nothing
     // tracked runs (at once here), never waiting for ever.
     for (const char* item : {"", "<item name=\"0\"/>", "<item name=\"-3\"/>", "<item name=\"soon\"/>"}) {
         Start(std::string("<delay>") + item + "<hide><item name=\"a\"/></hide></delay>");
-        Step(0.0f);
+        Frame(0.0f);
         EXPECT_FALSE(a->IsVisible()) << item;
     }
     // ... and after a fade, half a second later.
     Start("<hidefade><item name=\"b\"/><delay><hide><item name=\"a\"/></hide></delay></hidefade>");
-    Step(0.4f);
+    Frame(0.4f);
     EXPECT_TRUE(a->IsVisible());
-    Step(0.2f);
-    Step(0.0f);
+    Frame(0.2f);
+    Frame(0.0f);
     EXPECT_FALSE(a->IsVisible());
     EXPECT_FALSE(bench->AreEffectsBusy());
 }
@@ -328,10 +328,10 @@ TEST_F(Commands, DelayWaitsForTimeForANewPressOrForWhatWasTracked)
 TEST_F(Commands, StateEndsThePassAndItsChildrenNeverRun)
 {
     Start("<state name=\"t\"><hide><item name=\"b\"/></hide></state>");
-    Step(0.0f);
+    Frame(0.0f);
     EXPECT_EQ(bench->GetCurrentStateName(), "t");
     EXPECT_TRUE(a->IsVisible());
-    Step(0.0f);
+    Frame(0.0f);
     EXPECT_FALSE(a->IsVisible());
     EXPECT_TRUE(b->IsVisible());
 }
@@ -364,7 +364,7 @@ TEST_F(Commands, ObjectTestsAnswerTrueOrFalseAndChooseTheBranch)
         Start(k.xml);
         if (k.before)
             k.before();
-        Step(0.0f);
+        Frame(0.0f);
         EXPECT_EQ(!b->IsVisible(), k.hidesB) << k.what;
         EXPECT_EQ(log.Count("Object 'nope' not found"), k.missing) << k.what;
     }

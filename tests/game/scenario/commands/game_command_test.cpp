@@ -12,7 +12,7 @@
 #include "game/core/cLocationInterface.h"
 #include "game/minigames/cMiniGame.h"
 #include "game/scenario/cCommand.h"
-#include "minigame_support.h"
+#include "tests/game/minigames/minigame_support.h"
 #include "support/log_catcher.h"
 
 namespace {

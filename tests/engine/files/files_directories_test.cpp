@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/app/cDirectory.h"
+#include "engine/files/cDirectory.h"
 #include "support/temp_dir.h"
 
 namespace fs = std::filesystem;

@@ -1,4 +1,4 @@
-#include "engine/app/cFilePath.h"
+#include "engine/files/cFilePath.h"
 
 cFilePath::cFilePath(const std::string& path)
     : full(path)

@@ -1,4 +1,4 @@
-#include "engine/app/cDirectory.h"
+#include "engine/files/cDirectory.h"
 
 #include <algorithm>
 #include <mutex>

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/app/cFilePath.h"
+#include "engine/files/cFilePath.h"
 
 // The user's data folder for the program (created when missing).
 std::string GetUserDirectory();

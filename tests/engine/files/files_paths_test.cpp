@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "engine/app/cDirectory.h"
-#include "engine/app/cFilePath.h"
+#include "engine/files/cDirectory.h"
+#include "engine/files/cFilePath.h"
 
 struct PathCase {
     const char* name;
