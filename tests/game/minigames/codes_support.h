@@ -3,6 +3,7 @@
 // window, and clicks on it written as solution input.
 
 #include <string>
+#include <vector>
 
 #include "engine/gui/cTextObject.h"
 #include "engine/math/Math.h"
@@ -28,6 +29,15 @@ inline std::string Shown(cObject* object)
     if (text)
         for (char16_t c : text->GetTextVisual()->GetText())
             shown += char(c);
+    return shown;
+}
+
+// The texts of the objects one after the other.
+inline std::string Shown(const std::vector<cObject*>& objects)
+{
+    std::string shown;
+    for (cObject* object : objects)
+        shown += Shown(object);
     return shown;
 }
 

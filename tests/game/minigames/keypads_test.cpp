@@ -67,13 +67,7 @@ protected:
             text += Clicks(Key(c == 'p' ? "p" : c == 'o' ? "on" : std::string(1, c)), t), t += 0.25f;
         return text;
     }
-    std::string Display() const
-    {
-        std::string shown;
-        for (cObject* cell : game->GetCells())
-            shown += Shown(cell);
-        return shown;
-    }
+    std::string Display() const { return Shown(game->GetCells()); }
 };
 
 TEST_F(L6Box, TheDisplayShowsTheDigitsLeftAlignedAndTheNamedKeysTypeNothing)
@@ -126,13 +120,7 @@ protected:
             text += Clicks(Button(d), t), t += 0.25f;
         return text;
     }
-    std::string Display() const
-    {
-        std::string shown;
-        for (cObject* cell : game->GetCells())
-            shown += Shown(cell);
-        return shown;
-    }
+    std::string Display() const { return Shown(game->GetCells()); }
 };
 
 TEST_F(Terminal, TwoDigitsShowFollowedByZeros)

@@ -10,7 +10,14 @@
 #include "game/core/cGameServices.h"
 #include "game/core/cLocationInterface.h"
 #include "game/minigames/cMiniGameFactory.h"
+#include "game/minigames/bag/cBagGame.h"
+#include "game/minigames/code_enter/cCodeEnterGame.h"
+#include "game/minigames/computer/cComputerGame.h"
 #include "game/minigames/glass/cGlassGame.h"
+#include "game/minigames/l10_terminal/cL10TerminalGame.h"
+#include "game/minigames/l6_box/cL6BoxGame.h"
+#include "game/minigames/safe/cSafeGame.h"
+#include "game/minigames/terminal/cTerminalGame.h"
 #include "game/minigames/phone/cPhoneGame.h"
 #include "game/minigames/wire/cWireGame.h"
 #include "minigame_support.h"
@@ -50,7 +57,22 @@ TEST(MiniGameFactory, EachPuzzleComesAsItsClassWithItsSceneUnderTheLocation)
         {"wire", [](cMiniGame* g) { return dynamic_cast<cWireGame*>(g) != nullptr; }},
         {"glass", [](cMiniGame* g) { return dynamic_cast<cGlassGame*>(g) != nullptr; }},
         {"phone", [](cMiniGame* g) { return dynamic_cast<cPhoneGame*>(g) != nullptr; }},
+        {"bag", [](cMiniGame* g) { return dynamic_cast<cBagGame*>(g) != nullptr; }},
+        {"terminal", [](cMiniGame* g) { return dynamic_cast<cTerminalGame*>(g) != nullptr; }},
+        {"l6_box", [](cMiniGame* g) { return dynamic_cast<cL6BoxGame*>(g) != nullptr; }},
+        {"computer", [](cMiniGame* g) { return dynamic_cast<cComputerGame*>(g) != nullptr; }},
+        {"code_enter1", [](cMiniGame* g) { return dynamic_cast<cCodeEnter1Game*>(g) != nullptr; }},
+        {"l10_terminal", [](cMiniGame* g) { return dynamic_cast<cL10TerminalGame*>(g) != nullptr; }},
+        {"safe", [](cMiniGame* g) { return dynamic_cast<cSafeGame*>(g) != nullptr; }},
     };
+    // The reading case's lock has no frame: its class and its own scene.
+    cMiniGame* reading = CreateMiniGame(rig.GetLocation(), "code_enter2");
+    EXPECT_NE(dynamic_cast<cCodeEnter2Game*>(reading), nullptr);
+    ASSERT_NE(reading, nullptr);
+    EXPECT_EQ(reading->GetName(), "code_enter2");
+    EXPECT_NE(reading->FindChild("okno"), nullptr);
+    EXPECT_EQ(dynamic_cast<cL6BoxGame*>(CreateMiniGame(rig.GetLocation(), "l10_terminal")), nullptr)
+        << "two keypads, two classes";
     for (const Case& c : cases) {
         cMiniGame* first = CreateMiniGame(rig.GetLocation(), c.name);
         cMiniGame* second = CreateMiniGame(rig.GetLocation(), c.name);

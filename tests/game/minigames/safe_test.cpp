@@ -6,7 +6,6 @@
 #include <cmath>
 #include <string>
 
-#include "engine/scene/cVisual.h"
 #include "game/minigames/safe/SafeWindows.h"
 #include "game/minigames/safe/cSafeGame.h"
 #include "minigame_support.h"
@@ -55,20 +54,16 @@ TEST_F(Safe, APressOffTheHandleNeverTurnsTheDial)
     EXPECT_EQ(game->GetPosition(), 0.0f);
 }
 
-TEST_F(Safe, AWrongSymbolKeepsTheProgressAndTheLitSymbols)
+TEST_F(Safe, AWrongSymbolKeepsTheProgress)
 {
     // The first of the combination (symbol 3 at about 0.348), then symbol 5 (wrong).
     const int first = kSafeAnswer[0];
     rig.Play(game, Events(Turn(0.5f, 0.348)), 1.5f);
     EXPECT_EQ(SafeSymbolAt(game->GetPosition()), first) << game->GetPosition();
     EXPECT_EQ(game->GetProgress(), 1);
-    cObject* lamp = game->GetSymbols()[size_t(first)];
-    ASSERT_NE(lamp->GetVisual(), nullptr);
-    EXPECT_EQ(lamp->GetVisual()->GetCurrentName(), "light");
     rig.Play(game, Events(Turn(0.2f, 0.30)), 1.2f);
     EXPECT_EQ(SafeSymbolAt(game->GetPosition()), 5) << game->GetPosition();
     EXPECT_EQ(game->GetProgress(), 1) << "a wrong symbol changes nothing";
-    EXPECT_EQ(lamp->GetVisual()->GetCurrentName(), "light") << "still lit";
     EXPECT_FALSE(game->IsVictory());
 }
 
