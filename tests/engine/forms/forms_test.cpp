@@ -49,7 +49,7 @@ protected:
     // "<state><v or h>" per frame.
     static std::string Look(cForm* f) { return std::to_string(f->GetState()) + (f->IsVisible() ? "v" : "h"); }
 
-    modeltest::Folder m_frames;
+    kit::TempDir m_frames{"rqx_frames"};
 };
 
 TEST_F(Forms, StatesFollowTheContentsMotionsFrameByFrame)

@@ -351,7 +351,7 @@ TEST_F(ModelFile, NestedBoneCountsHoldMemoryInProportionToTheFile)
 {
     constexpr size_t kSize = 96 * 1024;
     constexpr size_t kMinBoneBytes = 12;
-    Bytes b;
+    kit::ByteWriter b;
     for (int i = 0; i < 6; ++i)
         b.F32(0);  // box
     b.Str("").U32(0).U32(0).U32(0).U32(0).U32(0).U32(0);  // shader .. skins: all empty
@@ -363,7 +363,7 @@ TEST_F(ModelFile, NestedBoneCountsHoldMemoryInProportionToTheFile)
     LogLines log;
     cModel model;
     ResetLargestAllocation();
-    EXPECT_FALSE(LoadBytes(model, b.Data()));
+    EXPECT_FALSE(LoadBytes(model, b.Text()));
     if (AllocationProbeActive()) {
         EXPECT_LT(alloc_probe::Peak(), alloc_probe::kHeldPerFileByte * kSize) << alloc_probe::Peak() << " bytes held";
     }

@@ -267,7 +267,7 @@ TEST(GameProgress, NestedStateCountsHoldMemoryInProportionToTheFile)
 {
     constexpr size_t kSize = 192 * 1024;
     constexpr size_t kMinStateBytes = 18;
-    Bytes b;
+    kit::ByteWriter b;
     b.Str("").U32(0).U32(1).Str("").Str("").U32(0);  // location, inventory, one record: key, state, scenario
     for (int depth = 0; depth < cGameProgress::kMaxObjectDepth; ++depth)
         b.Str("").U32(uint32_t((kSize - b.Size() - 4) / kMinStateBytes));
@@ -278,7 +278,7 @@ TEST(GameProgress, NestedStateCountsHoldMemoryInProportionToTheFile)
     p.currentLocation = "kept";
     const std::string before = Written(p);
     alloc_probe::Reset();
-    Read(p, b.Data());
+    Read(p, b.Text());
     if (alloc_probe::Active()) {
         EXPECT_LT(alloc_probe::Peak(), alloc_probe::kHeldPerFileByte * kSize) << alloc_probe::Peak() << " bytes held";
     }

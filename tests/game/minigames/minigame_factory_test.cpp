@@ -3,6 +3,8 @@
 // names only, a new game per call.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <string>
 
 #include "engine/gui/cTextObject.h"
@@ -106,8 +108,14 @@ TEST(MiniGameFactory, EachPuzzleComesAsItsClassWithItsSceneUnderTheLocation)
     kit::LogCatcher log;
     EXPECT_EQ(CreateMiniGame(rig.GetLocation(), "Bag"), nullptr);
     EXPECT_TRUE(log.Contains("\"Bag\" is unknown")) << log.Text();
-    EXPECT_EQ(CreateMiniGame(rig.GetLocation(), "hammer"), nullptr) << "a name whose puzzle has no class yet";
-    EXPECT_TRUE(log.Contains("\"hammer\" has no puzzle")) << log.Text();
+    // Every other name of the table makes nothing (and says so) until its
+    // puzzle's class lands and joins the cases above.
+    for (const char* name : cMiniGameFactory::GameNames()) {
+        if (std::any_of(std::begin(cases), std::end(cases), [&](const Case& c) { return std::string(c.name) == name; }))
+            continue;
+        EXPECT_EQ(CreateMiniGame(rig.GetLocation(), name), nullptr) << name << " has a class: add it to the cases";
+        EXPECT_TRUE(log.Contains(std::string("\"") + name + "\" has no puzzle")) << name;
+    }
 }
 
 }

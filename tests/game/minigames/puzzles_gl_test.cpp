@@ -41,13 +41,21 @@ bool Brass(int r, int g, int b)
     return r > 150 && g > 100 && b < 110 && r > b + 60;
 }
 
-TEST(PuzzlesOnTheWindow, TheWireIsCutThreeTimesAndWon)
+// Won by its own victory (no skip, no F3) and the scenario went on; true
+// when the frames asked for were read back.
+bool Won(const Played& played, size_t pictures)
 {
-    const Played played = PlayInRoom("wire", "wire_box", true, {0.4f, 5.0f});
     EXPECT_EQ(played.outcome.result, "win");
     EXPECT_TRUE(played.outcome.victory) << "its own victory, no skip";
     EXPECT_TRUE(played.scenarioWentOn);
-    ASSERT_EQ(played.outcome.pictures.size(), 2u);
+    EXPECT_EQ(played.outcome.pictures.size(), pictures);
+    return played.outcome.pictures.size() == pictures;
+}
+
+TEST(PuzzlesOnTheWindow, TheWireIsCutThreeTimesAndWon)
+{
+    const Played played = PlayInRoom("wire", "wire_box", true, {0.4f, 5.0f});
+    ASSERT_TRUE(Won(played, 2));
     const Image& before = played.Picture(0);
     const Image& after = played.Picture(1);
     // The frame's brass along its left edge, drawn over everything.
@@ -62,10 +70,7 @@ TEST(PuzzlesOnTheWindow, TheGlassIsBrokenRingByRingAndWon)
 {
     // Whole, then with rings 1 to 6 fallen (ring 6's click at 5.0 s, 0.6 s to fall).
     const Played played = PlayInRoom("glass", "glass_wall", true, {0.4f, 5.7f});
-    EXPECT_EQ(played.outcome.result, "win");
-    EXPECT_TRUE(played.outcome.victory) << "its own victory, no skip";
-    EXPECT_TRUE(played.scenarioWentOn);
-    ASSERT_EQ(played.outcome.pictures.size(), 2u);
+    ASSERT_TRUE(Won(played, 2));
     const Image& whole = played.Picture(0);
     const Image& broken = played.Picture(1);
     // The outer ring (amber glass) at the window's left, then the sky behind it.
