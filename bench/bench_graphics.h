@@ -17,13 +17,16 @@
 
 namespace bench {
 
-// False (with a line on standard error) when the device cannot be made.
-inline bool StartNullGraphics()
+// The graphics device on the named layer ("null": the CPU-only one; "gl"
+// needs the application's window first), 1024 x 768 in a window on a
+// 1920 x 1200 screen, with the graphics kinds registered and the log's lines
+// dropped. False (with a line on standard error) when it cannot be made.
+inline bool StartGraphics(const char* layer)
 {
     platform::gpu::AdapterConfig config;
     config.desktop = platform::gpu::DisplayMode{1920, 1200, 60, platform::gpu::Format::X8R8G8B8};
     cGraphics* graphics = cGraphics::GetInstance();
-    graphics->SetAdapter(platform::gpu::CreateAdapter("null", config));
+    graphics->SetAdapter(platform::gpu::CreateAdapter(layer, config));
     VideoSettings settings;
     settings.width = 1024;
     settings.height = 768;
@@ -35,6 +38,11 @@ inline bool StartNullGraphics()
     RegisterGraphicsResourceKinds(*cResourceManager::GetInstance());
     cLog::GetInstance()->SetDebugOutput([](const std::string&) {});  // missing pictures and the like
     return true;
+}
+
+inline bool StartNullGraphics()
+{
+    return StartGraphics("null");
 }
 
 // A new folder under the temporary folder, its name starting with the prefix;

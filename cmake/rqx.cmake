@@ -45,7 +45,7 @@ endfunction()
 #   singletons start fresh). HOME and XDG_DATA_HOME point into the build tree,
 #   never at the user's real home.
 function(rqx_test name)
-  cmake_parse_arguments(T "" "LABEL;TIMEOUT" "SOURCES;LIBS;ENV" ${ARGN})
+  cmake_parse_arguments(T "" "LABEL;TIMEOUT;LOCK" "SOURCES;LIBS;ENV" ${ARGN})
   if(NOT T_LABEL)
     message(FATAL_ERROR "rqx_test(${name}): LABEL unit, gl or e2e missing")
   endif()
@@ -72,9 +72,15 @@ function(rqx_test name)
   # ctest reads after discovery, on every test of this program.
   set(env "HOME=${home}" "XDG_DATA_HOME=${home}/share" "XDG_RUNTIME_DIR=${home}/run" ${T_ENV})
   set(envfile ${CMAKE_CURRENT_BINARY_DIR}/${name}_env.cmake)
+  # LOCK names something the tests share one at a time (such as the X
+  # server's one pointer): no two tests holding it run side by side.
+  set(lock "")
+  if(T_LOCK)
+    set(lock " RESOURCE_LOCK ${T_LOCK}")
+  endif()
   file(WRITE ${envfile}
     "foreach(t IN LISTS ${name}_TESTS)\n"
-    "  set_tests_properties(\"\${t}\" PROPERTIES ENVIRONMENT [==[${env}]==])\n"
+    "  set_tests_properties(\"\${t}\" PROPERTIES ENVIRONMENT [==[${env}]==]${lock})\n"
     "endforeach()\n")
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${envfile})
 endfunction()

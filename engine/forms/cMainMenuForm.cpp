@@ -37,7 +37,7 @@ cMainMenuForm::cMainMenuForm(const std::string& transitionScene)
     if (!transitionScene.empty()) {
         transition = new cObject("disappear", nullptr);
         BuildSceneInto(*transition, transitionScene);
-        transition->SetLayer(60);
+        transition->SetLayer(kTransitionLayer);
         if (cObject* target = transition->FindByPath("rt/target")) {
             SetParent(target, false);
             attachMenu = false;
@@ -52,6 +52,8 @@ cMainMenuForm::cMainMenuForm(const std::string& transitionScene)
 
     m_options = new cOptionsForm("options");
     m_profileMenu = new cProfileMenuForm();
+    m_options->SetLayer(kWindowLayer);
+    m_profileMenu->SetLayer(kWindowLayer);
     auto* console = new cEditBox("console", this);
     console->SetVisible(false);
     console->SetProperty("max_length", "16");
@@ -210,8 +212,6 @@ void cMainMenuForm::OnNameCancelled(cObject*)
 
 void cMainMenuForm::OnStart(cObject*)
 {
-    if (m_startPending)
-        return;
     SetEnabled(false);
     PlayWidgetSound(m_startSound);
     m_startPending = true;

@@ -20,6 +20,12 @@ class cEditBox;
 
 class cMainMenuForm : public cModalForm {
 public:
+    // The draw layers of the transition carrying the menu and of the windows
+    // the menu opens over itself (options, profile menu); the menu's own
+    // objects keep the layers of their scene.
+    static constexpr int kTransitionLayer = 60;
+    static constexpr int kWindowLayer = 80;
+
     explicit cMainMenuForm(const std::string& transitionScene);
     ~cMainMenuForm() override;
 

@@ -235,12 +235,21 @@ struct TurnTerms {
     bool canTurn;
 };
 
+// The resolver of a function with several versions runs while the program
+// is loaded, before ThreadSanitizer's runtime has started (it crashes
+// there): a TSan build keeps the default version only.
+#if defined(__SANITIZE_THREAD__)
+#define RQX_AVX2_CLONES
+#else
+#define RQX_AVX2_CLONES , gnu::target_clones("avx2", "default")
+#endif
+
 // One chunk of at most kChunk particles, stage by stage, each stage a loop
 // over the chunk that runs on several particles at once. Each expression
 // keeps the order of operations of the particle's own step. (Traps on
 // floating-point exceptions are never enabled, so both sides of a choice
 // may be computed.)
-[[gnu::optimize("tree-vectorize", "no-trapping-math"), gnu::target_clones("avx2", "default")]] void UpdateChunk(
+[[gnu::optimize("tree-vectorize", "no-trapping-math") RQX_AVX2_CLONES]] void UpdateChunk(
     uint32_t n, const ParticleSystemData& d, float dt, const TurnTerms& t, float* __restrict age,
     const float* __restrict lifetime, const float* __restrict size, const float* __restrict speed,
     const float* __restrict spin, float* __restrict angle, float* __restrict vx, float* __restrict vy,

@@ -29,6 +29,8 @@ void cTextureAnimator::Play(uint32_t /*track*/, const AnimationRequest& request)
     m_playing = true;
     FindBoolParam(request.name, m_loop);
     FindFloatParam(request.name, m_duration);
+    // The clip's length is its duration, as for the other animators.
+    m_length = m_duration;
     SetTime(0);
 }
 

@@ -38,18 +38,8 @@ void cRenderTarget::DrawSelf()
     if (!m_masked->IsPlaying())
         return;
     m_masked->BeginMask();
-    cSceneManager::CameraApplier apply =
-        cSceneManager::HasInstance() ? cSceneManager::GetInstance()->GetCameraApplier() : nullptr;
-    const cCamera* last = nullptr;
-    for (size_t i = 0; i < m_ownList.size(); ++i) {
-        const auto [object, camera] = m_ownList[i];
-        if (camera && camera != last) {
-            if (apply)
-                apply(camera);
-            last = camera;
-        }
-        object->DrawSelf();
-    }
+    cSceneManager::DrawRenderList(
+        m_ownList, cSceneManager::HasInstance() ? cSceneManager::GetInstance()->GetCameraApplier() : nullptr);
     cObject::DrawSelf();
     cGraphics* graphics = cGraphics::GetInstance();
     graphics->SetDepthTest(false);

@@ -545,6 +545,12 @@ void cGraphics::Clear(uint32_t argb)
         device->Clear(ClearTarget | ClearZBuffer, argb, 1.0f, 0);
 }
 
+void cGraphics::ClearDepth()
+{
+    if (Device* device = GetDevice())
+        device->Clear(ClearZBuffer, 0, 1.0f, 0);
+}
+
 void cGraphics::SetWorldMatrix(const matrix& world)
 {
     g_world = world;

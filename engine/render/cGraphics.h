@@ -121,6 +121,9 @@ public:
     static platform::gpu::Device* GetDevice();
     // Clears render target and depth of the current viewport: colour, depth 1, stencil 0.
     static void Clear(uint32_t argb);
+    // Clears only the depth of the current viewport (to 1): what is drawn
+    // next covers everything drawn before.
+    static void ClearDepth();
     // Stores the world matrix, updates world x view x projection and sets it on the device.
     static void SetWorldMatrix(const matrix& world);
     static const matrix& GetWorldMatrix();

@@ -235,6 +235,11 @@ void cMotionPlayer::WritePose(const MotionData& keys, float w)
         for (int c = 0; c < 3; ++c)
             pose.m[3][c] = Lerp(a[c], b[c], w);
         written = true;
+    } else {
+        // A turn or a swell without positions stays where the object stands.
+        pose.m[3][0] = m_baseTranslation.x;
+        pose.m[3][1] = m_baseTranslation.y;
+        pose.m[3][2] = m_baseTranslation.z;
     }
     if (written)
         m_target->SetLocal(pose * m_baseRotation);

@@ -131,6 +131,8 @@ public:
     int GetLayer() const { return m_layer; }
     // Sets the layer of this object and of all its descendants.
     void SetLayer(int layer);
+    // Sets the layer of this object alone; its descendants keep theirs.
+    void SetOwnLayer(int layer) { m_layer = layer; }
     bool GetCollectFlag() const { return m_collect; }
     void SetCollectFlag(bool collect) { m_collect = collect; }
 

@@ -7,6 +7,7 @@
 
 #include "engine/core/cLog.h"
 #include "engine/render/cCamera.h"
+#include "engine/render/cGraphics.h"
 #include "engine/resources/cResourceManager.h"
 #include "engine/scene/cMotionResource.h"
 #include "engine/scene/cSceneResource.h"
@@ -158,12 +159,19 @@ void cSceneManager::Render()
               [](const cRenderList::value_type& a, const cRenderList::value_type& b) {
                   return DrawsBefore(a.first, b.first);
               });
+    DrawRenderList(m_renderList, m_cameraApplier);
+}
+
+void cSceneManager::DrawRenderList(const cRenderList& list, CameraApplier applier)
+{
     const cCamera* last = nullptr;
-    for (size_t i = 0; i < m_renderList.size(); ++i) {
-        const auto [object, camera] = m_renderList[i];
+    for (size_t i = 0; i < list.size(); ++i) {
+        const auto [object, camera] = list[i];
+        if (i > 0 && object->GetLayer() != list[i - 1].first->GetLayer())
+            cGraphics::ClearDepth();
         if (camera && camera != last) {
-            if (m_cameraApplier)
-                m_cameraApplier(camera);
+            if (applier)
+                applier(camera);
             last = camera;
         }
         object->DrawSelf();

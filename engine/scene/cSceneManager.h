@@ -121,6 +121,13 @@ public:
     // is not a number counts as the farthest, so the order stays strict.
     static bool DrawsBefore(const cObject* a, const cObject* b);
 
+    // Draws a sorted render list: each entry's camera applied when it
+    // changes (through the applier, when there is one), then the object.
+    // Between layers the depth buffer is cleared, so a higher layer is drawn
+    // whole in front of every lower one whatever their depths; depth orders
+    // only the objects of one layer.
+    static void DrawRenderList(const cRenderList& list, CameraApplier applier);
+
     // Called by cObject's destructor: drops every entry naming the object.
     static void ForgetObject(cObject* object);
 

@@ -22,7 +22,12 @@
 #include "engine/text/cTextManager.h"
 #include "game/app/MiniGames.h"
 #include "game/app/cGame.h"
+#include "game/app/cLoadingForm.h"
+#include "game/screens/cGameScreenFactory.h"
 #include "game/core/cGameProgress.h"
+#include "game/core/cLocationInterface.h"
+#include "game/location/cLocationLoader.h"
+#include "game/objects/cInventory.h"
 #include "game/scenario/cCommandFactory.h"
 
 namespace {
@@ -41,7 +46,7 @@ void RegisterGameObjectTypes()
 {
     cSceneManager* scene = cSceneManager::GetInstance();
     scene->RegisterObjectType("light", &CreateObject);
-    scene->RegisterObjectType("inventory", &CreateObject);
+    scene->RegisterObjectType("inventory", &CreateInventory);
     scene->RegisterObjectType("character", &CreateObject);
 }
 
@@ -57,6 +62,17 @@ void LoadGameCursors()
 bool UsesSystemCursors(int videoWidth, int videoHeight)
 {
     return videoWidth == 800 && videoHeight == 600;
+}
+
+void DeleteCurrentLocation()
+{
+    cLocationInterface* current = cLocationInterface::sCurrent.Get();
+    if (!current)
+        return;
+    cSceneManager* scene = cSceneManager::GetInstance();
+    std::lock_guard<std::recursive_mutex> lock(scene->GetLock());
+    // Its destructor saves it into the profile.
+    delete current->GetForm();
 }
 
 int GameMain(const cAppParams* params)
@@ -138,6 +154,8 @@ int GameMain(const cAppParams* params)
     RegisterGameObjectTypes();
     RegisterMiniGames();
     cCommandFactory::GetInstance();
+    // The maker of the comics and movies that locations prepare.
+    RegisterGameScreens();
     // 11. The sound manager, before the roots: it registers the kind "sound".
     cSoundManager::GetInstance();
     // 12. The resource roots, from the working folder: a name in
@@ -163,6 +181,9 @@ int GameMain(const cAppParams* params)
     LOG_INFO("Cursors: %s", systemCursors ? "system" : "drawn");
     // 15. The system cursors from the program's own pictures.
     LoadGameCursors();
+    // The location loader, registered with the game's services; it outlives
+    // the main loop so that a running build ends before anything it uses.
+    cLocationLoader loader;
     {
         // 16. The game object: "game_config", the menu music, the title.
         cGame game;
@@ -176,13 +197,21 @@ int GameMain(const cAppParams* params)
         cursors->Select("cursor");
         cursors->Show(true);
         cursors->SetupCamera();
-        // 20. (The loading screen with the "on_game" start handler comes with
-        //     the game's screens; it builds the game's long-lived forms, the
-        //     puzzles' victory overlay among them: cSpecialEffect::Create.)
+        // 20. The loading screen (it shows the first logo at once); the main
+        //     menu's start reaches the game object through its "on_game".
+        cObjectWatch<cLoadingForm> loading = new cLoadingForm();
+        loading->SetEventHandler("on_game", cObjectHandler(new cMemberDelegate<cGame, cObject*>(&game, &cGame::OnGameStart)));
         // 21. The main loop.
         LOG_INFO("%s", "Main loop started");
         app->Run(&game);
         LOG_INFO("Main loop ended after %llu frames", static_cast<unsigned long long>(game.GetFrameCount()));
+        // A loading screen still there has its thread joined now, while no
+        // lock is held, rather than inside the tree's teardown. Then a
+        // location being built is finished; the current location is saved
+        // and goes while the player's profile still exists.
+        delete loading.Get();
+        loader.Wait();
+        DeleteCurrentLocation();
     } // 22. The game object goes.
 
     // 23. The configuration file.

@@ -10,8 +10,9 @@ int GameMain(const cAppParams* params);
 
 // The game's scene-object types "light", "inventory" and "character", in
 // this order after the engine's twelve: type numbers 12, 13 and 14, which
-// node-tree scenes store. Until their classes exist each builds a plain
-// object, so stored scenes keep their structure.
+// node-tree scenes store. "inventory" builds the panel's slots (cInventory);
+// until their classes exist the other two build plain objects, so stored
+// scenes keep their structure.
 void RegisterGameObjectTypes();
 
 // The system cursors from the program's own pictures: "cursor" 102,
@@ -20,3 +21,7 @@ void LoadGameCursors();
 
 // System cursors exactly at a video mode of 800 x 600, drawn ones otherwise.
 bool UsesSystemCursors(int videoWidth, int videoHeight);
+
+// Saves and deletes the current location (at the end of the main loop, while
+// the profiles still exist); nothing without one.
+void DeleteCurrentLocation();

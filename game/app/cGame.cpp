@@ -1,9 +1,11 @@
 #include "game/app/cGame.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
 
 #include "engine/app/cWin32Application.h"
@@ -21,6 +23,11 @@
 #include "engine/sound/cSoundManager.h"
 #include "engine/sound/cSoundPlayer.h"
 #include "engine/text/cTextManager.h"
+#include "engine/resources/cResourceManager.h"
+#include "engine/scene/cSceneResource.h"
+#include "game/core/cGameProgress.h"
+#include "game/core/cGameServices.h"
+#include "platform/system/File.h"
 #include "platform/input/KeyCodes.h"
 
 namespace {
@@ -157,4 +164,70 @@ void cGame::Render()
     if (m_overlayShown)
         m_overlay->Draw();
     graphics->EndFrame();
+}
+
+namespace {
+
+// The whole content of a file, or "" when it cannot be read. The start file
+// is optional: its absence is worth a note, any other failure a warning.
+std::string ReadWholeFile(const std::string& path)
+{
+    // Only read: a start file that may not be written is still a start file.
+    int error = 0;
+    std::unique_ptr<platform::File> file =
+        platform::File::Open(path, platform::File::OpenExisting, platform::File::ReadAccess, error);
+    if (!file) {
+        if (error == ENOENT)
+            LOG_INFO("No \"%s\": the game starts in the first location", path.c_str());
+        else
+            LOG_WARNING("\"%s\" cannot be read (error %d): the game starts in the first location", path.c_str(),
+                        error);
+        return {};
+    }
+    const int64_t size = file->Size();
+    std::string text(size_t(std::max<int64_t>(size, 0)), '\0');
+    const int64_t read = text.empty() ? 0 : file->Read(text.data(), text.size());
+    text.resize(size_t(std::max<int64_t>(read, 0)));
+    return text;
+}
+
+bool IsLocationScene(const std::string& name)
+{
+    if (!cResourceManager::IsCreated())
+        return false;
+    cResourceManager* resources = cResourceManager::GetInstance();
+    std::lock_guard<std::recursive_mutex> guard(resources->GetLock());
+    return ResourceRegistry<cSceneResource>::Find(name) != nullptr;
+}
+
+} // namespace
+
+std::string cGame::ChooseStartLocation(cGameProgress* progress, const std::string& startupFile)
+{
+    if (progress && progress->restartRequested)
+        progress->Reset();
+    std::string name = progress ? progress->currentLocation : std::string();
+    if (name.empty()) {
+        const std::string text = ReadWholeFile(startupFile);
+        name = text.substr(0, text.find('\0'));
+        if (!name.empty() && !IsLocationScene(name))
+            LOG_ERROR("\"%s\" names the location \"%s\", which does not exist", startupFile.c_str(), name.c_str());
+    }
+    if (name.empty())
+        name = "location1";
+    return name;
+}
+
+void cGame::OnGameStart(cObject*)
+{
+    StartGame();
+}
+
+void cGame::StartGame()
+{
+    const std::string name = ChooseStartLocation(cGameProgress::GetCurrent());
+    LOG_INFO("The game starts in \"%s\"", name.c_str());
+    LocationLoader().StartLoader(name, true);
+    if (cForm* menu = cGameServices::GetMainMenu())
+        menu->Hide();
 }

@@ -6,11 +6,14 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "engine/app/cGameInterface.h"
 #include "engine/sound/cSoundPlayer.h"
 
 class cDebugManager;
+class cGameProgress;
+class cObject;
 
 class cGame : public cGameInterface {
 public:
@@ -27,6 +30,18 @@ public:
     // Reads "game_config": its "texts", "fonts" and "cursors" sections, in
     // document order, each as often as it appears.
     void LoadGameConfig();
+
+    // The handler of "on_game" (the main menu's start): a pending restart
+    // resets the progress, the location is chosen (ChooseStartLocation) and
+    // loaded behind the map in its loading mode, and the main menu hides.
+    void OnGameStart(cObject* sender);
+    // What OnGameStart does (it needs nothing of the game object).
+    static void StartGame();
+    // The location a game starts in: the progress's current location, else
+    // the whole text of the file startupFile up to its first zero byte (not
+    // trimmed: a line end stays part of the name), else "location1". A
+    // pending restart resets the progress first. progress may be null.
+    static std::string ChooseStartLocation(cGameProgress* progress, const std::string& startupFile = "startup.txt");
 
     // Frames updated so far.
     uint64_t GetFrameCount() const { return m_frames; }

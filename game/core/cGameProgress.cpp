@@ -305,10 +305,12 @@ void cGameProgress::AddInventoryCount(const std::string& name, int32_t delta)
             inventory.erase(it);
         return;
     }
-    if (delta < 0) {
+    // An entry always holds at least one: nothing is appended for a delta
+    // of 0 or less.
+    if (delta < 0)
         LOG_WARNING("Inventory: %d of %s taken, none held", delta, name.c_str());
+    if (delta <= 0)
         return;
-    }
     inventory.push_back({name, uint32_t(delta)});
 }
 

@@ -1,6 +1,12 @@
 #include "game/core/cLocationInterface.h"
 
+#include "engine/core/Singletone.h"
 #include "engine/forms/cForm.h"
+#include "engine/forms/cMessageBoxes.h"
+#include "engine/gui/cCursorManager.h"
+#include "engine/scene/cSceneManager.h"
+#include "game/core/cGameProgress.h"
+#include "game/core/cGameServices.h"
 
 cLocationRef cLocationInterface::sCurrent;
 cLocationRef cLocationInterface::sPendingShow;
@@ -55,4 +61,116 @@ const std::vector<cObject*>& cLocationInterface::NoObjects()
 {
     static const std::vector<cObject*> none;
     return none;
+}
+
+namespace {
+
+thread_local bool t_buildingThread = false;
+
+// Sounds kept loaded for the program's life; deleted with the other services
+// at exit, before the resource manager.
+class cPreloadedSounds : public Singletone<cPreloadedSounds> {
+public:
+    void Add(const std::string& name)
+    {
+        cSoundHandle sound(name);
+        if (!sound)
+            return;
+        std::lock_guard<std::mutex> guard(m_lock);
+        for (const cSoundHandle& held : m_sounds)
+            if (held.Get() == sound.Get())
+                return;
+        m_sounds.push_back(std::move(sound));
+    }
+
+private:
+    std::mutex m_lock;
+    std::vector<cSoundHandle> m_sounds;
+};
+
+} // namespace
+
+void cLocationInterface::ShowPanel(bool show)
+{
+    cGamePanelInterface& panel = GamePanel();
+    cGameProgress* progress = cGameProgress::GetCurrent();
+    if (!show) {
+        panel.HideForm();
+        if (progress)
+            progress->panelShown = false;
+        return;
+    }
+    panel.MoveFormToBack();
+    panel.SetFormWorldZ(-1000.0f);
+    panel.ShowForm();
+    cLocationInterface* current = sCurrent.Get();
+    panel.ShowClothes(current ? current->GetLocationName() : std::string());
+    if (progress && current) {
+        // AddToCursor may append to the list it walks: a copy is walked.
+        const std::vector<std::string> carried = progress->cursorObjects;
+        for (const std::string& path : carried)
+            current->AddToCursor(path);
+    }
+    if (progress)
+        progress->panelShown = true;
+}
+
+void cLocationInterface::PreloadSound(const std::string& name)
+{
+    cPreloadedSounds::GetInstance()->Add(name);
+}
+
+void cLocationInterface::PanelRemoveInventory(const std::string& name, int count)
+{
+    GamePanel().RemoveInventoryItem(name, count);
+}
+
+bool cLocationInterface::PanelHasInventory(const std::string& name, int count)
+{
+    return GamePanel().HasInventoryItem(name, count);
+}
+
+void cLocationInterface::PanelSolveAim(const std::string& name)
+{
+    GamePanel().SolveAim(name);
+}
+
+void cLocationInterface::LeaveLocationForMap()
+{
+    if (cSoundPlayer::HasInstance())
+        cSoundPlayer::GetInstance()->Clear();
+    if (cLocationInterface* current = sCurrent.Get())
+        current->HideForm();
+    cMessageBoxes::HideAll();
+}
+
+void cLocationInterface::BackToMainMenu(bool withEffect)
+{
+    if (cSoundPlayer::HasInstance())
+        cSoundPlayer::GetInstance()->Clear();
+    sHideAtOnce = !withEffect;
+    if (cLocationInterface* current = sCurrent.Get())
+        current->HideForm();
+    if (cForm* menu = cGameServices::GetMainMenu()) {
+        menu->Show();
+        menu->GetMotionControl().Play("working");
+        menu->GetAnimationControl().Play("working");
+        menu->GetMotionControl().Play("appear");
+        menu->GetAnimationControl().Play("appear");
+    }
+    cCursorManager::GetInstance()->Select("cursor");
+}
+
+void cLocationInterface::OnMainThread(std::function<void()> work)
+{
+    if (!t_buildingThread) {
+        work();
+        return;
+    }
+    cSceneManager::GetInstance()->RunLater(std::move(work));
+}
+
+void cLocationInterface::SetBuildingThread(bool building)
+{
+    t_buildingThread = building;
 }

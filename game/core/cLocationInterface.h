@@ -12,6 +12,7 @@
 // services) does nothing until that part overrides it.
 
 #include <atomic>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -177,6 +178,29 @@ public:
     // Hidden-object mode is on; a hidden-object search is collecting.
     static std::atomic<bool> sIspyMode;
     static std::atomic<bool> sIspySearch;
+
+    // ---- Services that act on the current location and the panel ----
+    // Shows the panel in front of the location (with the current location's
+    // decorations and the saved objects back on the cursor) or hides it; the
+    // progress records which.
+    static void ShowPanel(bool show);
+    // Keeps the sound of that name loaded for the program's life (each once).
+    static void PreloadSound(const std::string& name);
+    // The panel's inventory and objectives.
+    static void PanelRemoveInventory(const std::string& name, int count);
+    static bool PanelHasInventory(const std::string& name, int count);
+    static void PanelSolveAim(const std::string& name);
+    // The current location hides for the map, the sounds stop and the
+    // message boxes go.
+    static void LeaveLocationForMap();
+    // The main menu comes back; withEffect hides the location behind the
+    // page effect, otherwise at once.
+    static void BackToMainMenu(bool withEffect);
+    // Work that belongs to the main thread (the sound player): done now on
+    // the main thread, queued to its next update from a loader thread.
+    static void OnMainThread(std::function<void()> work);
+    // Marks the calling thread as one that builds a location.
+    static void SetBuildingThread(bool building);
 
 protected:
     static const std::string& NoText();

@@ -1,10 +1,12 @@
 #pragma once
 // Building a main location on a loader thread, as the location change and the
-// game start ask for it. The real loader lives in game/location; this class
+// game start ask for it, and leaving the game for the main menu. The real loader lives in game/location; this class
 // is the do-nothing one that stands in while there is none: nothing loads and
 // no loader is ever busy.
 
 #include <string>
+
+class cMapFormInterface;
 
 class cLocationLoaderInterface {
 public:
@@ -15,4 +17,7 @@ public:
     virtual void StartLoader(const std::string& /*name*/, bool /*withMap*/) {}
     // A loader is running (no second one may start).
     virtual bool IsBusy() { return false; }
+    // The map that loaders open as their loading screen (set once, by the
+    // loading screen's thread, after the map is built).
+    virtual void SetMapForm(cMapFormInterface* /*map*/) {}
 };

@@ -1,6 +1,7 @@
 #include "game/location/cLocationForm.h"
 
 #include <algorithm>
+#include <atomic>
 #include <climits>
 #include <mutex>
 
@@ -9,10 +10,14 @@
 #include "engine/gui/cCursorManager.h"
 #include "engine/gui/cPressTracker.h"
 #include "engine/input/cInputManager.h"
+#include "engine/math/Random.h"
+#include "engine/sound/cSoundManager.h"
 #include "engine/resources/cResourceHandle.h"
 #include "engine/resources/cXmlResource.h"
 #include "engine/scene/cSceneManager.h"
+#include "engine/scene/cMotionPlayer.h"
 #include "engine/scene/cSceneResource.h"
+#include "engine/scene/cVisual.h"
 #include "engine/text/cTextManager.h"
 #include "game/core/ItemNames.h"
 #include "game/core/cGameProgress.h"
@@ -59,11 +64,48 @@ void ClearSoundPlayer()
         cSoundPlayer::GetInstance()->Clear();
 }
 
+// The seconds a close-up takes to fade in or out.
+constexpr float kSublocationFade = 0.15f;
+// Where the conversation form and the panel stand in front of a location.
+constexpr float kDialogZ = -1050.0f;
+
+std::atomic<int> g_liveLocations{0};
+
+void SetColor(cObject* object, float a, float r, float g, float b)
+{
+    const float color[4] = {r, g, b, a};
+    object->GetTransform().SetColor(color);
+}
+
+void SetAlpha(cObject* object, float alpha)
+{
+    SetColor(object, alpha, 1.0f, 1.0f, 1.0f);
+}
+
+// The page-effect form "effect" (null when the game has none).
+cForm* EffectForm()
+{
+    return cGameServices::GetEffectForm();
+}
+
+// The dotted path of an object: its ancestors' names below the current
+// location (or the top of the tree), each followed by ".", then its own.
+std::string DottedPath(cObject* object)
+{
+    cLocationInterface* current = cLocationInterface::sCurrent.Get();
+    cObject* top = current ? current->GetForm() : nullptr;
+    std::string path = object->GetName();
+    for (cObject* at = object->GetParent(); at && at != top; at = at->GetParent())
+        path = at->GetName() + "." + path;
+    return path;
+}
+
 } // namespace
 
 cLocationForm::cLocationForm(const std::string& name, cLocationForm* parent)
-    : cForm(name, parent, false), m_effects(m_fades, *this)
+    : cForm(name, parent, false), m_effects(m_fades, *this), m_parentLocation(parent)
 {
+    g_liveLocations.fetch_add(1, std::memory_order_relaxed);
     const bool main = parent == nullptr;
     m_findSound.Assign("i_spy");
     if (BuildSceneInto(*this, name)) {
@@ -135,6 +177,12 @@ cLocationForm::~cLocationForm()
     // Fades go unfinished; the commands before the scene objects they name.
     m_fades.clear();
     m_states.clear();
+    g_liveLocations.fetch_sub(1, std::memory_order_relaxed);
+}
+
+int cLocationForm::GetLiveCount()
+{
+    return g_liveLocations.load(std::memory_order_relaxed);
 }
 
 void cLocationForm::Classify()
@@ -283,6 +331,34 @@ void cLocationForm::SetOpenMiniGame(cMiniGameInterface* game)
     m_openMiniGame.Reset(game ? game->GetForm() : nullptr);
 }
 
+void cLocationForm::StartPickupFly(const std::string& item, int count)
+{
+    cObject* object = FindChild(m_lastClicked);
+    vector3 start;
+    if (object) {
+        const float* box = object->GetBoundingBox();
+        const matrix& world = object->GetTransform().GetWorld();
+        start = vector3(world.m[3][0], world.m[3][1], world.m[3][2]) +
+                vector3((box[0] + box[3]) * 0.5f, (box[1] + box[4]) * 0.5f, (box[2] + box[5]) * 0.5f);
+    }
+    matrix from;
+    MatrixTranslation(from, start);
+    cGamePanelInterface& panel = GamePanel();
+    panel.StartFlyEffect(from, item, count, object != nullptr);
+    if (object)
+        panel.CollectObject(m_lastClick, IdentityMatrix, nullptr);
+}
+
+void cLocationForm::AddAim(const std::string& name, int order)
+{
+    GamePanel().AddAim(name, cTextManager::GetInstance()->Find("aims", GetName(), name), order);
+}
+
+void cLocationForm::PreloadModel(const std::string& name)
+{
+    m_itemModels.push_back(std::make_unique<cModelController>(cModelRef(name)));
+}
+
 void cLocationForm::StartFade(cObject* object, bool fadeIn)
 {
     auto fade = std::make_shared<cObjectFade>();
@@ -371,12 +447,14 @@ bool cLocationForm::OnCheatKeys()
 void cLocationForm::Update(float dt)
 {
     // 1. Leaving: the disappearing runs on; a replaced location that has
-    //    gone out of sight is deleted.
+    //    gone out of sight is deleted, also when its successor became
+    //    current before it had disappeared.
     if (GetState() == Disappear || GetState() == Closing) {
         cForm::Update(dt);
-        if (m_closed && sReplaced == this) {
+        if (m_closed && IsMain() && (sReplaced == this || !IsCurrent())) {
+            if (sReplaced == this)
+                sReplaced = nullptr;
             DeleteSelf();
-            sReplaced = nullptr;
         }
         return;
     }
@@ -505,4 +583,362 @@ void cLocationForm::DeleteSelf()
     ClearSoundPlayer();
     cSceneManager::GetInstance()->DeleteLater(this);
     ClearSoundPlayer();
+}
+
+void cLocationForm::Show()
+{
+    m_cursorDelay = kCursorDelay;
+    m_lastClick.clear();
+    m_lensCursor = false;
+    m_openMiniGame.Reset();
+    m_ambientOn = true;
+    m_justShown = true;
+    cForm::Show();
+    const float lo = m_ambientPeriod * 0.8f;
+    const float hi = m_ambientPeriod * 1.2f;
+    m_ambientTime = lo + RandomUnit() * (hi - lo);
+    m_pressed = false;
+    m_updatedSinceShow = false;
+    cGameProgress* progress = cGameProgress::GetCurrent();
+    if (IsMain() || IsCurrent()) {
+        cGamePanelInterface& panel = GamePanel();
+        panel.SetHintEnabled(true);
+        ClearSoundPlayer();
+        if (cForm* effect = EffectForm()) {
+            effect->GetTransform().SetWorldMatrix(matrix());
+            effect->Show();
+        }
+        if (progress && progress->panelShown) {
+            if (!panel.IsFormVisible())
+                ShowPanel(true);
+        } else if (panel.IsFormVisible()) {
+            panel.HideForm();
+            if (progress)
+                progress->panelShown = false;
+        }
+        cDialogManagerInterface& dialogs = DialogManager();
+        dialogs.MoveFormToBack();
+        dialogs.SetFormWorldZ(kDialogZ);
+        dialogs.ShowForm();
+        cHelpManagerInterface& help = HelpManager();
+        help.MoveFormToBack();
+        help.ShowForm();
+        MapForm().SetNextShowIsLoading(false);
+    }
+    if (progress) {
+        AssignSound(m_music, progress->music);
+        if (m_music)
+            cSoundManager::GetInstance()->PlayMusic(m_music);
+        for (const std::string& loop : progress->soundLoops) {
+            cSoundHandle sound(loop);
+            if (sound)
+                cSoundPlayer::GetInstance()->Play(sound, true);
+        }
+    }
+    if (m_running)
+        m_running = m_running->Step();
+}
+
+void cLocationForm::Hide()
+{
+    m_justShown = false;
+    const bool current = IsCurrent();
+    if (current) {
+        sReplaced = this;
+        if (!sHideAtOnce) {
+            // The page effect takes the location with it as it turns.
+            if (cForm* effect = EffectForm())
+                effect->Hide();
+            SetStateValue(Disappear);
+        } else {
+            cForm::Hide();
+            // Black and transparent from this frame on (entering the state
+            // whitens the form, so this comes after it).
+            SetColor(this, 0.0f, 0.0f, 0.0f, 0.0f);
+            for (cFormService* service :
+                 std::initializer_list<cFormService*>{&GamePanel(), &DialogManager(), &HelpManager()}) {
+                service->HideForm();
+                service->HideFormAtOnce();
+            }
+        }
+    } else {
+        cForm::Hide();
+    }
+    for (const std::shared_ptr<cObjectFade>& fade : m_fades)
+        fade->Finish();
+    m_fades.clear();
+    if (current)
+        SaveToProgress();
+}
+
+void cLocationForm::SetState(int state)
+{
+    if (state == m_state)
+        return;
+    cForm::SetState(state);
+    switch (state) {
+    case Appear:
+        m_fadeTime = IsCurrent() ? 0.0f : kSublocationFade;
+        SetAlpha(this, m_fadeTime == 0.0f ? 1.0f : 0.0f);
+        break;
+    case Disappear:
+        m_fadeTime = IsCurrent() ? 0.0f : kSublocationFade;
+        SetAlpha(this, 1.0f);
+        break;
+    case Working:
+        GetMotionControl().Play("main");
+        GetAnimationControl().Play("main");
+        break;
+    default:
+        break;
+    }
+}
+
+bool cLocationForm::IsAppearFinished(float dt)
+{
+    if (IsCurrent())
+        return cForm::IsAppearFinished(dt);
+    m_fadeTime -= dt;
+    SetAlpha(this, 1.0f - std::clamp(m_fadeTime / kSublocationFade, 0.0f, 1.0f));
+    if (m_fadeTime >= 0.0f)
+        return false;
+    return cForm::IsAppearFinished(dt);
+}
+
+bool cLocationForm::IsDisappearFinished(float dt)
+{
+    if (IsCurrent()) {
+        cForm* effect = EffectForm();
+        if (effect && (effect->GetAnimationControl().IsPlaying("disappear") ||
+                       effect->GetMotionControl().IsPlaying("disappear")))
+            return false;
+        cGamePanelInterface& panel = GamePanel();
+        panel.HideForm();
+        panel.HideFormAtOnce();
+        cDialogManagerInterface& dialogs = DialogManager();
+        dialogs.HideForm();
+        dialogs.HideFormAtOnce();
+        HelpManager().HideForm();
+        return true;
+    }
+    m_fadeTime -= dt;
+    SetAlpha(this, std::clamp(m_fadeTime / kSublocationFade, 0.0f, 1.0f));
+    if (m_fadeTime >= 0.0f)
+        return false;
+    return cForm::IsDisappearFinished(dt);
+}
+
+void cLocationForm::OnHidden()
+{
+    // A replaced location closes too when its successor is already current,
+    // so that it is deleted rather than left invisible in the tree.
+    if (IsCurrent() || (IsMain() && sReplaced == this))
+        m_closed = true;
+}
+
+bool cLocationForm::TakeJustShown()
+{
+    const bool shown = m_justShown;
+    m_justShown = false;
+    return shown;
+}
+
+void cLocationForm::SaveToProgress()
+{
+    cGameProgress* progress = cGameProgress::GetCurrent();
+    if (!progress)
+        return;
+    const std::string& name = GetName();
+    progress->SetLocationStateName(name, m_currentStateName);
+    if (m_currentState) {
+        progress->SaveScenario(name, *m_currentState);
+    } else {
+        // No state to run: the run position is empty (and the record's empty
+        // state name keeps it from being restored).
+        progress->BeginScenarioSave(name);
+    }
+    if (IsCurrent()) {
+        progress->ispySearching = sIspySearch;
+        progress->ispyMode = sIspyMode;
+        progress->ispyFound = uint32_t(std::max(m_ispyFound, 0));
+        progress->ispyTotal = uint32_t(std::max(m_ispyTotal, 0));
+        progress->ispyRemaining.clear();
+        for (const cIspyGroup& group : m_ispyActive)
+            for (cObject* object : group.objects)
+                progress->ispyRemaining.push_back(object->GetName());
+    }
+    cObjectState& objects = progress->locationRecords[name].objects;
+    objects.children.clear();
+    for (cObject* object : m_objects) {
+        objects.children.emplace_back();
+        FillObjectState(objects.children.back(), object);
+    }
+    for (const cObjectWatch<cLocationForm>& sublocation : m_sublocations)
+        if (cLocationForm* form = sublocation.Get())
+            form->SaveToProgress();
+    progress->Save();
+}
+
+void cLocationForm::FillObjectState(cObjectState& state, cObject* object)
+{
+    state.name = object->GetName();
+    state.enabled = object->IsEnabled();
+    state.visible = object->IsVisible();
+    cMotionPlayer* motion = object->GetMotionControl().GetPlayer();
+    state.motion = motion && motion->IsPlaying() ? motion->GetCurrentName() : std::string();
+    cVisual* visual = object->GetVisual();
+    state.animation = visual && visual->IsPlaying() ? visual->GetCurrentName() : std::string();
+    const cHierarchy& children = object->GetHierarchy();
+    state.children.clear();
+    state.children.resize(children.GetChildCount());
+    for (size_t i = 0; i < children.GetChildCount(); ++i)
+        FillObjectState(state.children[i], children.GetChild(i));
+}
+
+bool cLocationForm::RestoreFromProgress()
+{
+    cGameProgress* progress = cGameProgress::GetCurrent();
+    if (!progress)
+        return false;
+    const std::string& name = GetName();
+    const std::string stateName = progress->GetLocationStateName(name);
+    // A state the scenario no longer has: the saved state is of no use.
+    if (stateName.empty() || m_states.find(stateName) == m_states.end())
+        return false;
+    SetScenarioState(stateName);
+    if (!progress->RestoreScenario(name, *m_currentState))
+        return false;
+    if (!progress->RestoreObjects(name, m_objects))
+        return false;
+    for (const cObjectWatch<cLocationForm>& sublocation : m_sublocations)
+        if (cLocationForm* form = sublocation.Get(); form && !form->RestoreFromProgress())
+            return false;
+    return true;
+}
+
+cLocationInterface* cLocationForm::GetSublocation(const std::string& name)
+{
+    for (const cObjectWatch<cLocationForm>& sublocation : m_sublocations)
+        if (cLocationForm* form = sublocation.Get(); form && form->GetName() == name)
+            return form;
+    // A close-up of itself (directly or further up) would build for ever.
+    for (cLocationForm* at = this; at; at = at->m_parentLocation)
+        if (at->GetName() == name) {
+            LOG_ERROR("Location '%s' error. Sublocation '%s' is the location itself or one it belongs to; it is not built",
+                      GetName().c_str(), name.c_str());
+            return nullptr;
+        }
+    auto* form = new cLocationForm(name, this);
+    if (form->GetParent() != this)
+        form->SetParent(this, false);
+    m_sublocations.emplace_back(form);
+    return form;
+}
+
+void cLocationForm::OpenSublocation(cLocationInterface* sublocation)
+{
+    auto* form = dynamic_cast<cLocationForm*>(sublocation);
+    if (!form)
+        return;
+    GamePanel().SetTooltip(std::u16string());
+    cCursorManager::GetInstance()->Select("cursor");
+    m_openSublocation.Reset(form);
+    form->Show();
+}
+
+void cLocationForm::CloseSublocation()
+{
+    if (cLocationForm* open = m_openSublocation.Get()) {
+        open->Hide();
+        m_openSublocation.Reset();
+    } else if (!IsCurrent()) {
+        Hide();
+    }
+}
+
+void cLocationForm::AddToCursor(const std::string& path)
+{
+    cObject* object = FindObject(path);
+    if (!object)
+        return;
+    const std::string full = DottedPath(object);
+    if (cGameProgress* progress = cGameProgress::GetCurrent()) {
+        std::vector<std::string>& carried = progress->cursorObjects;
+        if (std::find(carried.begin(), carried.end(), full) == carried.end())
+            carried.push_back(full);
+    }
+    GamePanel().AddCursorObject(object);
+}
+
+void cLocationForm::RemoveFromCursor(const std::string& path)
+{
+    cGameProgress* progress = cGameProgress::GetCurrent();
+    if (path.empty()) {
+        GamePanel().RestoreObject(nullptr);
+        if (progress)
+            progress->cursorObjects.clear();
+        return;
+    }
+    cObject* object = FindObject(path);
+    if (!object)
+        return;
+    if (progress) {
+        std::vector<std::string>& carried = progress->cursorObjects;
+        auto found = std::find(carried.begin(), carried.end(), DottedPath(object));
+        if (found != carried.end())
+            carried.erase(found);
+    }
+    GamePanel().RestoreObject(object);
+}
+
+void cLocationForm::PrepareScreen(PreparedScreens& screens, const std::string& name, bool comics)
+{
+    if (screens.count(name))
+        return;
+    cGameScreenFactoryInterface& factory = GameScreenFactory();
+    cGameScreenInterface* screen = comics ? factory.CreateComics(name, this) : factory.CreateMovie(name, this);
+    if (!screen)
+        return;
+    PreparedScreen& prepared = screens[name];
+    prepared.screen = screen;
+    prepared.form.Reset(screen->GetForm());
+}
+
+cGameScreenInterface* cLocationForm::OpenScreen(PreparedScreens& screens, const std::string& name)
+{
+    GamePanel().SetTooltip(std::u16string());
+    auto found = screens.find(name);
+    // A screen whose form has gone is no longer there to open.
+    if (found == screens.end() || !found->second.form)
+        return nullptr;
+    found->second.screen->ShowForm();
+    return found->second.screen;
+}
+
+void cLocationForm::PrepareComics(const std::string& name)
+{
+    PrepareScreen(m_comics, name, true);
+}
+
+void cLocationForm::PrepareMovie(const std::string& name)
+{
+    PrepareScreen(m_movies, name, false);
+}
+
+cGameScreenInterface* cLocationForm::OpenComics(const std::string& name)
+{
+    return OpenScreen(m_comics, name);
+}
+
+cGameScreenInterface* cLocationForm::OpenMovie(const std::string& name)
+{
+    return OpenScreen(m_movies, name);
+}
+
+void cLocationForm::AddAmbientSound(const std::string& name, float weight)
+{
+    AmbientSound ambient;
+    AssignSound(ambient.sound, name);
+    ambient.weight = weight;
+    m_ambientSounds.push_back(std::move(ambient));
 }

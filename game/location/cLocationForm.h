@@ -31,8 +31,10 @@
 #include <vector>
 
 #include "engine/forms/cForm.h"
+#include "engine/graphics/cModelController.h"
 #include "engine/scene/cObjectWatch.h"
 #include "engine/sound/cSoundPlayer.h"
+#include "game/core/cGameProgress.h"
 #include "game/core/cLocationInterface.h"
 #include "game/location/cLocationEffects.h"
 #include "game/scenario/ScenarioFile.h"
@@ -92,6 +94,50 @@ public:
     void TrackSound(const cSoundHandle& sound) override { m_effects.SetSound(sound); }
     bool AreEffectsBusy() override { return m_effects.IsBusy(); }
     void SetOpenMiniGame(cMiniGameInterface* game) override;
+    // The item flies into the inventory from the centre of the object
+    // clicked last (without such an object it is added where it is).
+    void StartPickupFly(const std::string& item, int count) override;
+    // The objective with its text "aims\<this location>\<name>".
+    void AddAim(const std::string& name, int order) override;
+    void PreloadModel(const std::string& name) override;
+
+    // ---- Showing and hiding ----
+    // The activation: the location (and for a main location the page effect,
+    // the panel, the conversation form and the help window) appears, the
+    // saved music and looping sounds play, and the scenario takes a step.
+    void Show() override;
+    // A main location goes behind the page effect (or at once with the
+    // shared hide-at-once) and is saved; a close-up fades out.
+    void Hide() override;
+    void SetState(int state) override;
+    bool IsAppearFinished(float dt) override;
+    bool IsDisappearFinished(float dt) override;
+    void OnHidden() override;
+    bool TakeJustShown() override;
+
+    // ---- Saving and restoring ----
+    void SaveToProgress() override;
+    bool RestoreFromProgress() override;
+    // One saved state from an object and its subtree.
+    static void FillObjectState(cObjectState& state, cObject* object);
+
+    // ---- Sublocations ----
+    // Built the first time; null (logged) for this location's own name or
+    // one of the locations it is a close-up of.
+    cLocationInterface* GetSublocation(const std::string& name) override;
+    void OpenSublocation(cLocationInterface* sublocation) override;
+    void CloseSublocation() override;
+
+    // ---- Services of the scenario's commands and actions ----
+    void AddToCursor(const std::string& path) override;
+    void RemoveFromCursor(const std::string& path) override;
+    void PrepareComics(const std::string& name) override;
+    void PrepareMovie(const std::string& name) override;
+    cGameScreenInterface* OpenComics(const std::string& name) override;
+    cGameScreenInterface* OpenMovie(const std::string& name) override;
+    void SetAmbientOn(bool on) override { m_ambientOn = on; }
+    void SetAmbientPeriod(float seconds) override { m_ambientPeriod = seconds; }
+    void AddAmbientSound(const std::string& name, float weight) override;
 
     // ---- Inspection ----
     const std::vector<cObject*>& GetObjects() const { return m_objects; }
@@ -104,6 +150,18 @@ public:
     bool IsJustClose() const { return m_justClose; }
     const cFadeList& GetFades() const { return m_fades; }
     cLocationEffects& GetEffects() { return m_effects; }
+    const std::vector<cObjectWatch<cLocationForm>>& GetSublocations() const { return m_sublocations; }
+    cLocationForm* GetOpenSublocation() const { return m_openSublocation.Get(); }
+    bool IsClosed() const { return m_closed; }
+    float GetAmbientPeriod() const { return m_ambientPeriod; }
+    float GetAmbientTime() const { return m_ambientTime; }
+    struct AmbientSound {
+        cSoundHandle sound;
+        float weight = 1.0f;
+    };
+    const std::vector<AmbientSound>& GetAmbientSounds() const { return m_ambientSounds; }
+    // The number of location forms alive (main locations and close-ups).
+    static int GetLiveCount();
 
 protected:
     // The direct children of this form, classified.
@@ -116,6 +174,16 @@ protected:
     void UpdateCursor();
     // The current location that has finished disappearing goes.
     void DeleteSelf();
+    // A main location (built without a parent location).
+    bool IsMain() const { return m_parentLocation == nullptr; }
+    // A prepared comics or movie screen, shown; null when none was prepared.
+    struct PreparedScreen {
+        cGameScreenInterface* screen = nullptr;
+        cObjectWatch<cForm> form;
+    };
+    using PreparedScreens = std::map<std::string, PreparedScreen>;
+    void PrepareScreen(PreparedScreens& screens, const std::string& name, bool comics);
+    cGameScreenInterface* OpenScreen(PreparedScreens& screens, const std::string& name);
 
     cFadeList m_fades;
     std::vector<cObject*> m_objects;
@@ -147,4 +215,21 @@ protected:
     cObject* m_background = nullptr;
     cObjectWatch<cLocationForm> m_openSublocation;
     bool m_pressed = false;
+
+    // The location this one is a close-up of; null for a main location.
+    cLocationForm* m_parentLocation = nullptr;
+    // A close-up's own fade in and out.
+    float m_fadeTime = 0.0f;
+    bool m_justShown = false;
+    bool m_ambientOn = false;
+    float m_ambientTime = 0.0f;
+    float m_ambientPeriod = 180.0f;
+    std::vector<AmbientSound> m_ambientSounds;
+    cSoundHandle m_music;
+    // The screens prepared while the scenario was read: children of this form.
+    PreparedScreens m_comics;
+    PreparedScreens m_movies;
+    // The models of the inventory items the scenario gives or takes, kept
+    // loaded while the location lives.
+    std::vector<std::unique_ptr<cModelController>> m_itemModels;
 };

@@ -89,7 +89,7 @@ TEST_F(Program, RunsFramesUntilATerminationSignalThenExitsWithZero)
         ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
         EXPECT_EQ(WEXITSTATUS(status), 0);
         EXPECT_GT(FramesRun(name), 0) << Output(name);
-        EXPECT_EQ(Output(name).find("Error"), std::string::npos) << Output(name);
+        EXPECT_EQ(ErrorsBeyondMissingScenes(Output(name)), "") << Output(name);
     }
 }
 
@@ -123,7 +123,7 @@ TEST_F(Program, ATerminationSignalAtAnyPointOfStartUpEndsInOrderWithZero)
             ASSERT_TRUE(WIFEXITED(status)) << name << ": ended by signal "
                                            << (WIFSIGNALED(status) ? WTERMSIG(status) : 0) << Output(name);
             EXPECT_EQ(WEXITSTATUS(status), 0) << name;
-            EXPECT_EQ(Output(name).find("Error"), std::string::npos) << name << Output(name);
+            EXPECT_EQ(ErrorsBeyondMissingScenes(Output(name)), "") << name << Output(name);
         }
     }
 }

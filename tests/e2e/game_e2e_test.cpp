@@ -1,15 +1,20 @@
 // The real program on the sample game under Xvfb with SDL's X11 driver:
-// real pointer motion through xdotool, the window's pixels and the X
-// server's cursor read back. At 1024 x 768 the drawn cursor model shows at
+// real pointer motion, clicks and typing through xdotool, the window's
+// pixels and the X server's cursor read back. A new player goes from the
+// logos through the name prompt to Start and quits through the question. At 1024 x 768 the drawn cursor model shows at
 // the mouse point; at 800 x 600 the X cursor is the program's own 48 x 48
 // pointer and nothing is drawn. The window carries the sample's title.
 #include <gtest/gtest.h>
+
+// Before X11's headers, whose macros clash with the picture types.
+#include "tools/contentgen/ContentFiles.h"
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/Xfixes.h>
 #include <stdlib.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -100,7 +105,8 @@ protected:
         XWindowAttributes attributes;
         ASSERT_TRUE(XGetWindowAttributes(display, window, &attributes));
         ASSERT_GT(attributes.width, 400);
-        const int x = attributes.width / 3, y = attributes.height / 2;
+        // Low on the left, where no screen of the start puts light paper.
+        const int x = attributes.width / 8, y = attributes.height * 7 / 8;
         RunCommand({"xdotool", "mousemove", "--window", std::to_string(window), std::to_string(x), std::to_string(y)});
         int left = 0, top = 0;
         ASSERT_TRUE(FindPaper(display, window, x, y, left, top)) << "the pointer model was not drawn";
@@ -134,7 +140,8 @@ protected:
         ASSERT_NE(window, 0u);
         XWindowAttributes attributes;
         ASSERT_TRUE(XGetWindowAttributes(display, window, &attributes));
-        const int x = attributes.width / 3, y = attributes.height / 2;
+        // Low on the left, where no screen of the start puts light paper.
+        const int x = attributes.width / 8, y = attributes.height * 7 / 8;
         RunCommand({"xdotool", "mousemove", "--window", std::to_string(window), std::to_string(x), std::to_string(y)});
 
         // The X server's cursor becomes the 48 x 48 pointer with its hot spot at
@@ -181,6 +188,140 @@ TEST_F(GameProgram, TheDrawnCursorAt1024x768AndTheSystemCursorAt800x600)
         return;
     SCOPED_TRACE("800 x 600: the system cursor");
     SystemCursorAt800x600(display.get());
+}
+
+using platform::gpu::Image;
+
+// The window's pixels (y downwards), or an empty picture when it cannot be read.
+Image Grab(Display* display, Window window)
+{
+    XImage* image = XGetImage(display, window, 0, 0, 1024, 768, AllPlanes, ZPixmap);
+    if (!image)
+        return Image();
+    Image frame(1024, 768);
+    for (uint32_t y = 0; y < 768; ++y)
+        for (uint32_t x = 0; x < 1024; ++x)
+            frame.At(x, y) = 0xFF000000u | uint32_t(XGetPixel(image, int(x), int(y)) & 0xFFFFFF);
+    XDestroyImage(image);
+    return frame;
+}
+
+bool Near(uint32_t a, uint32_t b, int tolerance)
+{
+    for (int shift : {16, 8, 0})
+        if (std::abs(int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF)) > tolerance)
+            return false;
+    return true;
+}
+
+// A player's first game on the real program, driven only by real X input:
+// the publisher's logo, both logos clicked away, the loading screen, the
+// main menu asking a first-time player's name, "Kim" typed, Start (the menu
+// turns away; the locations come with their loader), then the window closed
+// and the quit question answered Yes: the program ends with 0 and Kim's
+// profile is on disk. Frames are read back from the window and checked where
+// the scenes put things.
+TEST_F(GameProgram, ANewPlayerFromTheLogosThroughTheNamePromptToStartAndAQuitAnsweredYes)
+{
+    if (!getenv("DISPLAY") || RunCommand({"xdotool", "version"}).empty())
+        GTEST_SKIP() << "needs an X server and xdotool";
+    std::unique_ptr<Display, DisplayCloser> display(XOpenDisplay(nullptr));
+    ASSERT_TRUE(display);
+    WriteVideoConfig(1024, 768);
+    const pid_t pid = StartOnX("start");
+    ASSERT_TRUE(WaitUntilLooping(pid, "start")) << Output("start");
+    const Window window = FindWindow(pid);
+    ASSERT_NE(window, 0u);
+    const std::string id = std::to_string(window);
+    const fs::path shots = RQX_BINARY_DIR "/screens";
+    fs::create_directories(shots);
+    // A click with the pointer resting over the place before, during and
+    // after it (the program reads its input once a frame), then the pointer
+    // (drawn by the program) out of the way of the pixels the test reads.
+    auto click = [&](int x, int y) {
+        RunCommand({"xdotool", "mousemove", "--window", id, std::to_string(x), std::to_string(y), "sleep", "0.4",
+                 "mousedown", "1", "sleep", "0.4", "mouseup", "1", "sleep", "0.4", "mousemove", "--window", id,
+                 "1000", "20"});
+    };
+    RunCommand({"xdotool", "mousemove", "--window", id, "1000", "20"});
+    // Waits until the frame satisfies the test (a bound guards against a
+    // hang); the last frame seen is kept, and written out when it never does.
+    Image frame;
+    auto waitFor = [&](const char* what, const std::function<bool(const Image&)>& seen,
+                       const std::function<void()>& meanwhile = {}) {
+        for (int attempt = 0; attempt < 600; ++attempt) {
+            frame = Grab(display.get(), window);
+            if (frame.width && seen(frame)) {
+                contentgen::WritePicture((shots / (std::string("e2e_") + what + ".png")).string(), frame);
+                return true;
+            }
+            if (meanwhile && attempt % 10 == 9)
+                meanwhile();
+            Nap();
+        }
+        if (frame.width)
+            contentgen::WritePicture((shots / (std::string("e2e_") + what + "_missing.png")).string(), frame);
+        ADD_FAILURE() << "no " << what << " on the window (" << frame.width << " pixels wide)\n" << Output("start");
+        return false;
+    };
+    auto at = [](const Image& f, int x, int y) { return f.At(uint32_t(x), uint32_t(y)); };
+
+    // The publisher's logo in the middle of the black screen.
+    ASSERT_TRUE(waitFor("logo", [&](const Image& f) { return !Near(at(f, 512, 384), 0xFF000000, 16); }));
+    // Clicks skip the logos until the loading screen's clock face shows
+    // (its paper at (572, 297)).
+    ASSERT_TRUE(waitFor("loading", [&](const Image& f) { return Near(at(f, 572, 297), 0xFFF4E8C8, 30); },
+                        [&] { click(512, 384); }));
+
+    // A dialog box over the main menu: its brass frame reaches left of the
+    // menu's window (at (279, 380)).
+    auto boxShows = [&](const Image& f) {
+        const uint32_t p = at(f, 279, 380);
+        return ((p >> 16) & 0xFF) > 150 && ((p >> 16) & 0xFF) > (p & 0xFF) + 60;
+    };
+    auto promptShows = boxShows;
+    ASSERT_TRUE(waitFor("name_prompt", promptShows));
+    RunCommand({"xdotool", "windowfocus", "--sync", id});
+    // The program reads the keys once a frame, and frames are slow on a
+    // busy machine without a graphics card: keys pressed within one frame
+    // come out in key order, and one pressed twice counts once. So the
+    // letters come well apart, and none twice in a row.
+    RunCommand({"xdotool", "type", "--delay", "700", "Kim"});
+    RunCommand({"xdotool", "key", "Return"});
+
+    // The main menu greets Kim; its Start button is green left of its label.
+    ASSERT_TRUE(waitFor("main_menu", [&](const Image& f) {
+        const uint32_t p = at(f, 430, 323);
+        return ((p >> 8) & 0xFF) > ((p >> 16) & 0xFF) + 30 && !promptShows(f);
+    }));
+    click(512, 323);
+    // The menu turns away.
+    EXPECT_TRUE(waitFor("after_start", [&](const Image& f) {
+        const uint32_t p = at(f, 430, 323);
+        return ((p >> 8) & 0xFF) <= ((p >> 16) & 0xFF) + 10;
+    }));
+    EXPECT_EQ(Output("start").find("Error"), std::string::npos) << Output("start");
+
+    // The window's close button: the question, answered Yes.
+    XEvent close{};
+    close.xclient.type = ClientMessage;
+    close.xclient.window = window;
+    close.xclient.message_type = XInternAtom(display.get(), "WM_PROTOCOLS", False);
+    close.xclient.format = 32;
+    close.xclient.data.l[0] = long(XInternAtom(display.get(), "WM_DELETE_WINDOW", False));
+    close.xclient.data.l[1] = CurrentTime;
+    XSendEvent(display.get(), window, False, NoEventMask, &close);
+    XFlush(display.get());
+    // The quit question in its box; its Yes button at (416, 468).
+    ASSERT_TRUE(waitFor("quit_question", boxShows));
+    RunCommand({"xdotool", "sleep", "0.5"});
+    click(416, 468);
+    int status = 0;
+    ASSERT_TRUE(Wait(pid, status, 60)) << "Yes did not quit";
+    ASSERT_TRUE(WIFEXITED(status)) << Output("start");
+    EXPECT_EQ(WEXITSTATUS(status), 0) << Output("start");
+    const std::string list = ReadText(DataFolder() / "Vostek's games" / "rqx" / "profiles.data");
+    EXPECT_NE(list.find(std::string("K\0i\0m\0", 6)), std::string::npos) << "Kim's profile is saved";
 }
 
 TEST_F(GameProgram, AnArgumentHoldingPackWritesBothPacksOfTheSample)

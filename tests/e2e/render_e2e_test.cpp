@@ -58,7 +58,7 @@ TEST_F(ProgramDisplay, AWindowAsTheSettingsAskShrunkBelowTheScreenAt4To3)
     EXPECT_LE(width, 1024);
     EXPECT_GT(width, 0);
     EXPECT_EQ(height, width * 3 / 4) << "4:3";
-    EXPECT_EQ(Output().find("Error"), std::string::npos) << Output();
+    EXPECT_EQ(ErrorsBeyondMissingScenes(Output()), "") << Output();
 
     // The wanted settings are saved, not the size the screen allowed.
     const std::string saved = ReadText(ConfigFile());

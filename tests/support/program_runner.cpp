@@ -110,6 +110,22 @@ pid_t ProgramRun::Start(const std::string& name, const std::vector<std::string>&
     return pid;
 }
 
+std::string ErrorsBeyondMissingScenes(const std::string& output)
+{
+    std::string errors;
+    size_t start = 0;
+    while (start < output.size()) {
+        size_t end = output.find('\n', start);
+        if (end == std::string::npos)
+            end = output.size();
+        const std::string line = output.substr(start, end - start);
+        if (line.find("Error") != std::string::npos && line.find("is missing or could not be read") == std::string::npos)
+            errors += line + "\n";
+        start = end + 1;
+    }
+    return errors;
+}
+
 std::string ProgramRun::Output(const std::string& name) const
 {
     return ReadText(folder / (name + ".err"));

@@ -34,6 +34,11 @@ std::string RunCommand(const std::vector<std::string>& args);
 // replace them: SDL_VIDEODRIVER is "offscreen" unless set here).
 using Environment = std::vector<std::pair<std::string, std::string>>;
 
+// The lines of a program's output that report an error, leaving out the
+// scenes missing from a folder that holds no game (a program started without
+// content still builds its first screens, and says what it lacks).
+std::string ErrorsBeyondMissingScenes(const std::string& output);
+
 // A fresh temporary folder (TempDir) holding "home", "share" (the data folder) and
 // "run"; the program works in the folder itself or in a subfolder of it.
 // Every process started is killed at the end if it still runs, and the

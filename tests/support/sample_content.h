@@ -6,8 +6,8 @@
 
 #include <gtest/gtest.h>
 
-#include <initializer_list>
 #include <string>
+#include <vector>
 
 #include "engine/resources/cResourceManager.h"
 #include "tools/contentgen/Generator.h"
@@ -17,7 +17,7 @@ namespace kit {
 enum class HandWritten { Left, Copied };
 
 // Call under ASSERT_NO_FATAL_FAILURE (or in SetUp).
-inline void MountSample(const std::string& folder, std::initializer_list<const char*> generators,
+inline void MountSample(const std::string& folder, const std::vector<const char*>& generators,
                         HandWritten content = HandWritten::Left)
 {
     const contentgen::Context ctx = contentgen::MakeContext(folder);

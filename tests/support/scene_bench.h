@@ -108,7 +108,7 @@ protected:
     void Mount() { cResourceManager::GetInstance()->Mount(folder.Path()); }
     // What some of the sample game's generators write (and its hand-written
     // content, when asked), mounted. Call under ASSERT_NO_FATAL_FAILURE.
-    void MountSample(std::initializer_list<const char*> generators, HandWritten content = HandWritten::Left)
+    void MountSample(const std::vector<const char*>& generators, HandWritten content = HandWritten::Left)
     {
         kit::MountSample(sample.Path(), generators, content);
     }
@@ -166,6 +166,14 @@ protected:
         MoveTo(x, y);
         Frame();
         Click();
+    }
+    // A click in the middle of the control's visual box, through the mouse.
+    void ClickOn(cObject* control)
+    {
+        ASSERT_NE(control, nullptr);
+        const matrix& w = control->GetTransform().GetWorld();
+        const float* b = control->GetBoundingBox();
+        ClickAt(w.m[3][0] + (b[0] + b[3]) / 2, w.m[3][1] + (b[1] + b[4]) / 2);
     }
     // A key pressed alone: down for one frame, then up.
     void Press(std::uint8_t k)

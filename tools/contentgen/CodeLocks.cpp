@@ -17,10 +17,10 @@ Image NumberWheel(TextPainter& text, uint32_t size, int count, uint32_t face, ui
 {
     Image img(size, size, 0);
     const float c = float(size) / 2;
-    FillCircle(img, c, c, c - 1, Darker(face));
+    FillCircle(img, c, c, c - 1, Scale(face, 0.5f));
     FillCircle(img, c, c, c - 4, face);
-    FillCircle(img, c, c, c * 0.36f, Darker(face));
-    FillCircle(img, c, c, c * 0.12f, Lighter(face));
+    FillCircle(img, c, c, c * 0.36f, Scale(face, 0.5f));
+    FillCircle(img, c, c, c * 0.12f, Mix(face, 0xFFFFFFFF, 0.5f));
     const float r = c * 0.7f;
     for (int p = 1; p <= count; ++p) {
         const double a = 2 * kPi * double(p) / double(count);
@@ -29,7 +29,7 @@ Image NumberWheel(TextPainter& text, uint32_t size, int count, uint32_t face, ui
                   int(std::lround(y)), ink);
         const double t = a + kPi / double(count);
         DrawLine(img, c + c * 0.88f * float(std::sin(t)), c - c * 0.88f * float(std::cos(t)),
-                 c + (c - 5) * float(std::sin(t)), c - (c - 5) * float(std::cos(t)), 2, Darker(face));
+                 c + (c - 5) * float(std::sin(t)), c - (c - 5) * float(std::cos(t)), 2, Scale(face, 0.5f));
     }
     return img;
 }
@@ -51,9 +51,9 @@ Image KeyCap(TextPainter& text, uint32_t w, uint32_t h, const std::string& label
              bool pressed)
 {
     Image img(w, h, 0);
-    RoundedBar(img, 0, 0, w, h, 0xFF141518, 8);
-    RoundedBar(img, 2, pressed ? 4 : 1, w - 4, h - 5, pressed ? Darker(body) : body, 7);
-    text.Draw(img, label, int(h * 0.5f), int(w / 2), int(h / 2) - (pressed ? 0 : 2), pressed ? Darker(ink) : ink);
+    FillLitBar(img, 0, 0, w, h, 0xFF141518, 8);
+    FillLitBar(img, 2, pressed ? 4 : 1, w - 4, h - 5, pressed ? Scale(body, 0.5f) : body, 7);
+    text.Draw(img, label, int(h * 0.5f), int(w / 2), int(h / 2) - (pressed ? 0 : 2), pressed ? Scale(ink, 0.5f) : ink);
     return img;
 }
 

@@ -1,8 +1,11 @@
 // The hand-written half of the sample game: content/ is copied as it is into
 // the output folder, and after every generator has run, each name that
-// "game_config" and every scene refers to must be a resource of the sample.
+// "game_config" and every scene refers to must be a resource of the sample,
+// and no name may be declared by two resource lists (or twice by one): the
+// program would keep whichever it mounts last.
 #include <cstdio>
 #include <filesystem>
+#include <map>
 #include <set>
 #include <string>
 
@@ -38,25 +41,41 @@ bool ParseFile(const fs::path& path, cXmlDocument& document)
     return document.ParseText(text);
 }
 
-// Every "resource" element's name, at any depth.
-void CollectDeclared(const cXmlNode* node, std::set<std::string>& names)
+// The list that declared each name first.
+using Declarations = std::map<std::string, std::string>;
+
+// Every "resource" element's name, at any depth; false (and each clash
+// printed) when a name was declared before, here or by another list.
+bool CollectDeclared(const cXmlNode* node, const std::string& list, std::set<std::string>& names,
+                     Declarations& declared)
 {
+    bool ok = true;
     for (const cXmlNode* child = node->GetFirstChild(); child; child = child->GetNext()) {
-        if (child->name == "resource")
-            names.insert(XmlGetAttribute(child, "name", ""));
-        else
-            CollectDeclared(child, names);
+        if (child->name != "resource") {
+            ok = CollectDeclared(child, list, names, declared) && ok;
+            continue;
+        }
+        const std::string name = XmlGetAttribute(child, "name", "");
+        names.insert(name);
+        const auto [first, added] = declared.emplace(name, list);
+        if (!added) {
+            std::fprintf(stderr, "contentgen: \"%s\" is declared by %s and again by %s\n", name.c_str(),
+                         first->second.c_str(), list.c_str());
+            ok = false;
+        }
     }
+    return ok;
 }
 
 // The resource names the program will find below a root folder: each file's
 // name without extension (ASCII letters lowered), and for resource lists the
-// names they declare.
-void CollectNames(const fs::path& root, std::set<std::string>& names)
+// names they declare. False when a declared name clashes.
+bool CollectNames(const fs::path& root, std::set<std::string>& names, Declarations& declared)
 {
     std::error_code error;
     if (!fs::is_directory(root, error))
-        return;
+        return true;
+    bool ok = true;
     for (const fs::directory_entry& entry : fs::recursive_directory_iterator(root, error)) {
         if (!entry.is_regular_file())
             continue;
@@ -64,12 +83,13 @@ void CollectNames(const fs::path& root, std::set<std::string>& names)
         if (file.extension == "resource") {
             cXmlDocument list;
             if (ParseFile(entry.path(), list)) {
-                CollectDeclared(&list.root, names);
+                ok = CollectDeclared(&list.root, entry.path().string(), names, declared) && ok;
                 continue;
             }
         }
         names.insert(Lowered(file.name));
     }
+    return ok;
 }
 
 // Checks the names of the entries of one section of "game_config".
@@ -146,14 +166,15 @@ bool CopyContent(const std::string& source, const Context& ctx)
 bool CheckReferencedNames(const Context& ctx)
 {
     std::set<std::string> names;
-    CollectNames(ctx.data, names);
-    CollectNames(ctx.localization, names);
+    Declarations declared;
+    bool ok = CollectNames(ctx.data, names, declared);
+    ok = CollectNames(ctx.localization, names, declared) && ok;
     cXmlDocument config;
     if (!ParseFile(ctx.data + "/game_config.xml", config)) {
         std::fprintf(stderr, "contentgen: data/game_config.xml is missing or does not parse\n");
         return false;
     }
-    bool ok = CheckSection(&config.root, "texts", "name", names);
+    ok = CheckSection(&config.root, "texts", "name", names) && ok;
     ok = CheckSection(&config.root, "fonts", "name", names) && ok;
     ok = CheckSection(&config.root, "cursors", "model", names) && ok;
     ok = CheckScenes(ctx.data, names) && ok;

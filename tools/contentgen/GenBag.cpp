@@ -72,8 +72,8 @@ Image Flap()
 Image LockPlate(const SceneLayout& scene)
 {
     Image img(580, 160, 0);
-    RoundedBar(img, 0, 0, 580, 160, 0xFF8A6420, 14);
-    RoundedBar(img, 6, 6, 568, 148, 0xFFD0A048, 12);
+    FillLitBar(img, 0, 0, 580, 160, 0xFF8A6420, 14);
+    FillLitBar(img, 6, 6, 568, 148, 0xFFD0A048, 12);
     const vector3 origin = scene.Position("plate");
     for (const char* name : kWheels) {
         const vector3 at = scene.Position(name);

@@ -1,8 +1,9 @@
 // Pictures, models, motions and the sound of the shared boxes (OK, Yes/No,
-// name entry) and of the two logo screens: panels with gradients and a rim,
-// buttons whose four looks (normal, hovered, pressed, disabled) sit in the
-// quadrants of one picture with their label rendered in, the entry field,
-// two logos of shapes and rendered text, the fade that forms play
+// name entry) and of the two logo screens, in the studio's look (Drawing.h):
+// the window with its frame and title band, buttons whose four looks
+// (normal, hovered, pressed, disabled) sit in the quadrants of one picture
+// with their label rendered in, the entry field, the veil that dims what lies
+// behind a modal window, two logos with soft edges, the fade that forms play
 // ("appear", a looping or one-shot "working", "disappear" as colour keys),
 // and the short rising blip "menu_appear" that boxes play when they open.
 #include <algorithm>
@@ -22,73 +23,54 @@ namespace {
 
 using namespace contentgen;
 
-// A slate-blue window, lighter at the top, with a gold rim and a title band.
-Image Panel(uint32_t w, uint32_t h)
-{
-    Image img(w, h);
-    for (uint32_t y = 0; y < h; ++y)
-        for (uint32_t x = 0; x < w; ++x) {
-            const bool rim = x < 4 || y < 4 || x >= w - 4 || y >= h - 4;
-            const bool band = y >= 8 && y < 56 && x >= 8 && x < w - 8;
-            const uint32_t shade = 0x58 - (0x38 * y) / h;
-            uint32_t c = Argb(0xF0, shade / 2, shade, shade + 0x40);
-            if (band)
-                c = Argb(0xFF, 0x20, 0x30 + (y - 8), 0x70 + (y - 8));
-            img.At(x, y) = rim ? 0xFFD8B048 : c;
-        }
-    return img;
-}
-
-// Four looks of a button in the quadrants (normal, hovered / pressed,
-// disabled), each a rounded bar with the label.
-Image ButtonAtlas(TextPainter& text, const std::string& label, uint32_t body)
-{
-    return LabelledButtonAtlas(text, label, body, ButtonStyle{});
-}
-
-// The entry field: a dark inset line with a light lower edge.
-Image EntryField(uint32_t w, uint32_t h)
-{
-    Image img(w, h, 0xFF101820);
-    for (uint32_t x = 0; x < w; ++x) {
-        img.At(x, 0) = img.At(x, 1) = 0xFF000000;
-        img.At(x, h - 1) = img.At(x, h - 2) = 0xFF8090A0;
-    }
-    return img;
-}
-
-// The developer's logo: rings over a warm radial glow, and a line of text.
-Image DeveloperLogo(TextPainter& text)
+// The developer's logo: a brass gear with a clock hand in lamplight over
+// walnut, and the studio's name.
+Image DeveloperLogo()
 {
     Image img(512, 256);
     for (uint32_t y = 0; y < 256; ++y)
         for (uint32_t x = 0; x < 512; ++x) {
-            const float dx = (float(x) - 256.0f) / 256.0f, dy = (float(y) - 100.0f) / 128.0f;
-            const float d = std::sqrt(dx * dx + dy * dy);
-            const float glow = std::max(0.0f, 1.0f - d);
-            img.At(x, y) = Argb(0xFF, uint32_t(0x30 + 0xA0 * glow), uint32_t(0x18 + 0x60 * glow), uint32_t(0x10 + 0x20 * glow));
-            const float r = std::sqrt((float(x) - 256.0f) * (float(x) - 256.0f) + (float(y) - 96.0f) * (float(y) - 96.0f));
-            for (float ring : {30.0f, 48.0f, 66.0f})
-                if (std::fabs(r - ring) < 3.0f)
-                    img.At(x, y) = 0xFFFFE0A0;
+            const float dx = (float(x) - 256.0f) / 256.0f, dy = (float(y) - 96.0f) / 160.0f;
+            const float glow = std::clamp(1.0f - std::sqrt(dx * dx + dy * dy), 0.0f, 1.0f);
+            uint32_t c = Mix(look::kInk, Scale(look::kWalnut, 1.5f), glow);
+            const float gx = float(x) + 0.5f - 256.0f, gy = float(y) + 0.5f - 92.0f;
+            const float d = std::sqrt(gx * gx + gy * gy);
+            const float tooth = std::cos(std::atan2(gy, gx) * 12.0f) > 0.1f ? 9.0f : 0.0f;
+            const float body = std::clamp(62.0f + tooth - d, 0.0f, 1.0f) * std::clamp(d - 38.0f, 0.0f, 1.0f);
+            if (body > 0)
+                Blend(c, Scale(look::kBrass, 1.1f - 0.3f * gy / 70.0f), body);
+            // The hand, from the hub towards two o'clock, and the hub.
+            const float along = (gx * 0.7f - gy * 0.7f), across = std::fabs(gx * 0.7f + gy * 0.7f);
+            if ((along > 0 && along < 34 && across < 2.5f) || d < 6.0f)
+                Blend(c, look::kBrassLight, 1.0f);
+            img.At(x, y) = c;
         }
-    text.Draw(img, "made by the studio", 30, 256, 208, 0xFFFFF0D0);
+    TextPainter serif("DejaVuSerif-Bold.ttf");
+    serif.DrawOutlined(img, "Vostek's Games", 40, 256, 190, look::kCream, look::kInk, 2);
+    SoftEdges(img, 40);
     return img;
 }
 
-// The publisher's logo: a cool diagonal gradient, a diamond and text.
-Image PublisherLogo(TextPainter& text)
+// The publisher's logo: its own cool blue, a cut diamond and its name.
+Image PublisherLogo()
 {
     Image img(512, 256);
     for (uint32_t y = 0; y < 256; ++y)
         for (uint32_t x = 0; x < 512; ++x) {
             const float t = (float(x) + float(y)) / 768.0f;
-            img.At(x, y) = Argb(0xFF, uint32_t(0x10 + 0x30 * t), uint32_t(0x30 + 0x50 * t), uint32_t(0x60 + 0x80 * t));
-            const int dx = std::abs(int(x) - 256), dy = std::abs(int(y) - 90);
-            if (dx + dy < 60)
-                img.At(x, y) = dx + dy < 52 ? 0xFF40C0E0 : 0xFFFFFFFF;
+            uint32_t c = Argb(0xFF, uint32_t(0x0C + 0x18 * t), uint32_t(0x1C + 0x30 * t), uint32_t(0x38 + 0x50 * t));
+            const float dx = std::fabs(float(x) + 0.5f - 256.0f), dy = std::fabs(float(y) + 0.5f - 80.0f);
+            const float edge = 50.0f - (dx + dy);
+            if (edge > -1.0f)
+                Blend(c, edge > 6.0f ? (float(x) < 256.0f ? 0xFF7FD4EE : 0xFF40A8D0) : 0xFFE8F6FF,
+                      std::clamp(edge + 0.5f, 0.0f, 1.0f));
+            img.At(x, y) = c;
         }
-    text.Draw(img, "brought to you by", 30, 256, 200, 0xFFE0F4FF);
+    TextPainter serif("DejaVuSerif-Bold.ttf");
+    serif.DrawOutlined(img, "Quorin", 44, 256, 168, 0xFFEAF6FF, 0xFF06101E, 2);
+    TextPainter sans("DejaVuSans.ttf");
+    sans.Draw(img, "PUBLISHING", 16, 256, 204, 0xFFA8D8F0);
+    SoftEdges(img, 40);
     return img;
 }
 
@@ -117,21 +99,24 @@ bool GenerateBoxes(const contentgen::Context& ctx)
         return false;
     const std::string dir = ctx.data + "/boxes";
     CreateDirectoryRecursive(dir);
-    bool ok = WritePicture(dir + "/box_panel.png", Panel(512, 256));
+    bool ok = WritePicture(dir + "/box_panel.png", Window(480, 240, 56));
     ok &= WriteModelFile(dir + "/box_panel.model", TexturedQuad(0, 0, 480, 240, 0, {"boxes/box_panel.png"}));
     const struct {
         const char* name;
         const char* label;
-        uint32_t body;
-    } buttons[] = {{"ok", "OK", 0xFF2E7D32}, {"cancel", "Cancel", 0xFF8E2A2A}, {"yes", "Yes", 0xFF2E7D32},
-                   {"no", "No", 0xFF8E2A2A}};
+        ButtonKind kind;
+    } buttons[] = {{"ok", "OK", ButtonKind::Go}, {"cancel", "Cancel", ButtonKind::Stop}, {"yes", "Yes", ButtonKind::Go},
+                   {"no", "No", ButtonKind::Stop}};
     for (const auto& b : buttons) {
         const std::string picture = std::string("boxes/box_button_") + b.name + ".png";
-        ok &= WritePicture(ctx.data + "/" + picture, ButtonAtlas(text, b.label, b.body));
+        ok &= WritePicture(ctx.data + "/" + picture, ButtonAtlas(text, b.label, b.kind, 128, 48, 22));
         ok &= WriteModelFile(dir + "/box_button_" + b.name + ".model", CellQuad(128, 48, 0.5f, 0.5f, picture));
     }
-    ok &= WritePicture(dir + "/box_entry.png", EntryField(256, 32));
+    ok &= WritePicture(dir + "/box_entry.png", EntryField(400, 36));
     ok &= WriteModelFile(dir + "/box_entry.model", TexturedQuad(0, 0, 400, 36, 0, {"boxes/box_entry.png"}));
+    // Behind every modal window: the whole screen dimmed.
+    ok &= WritePicture(dir + "/veil.png", Veil());
+    ok &= WriteModelFile(dir + "/veil.model", TexturedQuad(0, 0, 1024, 768, 0, {"boxes/veil.png"}));
     // Areas texts are laid out in (never drawn: no picture).
     ok &= WriteModelFile(dir + "/box_title_area.model", TexturedQuad(0, 0, 440, 48, 0, {""}));
     ok &= WriteModelFile(dir + "/box_text_area.model", TexturedQuad(0, 0, 440, 80, 0, {""}));
@@ -139,8 +124,8 @@ bool GenerateBoxes(const contentgen::Context& ctx)
 
     const std::string logos = ctx.data + "/logos";
     CreateDirectoryRecursive(logos);
-    ok &= WritePicture(logos + "/vosteks_logo.png", DeveloperLogo(text));
-    ok &= WritePicture(logos + "/quorin_logo.png", PublisherLogo(text));
+    ok &= WritePicture(logos + "/vosteks_logo.png", DeveloperLogo());
+    ok &= WritePicture(logos + "/quorin_logo.png", PublisherLogo());
     ok &= WriteModelFile(logos + "/vosteks_logo.model", TexturedQuad(0, 0, 512, 256, 0, {"logos/vosteks_logo.png"}));
     ok &= WriteModelFile(logos + "/quorin_logo.model", TexturedQuad(0, 0, 512, 256, 0, {"logos/quorin_logo.png"}));
 

@@ -69,8 +69,8 @@ Image Wall(TextPainter& text)
 Image Window(TextPainter& text, const SceneLayout& scene)
 {
     Image img(380, 260, 0);
-    RoundedBar(img, 0, 0, 380, 260, 0xFF8A6420, 24);
-    RoundedBar(img, 8, 8, 364, 244, 0xFFD0A048, 20);
+    FillLitBar(img, 0, 0, 380, 260, 0xFF8A6420, 24);
+    FillLitBar(img, 8, 8, 364, 244, 0xFFD0A048, 20);
     const vector3 origin = scene.Position("okno");
     for (int i = 1; i <= 3; ++i) {
         const vector3 at = scene.Position("vall_" + std::to_string(i));

@@ -21,8 +21,8 @@ using namespace contentgen;
 Image Screen(TextPainter& text)
 {
     Image img(796, 564, 0);
-    RoundedBar(img, 0, 0, 796, 564, 0xFFD8D0B8, 30);
-    RoundedBar(img, 24, 24, 748, 516, 0xFF101410, 24);
+    FillLitBar(img, 0, 0, 796, 564, 0xFFD8D0B8, 30);
+    FillLitBar(img, 24, 24, 748, 516, 0xFF101410, 24);
     FillRect(img, 34, 34, 762, 530, 0xFF0C2414);
     for (float y = 36; y < 530; y += 4)
         FillRect(img, 34, y, 762, y + 1, 0xFF0A1E10);
@@ -35,8 +35,8 @@ Image Screen(TextPainter& text)
 Image Banner(TextPainter& text, const std::string& label, uint32_t body)
 {
     Image img(500, 90, 0);
-    RoundedBar(img, 0, 0, 500, 90, 0xFF101010, 12);
-    RoundedBar(img, 4, 4, 492, 82, body, 10);
+    FillLitBar(img, 0, 0, 500, 90, 0xFF101010, 12);
+    FillLitBar(img, 4, 4, 492, 82, body, 10);
     text.Draw(img, label, 40, 250, 45, 0xFFFFFFFF);
     return img;
 }

@@ -27,14 +27,27 @@
 namespace contentgen {
 namespace {
 
+struct RenderedGlyph {
+    uint32_t code = 0;
+    int width = 0;        // bitmap columns
+    int rows = 0;         // bitmap rows
+    int bitmapLeft = 0;   // pen to the bitmap's left edge
+    int bitmapTop = 0;    // baseline to the bitmap's top row
+    float advance = 0.0f; // pen advance
+    std::vector<uint8_t> coverage;
+    std::vector<uint32_t> argb;  // the finished pixels when not plain white
+};
+
 struct FontSpec {
-    int id;
+    int id;            // the id "game_config" gives it; -1 for none yet
     const char* name;
     const char* face;  // file in the DejaVu folder
     int pixelSize;
+    int outline = 0;   // pixels of dark rim around every glyph (0: none)
 };
 
-// Id 0 is the frame-rate overlay's font.
+// Id 0 is the frame-rate overlay's font; id 6 the panel's tooltip, whose dark
+// rim keeps white text legible over any picture.
 const FontSpec kFonts[] = {
     {0, "sans_16", "DejaVuSans.ttf", 16},
     {1, "sans_12", "DejaVuSans.ttf", 12},
@@ -42,8 +55,44 @@ const FontSpec kFonts[] = {
     {3, "sans_bold_24", "DejaVuSans-Bold.ttf", 24},
     {4, "sans_bold_32", "DejaVuSans-Bold.ttf", 32},
     {5, "serif_28", "DejaVuSerif.ttf", 28},
-    {6, "sans_bold_48", "DejaVuSans-Bold.ttf", 48},
+    {7, "sans_bold_48", "DejaVuSans-Bold.ttf", 48},
+    {6, "tooltip_22", "DejaVuSans-Bold.ttf", 22, 2},
 };
+
+// The glyph grown by the outline on every side: white where the glyph
+// covers, the dark rim where it lies within the outline of the glyph.
+void AddOutline(RenderedGlyph& g, int outline)
+{
+    const int w = g.width + 2 * outline, h = g.rows + 2 * outline;
+    std::vector<uint8_t> rim(size_t(w) * h, 0);
+    std::vector<uint32_t> pixels(size_t(w) * h, 0);
+    auto cover = [&](int x, int y) -> float {
+        x -= outline;
+        y -= outline;
+        if (x < 0 || y < 0 || x >= g.width || y >= g.rows)
+            return 0.0f;
+        return float(g.coverage[size_t(y) * g.width + x]) / 255.0f;
+    };
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            float near = 0.0f;
+            for (int dy = -outline; dy <= outline; ++dy)
+                for (int dx = -outline; dx <= outline; ++dx) {
+                    const float d = std::sqrt(float(dx * dx + dy * dy));
+                    if (d <= float(outline) + 0.5f)
+                        near = std::max(near, cover(x + dx, y + dy) * std::min(1.0f, float(outline) + 1.0f - d));
+                }
+            const float c = cover(x, y);
+            const float a = c + near * 0.9f * (1.0f - c);
+            const uint32_t grey = a > 0 ? uint32_t(std::lround(255.0f * c / a)) : 0;
+            pixels[size_t(y) * w + x] = uint32_t(std::lround(a * 255.0f)) << 24 | grey << 16 | grey << 8 | grey;
+        }
+    g.width = w;
+    g.rows = h;
+    g.bitmapLeft -= outline;
+    g.bitmapTop += outline;
+    g.argb = std::move(pixels);
+}
 
 const char* const kFontFolders[] = {
     "/usr/share/fonts/truetype/dejavu",
@@ -83,15 +132,6 @@ std::string Number(float v)
     return text;
 }
 
-struct RenderedGlyph {
-    uint32_t code = 0;
-    int width = 0;        // bitmap columns
-    int rows = 0;         // bitmap rows
-    int bitmapLeft = 0;   // pen to the bitmap's left edge
-    int bitmapTop = 0;    // baseline to the bitmap's top row
-    float advance = 0.0f; // pen advance
-    std::vector<uint8_t> coverage;
-};
 
 bool RenderFont(FT_Library library, const FontSpec& spec, const Context& ctx, cXmlNode& list)
 {
@@ -106,8 +146,8 @@ bool RenderFont(FT_Library library, const FontSpec& spec, const Context& ctx, cX
         return false;
     }
     FT_Set_Pixel_Sizes(face, 0, FT_UInt(spec.pixelSize));
-    const int ascender = int(std::ceil(face->size->metrics.ascender / 64.0));
-    const int descender = int(std::floor(face->size->metrics.descender / 64.0));  // negative
+    const int ascender = int(std::ceil(face->size->metrics.ascender / 64.0)) + spec.outline;
+    const int descender = int(std::floor(face->size->metrics.descender / 64.0)) - spec.outline;  // negative
     const int cellHeight = ascender - descender;
 
     std::vector<RenderedGlyph> glyphs;
@@ -128,6 +168,8 @@ bool RenderFont(FT_Library library, const FontSpec& spec, const Context& ctx, cX
         for (int y = 0; y < g.rows; ++y)
             for (int x = 0; x < g.width; ++x)
                 g.coverage[size_t(y) * g.width + x] = slot->bitmap.buffer[y * slot->bitmap.pitch + x];
+        if (spec.outline > 0)
+            AddOutline(g, spec.outline);
         glyphs.push_back(std::move(g));
     }
     FT_Load_Char(face, ' ', FT_LOAD_DEFAULT);
@@ -165,8 +207,9 @@ bool RenderFont(FT_Library library, const FontSpec& spec, const Context& ctx, cX
             if (py < places[i].y || py >= places[i].y + cellHeight)
                 continue;  // clipped to the cell (a few accents reach past the ascender)
             for (int col = 0; col < g.width; ++col) {
-                const uint8_t a = g.coverage[size_t(row) * g.width + col];
-                image.At(uint32_t(places[i].x + col), uint32_t(py)) = (uint32_t(a) << 24) | 0x00FFFFFFu;
+                const size_t at = size_t(row) * g.width + col;
+                image.At(uint32_t(places[i].x + col), uint32_t(py)) =
+                    g.argb.empty() ? (uint32_t(g.coverage[at]) << 24) | 0x00FFFFFFu : g.argb[at];
             }
         }
     }

@@ -103,7 +103,7 @@ Image Console(TextPainter& text)
     Image img(796, 564, 0);
     FillMetal(img, 0, 0, 796, 564, 0xFF2A1A10, 0xFF5A3A20, 71);
     FillRect(img, 20, 290, 776, 390, 0xFF141010);
-    RoundedBar(img, 270, 60, 256, 64, 0xFFC8A048, 10);
+    FillLitBar(img, 270, 60, 256, 64, 0xFFC8A048, 10);
     text.Draw(img, "HOLD 2 + 7", 28, 398, 92, 0xFF3A2808);
     text.Draw(img, "L10", 22, 80, 90, 0xFFC8A048);
     return img;
@@ -166,9 +166,9 @@ Image TerminalCase(TextPainter& text)
 Image Lamp(uint32_t colour)
 {
     Image img(48, 48, 0);
-    FillCircle(img, 24, 24, 22, Darker(colour));
+    FillCircle(img, 24, 24, 22, Scale(colour, 0.5f));
     FillCircle(img, 24, 24, 19, colour);
-    FillCircle(img, 18, 18, 7, Lighter(colour));
+    FillCircle(img, 18, 18, 7, Mix(colour, 0xFFFFFFFF, 0.5f));
     return img;
 }
 
@@ -181,15 +181,10 @@ bool GenerateTerminal(const Context& ctx)
     bool ok = WritePicture(out.dir + "/terminal_case.png", PowerOfTwo(TerminalCase(text)));
     ok &= WriteModelFile(out.dir + "/terminal_case.model", PictureQuad(0, 0, 796, 564, out.rel + "terminal_case.png"));
     ok &= WriteModelFile(out.dir + "/terminal_cell_area.model", TexturedQuad(0, 0, 32, 48, 0, {""}));
-    ButtonStyle style;
-    style.cellWidth = 64;
-    style.cellHeight = 64;
-    style.labelPixels = 30;
-    style.labelColour = 0xFF202428;
     for (int d = 0; d <= 9; ++d) {
         const std::string name = "terminal_key_" + std::to_string(d);
         ok &= WritePicture(out.dir + "/" + name + ".png",
-                           LabelledButtonAtlas(text, std::to_string(d), 0xFFC8CCD0, style));
+                           ButtonAtlas(text, std::to_string(d), ButtonKind::Neutral, 64, 64, 30));
         ok &= WriteModelFile(out.dir + "/" + name + ".model", CellQuad(64, 64, 0.5f, 0.5f, out.rel + name + ".png"));
     }
     for (const auto& [name, colour] : {std::pair{"red", 0xFFF03828u}, std::pair{"green", 0xFF38F048u}}) {

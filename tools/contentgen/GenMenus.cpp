@@ -1,10 +1,11 @@
 // Pictures, models and sounds of the main menu, the options screen and the
-// profile menu: a parchment-and-wood window for each, labelled buttons whose
-// four looks (normal, hovered / pressed, disabled) sit in the quadrants of one
-// picture, a checkbox whose eight looks (unchecked and checked, each normal,
-// hovered, pressed and disabled) sit in a 4 x 2 grid, a slider's groove and
-// knob, list slots with their selection mark, a title picture, and the
-// swelling chord "mainmenuappear" the main menu plays as it opens.
+// profile menu, in the studio's look (Drawing.h): the backdrop behind the
+// menus, the title, windows with their brass frames, labelled buttons whose
+// four looks (normal, hovered, pressed, disabled) sit in the quadrants of one
+// picture, a checkbox whose eight looks sit in a 4 x 2 grid, a slider's groove
+// and knob, the mark of the chosen player, and the swelling chord
+// "mainmenuappear" the main menu plays as it opens. Every picture has the
+// size of the quad that shows it.
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -20,130 +21,55 @@ namespace {
 
 using namespace contentgen;
 
-// A window of warm wood with a parchment face and a dark rim.
-Image Window(uint32_t w, uint32_t h)
+// A gear's outline: a toothed rim round a hub, 1 inside, 0 outside.
+float GearCover(float px, float py, float cx, float cy, float radius, int teeth)
+{
+    const float dx = px - cx, dy = py - cy;
+    const float d = std::sqrt(dx * dx + dy * dy);
+    const float tooth = std::cos(std::atan2(dy, dx) * float(teeth)) > 0.2f ? radius * 0.12f : 0.0f;
+    const float outer = std::clamp(radius + tooth - d, 0.0f, 1.0f);
+    const float rim = std::clamp(d - radius * 0.78f, 0.0f, 1.0f);
+    const float hub = std::clamp(radius * 0.2f - std::fabs(d - radius * 0.3f), 0.0f, 1.0f);
+    return std::max(outer * rim, hub);
+}
+
+// The wall behind the menus: walnut in lamplight from above the title,
+// dark towards the corners, with the outlines of a clock's gears.
+Image Backdrop(uint32_t w, uint32_t h)
 {
     Image img(w, h);
+    struct Gear {
+        float x, y, r;
+        int teeth;
+    };
+    const Gear gears[] = {{90, 660, 150, 18}, {260, 730, 80, 11}, {960, 120, 190, 22}, {820, 20, 70, 10},
+                          {70, 120, 60, 9}};
     for (uint32_t y = 0; y < h; ++y)
         for (uint32_t x = 0; x < w; ++x) {
-            const uint32_t edge = std::min({x, y, w - 1 - x, h - 1 - y});
-            const float grain = 0.5f + 0.5f * std::sin(float(y) * 0.35f + std::sin(float(x) * 0.05f) * 3.0f);
-            uint32_t c;
-            if (edge < 3)
-                c = 0xFF2A1A0C;
-            else if (edge < 20)
-                c = Argb(0xFF, uint32_t(0x70 + 0x20 * grain), uint32_t(0x44 + 0x14 * grain), uint32_t(0x1C + 0x08 * grain));
-            else {
-                const float shade = 1.0f - 0.15f * float(y) / float(h);
-                c = Argb(0xF4, uint32_t(0xEE * shade), uint32_t(0xDC * shade), uint32_t(0xB0 * shade));
-            }
+            const float dx = (float(x) - float(w) / 2) / float(w), dy = (float(y) - float(h) * 0.18f) / float(h);
+            const float glow = std::clamp(1.0f - std::sqrt(dx * dx + dy * dy) * 1.5f, 0.0f, 1.0f);
+            uint32_t c = Mix(look::kInk, Scale(look::kWalnut, 1.2f), glow * glow);
+            float gear = 0;
+            for (const Gear& g : gears)
+                gear = std::max(gear, GearCover(float(x) + 0.5f, float(y) + 0.5f, g.x, g.y, g.r, g.teeth));
+            if (gear > 0)
+                Blend(c, 0x28C89B3C, gear);
             img.At(x, y) = c;
         }
     return img;
 }
 
-// Normal, hovered / pressed, disabled in the quadrants, each with the label.
-Image ButtonAtlas(TextPainter& text, const std::string& label, uint32_t body)
-{
-    ButtonStyle style;
-    style.cellWidth = 256;
-    style.radius = 12;
-    style.labelPixels = 28;
-    style.labelColour = 0xFFFFF8E8;
-    style.disabledBody = 0xFF707070;
-    style.disabledLabel = 0xFFB8B8B8;
-    return LabelledButtonAtlas(text, label, body, style);
-}
-
-// Eight 64 x 64 cells: row 0 unchecked normal, unchecked hovered, unchecked
-// pressed, checked normal; row 1 checked hovered, checked pressed, unchecked
-// disabled, checked disabled.
-Image CheckBoxAtlas()
-{
-    const uint32_t cell = 64;
-    Image img(cell * 4, cell * 2);
-    struct Look {
-        bool checked;
-        uint32_t frame;
-    };
-    const Look looks[8] = {{false, 0xFF6B4A2A}, {false, 0xFF9A6E40}, {false, 0xFF4A3018}, {true, 0xFF6B4A2A},
-                           {true, 0xFF9A6E40},  {true, 0xFF4A3018},  {false, 0xFF707070}, {true, 0xFF707070}};
-    for (int i = 0; i < 8; ++i) {
-        const uint32_t ox = uint32_t(i % 4) * cell, oy = uint32_t(i / 4) * cell;
-        RoundedBar(img, ox, oy, cell, cell, looks[i].frame, 8);
-        for (uint32_t y = 12; y < cell - 12; ++y)
-            for (uint32_t x = 12; x < cell - 12; ++x)
-                img.At(ox + x, oy + y) = 0xFFF4ECD8;
-        if (!looks[i].checked)
-            continue;
-        // A tick: down from the left, then up to the right.
-        const uint32_t tick = i >= 6 ? 0xFF909090 : 0xFF1E7A2E;
-        for (int t = 0; t < 40; ++t) {
-            const float f = float(t) / 39.0f;
-            const float px = 18.0f + f * 30.0f;
-            const float py = f < 0.35f ? 30.0f + f / 0.35f * 12.0f : 42.0f - (f - 0.35f) / 0.65f * 26.0f;
-            for (int dy = -3; dy <= 3; ++dy)
-                for (int dx = -3; dx <= 3; ++dx)
-                    img.At(ox + uint32_t(px + float(dx)), oy + uint32_t(py + float(dy))) = tick;
-        }
-    }
-    return img;
-}
-
-// The slider's groove: a dark inset bar.
-Image Groove(uint32_t w, uint32_t h)
-{
-    Image img(w, h, 0);
-    RoundedBar(img, 0, 0, w, h, 0xFF3A2814, int(h / 2) - 3);
-    return img;
-}
-
-// The knob: a round brass button.
-Image Knob(uint32_t size)
-{
-    Image img(size, size, 0);
-    const float r = float(size) / 2.0f - 1.0f;
-    for (uint32_t y = 0; y < size; ++y)
-        for (uint32_t x = 0; x < size; ++x) {
-            const float dx = float(x) - r, dy = float(y) - r;
-            const float d = std::sqrt(dx * dx + dy * dy);
-            if (d > r)
-                continue;
-            const float light = 1.2f - 0.5f * (dy + r) / (2 * r);
-            img.At(x, y) = d > r - 3 ? 0xFF4A3010
-                                     : Argb(0xFF, std::min(255u, uint32_t(0xC8 * light)), uint32_t(0x98 * light),
-                                            uint32_t(0x40 * light));
-        }
-    return img;
-}
-
-// A list slot: a light band with a thin underline.
-Image Slot(uint32_t w, uint32_t h)
-{
-    Image img(w, h, 0x30FFFFFF);
-    for (uint32_t x = 0; x < w; ++x)
-        img.At(x, h - 1) = img.At(x, h - 2) = 0xFF6B4A2A;
-    return img;
-}
-
-// The mark of the checked slot: a translucent green band with an arrow.
-Image Selection(uint32_t w, uint32_t h)
-{
-    Image img(w, h, 0x6030A040);
-    // A triangle pointing right at the left end.
-    for (uint32_t y = 0; y < h; ++y)
-        for (uint32_t x = 4; x < h / 2; ++x)
-            if (std::abs(int(y) - int(h / 2)) < int(h / 2 - x))
-                img.At(x, y) = 0xFF1E7A2E;
-    return img;
-}
-
-// The title over the main menu.
-Image Title(TextPainter& text)
+// The title over the main menu: brass letters with an ink rim over a rule.
+Image Title()
 {
     Image img(512, 128, 0);
-    text.Draw(img, "The Clockmaker's Attic", 34, 258, 66, 0xC0301808);
-    text.Draw(img, "The Clockmaker's Attic", 34, 256, 64, 0xFFF0B040);
+    TextPainter serif("DejaVuSerif-Bold.ttf");
+    serif.DrawOutlined(img, "The Clockmaker's Attic", 38, 256, 54, look::kBrassLight, look::kInk, 3);
+    for (uint32_t x = 96; x < 416; ++x) {
+        const float fade = std::clamp(std::min(float(x) - 96.0f, 416.0f - float(x)) / 60.0f, 0.0f, 1.0f);
+        for (uint32_t y = 98; y < 101; ++y)
+            Blend(img.At(x, y), y == 99 ? look::kBrass : look::kInk, fade);
+    }
     return img;
 }
 
@@ -186,45 +112,51 @@ bool GenerateMenus(const contentgen::Context& ctx)
         return false;
     const std::string dir = ctx.data + "/menus";
     CreateDirectoryRecursive(dir);
-    bool ok = WritePicture(dir + "/menu_window.png", Window(512, 512));
+    bool ok = WritePicture(dir + "/menu_backdrop.png", Backdrop(1024, 768));
+    ok &= WriteModelFile(dir + "/menu_backdrop.model", Picture(1024, 768, "menus/menu_backdrop.png"));
+    ok &= WritePicture(dir + "/menu_window.png", Window(400, 480, 0));
     ok &= WriteModelFile(dir + "/menu_window.model", Picture(400, 480, "menus/menu_window.png"));
-    ok &= WriteModelFile(dir + "/menu_window_wide.model", Picture(560, 480, "menus/menu_window.png"));
-    ok &= WritePicture(dir + "/menu_title.png", Title(text));
+    ok &= WritePicture(dir + "/menu_window_wide.png", Window(560, 480, 64));
+    ok &= WriteModelFile(dir + "/menu_window_wide.model", Picture(560, 480, "menus/menu_window_wide.png"));
+    ok &= WritePicture(dir + "/menu_title.png", Title());
     ok &= WriteModelFile(dir + "/menu_title.model", Picture(512, 128, "menus/menu_title.png"));
 
     const struct {
         const char* name;
         const char* label;
-        uint32_t body;
-    } buttons[] = {{"start", "Start", 0xFF2E6B2E}, {"options", "Options", 0xFF6B4A2A}, {"quit", "Quit", 0xFF8E2A2A},
-                   {"profile", "Players", 0xFF2A4A6B}, {"help", "Help", 0xFF6B4A2A},
-                   {"to_main_menu", "Main menu", 0xFF6B4A2A}, {"close", "Close", 0xFF2E6B2E},
-                   {"create", "New", 0xFF2E6B2E}, {"rename", "Rename", 0xFF6B4A2A},
-                   {"delete", "Delete", 0xFF8E2A2A}, {"ok", "OK", 0xFF2E6B2E}};
+        ButtonKind kind;
+    } buttons[] = {{"start", "Start", ButtonKind::Go},        {"options", "Options", ButtonKind::Neutral},
+                   {"quit", "Quit", ButtonKind::Stop},        {"profile", "Players", ButtonKind::Info},
+                   {"credits", "Credits", ButtonKind::Neutral}, {"help", "Help", ButtonKind::Neutral},
+                   {"to_main_menu", "Main menu", ButtonKind::Neutral}, {"close", "Close", ButtonKind::Go},
+                   {"create", "New", ButtonKind::Go},         {"rename", "Rename", ButtonKind::Neutral},
+                   {"delete", "Delete", ButtonKind::Stop},    {"ok", "OK", ButtonKind::Go}};
     for (const auto& b : buttons) {
         const std::string picture = std::string("menus/menu_button_") + b.name + ".png";
-        ok &= WritePicture(ctx.data + "/" + picture, ButtonAtlas(text, b.label, b.body));
+        ok &= WritePicture(ctx.data + "/" + picture, ButtonAtlas(text, b.label, b.kind, 200, 50, 24));
         ok &= WriteModelFile(dir + "/menu_button_" + b.name + ".model", MenuCell(200, 50, 0.5f, 0.5f, picture));
     }
-    ok &= WritePicture(dir + "/menu_checkbox.png", CheckBoxAtlas());
+    ok &= WritePicture(dir + "/menu_checkbox.png", CheckBoxAtlas(40));
     ok &= WriteModelFile(dir + "/menu_checkbox.model", MenuCell(40, 40, 0.25f, 0.5f, "menus/menu_checkbox.png"));
-    ok &= WritePicture(dir + "/menu_groove.png", Groove(256, 24));
+    ok &= WritePicture(dir + "/menu_groove.png", Groove(240, 20));
     ok &= WriteModelFile(dir + "/menu_groove.model", Picture(240, 20, "menus/menu_groove.png"));
-    ok &= WritePicture(dir + "/menu_knob.png", Knob(64));
+    ok &= WritePicture(dir + "/menu_knob.png", Knob(36));
     ok &= WriteModelFile(dir + "/menu_knob.model", Picture(36, 36, "menus/menu_knob.png"));
-    ok &= WritePicture(dir + "/menu_slot.png", Slot(256, 32));
-    ok &= WriteModelFile(dir + "/menu_slot.model", Picture(300, 40, "menus/menu_slot.png"));
-    ok &= WritePicture(dir + "/menu_selection.png", Selection(256, 32));
+    ok &= WritePicture(dir + "/menu_selection.png", Selection(300, 40));
     ok &= WriteModelFile(dir + "/menu_selection.model", Picture(300, 40, "menus/menu_selection.png"));
-    // Areas texts are laid out in (never drawn: no picture).
-    ok &= WriteModelFile(dir + "/menu_label_area.model", TexturedQuad(0, 0, 200, 36, 0, {""}));
+    // Areas texts are laid out in (never drawn: no picture); a list slot is
+    // the area of its player's name.
+    ok &= WriteModelFile(dir + "/menu_slot.model", TexturedQuad(0, 0, 300, 40, 0, {""}));
+    ok &= WriteModelFile(dir + "/menu_label_area.model", TexturedQuad(0, 0, 320, 36, 0, {""}));
     ok &= WriteModelFile(dir + "/menu_greeting_area.model", TexturedQuad(0, 0, 400, 40, 0, {""}));
     ok &= WriteModelFile(dir + "/menu_console_area.model", TexturedQuad(0, 0, 300, 30, 0, {""}));
 
-    // The page the main menu leaves on: the whole screen, its picture the
-    // render target's texture, and a "disappear" clip that keeps the render
-    // target drawing while the page fades away.
-    ok &= WriteModelFile(dir + "/menu_page.model", ScreenPage({{"disappear", {0, 0, 0.6f, false}}}));
+    // The journal page the main menu leaves on and the game's pages come
+    // and go with: the whole screen, its picture the render target's
+    // texture, and "appear" and "disappear" clips that keep the render target
+    // drawing while the page comes and goes.
+    ok &= WriteModelFile(dir + "/menu_page.model",
+                         ScreenPage({{"appear", {0, 0, 0.6f, false}}, {"disappear", {0, 0, 0.6f, false}}}));
 
     CreateDirectoryRecursive(ctx.data + "/sounds");
     ok &= WriteBytes(ctx.data + "/sounds/mainmenuappear.wav", AppearChord());

@@ -100,7 +100,7 @@ Image Banner(TextPainter& text)
                 Blend(img.At(x, y), Argb(0xFF, 0xF8, uint32_t(0xC0 + 0x30 * (1 - r / 80)), 0x30),
                       std::clamp(star - r, 0.0f, 1.0f));
         }
-    RoundedBar(img, 50, 40, 220, 80, 0xFF8E1E1E, 16);
+    FillLitBar(img, 50, 40, 220, 80, 0xFF8E1E1E, 16);
     FillRect(img, 60, 48, 260, 50, 0x60FFFFFF);
     text.Draw(img, "Solved!", 40, int(cx), int(cy), 0xFFFFF4D8);
     return img;
@@ -129,7 +129,7 @@ bool GenerateMiniGames(const Context& ctx)
     ok &= WriteModelFile(dir + "/minigame_border.model", PictureQuad(0, 0, kFrameW, kFrameH, rel + "minigame_border.png"));
     ok &= WritePicture(dir + "/minigame_close.png", CloseAtlas());
     ok &= WriteModelFile(dir + "/minigame_close.model", CellQuad(48, 48, 0.5f, 0.5f, rel + "minigame_close.png"));
-    ok &= WritePicture(dir + "/minigame_skip.png", LabelledButtonAtlas(text, "Skip", 0xFF2E6A3A, ButtonStyle{}));
+    ok &= WritePicture(dir + "/minigame_skip.png", ButtonAtlas(text, "Skip", ButtonKind::Go, 128, 64, 26));
     // The 128 x 64 look at 7/8 of its size.
     ok &= WriteModelFile(dir + "/minigame_skip.model", CellQuad(112, 56, 0.5f, 0.5f, rel + "minigame_skip.png"));
     ok &= WritePicture(dir + "/minigame_fill.png", FillBar());

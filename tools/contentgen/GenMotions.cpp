@@ -55,6 +55,8 @@ bool GenerateMotions(const contentgen::Context& ctx)
     // All three on one time axis, for a form whose scene names them as clips
     // of one object: in over 0..1, held over 1..2, out over 2..3.
     ok &= WriteMotionFile(dir + "/form_fade.motion", WhiteFade({0, 1, 1, 0}));
+    // A control that pulses twice (the main menu's Start while the game starts).
+    ok &= WriteMotionFile(dir + "/button_pulse.motion", WhiteFade({1, 0.45f, 1, 0.45f, 1}));
     return ok;
 }
 

@@ -52,8 +52,8 @@ Image Desk(TextPainter& text)
 Image Body(TextPainter& text)
 {
     Image img(kBodyW, kBodyH, 0);
-    RoundedBar(img, 0, 0, kBodyW, kBodyH, 0xFF5A6068, 48);
-    RoundedBar(img, 6, 6, kBodyW - 12, kBodyH - 12, 0xFF26292E, 44);
+    FillLitBar(img, 0, 0, kBodyW, kBodyH, 0xFF5A6068, 48);
+    FillLitBar(img, 6, 6, kBodyW - 12, kBodyH - 12, 0xFF26292E, 44);
     for (float x = 110; x <= 190; x += 16)
         FillRect(img, x, 26, x + 8, 30, 0xFF0C0C0E);
     FillRect(img, 36, 42, float(kBodyW) - 36, 108, 0xFF101214);
@@ -68,11 +68,11 @@ Image Body(TextPainter& text)
 Image KeyLook(TextPainter& text, const Key& key, bool pressed)
 {
     Image img(kKeyW, kKeyH, 0);
-    RoundedBar(img, 0, 0, kKeyW, kKeyH, 0xFF141518, 10);
-    RoundedBar(img, 2, pressed ? 4 : 1, kKeyW - 4, kKeyH - 5, pressed ? Darker(key.body) : key.body, 9);
+    FillLitBar(img, 0, 0, kKeyW, kKeyH, 0xFF141518, 10);
+    FillLitBar(img, 2, pressed ? 4 : 1, kKeyW - 4, kKeyH - 5, pressed ? Scale(key.body, 0.5f) : key.body, 9);
     const bool light = key.body == 0xFF2E8A3E || key.body == 0xFFB02828;
     const uint32_t ink = light ? 0xFFFFFFFF : 0xFF202428;
-    text.Draw(img, key.label, key.label[1] ? 16 : 22, int(kKeyW / 2), pressed ? 23 : 19, pressed ? Darker(ink) : ink);
+    text.Draw(img, key.label, key.label[1] ? 16 : 22, int(kKeyW / 2), pressed ? 23 : 19, pressed ? Scale(ink, 0.5f) : ink);
     return img;
 }
 

@@ -55,7 +55,7 @@ Image Box(TextPainter& text, const SceneLayout& scene)
             FillCircle(img, x, y, 7, 0xFF34383C);
             FillCircle(img, x - 1, y - 1, 5, 0xFFD0D4D8);
         }
-    RoundedBar(img, uint32_t(w / 2 - 130), 12, 260, 40, 0xFFE8C020, 6);
+    FillLitBar(img, uint32_t(w / 2 - 130), 12, 260, 40, 0xFFE8C020, 6);
     text.Draw(img, "DANGER  -  MAIN LINE", 18, int(w / 2), 32, 0xFF202020);
     const vector3 origin = scene.Position("background");
     for (int k = 1; k <= 3; ++k)
@@ -79,9 +79,9 @@ Image WireHalf(uint32_t body, bool cutAtRight)
             const uint32_t base = sleeve ? 0xFFC8A040 : body;
             uint32_t c = base;
             if (lit > 0.8f)
-                c = Lighter(base);
+                c = Mix(base, 0xFFFFFFFFu, 0.5f);
             else if (lit < 0.25f)
-                c = Darker(base);
+                c = Scale(base, 0.5f);
             img.At(x, y) = c;
         }
         img.At(x, 0) = img.At(x, 15) = 0xFF101010;

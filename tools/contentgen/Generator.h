@@ -20,8 +20,8 @@ using GeneratorFn = bool (*)(const Context&);
 // Copies the hand-written sources (content/) into the output folder as they are.
 bool CopyContent(const std::string& source, const Context& ctx);
 // True when every name "game_config" and the scenes (their models and
-// motions) refer to is a resource of the sample;
-// otherwise prints each missing name.
+// motions) refer to is a resource of the sample and no name is declared by
+// two resource lists; otherwise prints each missing or doubled name.
 bool CheckReferencedNames(const Context& ctx);
 
 // Returns true; used only for its side effect at static initialisation.

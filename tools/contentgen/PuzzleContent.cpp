@@ -37,15 +37,6 @@ void Paint(Image& img, float x0, float y0, float x1, float y1, uint32_t colour, 
         }
 }
 
-uint32_t Mix(uint32_t a, uint32_t b, float t)
-{
-    auto channel = [&](int shift) {
-        const float ca = float((a >> shift) & 0xFF), cb = float((b >> shift) & 0xFF);
-        return uint32_t(std::lround(ca + (cb - ca) * t)) << shift;
-    };
-    return channel(24) | channel(16) | channel(8) | channel(0);
-}
-
 // Parses "local": twelve numbers, rows 0..3 of the first three columns.
 matrix ReadLocal(const std::string& text)
 {
@@ -176,6 +167,15 @@ void DrawLine(Image& img, float x0, float y0, float x1, float y1, float width, u
               const float t = std::clamp(((x - x0) * dx + (y - y0) * dy) / length2, 0.0f, 1.0f);
               return std::hypot(x - (x0 + t * dx), y - (y0 + t * dy)) - half;
           });
+}
+
+void FillLitBar(Image& img, uint32_t ox, uint32_t oy, uint32_t w, uint32_t h, uint32_t c, int radius)
+{
+    const float x0 = float(ox) + 2, y0 = float(oy) + 2, x1 = float(ox + w) - 2, y1 = float(oy + h) - 2;
+    FillShape(
+        img, PixelBox{x0, y0, x1, y1},
+        [&](float x, float y) { return BoxDistance(x, y, x0, y0, x1, y1, float(radius)); },
+        [&](float, float y) { return Scale(c, 1.15f - 0.3f * (y - float(oy)) / float(h)); });
 }
 
 void FillMetal(Image& img, float x0, float y0, float x1, float y1, uint32_t dark, uint32_t light, uint32_t seed)

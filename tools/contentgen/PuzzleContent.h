@@ -48,6 +48,9 @@ void FillRing(Image& img, float cx, float cy, float inner, float outer, uint32_t
 void DrawLine(Image& img, float x0, float y0, float x1, float y1, float width, uint32_t colour);
 // Brushed metal from dark to light, with fine horizontal streaks.
 void FillMetal(Image& img, float x0, float y0, float x1, float y1, uint32_t dark, uint32_t light, uint32_t seed);
+// A bar of colour c with corners of the given radius, lit from the top,
+// filling the w x h cell at (ox, oy) less a two-pixel margin.
+void FillLitBar(Image& img, uint32_t ox, uint32_t oy, uint32_t w, uint32_t h, uint32_t c, int radius);
 
 // ---- Hand-written scenes ----
 

@@ -32,8 +32,13 @@
 		<geometry name="toolbox" model="location1_toolbox" tooltip="true" local="1 0 0 0 1 0 0 0 1 300 272 50"/>
 		<geometry name="lamp" model="location1_lamp" tooltip="true" local="1 0 0 0 1 0 0 0 1 440 272 50"/>
 		<geometry name="key" model="location1_key" tooltip="true" local="1 0 0 0 1 0 0 0 1 590 272 50"/>
-		<!-- The bench's drawer, pulled out; the toolbox's click opens and shuts it. -->
-		<geometry name="drawer" model="location1_drawer" local="1 0 0 0 1 0 0 0 1 320 140 45"/>
+		<!-- The bench's drawer, pulled out; the toolbox's click opens and shuts it.
+		     A gear and a mainspring lie in it (the inventory items' own
+		     pictures, smaller) until they are taken. -->
+		<geometry name="drawer" model="location1_drawer" local="1 0 0 0 1 0 0 0 1 320 140 45">
+			<geometry name="gear" model="gear" local="0.6 0 0 0 0.6 0 0 0 1 75 72 -1"/>
+			<geometry name="spring" model="spring" local="0.6 0 0 0 0.6 0 0 0 1 145 72 -1"/>
+		</geometry>
 		<geometry name="gear1" model="location1_gear_brass" ispy="true" local="1 0 0 0 1 0 0 0 1 140 40 40"/>
 		<geometry name="gear2" model="location1_gear_steel" ispy="true" local="1 0 0 0 1 0 0 0 1 590 520 40"/>
 		<geometry name="spring" model="location1_spring" ispy="true" local="1 0 0 0 1 0 0 0 1 560 90 40"/>

@@ -22,12 +22,12 @@
 #include "engine/gui/WidgetSupport.h"
 #include "engine/gui/WidgetTypes.h"
 #include "engine/input/cInputManager.h"
-#include "engine/render/cTexture.h"
 #include "engine/scene/cCameraObject.h"
 #include "engine/scene/cSceneManager.h"
 #include "tests/engine/graphics/model_support.h"
 #include "platform/input/InputEventScript.h"
 #include "platform/input/KeyCodes.h"
+#include "support/scene_readback.h"
 #include "support/temp_dir.h"
 #include "support/sample_content.h"
 
@@ -44,26 +44,7 @@ protected:
     BoxesGl() : GlWidgetTest("BoxesGlTest", "boxes test") {}
 };
 
-// The scene drawn into a render target of the screen's size, read back.
-Image ReadBackScene()
-{
-    cGraphics* g = cGraphics::GetInstance();
-    std::unique_ptr<cTexture> target(cTexture::CreateRenderTarget());
-    Image pixels;
-    if (!target || target->IsEmpty())
-        return pixels;
-    std::shared_ptr<Surface> level;
-    if (target->GetTexture()->GetSurfaceLevel(0, level) != Result::Ok)
-        return pixels;
-    g->BeginFrame();
-    g->SetRenderTarget(target.get());
-    cGraphics::Clear(0xFF000000);
-    cSceneManager::GetInstance()->Render();
-    cGraphics::GetDevice()->ReadSurface(*level, pixels);
-    g->SetRenderTarget(nullptr);
-    g->EndFrame();
-    return pixels;
-}
+using kit::ReadBackScene;
 
 // The pixel at logical screen (x, y), y upwards as scenes place things.
 uint32_t At(const Image& img, float x, float y)
@@ -187,10 +168,10 @@ TEST_F(BoxesGl, LogosChainThenTheNameEntryTakesTypedLettersAndEnter)
     EXPECT_EQ(box->GetState(), cForm::Disappear);
 
     ASSERT_GT(shot.width, 0u);
-    // The window: slate blue inside 272..752 x 264..504; black around it.
+    // The window: dark walnut inside 272..752 x 264..504; black around it.
     const uint32_t window = At(shot, 300, 330);
-    EXPECT_GT(Blue(window), Red(window) + 30) << std::hex << window;
-    EXPECT_GT(Blue(window), 0x40) << std::hex << window;
+    EXPECT_GT(Red(window), Blue(window) + 10) << std::hex << window;
+    EXPECT_LT(Red(window) + Green(window) + Blue(window), 0x90) << std::hex << window;
     const uint32_t outside = At(shot, 200, 380);
     EXPECT_LT(Red(outside) + Green(outside) + Blue(outside), 30) << std::hex << outside;
     // OK (green, enabled) at 352..480 x 272..320, Cancel (red) at 544..672.

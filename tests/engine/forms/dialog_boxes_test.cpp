@@ -66,9 +66,7 @@ protected:
     {
         cObject* child = box->FindByPath(path);
         ASSERT_NE(child, nullptr) << path;
-        const matrix& w = child->GetTransform().GetWorld();
-        const float* b = child->GetBoundingBox();
-        ClickAt(w.m[3][0] + (b[0] + b[3]) / 2, w.m[3][1] + (b[1] + b[4]) / 2);
+        ClickOn(child);
     }
     // The text a text object of the box shows.
     static std::string TextOf(cObject* box, const std::string& path)

@@ -101,7 +101,7 @@ TEST_F(SampleForms, TheOneShotScreenClosesByItselfAndThePageTurns)
     EXPECT_NEAR(t, 0.4f + 1.5f + 0.4f, 0.2f);
 
     auto* menu = new cForm("page", scene->GetRoot(), false);
-    ASSERT_TRUE(BuildSceneInto(*menu, "page_rotate"));
+    ASSERT_TRUE(BuildSceneInto(*menu, "widget_page"));
     auto* rt = dynamic_cast<cRenderTarget*>(menu->FindByPath("rt"));
     ASSERT_NE(rt, nullptr);
     ASSERT_NE(menu->FindByPath("rt/target"), nullptr);

@@ -39,11 +39,13 @@ protected:
             <button name="text_profile_select" model="knob" local="1 0 0 0 1 0 0 0 1 100 300 0"/>
             <text name="text_profile_welcome" local="1 0 0 0 1 0 0 0 1 100 700 0"/>
             <geometry name="page" model="knob" motion="fade" local="1 0 0 0 1 0 0 0 1 600 100 0">
-              <add_motion name="game_start" first="0" last="1" length="0.25"/>
+              <add_motion name="game_start" first="0" last="1" length="0.5"/>
             </geometry>)");
-        WriteScene("options", R"(<object name="window_options"><button name="close" model="knob"/></object>)");
+        WriteScene("options", R"(<object name="window_options">
+            <button name="close" model="knob" local="1 0 0 0 1 0 0 0 1 700 200 0"/></object>)");
         WriteScene("profile_menu", R"(<object name="window_users">
-            <menu_item name="user_text_0" model="knob"/><button name="ok" model="knob"/></object>)");
+            <menu_item name="user_text_0" model="knob" local="1 0 0 0 1 0 0 0 1 700 300 0"/>
+            <button name="ok" model="knob" local="1 0 0 0 1 0 0 0 1 700 200 0"/></object>)");
         WriteScene("page_rotate", R"(<render_target name="rt" model="page"><object name="target"/></render_target>)");
         WriteScene("flat_page", R"(<object name="rt"/>)");
         MountScenes();
@@ -106,8 +108,6 @@ TEST_F(MainMenu, AFirstPlayerIsAskedForANameUntilOneIsGivenAndIsThenGreeted)
     cMessageBoxes::GetEditBox()->SetEditText("  Bob ");
     Click(EditBoxControl("ok"));
     EXPECT_EQ(Current(), u"Bob");
-    EXPECT_EQ(Greeting(menu), "") << "greeted at the next update";
-    Frame();
     EXPECT_EQ(Greeting(menu), ToUtf8String(texts->GetText("profile_welcome_0")) + "Bob" +
                                   ToUtf8String(texts->GetText("profile_welcome_1")));
 
@@ -124,7 +124,7 @@ TEST_F(MainMenu, StartClickedTwiceRaisesOnGameOnceAfterGameStartHasPlayed)
     ASSERT_TRUE(cProfileManager::GetInstance()->CreateProfile(u"Ann"));
     ASSERT_TRUE(cProfileManager::GetInstance()->SelectProfile(u"Ann"));
     cMainMenuForm* menu = MakeMenu();
-    menu->SetStartSound("button_click");
+    menu->SetStartSound("typing");
     EventCounter onGame;
     menu->SetEventHandler("on_game", onGame.Handler());
     ShowAndSettle(menu);
@@ -133,9 +133,10 @@ TEST_F(MainMenu, StartClickedTwiceRaisesOnGameOnceAfterGameStartHasPlayed)
 
     PlayedSounds().clear();
     Click(menu->FindChild("start"));
-    Click(menu->FindChild("start"));
     EXPECT_FALSE(menu->IsEnabled());
-    EXPECT_EQ(PlayedSounds(), std::vector<std::string>{"button_click"});
+    // The second click reaches a disabled menu: not even the button's sound.
+    Click(menu->FindChild("start"));
+    EXPECT_EQ(PlayedSounds(), (std::vector<std::string>{"button_click", "typing"}));
     Frame(0.1f);
     Frame(0.1f);
     EXPECT_EQ(onGame.count, 0) << "game_start still plays";
@@ -231,6 +232,11 @@ TEST_F(MainMenu, ALogoStillShowingKeepsTheMenuDisabledAndThePromptWaiting)
     EXPECT_EQ(OpenBoxes(), "");
     Frame();
     EXPECT_EQ(OpenBoxes(), "");
+    // Its buttons take no clicks meanwhile.
+    Click(menu->FindByPath("main_menu_back/options"));
+    Click(menu->FindByPath("main_menu_back/quit"));
+    EXPECT_EQ(menu->GetOptionsForm()->GetState(), cForm::Hidden);
+    EXPECT_EQ(OpenBoxes(), "");
 
     menu->SetProperty("logo_end", "true");
     Frame();
@@ -276,13 +282,15 @@ TEST_F(MainMenu, OptionsAndProfilesOpenTheirFormsWithTheChosenSounds)
 
     PlayedSounds().clear();
     Click(menu->FindByPath("main_menu_back/options"));
-    EXPECT_EQ(menu->GetOptionsForm()->GetState(), cForm::Appear);
+    EXPECT_EQ(menu->GetOptionsForm()->GetState(), cForm::Working);
     EXPECT_EQ(onOptions.count, 1);
     EXPECT_EQ(scene->GetRoot()->GetHierarchy().GetChildren().back(), menu->GetOptionsForm());
     Click(menu->GetOptionsForm()->FindByPath("window_options/close"));
     Click(menu->FindChild("text_profile_select"));
-    EXPECT_EQ(menu->GetProfileMenu()->GetState(), cForm::Appear);
-    EXPECT_EQ(PlayedSounds(), (std::vector<std::string>{"typing", "button_click"}));
+    EXPECT_EQ(menu->GetProfileMenu()->GetState(), cForm::Working);
+    // Each button's own click, then the window's show sound.
+    EXPECT_EQ(PlayedSounds(), (std::vector<std::string>{"button_click", "typing", "button_click", "button_click",
+                                                        "button_click"}));
 }
 
 TEST_F(MainMenu, TheMenuRidesTheTransitionsTargetOrTheRootWhenThereIsNone)
@@ -350,6 +358,71 @@ TEST_F(MainMenu, WhatTheTreeDeletesUnderTheMenuIsForgottenNotUsed)
 
 namespace {
 
+using namespace menutest;
+
+// The sample's own main menu in its transition, from its scenes, models and
+// motions: the title fades in with the menu, and Start leaves the menu
+// working and whole while "game_start" plays, then raises "on_game" once.
+class SampleMainMenu : public MenuTest {
+protected:
+    void SetUp() override
+    {
+        MenuTest::SetUp();
+        ASSERT_NO_FATAL_FAILURE(MountSample({"menus", "motions", "boxes"}, kit::HandWritten::Copied));
+        config->SetValue("engine_directory", m_profiles.Path());
+        cProfileManager::GetInstance()->Init(+[]() { return new cProfile; }, 17);
+        ASSERT_TRUE(cProfileManager::GetInstance()->CreateProfile(u"Ann"));
+        ASSERT_TRUE(cProfileManager::GetInstance()->SelectProfile(u"Ann"));
+        cMessageBoxes::Create();
+        menu = new cMainMenuForm("page_rotate");
+        Frame();
+    }
+    static float Alpha(cObject* o) { return o->GetTransform().GetCombinedColor().a; }
+    // Frames of 0.05 s until the condition holds; false after 5 s.
+    bool FramesUntil(const std::function<bool()>& done)
+    {
+        for (int i = 0; i < 100; ++i) {
+            if (done())
+                return true;
+            Frame(0.05f);
+        }
+        return done();
+    }
+
+    cMainMenuForm* menu = nullptr;
+};
+
+TEST_F(SampleMainMenu, TheTitleFadesInAndStartKeepsTheMenuUntilOnGame)
+{
+    EventCounter onGame;
+    menu->SetEventHandler("on_game", onGame.Handler());
+    menu->Show();
+    cObject* title = menu->FindChild("title");
+    cObject* window = menu->FindChild("main_menu_back");
+    ASSERT_NE(title, nullptr);
+    ASSERT_TRUE(FramesUntil([&] { return menu->GetState() == cForm::Working && Alpha(title) > 0.99f; }))
+        << "the title is seen: alpha " << Alpha(title);
+
+    ClickOn(menu->FindByPath("main_menu_back/start"));
+    ASSERT_TRUE(menu->IsStartPending());
+    float lowest = 1;
+    ASSERT_TRUE(FramesUntil([&] {
+        lowest = std::min(lowest, Alpha(window));
+        EXPECT_EQ(menu->GetState(), cForm::Working);
+        return onGame.count > 0;
+    }));
+    EXPECT_GT(lowest, 0.99f) << "the menu stays whole while the game starts";
+    for (int i = 0; i < 20; ++i)
+        Frame(0.05f);
+    EXPECT_EQ(onGame.count, 1);
+    EXPECT_EQ(menu->GetState(), cForm::Working) << "hiding it is the game's business";
+    EXPECT_GT(Alpha(window), 0.99f);
+}
+
+} // namespace
+
+namespace {
+
 using namespace widgettest;
 
 // The sample game's hand-written menu scenes hold every control the forms bind.
@@ -383,8 +456,9 @@ TEST_F(SampleMenuScenes, HoldEveryControlTheFormsBind)
     EXPECT_STREQ(page.FindByPath("rt")->GetTypeName(), "render_target");
     cObject menu("menu", nullptr);
     ASSERT_TRUE(BuildSceneInto(menu, "mainmenu"));
+    // "main_menu_back/text_profile_select" is the game's credits button.
     for (const char* path : {"main_menu_back/start", "main_menu_back/options", "main_menu_back/quit",
-                             "text_profile_select", "text_profile_welcome"})
+                             "main_menu_back/text_profile_select", "text_profile_select", "text_profile_welcome"})
         EXPECT_NE(menu.FindByPath(path), nullptr) << path;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // The menus' test bench: the widget bench plus scenes written as XML into the
-// mounted folder, a cursor manager that records nothing, and helpers that
-// click a control by raising its event.
+// mounted folder, a cursor manager that records nothing, and a click on a
+// control through the mouse, as a player makes it.
 #include "tests/engine/gui/widget_support.h"
 
 #include <string>
@@ -50,25 +50,24 @@ protected:
     void MountScenes() { cResourceManager::GetInstance()->Mount(m_scenes.Path()); }
 
     using WidgetTest::Click;
-    // What a click on the control does once it is released over it.
-    static void Click(cObject* control)
-    {
-        ASSERT_NE(control, nullptr);
-        control->RaiseEvent(control->GetEventHandler("on_click"));
-    }
+    // The pointer over the control, pressed and released: what reaches it
+    // depends on who holds the input and on whether it is enabled.
+    void Click(cObject* control) { ClickOn(control); }
 
     // The three shared boxes from scenes without state motions (they open
     // and close in one update each), created and attached; profiles in a
-    // folder of their own, none yet.
+    // folder of their own, none yet. The buttons lie apart, around y 100.
     void SetUpBoxesAndProfiles()
     {
         WriteScene("edit_box", R"(<object name="window_profile_small_q"><text name="text_title"/>
             <text name="text_window"/><editbox name="edit_box" max_length="22"/>
-            <button name="ok" model="knob"/><button name="cancel" model="knob"/></object>)");
+            <button name="ok" model="knob" local="1 0 0 0 1 0 0 0 1 400 100 0"/>
+            <button name="cancel" model="knob" local="1 0 0 0 1 0 0 0 1 500 100 0"/></object>)");
         WriteScene("mb_yn", R"(<object name="window_profile_small"><text name="text_title"/><text name="text_window"/>
-            <button name="yes" model="knob"/><button name="no" model="knob"/></object>)");
+            <button name="yes" model="knob" local="1 0 0 0 1 0 0 0 1 400 100 0"/>
+            <button name="no" model="knob" local="1 0 0 0 1 0 0 0 1 500 100 0"/></object>)");
         WriteScene("mb_ok", R"(<object name="window_profile_small"><text name="text_title"/><text name="text_window"/>
-            <button name="ok" model="knob"/></object>)");
+            <button name="ok" model="knob" local="1 0 0 0 1 0 0 0 1 450 100 0"/></object>)");
         config->SetValue("engine_directory", m_profiles.Path());
         cProfileManager::GetInstance()->Init(+[]() { return new cProfile; }, 17);
     }

@@ -20,13 +20,19 @@ protected:
     {
         MenuTest::SetUp();
         SetUpBoxesAndProfiles();
+        // Slots with a font: a slot is clicked where its text is laid out.
         WriteScene("profile_menu", R"(<object name="window_users">
-            <menu_item name="user_text_0" model="knob"><geometry name="selection" model="knob"/></menu_item>
-            <menu_item name="user_text_1" model="knob"><geometry name="selection" model="knob"/></menu_item>
-            <menu_item name="user_text_2" model="knob"><geometry name="selection" model="knob"/></menu_item>
-            <menu_item name="user_text_4" model="knob"/>
-            <button name="create" model="knob"/><button name="rename" model="knob"/>
-            <button name="delete" model="knob"/><button name="ok" model="knob"/></object>)");
+            <menu_item name="user_text_0" model="knob" font_id="0" local="1 0 0 0 1 0 0 0 1 100 600 0">
+              <geometry name="selection" model="knob"/></menu_item>
+            <menu_item name="user_text_1" model="knob" font_id="0" local="1 0 0 0 1 0 0 0 1 100 550 0">
+              <geometry name="selection" model="knob"/></menu_item>
+            <menu_item name="user_text_2" model="knob" font_id="0" local="1 0 0 0 1 0 0 0 1 100 500 0">
+              <geometry name="selection" model="knob"/></menu_item>
+            <menu_item name="user_text_4" model="knob" local="1 0 0 0 1 0 0 0 1 100 450 0"/>
+            <button name="create" model="knob" local="1 0 0 0 1 0 0 0 1 100 300 0"/>
+            <button name="rename" model="knob" local="1 0 0 0 1 0 0 0 1 200 300 0"/>
+            <button name="delete" model="knob" local="1 0 0 0 1 0 0 0 1 300 300 0"/>
+            <button name="ok" model="knob" local="1 0 0 0 1 0 0 0 1 400 300 0"/></object>)");
         MountScenes();
         CreateBoxes();
         menu = new cProfileMenuForm();
@@ -93,7 +99,7 @@ TEST_F(ProfileMenu, SlotsUpToTheFirstMissingNumberShowTheNamesAndTheCurrentOne)
     EXPECT_EQ(Current(), u"Cy");
 
     Click(Button("ok"));
-    EXPECT_EQ(menu->GetState(), cForm::Disappear);
+    EXPECT_FALSE(menu->IsVisible()) << "closed by its button";
 }
 
 TEST_F(ProfileMenu, CreateSelectsTheNewNameAndATakenOneLoopsWithTheTypedTextKept)

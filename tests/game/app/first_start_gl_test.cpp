@@ -35,6 +35,7 @@
 #include "game/core/cGameProgress.h"
 #include "platform/input/InputEventScript.h"
 #include "platform/input/KeyCodes.h"
+#include "tests/game/app/game_support.h"
 #include "support/temp_dir.h"
 
 namespace fs = std::filesystem;
@@ -42,23 +43,6 @@ using namespace rendertest;
 namespace key = platform::key;
 
 namespace {
-
-// The game object's frame, then the test's step; the loop ends when the
-// step says so (or after a bounded number of frames).
-class ScriptedGame : public cGameInterface {
-public:
-    cGame& game;
-    std::function<bool()> step;
-    int frames = 0;
-    explicit ScriptedGame(cGame& g) : game(g) {}
-    bool CheckDevice() override { return game.CheckDevice(); }
-    bool Update(float dt) override
-    {
-        game.Update(dt);
-        return step() && ++frames < 6000;
-    }
-    void Render() override { game.Render(); }
-};
 
 // The centre of an object's visual box in window pixels (logical screen =
 // window, y downwards).
@@ -82,37 +66,9 @@ int Changed(const Image& a, const Image& b, uint32_t y0, uint32_t y1)
     return n;
 }
 
-class FirstStart : public GlGraphicsTest {
+class FirstStart : public gametest::SampleGameTest {
 protected:
-    void SetUp() override
-    {
-        const fs::path sample = RQX_BINARY_DIR "/sample";
-        ASSERT_TRUE(fs::exists(sample / "data/scenes/menus/menus.resource")) << "run contentgen first";
-        fs::copy(sample, work.Path(), fs::copy_options::recursive);
-        cConfigManager* config = cConfigManager::GetInstance();
-        config->SetValue("user_directory", home.Path());
-        config->SetValue("short_name", "rqx");
-        config->Load();
-        ASSERT_TRUE(CreateHiddenApplication("FirstStartTest", "Loading..."));
-        cGraphics* graphics = cGraphics::GetInstance();
-        const int screen[4] = {0, 0, 1024, 768};
-        graphics->SetScreenRect(screen);
-        RegisterGraphicsResourceKinds(*cResourceManager::GetInstance());
-        VideoSettings settings;
-        settings.window = true;
-        CreateGl(settings);
-        ASSERT_TRUE(cInputManager::GetInstance()->Init(false));
-        cProfileManager::GetInstance()->Init(&CreateGameProgress, 17);
-        RegisterWidgetTypes();
-        cSceneManager::GetInstance();
-        cTextManager::GetInstance();
-        cSoundManager::GetInstance();
-        cResourceManager::GetInstance()->Mount(work.Path() + "/data");
-        cResourceManager::GetInstance()->Mount(work.Path() + "/localization");
-    }
-
-    kit::TempDir work{"rqx-first-start"};
-    kit::TempDir home{"rqx-first-start-home"};
+    FirstStart() : SampleGameTest("FirstStartTest") {}
 };
 
 TEST_F(FirstStart, NamePromptGreetingAndAMusicVolumeThatReachesTheFile)
@@ -214,7 +170,7 @@ TEST_F(FirstStart, NamePromptGreetingAndAMusicVolumeThatReachesTheFile)
         [&] { sdl.MouseButton(0, false); return true; },
         [&] { return wait(2); },
     };
-    ScriptedGame shell(*game);
+    gametest::ScriptedGame shell(*game);
     shell.step = [&] {
         while (at < steps.size()) {
             if (!steps[at]())

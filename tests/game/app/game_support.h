@@ -2,14 +2,28 @@
 // The game tests' set-up: a folder of the test's own (removed at the end),
 // the hidden application of the class name given, the graphics device at
 // 1024 x 768 in a window, and the text manager made before any root is read,
-// as game main does.
+// as game main does. For the tests that play the sample game's screens: the
+// sample copied into such a folder and its services started as game main
+// starts them, and the game object's frame driven with a fixed step.
 
+#include <filesystem>
+#include <functional>
 #include <string>
 
-#include "tests/engine/render/render_gl_support.h"
+#include "engine/app/cGameInterface.h"
+#include "engine/core/cConfigManager.h"
+#include "engine/forms/cProfileManager.h"
+#include "engine/graphics/GraphicsResourceKinds.h"
+#include "engine/gui/WidgetTypes.h"
+#include "engine/input/cInputManager.h"
 #include "engine/resources/cResourceManager.h"
+#include "engine/scene/cSceneManager.h"
+#include "engine/sound/cSoundManager.h"
 #include "engine/text/cTextManager.h"
+#include "game/app/cGame.h"
+#include "game/core/cGameProgress.h"
 #include "support/temp_dir.h"
+#include "tests/engine/render/render_gl_support.h"
 
 namespace gametest {
 
@@ -32,6 +46,68 @@ protected:
 
 private:
     const char* m_className;
+};
+
+// The sample game (written by contentgen into build/sample) in a folder of
+// the test's, its configuration in another; the window, the OpenGL device,
+// input, profiles, widgets, scene, texts and sound started, the roots mounted.
+class SampleGameTest : public rendertest::GlGraphicsTest {
+protected:
+    explicit SampleGameTest(const char* className) : m_className(className) {}
+
+    void SetUp() override
+    {
+        namespace fs = std::filesystem;
+        const fs::path sample = RQX_BINARY_DIR "/sample";
+        ASSERT_TRUE(fs::exists(sample / "data/scenes/menus/menus.resource")) << "run contentgen first";
+        fs::copy(sample, work.Path(), fs::copy_options::recursive);
+        cConfigManager* config = cConfigManager::GetInstance();
+        config->SetValue("user_directory", home.Path());
+        config->SetValue("short_name", "rqx");
+        config->Load();
+        ASSERT_TRUE(CreateHiddenApplication(m_className, "Loading..."));
+        const int screen[4] = {0, 0, 1024, 768};
+        cGraphics::GetInstance()->SetScreenRect(screen);
+        RegisterGraphicsResourceKinds(*cResourceManager::GetInstance());
+        VideoSettings settings;
+        settings.window = true;
+        CreateGl(settings);
+        ASSERT_TRUE(cInputManager::GetInstance()->Init(false));
+        cProfileManager::GetInstance()->Init(&CreateGameProgress, 17);
+        RegisterWidgetTypes();
+        cSceneManager::GetInstance();
+        cTextManager::GetInstance();
+        cSoundManager::GetInstance();
+        cResourceManager::GetInstance()->Mount(work.Path() + "/data");
+        cResourceManager::GetInstance()->Mount(work.Path() + "/localization");
+    }
+
+    kit::TempDir work{"rqx-sample-game"};
+    kit::TempDir home{"rqx-sample-game-home"};
+
+private:
+    const char* m_className;
+};
+
+// The game object's frame stepped by a fixed time whatever the clock says,
+// then the test's step; the loop ends when the step says so (or after a
+// bounded number of frames).
+class ScriptedGame : public cGameInterface {
+public:
+    static constexpr float kStep = 1.0f / 30.0f;
+
+    explicit ScriptedGame(cGame& g) : game(g) {}
+    bool CheckDevice() override { return game.CheckDevice(); }
+    bool Update(float) override
+    {
+        game.Update(kStep);
+        return step() && ++frames < 6000;
+    }
+    void Render() override { game.Render(); }
+
+    cGame& game;
+    std::function<bool()> step;
+    int frames = 0;
 };
 
 }

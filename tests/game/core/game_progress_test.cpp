@@ -293,7 +293,7 @@ TEST(GameProgress, InventoryCounts)
     p.AddInventoryCount("key", -2);
     EXPECT_TRUE(p.inventory.empty());
     p.AddInventoryCount("zero", 0);
-    EXPECT_EQ(p.inventory, (std::vector<cInventoryItem>{{"zero", 0}}));
+    EXPECT_TRUE(p.inventory.empty()) << "an entry of none is never made";
     p.inventory = {{"a", 1}, {"b", 1}, {"c", 1}};
     p.AddInventoryCount("b", -1);
     EXPECT_EQ(p.inventory, (std::vector<cInventoryItem>{{"a", 1}, {"c", 1}})) << "the order stays";

@@ -2,18 +2,23 @@
 // art, and a click pushed through SDL's event queue on the key, which fades
 // out over half a second; frames read back show the key, then the bench
 // showing through it more and more, then the bench alone. The first frame is
-// written to build/location1.png to look at.
+// written to build/location1.png to look at, and kept as the README's
+// picture. Then the library and the observatory, changed between on the
+// loader thread.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <fstream>
 
 #include "engine/app/cWin32Application.h"
+#include "engine/core/cConfigManager.h"
 #include "engine/input/cInputManager.h"
 #include "engine/resources/cXmlResource.h"
 #include "engine/sound/cSoundResource.h"
 #include "engine/text/cTextManager.h"
+#include "game/core/cGameProgress.h"
 #include "game/location/cLocationForm.h"
+#include "game/location/cLocationLoader.h"
 #include "platform/gpu/ImageDecode.h"
 #include "platform/input/InputEventScript.h"
 #include "support/sample_content.h"
@@ -99,8 +104,11 @@ TEST_F(Location1Gl, AClickOnTheKeyPushedThroughSdlFadesItOut)
     ASSERT_EQ(gone.width, 1024u);
 
     std::string png;
-    if (platform::gpu::EncodePng(first, false, png))
+    if (platform::gpu::EncodePng(first, false, png)) {
         std::ofstream(RQX_BINARY_DIR "/location1.png", std::ios::binary) << png;
+        // The README's picture of the first location.
+        std::ofstream(RQX_SOURCE_DIR "/docs/location1.png", std::ios::binary) << png;
+    }
 
     // Before the click the key is brass: red over green over blue.
     const uint32_t brass = first.At(x, y);
@@ -118,6 +126,106 @@ TEST_F(Location1Gl, AClickOnTheKeyPushedThroughSdlFadesItOut)
     EXPECT_NEAR(Distance(half.At(x, y), bench), full * 0.4, full * 0.1 + 3);
     // What surrounds the key is unchanged.
     EXPECT_EQ(first.At(300, 100), gone.At(300, 100));
+}
+
+} // namespace
+
+namespace {
+
+// The library and the observatory on the real window, changed between by
+// the loader thread: clicks pushed through SDL's queue go through the
+// library's door, raise the telescope, go back and come again, and the
+// frames read back show the telescope still raised. The frames are written
+// to build/location2.png and build/location3.png to look at.
+class RoomsGl : public widgettest::GlWidgetTest {
+protected:
+    RoomsGl() : GlWidgetTest("RoomsGlTest", "rooms") {}
+
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(GlWidgetTest::SetUp());
+        RegisterSoundKind(cResourceManager::GetInstance());
+        cTextManager::GetInstance();
+        ASSERT_TRUE(cInputManager::GetInstance()->Init(false));
+        ASSERT_NO_FATAL_FAILURE(
+            kit::MountSample(m_sample.Path(), {"location2", "location3"}, kit::HandWritten::Copied));
+        cConfigManager::GetInstance()->SetValue("engine_directory", m_profiles.Path());
+        progress.SetName(u"player");
+        progress.Reload();
+        loader = std::make_unique<cLocationLoader>();
+    }
+    void TearDown() override
+    {
+        loader.reset();
+        if (cLocationInterface* current = cLocationInterface::sCurrent.Get())
+            delete current->GetForm();
+        GlWidgetTest::TearDown();
+    }
+
+    static void Save(const Image& image, const char* file)
+    {
+        std::string png;
+        if (platform::gpu::EncodePng(image, false, png))
+            std::ofstream(std::string(RQX_BINARY_DIR "/") + file, std::ios::binary) << png;
+    }
+
+    kit::TempDir m_sample{"rqx-rooms-gl"};
+    kit::TempDir m_profiles{"rqx-rooms-profiles"};
+    cGameProgress progress;
+    std::unique_ptr<cLocationLoader> loader;
+};
+
+bool IsBrass(uint32_t argb)
+{
+    return Channel(argb, 16) > 0x90 && Channel(argb, 16) > Channel(argb, 8) &&
+           Channel(argb, 8) > Channel(argb, 0) + 0x30;
+}
+
+TEST_F(RoomsGl, TheObservatoryIsFoundAsItWasLeft)
+{
+    loader->StartLoader("location2", false);
+    loader->Wait();
+    // Window points (y downwards): the library's door, the observatory's
+    // door, the lowered telescope's tube, and where the raised tube stands.
+    const int libraryDoor[2] = {512, 368}, observatoryDoor[2] = {890, 438};
+    const int lowered[2] = {470, 450}, raised[2] = {520, 380};
+    platform::InputEventScript sdl(platform::InputEventScript::Target::SdlQueue);
+    auto press = [&](const int* at) {
+        sdl.MouseMove(at[0], at[1]);
+        sdl.MouseButton(0, true);
+    };
+    Image library, first, aimed, again;
+    std::vector<std::string> rooms;
+    widgettest::SceneLoop game(0.1f, 40, false);
+    game.onFrame = [&](int frame) {
+        loader->Wait();
+        if (cLocationInterface* current = cLocationInterface::sCurrent.Get())
+            if (rooms.empty() || rooms.back() != current->GetLocationName())
+                rooms.push_back(current->GetLocationName());
+        switch (frame) {
+        case 3: library = RenderFrame(); press(libraryDoor); break;
+        case 10: first = RenderFrame(); press(lowered); break;
+        case 14: aimed = RenderFrame(); press(observatoryDoor); break;
+        case 22: press(libraryDoor); break;
+        case 30: again = RenderFrame(); return false;
+        default: sdl.MouseButton(0, false); break;
+        }
+        return true;
+    };
+    cWin32Application::GetInstance()->Run(&game);
+    ASSERT_EQ(game.frame, 30);
+    ASSERT_EQ(again.width, 1024u);
+    Save(library, "location2.png");
+    Save(aimed, "location3.png");
+    EXPECT_EQ(rooms, (std::vector<std::string>{"location2", "location3", "location2", "location3"}));
+    // The telescope lowered at first, raised after the click, and raised
+    // again on the second visit.
+    EXPECT_TRUE(IsBrass(first.At(lowered[0], lowered[1]))) << std::hex << first.At(lowered[0], lowered[1]);
+    EXPECT_FALSE(IsBrass(first.At(raised[0], raised[1])));
+    EXPECT_TRUE(IsBrass(aimed.At(raised[0], raised[1]))) << std::hex << aimed.At(raised[0], raised[1]);
+    EXPECT_TRUE(IsBrass(again.At(raised[0], raised[1])));
+    EXPECT_FALSE(IsBrass(again.At(lowered[0], lowered[1])));
+    EXPECT_EQ(progress.GetLocationStateName("location3"), "aimed");
 }
 
 } // namespace

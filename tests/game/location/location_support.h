@@ -25,6 +25,19 @@
 
 namespace locationtest {
 
+// One object of the tests' scenes: a 200 x 100 quad at (x, y, z) with attributes.
+inline std::string Quad(const std::string& name, int x, int y, int z, const std::string& attributes = "",
+                        const std::string& children = "")
+{
+    return "<geometry name=\"" + name + "\" model=\"quad\" " + attributes + " local=\"1 0 0 0 1 0 0 0 1 " +
+           std::to_string(x) + " " + std::to_string(y) + " " + std::to_string(z) + "\">" + children + "</geometry>";
+}
+
+inline std::string Scene(const std::string& name, const std::string& objects)
+{
+    return "<resource name=\"" + name + "\" type=\"scene_resource\">" + objects + "</resource>";
+}
+
 // The panel as the location sees it: tooltips recorded, an item that can be
 // carried, and a form of its own (for "the pointer is over the panel").
 class PanelStandIn : public cGamePanelInterface {
@@ -42,6 +55,32 @@ public:
     bool IsBusy() override { return busy; }
     bool IsPointerTaken() override { return taken; }
     void DropCarriedItem() override { ++drops; }
+
+    // The location's services: objects put on the cursor and given back
+    // (null: all), items added (with or without their flight), objects
+    // collected, the decorations shown for a location.
+    struct Fly {
+        matrix from;
+        std::string item;
+        int count = 0;
+        bool fly = false;
+    };
+    std::vector<cObject*> cursorObjects;
+    std::vector<cObject*> restored;
+    std::vector<Fly> flies;
+    std::vector<std::string> collected;
+    std::vector<std::string> clothes;
+    void AddCursorObject(cObject* object) override { cursorObjects.push_back(object); }
+    void RestoreObject(cObject* object) override { restored.push_back(object); }
+    void StartFlyEffect(const matrix& from, const std::string& item, int count, bool fly) override
+    {
+        flies.push_back({from, item, count, fly});
+    }
+    void CollectObject(const std::string& name, const matrix&, cModelController*) override
+    {
+        collected.push_back(name);
+    }
+    void ShowClothes(const std::string& location) override { clothes.push_back(location); }
 };
 
 class DialogsStandIn : public cDialogManagerInterface {
@@ -63,7 +102,7 @@ protected:
         WidgetTest::SetUp();
         WriteTestScenes();
         cResourceManager::GetInstance()->Mount(m_extra.Path());
-        ASSERT_NO_FATAL_FAILURE(MountSample({"location1"}, kit::HandWritten::Copied));
+        ASSERT_NO_FATAL_FAILURE(MountSample({"location1", "location1_closeups"}, kit::HandWritten::Copied));
         cResourceManager::GetInstance()->Mount(sample.Path() + "/localization");
         cTextManager::GetInstance()->ImportXml(cResourceHandle<cXmlResource>("location1_texts"));
         cGameServices::Panel().Set(&panel);

@@ -18,19 +18,6 @@ namespace {
 using namespace locationtest;
 namespace key = platform::key;
 
-// One object of the test's scenes: a 200 x 100 quad at (x, y, z) with attributes.
-std::string Quad(const std::string& name, int x, int y, int z, const std::string& attributes = "",
-                 const std::string& children = "")
-{
-    return "<geometry name=\"" + name + "\" model=\"quad\" " + attributes + " local=\"1 0 0 0 1 0 0 0 1 " +
-           std::to_string(x) + " " + std::to_string(y) + " " + std::to_string(z) + "\">" + children + "</geometry>";
-}
-
-std::string Scene(const std::string& name, const std::string& objects)
-{
-    return "<resource name=\"" + name + "\" type=\"scene_resource\">" + objects + "</resource>";
-}
-
 class Location1 : public LocationBench {
 protected:
     void WriteTestScenes() override
@@ -122,8 +109,13 @@ TEST_F(Location1, TheSceneIsClassifiedAndTheScenarioStartsInItsFirstState)
     EXPECT_FALSE(location->IsJustClose());
     EXPECT_EQ(location->GetObjectText("lamp"), u"Desk lamp");
     // One state per root element; "startup" set the pendulum swinging and chose "main".
-    EXPECT_EQ(location->GetStates().size(), 4u);
+    EXPECT_EQ(location->GetStates().size(), 5u);
     EXPECT_EQ(location->GetCurrentStateName(), "main");
+    // Its scenario built its two close-ups as its children.
+    ASSERT_EQ(location->GetSublocations().size(), 2u);
+    EXPECT_EQ(location->GetSublocations()[0]->GetName(), "location1_box");
+    EXPECT_EQ(location->GetSublocations()[1]->GetName(), "location1_drawer");
+    EXPECT_EQ(location->GetSublocations()[1]->GetParent(), location);
     EXPECT_EQ(location->GetRunning(), location->GetScenarioState("main"));
     EXPECT_TRUE(location->GetMotionControl().IsLooping("pendulum"));
     // A main location is the current one as soon as it is built.
@@ -391,11 +383,18 @@ TEST_F(Location1, TheScenarioUsesEveryObjectAndFlowCommand)
     ClickOn(key);
     settle(1);
     EXPECT_EQ(location->GetCurrentStateName(), "has_key");
-    // "animation_stop", "animation" of the door's picture, "hide" of
-    // "door.knob", "delay" of one second, "state".
+    // Without the key on the cursor the door only rattles.
     ClickOn(door);
-    // A texture-frame clip plays without taking the clip's name, so the
-    // picture is seen turning rather than asked for "door_open" by name.
+    EXPECT_TRUE(door->GetMotionControl().IsPlaying("door_rattle"));
+    EXPECT_TRUE(location->FindObject("door.knob")->IsVisible());
+    settle(1);
+    // With it: "animation_stop", "animation" of the door's picture, "hide"
+    // of "door.knob", "delay" of one second, "state". A texture-frame clip
+    // plays without taking the clip's name, so the picture is seen turning
+    // rather than asked for "door_open" by name.
+    panel.carried = "key";
+    ClickOn(door);
+    panel.carried.clear();
     EXPECT_TRUE(location->GetAnimationControl().IsAnyPlaying());
     EXPECT_FALSE(location->FindObject("door.knob")->IsVisible());
     Frame(0.5f);
@@ -432,17 +431,19 @@ TEST_F(Location1, CheatKeysTravelBetweenNumberedLocationsAndRestart)
         {"loc", key::F5, ""},                {"loc", key::F6, ""},
     };
     for (const Case& c : cases) {
-        cLocationForm* location = Enter(c.location);
+        cObjectWatch<cLocationForm> location = Enter(c.location);
         ASSERT_TRUE(cLocationInterface::sNextLocation.IsEmpty());
         Press(c.key);
         EXPECT_EQ(cLocationInterface::sNextLocation.Get(), c.next) << c.location;
         EXPECT_EQ(bool(cLocationInterface::sHideAtOnce), *c.next != 0) << c.location;
-        // The change starts in the update: the location hides as the replaced one.
-        EXPECT_EQ(cLocationInterface::sReplaced.Get() == location, *c.next != 0) << c.location;
+        // The change starts in the update: the location hides at once and,
+        // gone out of sight, is deleted.
+        EXPECT_EQ(!location || location->GetState() != cForm::Working, *c.next != 0) << c.location;
         cLocationInterface::sNextLocation = std::string();
         cLocationInterface::sHideAtOnce = false;
         cLocationInterface::sReplaced = nullptr;
-        scene->DeleteLater(location);
+        if (location)
+            scene->DeleteLater(location.Get());
         Frame(0.0f);
     }
     // F2 starts the current location over.

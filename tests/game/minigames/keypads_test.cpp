@@ -104,8 +104,9 @@ TEST_F(L6Box, AfterAWrongEntryOneExtraPressClearsThenTheCodeWins)
         const kit::PuzzleOutcome outcome = rig.Play(game, Events(Typed(c.keys)), 5);
         EXPECT_EQ(outcome.victory, c.wins) << c.keys;
         EXPECT_EQ(outcome.result, c.wins ? "win" : "") << c.keys;
-        if (!c.wins && std::string(c.keys).size() == 8)
+        if (!c.wins && std::string(c.keys).size() == 8) {
             EXPECT_EQ(game->GetEntry(), "473") << "the fifth digit was lost";
+        }
     }
 }
 

@@ -359,7 +359,7 @@ TEST(CommandFactory, TheTableGivesTheNumbersAndTheFirstClassKeepsAName)
     EXPECT_EQ(dynamic_cast<LateShow*>(show.get()), nullptr);
     EXPECT_EQ(show->GetOwner(), &location);
     // A table name without a class, and a name outside the table, create nothing.
-    EXPECT_EQ(cCommandFactory::GetInstance()->Create("music", &location), nullptr);
+    EXPECT_EQ(cCommandFactory::GetInstance()->Create("command", &location), nullptr);
     EXPECT_EQ(cCommandFactory::GetInstance()->Create("shout", &location), nullptr);
     EXPECT_TRUE(log.Contains("'shout'"));
 }

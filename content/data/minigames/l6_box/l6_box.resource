@@ -34,10 +34,10 @@
 		<geometry name="button_p" model="l6_box_key_p" local="1 0 0 0 1 0 0 0 1 427 270 0"/>
 		<geometry name="button_0" model="l6_box_key_0" local="1 0 0 0 1 0 0 0 1 502 270 0"/>
 		<geometry name="button_on" model="l6_box_key_on" local="1 0 0 0 1 0 0 0 1 577 270 0"/>
-		<text name="code1" model="l6_box_cell_area" font_id="6" alignment="cc" local="1 0 0 0 1 0 0 0 1 432 540 -2"/>
-		<text name="code2" model="l6_box_cell_area" font_id="6" alignment="cc" local="1 0 0 0 1 0 0 0 1 484 540 -2"/>
-		<text name="code3" model="l6_box_cell_area" font_id="6" alignment="cc" local="1 0 0 0 1 0 0 0 1 536 540 -2"/>
-		<text name="code4" model="l6_box_cell_area" font_id="6" alignment="cc" local="1 0 0 0 1 0 0 0 1 588 540 -2"/>
+		<text name="code1" model="l6_box_cell_area" font_id="7" alignment="cc" local="1 0 0 0 1 0 0 0 1 432 540 -2"/>
+		<text name="code2" model="l6_box_cell_area" font_id="7" alignment="cc" local="1 0 0 0 1 0 0 0 1 484 540 -2"/>
+		<text name="code3" model="l6_box_cell_area" font_id="7" alignment="cc" local="1 0 0 0 1 0 0 0 1 536 540 -2"/>
+		<text name="code4" model="l6_box_cell_area" font_id="7" alignment="cc" local="1 0 0 0 1 0 0 0 1 588 540 -2"/>
 
 		<geometry name="border" model="minigame_border" motion="form_fade" local="1 0 0 0 1 0 0 0 1 96 48 0">
 			<add_motion name="appear" first="0" last="1" length="0.25"/>

@@ -7,12 +7,21 @@
      the object's matrix row by row (x axis, y axis, z axis, translation);
      children sit just in front of their window (smaller z). Each window
      fades in ("appear"), stays ("working", looping) and fades out
-     ("disappear") through the form fade's colour keys. -->
+     ("disappear") through the form fade's colour keys; the options and the
+     profile menu open over a veil that dims the screen behind them. -->
 <resources>
 	<resource name="mainmenu" type="scene_resource">
-		<!-- The title fades in as the menu starts. -->
+		<!-- The wall behind the menu, the whole screen, behind everything else. -->
+		<geometry name="backdrop" model="menu_backdrop" motion="form_fade" local="1 0 0 0 1 0 0 0 1 0 0 50">
+			<add_motion name="appear" first="0" last="1" length="0.3"/>
+			<add_motion name="working" first="1" last="2" length="1" loop="true"/>
+			<add_motion name="disappear" first="2" last="3" length="0.3"/>
+		</geometry>
+		<!-- The title fades in and out with the menu. -->
 		<geometry name="title" model="menu_title" motion="form_fade" local="1 0 0 0 1 0 0 0 1 256 610 0">
-			<add_motion name="start" first="0" last="1" length="0.6"/>
+			<add_motion name="appear" first="0" last="1" length="0.6"/>
+			<add_motion name="working" first="1" last="2" length="1" loop="true"/>
+			<add_motion name="disappear" first="2" last="3" length="0.3"/>
 		</geometry>
 		<!-- The greeting: "profile_welcome_0" + the player's name + "profile_welcome_1". -->
 		<text name="text_profile_welcome" model="menu_greeting_area" font_id="2" alignment="cc"
@@ -21,27 +30,39 @@
 			<add_motion name="appear" first="0" last="1" length="0.3"/>
 			<add_motion name="working" first="1" last="2" length="1" loop="true"/>
 			<add_motion name="disappear" first="2" last="3" length="0.3"/>
-			<!-- The menu fades away while "game_start" sounds; then the game begins. -->
-			<add_motion name="game_start" first="2" last="3" length="0.8"/>
-			<button name="start" model="menu_button_start" local="1 0 0 0 1 0 0 0 1 100 380 -1"/>
+			<!-- Start pulses while "game_start" sounds; then the game begins
+			     (the menu stays until the game hides it). -->
+			<button name="start" model="menu_button_start" motion="button_pulse" local="1 0 0 0 1 0 0 0 1 100 380 -1">
+				<add_motion name="game_start" first="0" last="4" length="0.8"/>
+			</button>
 			<button name="options" model="menu_button_options" local="1 0 0 0 1 0 0 0 1 100 300 -1"/>
+			<!-- The credits (the game binds this path). -->
+			<button name="text_profile_select" model="menu_button_credits" local="1 0 0 0 1 0 0 0 1 100 140 -1"/>
 			<button name="quit" model="menu_button_quit" local="1 0 0 0 1 0 0 0 1 100 60 -1"/>
 		</geometry>
 		<!-- Opens the profile menu (a direct child, as the code looks for it). -->
-		<button name="text_profile_select" model="menu_button_profile" local="1 0 0 0 1 0 0 0 1 412 220 -2"/>
+		<button name="text_profile_select" model="menu_button_profile" local="1 0 0 0 1 0 0 0 1 412 260 -2"/>
 	</resource>
 
-	<!-- The transition the main menu sits in: the render target "rt" draws the
-	     menu (under "target") into its page while the page's "disappear"
-	     plays, and the page fades out as it does. -->
+	<!-- The journal page: the main menu's transition and the game's pages
+	     (the "effect" and "map_effect" forms). The render target "rt" draws
+	     what sits under "target" into its page while the page's "appear" or
+	     "disappear" plays, and the page fades in or away as it does. -->
 	<resource name="page_rotate" type="scene_resource">
 		<render_target name="rt" model="menu_page" motion="form_fade" local="1 0 0 0 1 0 0 0 1 0 0 0">
+			<add_motion name="appear" first="0" last="1" length="0.6"/>
 			<add_motion name="disappear" first="2" last="3" length="0.6"/>
 			<object name="target"/>
 		</render_target>
 	</resource>
 
 	<resource name="options" type="scene_resource">
+		<!-- Behind the window: the screen dimmed while it is open. -->
+		<geometry name="veil" model="veil" motion="form_fade" local="1 0 0 0 1 0 0 0 1 0 0 10">
+			<add_motion name="appear" first="0" last="1" length="0.25"/>
+			<add_motion name="working" first="1" last="2" length="1" loop="true"/>
+			<add_motion name="disappear" first="2" last="3" length="0.25"/>
+		</geometry>
 		<geometry name="window_options" model="menu_window_wide" motion="form_fade" local="1 0 0 0 1 0 0 0 1 232 144 0">
 			<add_motion name="appear" first="0" last="1" length="0.25"/>
 			<add_motion name="working" first="1" last="2" length="1" loop="true"/>
@@ -60,10 +81,10 @@
 				<geometry name="groove" model="menu_groove" object="tracker"/>
 				<geometry name="knob" model="menu_knob" object="button" local="1 0 0 0 1 0 0 0 1 0 -8 -1"/>
 			</slider>
-			<checkbox name="fullscreen" model="menu_checkbox" local="1 0 0 0 1 0 0 0 1 260 210 -1"/>
+			<checkbox name="fullscreen" model="menu_checkbox" local="1 0 0 0 1 0 0 0 1 440 210 -1"/>
 			<text name="fullscreen_label" model="menu_label_area" text_id="options_fullscreen" font_id="2" alignment="lc"
 			      local="1 0 0 0 1 0 0 0 1 40 212 -1"/>
-			<checkbox name="low_quality" model="menu_checkbox" local="1 0 0 0 1 0 0 0 1 260 160 -1"/>
+			<checkbox name="low_quality" model="menu_checkbox" local="1 0 0 0 1 0 0 0 1 440 160 -1"/>
 			<text name="low_quality_label" model="menu_label_area" text_id="options_low_quality" font_id="2" alignment="lc"
 			      local="1 0 0 0 1 0 0 0 1 40 162 -1"/>
 			<button name="help" model="menu_button_help" local="1 0 0 0 1 0 0 0 1 60 80 -1"/>
@@ -73,6 +94,12 @@
 	</resource>
 
 	<resource name="in_game_options" type="scene_resource">
+		<!-- Behind the window: the screen dimmed while it is open. -->
+		<geometry name="veil" model="veil" motion="form_fade" local="1 0 0 0 1 0 0 0 1 0 0 10">
+			<add_motion name="appear" first="0" last="1" length="0.25"/>
+			<add_motion name="working" first="1" last="2" length="1" loop="true"/>
+			<add_motion name="disappear" first="2" last="3" length="0.25"/>
+		</geometry>
 		<geometry name="window_options" model="menu_window_wide" motion="form_fade" local="1 0 0 0 1 0 0 0 1 232 144 0">
 			<add_motion name="appear" first="0" last="1" length="0.25"/>
 			<add_motion name="working" first="1" last="2" length="1" loop="true"/>
@@ -91,10 +118,10 @@
 				<geometry name="groove" model="menu_groove" object="tracker"/>
 				<geometry name="knob" model="menu_knob" object="button" local="1 0 0 0 1 0 0 0 1 0 -8 -1"/>
 			</slider>
-			<checkbox name="fullscreen" model="menu_checkbox" local="1 0 0 0 1 0 0 0 1 260 210 -1"/>
+			<checkbox name="fullscreen" model="menu_checkbox" local="1 0 0 0 1 0 0 0 1 440 210 -1"/>
 			<text name="fullscreen_label" model="menu_label_area" text_id="options_fullscreen" font_id="2" alignment="lc"
 			      local="1 0 0 0 1 0 0 0 1 40 212 -1"/>
-			<checkbox name="low_quality" model="menu_checkbox" local="1 0 0 0 1 0 0 0 1 260 160 -1"/>
+			<checkbox name="low_quality" model="menu_checkbox" local="1 0 0 0 1 0 0 0 1 440 160 -1"/>
 			<text name="low_quality_label" model="menu_label_area" text_id="options_low_quality" font_id="2" alignment="lc"
 			      local="1 0 0 0 1 0 0 0 1 40 162 -1"/>
 			<button name="help" model="menu_button_help" local="1 0 0 0 1 0 0 0 1 60 80 -1"/>
@@ -104,24 +131,31 @@
 	</resource>
 
 	<resource name="profile_menu" type="scene_resource">
+		<!-- Behind the window: the screen dimmed while it is open. -->
+		<geometry name="veil" model="veil" motion="form_fade" local="1 0 0 0 1 0 0 0 1 0 0 10">
+			<add_motion name="appear" first="0" last="1" length="0.25"/>
+			<add_motion name="working" first="1" last="2" length="1" loop="true"/>
+			<add_motion name="disappear" first="2" last="3" length="0.25"/>
+		</geometry>
 		<geometry name="window_users" model="menu_window_wide" motion="form_fade" local="1 0 0 0 1 0 0 0 1 232 144 0">
 			<add_motion name="appear" first="0" last="1" length="0.25"/>
 			<add_motion name="working" first="1" last="2" length="1" loop="true"/>
 			<add_motion name="disappear" first="2" last="3" length="0.25"/>
 			<text name="title" model="menu_greeting_area" text_id="profile_menu_title" font_id="3" alignment="cc"
 			      local="1 0 0 0 1 0 0 0 1 80 420 -1"/>
-			<!-- The list slots, one player each; "selection" marks the current one. -->
+			<!-- The list slots, one player each; "selection" marks the current one,
+			     just behind the name. -->
 			<menu_item name="user_text_0" model="menu_slot" font_id="2" alignment="cc" local="1 0 0 0 1 0 0 0 1 130 350 -1">
-				<geometry name="selection" model="menu_selection" visible="0" local="1 0 0 0 1 0 0 0 1 0 0 -1"/>
+				<geometry name="selection" model="menu_selection" visible="0" local="1 0 0 0 1 0 0 0 1 0 0 0.5"/>
 			</menu_item>
 			<menu_item name="user_text_1" model="menu_slot" font_id="2" alignment="cc" local="1 0 0 0 1 0 0 0 1 130 300 -1">
-				<geometry name="selection" model="menu_selection" visible="0" local="1 0 0 0 1 0 0 0 1 0 0 -1"/>
+				<geometry name="selection" model="menu_selection" visible="0" local="1 0 0 0 1 0 0 0 1 0 0 0.5"/>
 			</menu_item>
 			<menu_item name="user_text_2" model="menu_slot" font_id="2" alignment="cc" local="1 0 0 0 1 0 0 0 1 130 250 -1">
-				<geometry name="selection" model="menu_selection" visible="0" local="1 0 0 0 1 0 0 0 1 0 0 -1"/>
+				<geometry name="selection" model="menu_selection" visible="0" local="1 0 0 0 1 0 0 0 1 0 0 0.5"/>
 			</menu_item>
 			<menu_item name="user_text_3" model="menu_slot" font_id="2" alignment="cc" local="1 0 0 0 1 0 0 0 1 130 200 -1">
-				<geometry name="selection" model="menu_selection" visible="0" local="1 0 0 0 1 0 0 0 1 0 0 -1"/>
+				<geometry name="selection" model="menu_selection" visible="0" local="1 0 0 0 1 0 0 0 1 0 0 0.5"/>
 			</menu_item>
 			<button name="create" model="menu_button_create" local="1 0 0 0 1 0 0 0 1 60 80 -1"/>
 			<button name="rename" model="menu_button_rename" local="1 0 0 0 1 0 0 0 1 300 80 -1"/>

@@ -68,10 +68,11 @@
 		</object>
 	</resource>
 
-	<!-- The turning page: a screen placed under "rt/target" is drawn into the
-	     page while its "appear" or "disappear" runs; the page's motion, fading
-	     it in and out, is what the form waits for. -->
-	<resource name="page_rotate" type="scene_resource">
+	<!-- A turning page for the test screens: a screen placed under
+	     "rt/target" is drawn into the page while its "appear" or "disappear"
+	     runs; the page's motion, fading it in and out, is what the form
+	     waits for. (The game's own transition, "page_rotate", is the menus'.) -->
+	<resource name="widget_page" type="scene_resource">
 		<render_target name="rt" model="page_rotate_page" motion="form_fade">
 			<add_motion name="appear" first="0" last="1" length="1"/>
 			<add_motion name="disappear" first="2" last="3" length="1"/>

@@ -59,8 +59,10 @@ protected:
         }
         bench = new Bench;
         bench->SetParent(scene->GetRoot(), false);
-        bench->Load(state);
+        // Shown before its scenario is given: only the frames step it (the
+        // showing would take a step of its own).
         bench->Show();
+        bench->Load(state);
         Frame(0.0f);
         a = bench->FindObject("a");
         b = bench->FindObject("b");

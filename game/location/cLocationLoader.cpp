@@ -1,0 +1,150 @@
+#include "game/location/cLocationLoader.h"
+
+#include <condition_variable>
+
+#include "engine/core/cLog.h"
+#include "engine/core/cThread.h"
+#include "engine/forms/cMessageBoxes.h"
+#include "engine/gui/cCursorManager.h"
+#include "engine/scene/cSceneManager.h"
+#include "game/core/cGameServices.h"
+#include "game/location/cLocationForm.h"
+
+std::atomic<bool> cLocationLoader::sBusy{false};
+
+namespace {
+
+// The cursor is the main thread's: selected there, in the order asked.
+void SelectCursorLater(const std::string& name)
+{
+    cSceneManager::GetInstance()->RunLater([name] { cCursorManager::GetInstance()->Select(name); });
+}
+
+} // namespace
+
+class cLocationLoader::cBuildThread : public cThread {
+public:
+    cBuildThread(std::string name, std::function<void()> gate) : m_name(std::move(name)), m_gate(std::move(gate)) {}
+    ~cBuildThread() override { StopAndJoin(); }
+
+    void Run() override
+    {
+        cLocationInterface::SetBuildingThread(true);
+        SelectCursorLater("hours");
+        if (m_gate)
+            m_gate();
+        auto* form = new cLocationForm(m_name, nullptr);
+        SelectCursorLater("cursor");
+        {
+            cSceneManager* scene = cSceneManager::GetInstance();
+            std::lock_guard<std::recursive_mutex> lock(scene->GetLock());
+            form->SetShowSound("journal_page");
+            cObject* target = nullptr;
+            if (cForm* effect = cGameServices::GetEffectForm())
+                target = effect->FindByPath("rt/target");
+            if (!target)
+                target = scene->GetRoot();
+            scene->ReparentLater(form, target, ObjectHandler(&cLocationLoader::OnLocationAttached));
+        }
+        sBusy.store(false, std::memory_order_release);
+        std::lock_guard<std::mutex> guard(m_doneLock);
+        m_done = true;
+        m_doneSignal.notify_all();
+    }
+
+    // Blocks until Run has handed its location over (a stop asked before
+    // the thread ran would skip the build, so none is asked for).
+    void WaitUntilBuilt()
+    {
+        std::unique_lock<std::mutex> hold(m_doneLock);
+        m_doneSignal.wait(hold, [this] { return m_done; });
+    }
+
+private:
+    std::string m_name;
+    std::function<void()> m_gate;
+    std::mutex m_doneLock;
+    std::condition_variable m_doneSignal;
+    bool m_done = false;
+};
+
+cLocationLoader::cLocationLoader()
+{
+    cGameServices::Loader().Set(this);
+}
+
+cLocationLoader::~cLocationLoader()
+{
+    Wait();
+    cGameServices::Loader().Clear(this);
+}
+
+void cLocationLoader::StartLoader(const std::string& name, bool withMap)
+{
+    if (IsBusy()) {
+        LOG_ERROR("Location '%s' is not loaded: another location is being loaded", name.c_str());
+        return;
+    }
+    // The thread of the last build has queued its location: it ends at once.
+    Wait();
+    sBusy.store(true, std::memory_order_release);
+    if (withMap) {
+        if (cMapFormInterface* map = GetMapForm()) {
+            map->SetNextShowIsLoading(true);
+            map->ShowForm();
+        }
+    }
+    std::function<void()> gate;
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        gate = m_gate;
+    }
+    m_thread = std::make_unique<cBuildThread>(name, std::move(gate));
+    m_thread->Resume();
+}
+
+void cLocationLoader::Wait()
+{
+    if (!m_thread)
+        return;
+    m_thread->WaitUntilBuilt();
+    m_thread.reset();
+}
+
+void cLocationLoader::SetMapForm(cMapFormInterface* map)
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    m_map = map;
+    m_mapForm.Reset(map ? map->GetForm() : nullptr);
+}
+
+cMapFormInterface* cLocationLoader::GetMapForm()
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    if (m_map && m_mapForm)
+        return m_map;
+    // Without a map of its own the registered one serves.
+    cMapFormInterface* registered = cGameServices::Map().Find();
+    return registered && registered->FormExists() ? registered : nullptr;
+}
+
+void cLocationLoader::SetBuildGate(std::function<void()> gate)
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    m_gate = std::move(gate);
+}
+
+void cLocationLoader::OnLocationAttached(cObject* location)
+{
+    cMessageBoxes::HideAll();
+    // The map shows the location when it closes; with no map open the
+    // location would wait for ever, so it shows now.
+    if (MapForm().IsFormVisible())
+        return;
+    cLocationInterface* pending = cLocationInterface::sPendingShow.Get();
+    if (pending && pending->GetForm() == location) {
+        if (MapForm().FormExists())
+            LOG_INFO("Location '%s' is shown without the map: the map is not open", pending->GetLocationName().c_str());
+        pending->ShowForm();
+    }
+}

@@ -1,0 +1,66 @@
+#pragma once
+// Builds a main location on a thread of its own, so the frame never stops
+// while a location is made. One loader runs at a time (IsBusy until its
+// location is queued to the tree): the thread shows the busy cursor
+// "hours", builds the location detached from the tree (the form's
+// constructor makes it the current location and writes the shared state
+// under the scene lock), shows "cursor" again, and queues the hand-over
+// under the page effect's "rt/target" (the scene root without one). The
+// scene manager attaches it at its next update; then every message box
+// goes, and, when no map is open to show it when closed, the location is
+// shown at once.
+//
+// The loader is the game's one cLocationLoaderInterface (registered with
+// cGameServices while it lives). It owns its thread: a finished thread is
+// joined by the next start and by Wait, which game main calls before the
+// services go. Nothing is killed or suspended from outside.
+
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+
+#include "engine/scene/cObjectWatch.h"
+#include "game/core/cLocationLoaderInterface.h"
+
+class cForm;
+class cMapFormInterface;
+class cObject;
+
+class cLocationLoader : public cLocationLoaderInterface {
+public:
+    // Registers itself as the game's loader.
+    cLocationLoader();
+    // Waits for a running build, then unregisters.
+    ~cLocationLoader() override;
+
+    // Starts building the location (refused, logged, while a build runs);
+    // withMap first opens the map in its loading mode.
+    void StartLoader(const std::string& name, bool withMap) override;
+    bool IsBusy() override { return sBusy.load(std::memory_order_acquire); }
+    void SetMapForm(cMapFormInterface* map) override;
+    // Blocks until the running build (if any) has handed its location over.
+    void Wait();
+
+    // Called on the loader thread just before the build (tests hold it back).
+    void SetBuildGate(std::function<void()> gate);
+
+    // The hand-over's callback, on the main thread: the message boxes go,
+    // and a location no map will show is shown now.
+    static void OnLocationAttached(cObject* location);
+
+    // A build is running: from StartLoader until the hand-over is queued.
+    static std::atomic<bool> sBusy;
+
+private:
+    class cBuildThread;
+
+    cMapFormInterface* GetMapForm();
+
+    std::unique_ptr<cBuildThread> m_thread;
+    std::mutex m_lock;
+    cMapFormInterface* m_map = nullptr;
+    cObjectWatch<cForm> m_mapForm;
+    std::function<void()> m_gate;
+};

@@ -1,0 +1,108 @@
+#pragma once
+// The panel's bench on OpenGL: the widgets' OpenGL bench (a hidden window,
+// the scene with a camera over the logical screen, the real window's frame
+// loop with SDL input), the game's object types, the sample's panel, items,
+// fonts and texts (and location1 when asked) in a folder of the test's own,
+// a player's progress, and frames read back that are also kept in the build
+// tree (frames/panel_<name>.png) to be looked at.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/cConfigManager.h"
+#include "engine/graphics/cFontResource.h"
+#include "engine/graphics/cGraphicsText.h"
+#include "tests/engine/gui/widgets_gl_support.h"
+#include "engine/input/cInputManager.h"
+#include "engine/resources/cXmlResource.h"
+#include "engine/sound/cSoundResource.h"
+#include "engine/text/cTextManager.h"
+#include "game/core/cGameProgress.h"
+#include "game/objects/cInventory.h"
+#include "platform/gpu/Screenshot.h"
+#include "support/sample_content.h"
+#include "support/temp_dir.h"
+
+namespace paneltest {
+
+inline uint32_t Red(uint32_t c) { return (c >> 16) & 0xFF; }
+inline uint32_t Green(uint32_t c) { return (c >> 8) & 0xFF; }
+inline uint32_t Blue(uint32_t c) { return c & 0xFF; }
+// The items' brass: warm and bright, red well above blue.
+inline bool IsBrass(uint32_t c) { return Red(c) > 0x90 && Red(c) > Blue(c) + 0x50 && Green(c) > 0x60; }
+
+// Pixels of a window rectangle that pass the test.
+inline int Count(const platform::gpu::Image& frame, int x0, int y0, int x1, int y1,
+                 const std::function<bool(uint32_t)>& test)
+{
+    int n = 0;
+    if (x1 > int(frame.width) || y1 > int(frame.height))
+        return -1;  // no frame, or one smaller than the rectangle
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x)
+            n += test(frame.At(uint32_t(x), uint32_t(y)));
+    return n;
+}
+
+class PanelGlTest : public widgettest::GlWidgetTest {
+protected:
+    PanelGlTest(const char* className, std::vector<const char*> extraGenerators = {},
+                std::vector<const char*> textResources = {})
+        : GlWidgetTest(className, "panel test"), m_extra(std::move(extraGenerators)), m_texts(std::move(textResources))
+    {
+    }
+
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(GlWidgetTest::SetUp());
+        scene->RegisterObjectType("light", &CreateObject);
+        scene->RegisterObjectType("inventory", &CreateInventory);
+        scene->RegisterObjectType("character", &CreateObject);
+        RegisterSoundKind(cResourceManager::GetInstance());
+        cTextManager* texts = cTextManager::GetInstance();
+        std::vector<const char*> generators = {"effects", "fonts", "items", "panel"};
+        generators.insert(generators.end(), m_extra.begin(), m_extra.end());
+        ASSERT_NO_FATAL_FAILURE(kit::MountSample(sample.Path(), generators, kit::HandWritten::Copied));
+        cResourceManager::GetInstance()->Mount(sample.Path() + "/localization");
+        texts->ImportXml(cResourceHandle<cXmlResource>("panel_texts"));
+        for (const char* name : m_texts)
+            texts->ImportXml(cResourceHandle<cXmlResource>(name));
+        cGraphicsText* text = cGraphicsText::GetInstance();
+        text->SetLayoutRect(cGraphics::GetInstance()->GetScreenRect());
+        for (const auto& [id, name] : {std::pair{0, "sans_16"}, {2, "sans_20"}, {3, "sans_bold_24"}, {6, "tooltip_22"}})
+            text->SetFont(id, cResourceHandle<cFontResource>(name));
+        cConfigManager::GetInstance()->SetValue("engine_directory", profiles.Path());
+        progress = std::make_unique<cGameProgress>();
+        progress->Reload();
+        ASSERT_TRUE(cInputManager::GetInstance()->Init(false));
+    }
+    void TearDown() override
+    {
+        GlWidgetTest::TearDown();
+        progress.reset();
+    }
+
+    // A frame drawn and read back, and kept as frames/panel_<name>.png.
+    platform::gpu::Image Frame(const std::string& name)
+    {
+        platform::gpu::Image pixels = RenderFrame();
+        std::filesystem::create_directories(RQX_BINARY_DIR "/frames");
+        EXPECT_TRUE(platform::gpu::SavePng(pixels, RQX_BINARY_DIR "/frames/panel_" + name + ".png"));
+        return pixels;
+    }
+
+    kit::TempDir sample{"rqx-panel-gl-sample"};
+    kit::TempDir profiles{"rqx-panel-gl-profiles"};
+    std::unique_ptr<cGameProgress> progress;
+
+private:
+    std::vector<const char*> m_extra;
+    std::vector<const char*> m_texts;
+};
+
+}

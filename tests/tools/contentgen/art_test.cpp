@@ -1,0 +1,146 @@
+// The sample's interface art as the generators write it: every picture is
+// shown at its own proportions by the quad of its model (a button's cell as
+// much as a whole window), the windows of the boxes and the menus share one
+// frame and face, every button's label reads at 4.5:1 or better on every
+// part of its body in every look, and the logos fade out at their edges.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+#include "engine/core/cFileStream.h"
+#include "engine/graphics/cModel.h"
+#include "platform/gpu/ImageDecode.h"
+#include "support/gl_device.h"
+#include "support/graphics_device.h"
+#include "support/temp_dir.h"
+#include "tools/contentgen/Drawing.h"
+#include "tools/contentgen/Generator.h"
+
+namespace fs = std::filesystem;
+using platform::gpu::Image;
+
+namespace {
+
+class SampleArt : public kit::GraphicsTest {
+protected:
+    void SetUp() override
+    {
+        ASSERT_NE(CreateDevice(kit::Windowed(1024, 768), kit::NullLayer()), nullptr);
+        ctx = contentgen::MakeContext(folder.Path());
+        for (const char* generator : {"boxes", "menus", "widgets"}) {
+            ASSERT_TRUE(contentgen::RunGenerator(generator, ctx)) << generator;
+        }
+    }
+
+    Image Picture(const std::string& relative)
+    {
+        const kit::Bytes bytes = kit::ReadBytes(ctx.data + "/" + relative);
+        Image image;
+        EXPECT_EQ(platform::gpu::DecodeImage(bytes.data(), bytes.size(), image), platform::gpu::ImageError::None)
+            << relative;
+        return image;
+    }
+
+    kit::TempDir folder{"rqx-sample-art"};
+    contentgen::Context ctx;
+};
+
+struct Extent {
+    float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f, u0 = 1e9f, v0 = 1e9f, u1 = -1e9f, v1 = -1e9f;
+};
+
+// Positions and first texture set of a model's vertices (format 0x142:
+// position, colour, one set of texture coordinates).
+Extent Measure(const cModel& model)
+{
+    Extent e;
+    const std::vector<uint8_t>& data = model.GetVertexData();
+    for (uint32_t i = 0; i < model.GetVertexCount(); ++i) {
+        float v[6];
+        std::memcpy(v, data.data() + size_t(i) * model.GetVertexSize(), 12);
+        std::memcpy(v + 3, data.data() + size_t(i) * model.GetVertexSize() + 16, 8);
+        e.x0 = std::min(e.x0, v[0]), e.x1 = std::max(e.x1, v[0]);
+        e.y0 = std::min(e.y0, v[1]), e.y1 = std::max(e.y1, v[1]);
+        e.u0 = std::min(e.u0, v[3]), e.u1 = std::max(e.u1, v[3]);
+        e.v0 = std::min(e.v0, v[4]), e.v1 = std::max(e.v1, v[4]);
+    }
+    return e;
+}
+
+TEST_F(SampleArt, EveryPictureIsShownAtItsOwnProportions)
+{
+    int checked = 0;
+    for (const char* area : {"boxes", "menus", "widgets", "logos"}) {
+        for (const fs::directory_entry& entry : fs::directory_iterator(ctx.data + "/" + area)) {
+            if (entry.path().extension() != ".model")
+                continue;
+            cFileStream stream(entry.path().string(), FILE_OPEN_EXISTING, FILE_ACCESS_READ, FILE_SHARE_READ_BIT);
+            cModel model;
+            ASSERT_TRUE(model.Load(stream, entry.path().filename().string())) << entry.path();
+            const auto& materials = model.GetMaterials();
+            if (materials.empty() || materials[0].textureNames.empty() || materials[0].textureNames[0].empty())
+                continue;  // an area texts are laid out in, or a render target's page
+            ASSERT_EQ(model.GetVertexFormat(), 0x142u) << entry.path();
+            const Image picture = Picture(materials[0].textureNames[0]);
+            const Extent e = Measure(model);
+            const float quad = (e.x1 - e.x0) / (e.y1 - e.y0);
+            const float shown = (e.u1 - e.u0) * float(picture.width) / ((e.v1 - e.v0) * float(picture.height));
+            EXPECT_NEAR(quad / shown, 1.0f, 0.02f)
+                << entry.path().filename() << ": a quad of " << e.x1 - e.x0 << " x " << e.y1 - e.y0 << " shows "
+                << (e.u1 - e.u0) * float(picture.width) << " x " << (e.v1 - e.v0) * float(picture.height) << " pixels";
+            ++checked;
+        }
+    }
+    EXPECT_GT(checked, 30);
+}
+
+TEST_F(SampleArt, TheBoxesAndTheMenusShareOneWindow)
+{
+    const Image box = Picture("boxes/box_panel.png");
+    for (const char* other : {"menus/menu_window.png", "menus/menu_window_wide.png"}) {
+        const Image window = Picture(other);
+        // The frame half way down the left side, the face in the middle.
+        EXPECT_TRUE(kit::ColorNear(window.At(5, window.height / 2), box.At(5, box.height / 2), 2)) << other;
+        EXPECT_TRUE(kit::ColorNear(window.At(window.width / 2, window.height / 2), box.At(box.width / 2, box.height / 2), 12))
+            << other;
+        EXPECT_EQ(window.At(window.width / 2, window.height / 2) >> 24, 0xFFu) << other << ": opaque";
+    }
+    EXPECT_EQ(box.At(box.width / 2, box.height / 2) >> 24, 0xFFu) << "opaque";
+}
+
+TEST(ButtonLabels, ReadAtFourAndAHalfToOneOnEveryPartOfEveryBody)
+{
+    using contentgen::ButtonKind;
+    using contentgen::ButtonLook;
+    for (ButtonKind kind : {ButtonKind::Go, ButtonKind::Neutral, ButtonKind::Stop, ButtonKind::Info})
+        for (ButtonLook state : {ButtonLook::Normal, ButtonLook::Hovered, ButtonLook::Pressed, ButtonLook::Disabled})
+            for (float t : {0.0f, 0.5f, 1.0f}) {
+                const float ratio = contentgen::Contrast(contentgen::ButtonLabel(state), contentgen::ButtonBody(kind, state, t));
+                EXPECT_GE(ratio, 4.5f) << "kind " << int(kind) << ", look " << int(state) << ", at " << t;
+            }
+}
+
+TEST_F(SampleArt, TheLogosFadeOutAtTheirEdges)
+{
+    for (const char* logo : {"logos/vosteks_logo.png", "logos/quorin_logo.png"}) {
+        const Image img = Picture(logo);
+        auto alpha = [&](uint32_t x, uint32_t y) { return int(img.At(x, y) >> 24); };
+        EXPECT_EQ(alpha(0, img.height / 2), 0) << logo;
+        EXPECT_EQ(alpha(img.width / 2, 0), 0) << logo;
+        EXPECT_EQ(alpha(img.width / 2, img.height / 2), 255) << logo;
+        // No step anywhere: across a row and down a column the alpha moves gently.
+        int steepest = 0;
+        for (uint32_t x = 1; x < img.width; ++x)
+            steepest = std::max(steepest, std::abs(alpha(x, img.height / 2) - alpha(x - 1, img.height / 2)));
+        for (uint32_t y = 1; y < img.height; ++y)
+            steepest = std::max(steepest, std::abs(alpha(img.width / 2, y) - alpha(img.width / 2, y - 1)));
+        EXPECT_LE(steepest, 16) << logo;
+    }
+}
+
+} // namespace
