@@ -42,5 +42,10 @@
 		<geometry name="gear1" model="location1_gear_brass" ispy="true" local="1 0 0 0 1 0 0 0 1 140 40 40"/>
 		<geometry name="gear2" model="location1_gear_steel" ispy="true" local="1 0 0 0 1 0 0 0 1 590 520 40"/>
 		<geometry name="spring" model="location1_spring" ispy="true" local="1 0 0 0 1 0 0 0 1 560 90 40"/>
+		<!-- The things with code locks, and the telephone: each opens its close-up. -->
+		<geometry name="satchel" model="location1_satchel" tooltip="true" local="0.22 0 0 0 0.22 0 0 0 1 20 110 50"/>
+		<geometry name="tool_chest" model="location1_tool_chest" tooltip="true" local="0.22 0 0 0 0.22 0 0 0 1 800 30 50"/>
+		<geometry name="strongbox" model="location1_strongbox" tooltip="true" local="0.22 0 0 0 0.22 0 0 0 1 330 15 50"/>
+		<geometry name="telephone" model="phone_body" tooltip="true" local="0.3 0 0 0 0.3 0 0 0 1 260 400 50"/>
 	</resource>
 </resources>

@@ -1,6 +1,7 @@
-// The code locks on the real window: each opened from a room's click
-// through the scenario's "game" command, won by its solution input through
-// SDL's queue, the scenario going on; frames read back where each draws
+// The code locks on the real window: each opened where the sample game
+// holds it (its room's thing clicked, then the lock in the close-up, through
+// the scenario's "game" command), won by its solution input through SDL's
+// queue, the close-up's scenario going on; frames read back where each draws
 // (saved under build/puzzle_frames).
 #include <gtest/gtest.h>
 
@@ -60,7 +61,7 @@ void ExpectWonAndWentOn(const Played& played, size_t pictures)
 
 TEST(CodeLocksOnTheWindow, TheBag)
 {
-    const Played played = PlayInRoom("bag", "bag_lock", true, {0.4f, 7.0f});
+    const Played played = PlayFromCloseUp("bag", {"location1", "satchel", "location1_bag", "clasp"}, true, {0.4f, 7.0f});
     ExpectWonAndWentOn(played, 2);
     // The flap closed over the brass key inside, then gone.
     EXPECT_LT(Count(played.Picture(0), 400, 268, 560, 286, Brass), 50);
@@ -69,7 +70,7 @@ TEST(CodeLocksOnTheWindow, TheBag)
 
 TEST(CodeLocksOnTheWindow, TheStrongbox)
 {
-    const Played played = PlayInRoom("code_enter1", "code_enter1_plate", true, {0.4f, 4.5f});
+    const Played played = PlayFromCloseUp("code_enter1", {"location1", "strongbox", "location1_strongbox", "wheels"}, true, {0.4f, 4.5f});
     ExpectWonAndWentOn(played, 2);
     // The three cream wheels in their plate, turned between the two frames.
     for (int x : {392, 512, 632}) {
@@ -80,7 +81,7 @@ TEST(CodeLocksOnTheWindow, TheStrongbox)
 
 TEST(CodeLocksOnTheWindow, TheReadingCase)
 {
-    const Played played = PlayInRoom("code_enter2", "code_enter2_window", true, {0.4f, 5.4f});
+    const Played played = PlayFromCloseUp("code_enter2", {"location2", "reading_case", "location2_reading_case", "dials"}, true, {0.4f, 5.4f});
     ExpectWonAndWentOn(played, 2);
     // The brass window over the room, without the frame round it.
     EXPECT_GT(Count(played.Picture(0), 330, 470, 700, 500, Brass), 5000);
@@ -89,7 +90,7 @@ TEST(CodeLocksOnTheWindow, TheReadingCase)
 
 TEST(CodeLocksOnTheWindow, TheOrganConsole)
 {
-    const Played played = PlayInRoom("l10_terminal", "l10_terminal_console", true, {0.4f, 1.9f});
+    const Played played = PlayFromCloseUp("l10_terminal", {"location2", "organ", "location2_organ", "keys"}, true, {0.4f, 1.9f});
     ExpectWonAndWentOn(played, 2);
     // Keys 2 and 7 up, then held down together; key 5 came up again.
     for (int x : {290, 600}) {
@@ -101,7 +102,7 @@ TEST(CodeLocksOnTheWindow, TheOrganConsole)
 
 TEST(CodeLocksOnTheWindow, TheToolBox)
 {
-    const Played played = PlayInRoom("l6_box", "l6_box_pad", true, {0.4f, 1.9f});
+    const Played played = PlayFromCloseUp("l6_box", {"location1", "tool_chest", "location1_chest", "keypad"}, true, {0.4f, 1.9f});
     ExpectWonAndWentOn(played, 2);
     // The display blank, then the four digits typed.
     EXPECT_LT(Count(played.Picture(0), 428, 172, 636, 236, White), 20);
@@ -110,7 +111,7 @@ TEST(CodeLocksOnTheWindow, TheToolBox)
 
 TEST(CodeLocksOnTheWindow, TheArchiveTerminal)
 {
-    const Played played = PlayInRoom("terminal", "terminal_case", true, {0.4f, 2.4f, 3.4f});
+    const Played played = PlayFromCloseUp("terminal", {"location2", "archive_terminal", "location2_terminal", "display"}, true, {0.4f, 2.4f, 3.4f});
     ExpectWonAndWentOn(played, 3);
     // The green lamp off, then lit by "correct"; the display filled.
     EXPECT_LT(Count(played.Picture(0), 668, 256, 692, 280, BrightGreen), 20);
@@ -120,7 +121,7 @@ TEST(CodeLocksOnTheWindow, TheArchiveTerminal)
 
 TEST(CodeLocksOnTheWindow, TheSafe)
 {
-    const Played played = PlayInRoom("safe", "safe_dial", true, {0.4f, 4.2f});
+    const Played played = PlayFromCloseUp("safe", {"location2", "wall_safe", "location2_safe", "dial"}, true, {0.4f, 4.2f});
     ExpectWonAndWentOn(played, 2);
     // The star, the diamond and the triangle lit by 4.2 s; the moon not yet.
     for (const auto& [x, y] : {std::pair{667, 478}, std::pair{323, 352}, std::pair{637, 224}}) {
@@ -136,7 +137,7 @@ TEST(CodeLocksOnTheWindow, TheComputer)
 {
     // The deal is random: the password is read from the game once it is open.
     const Played played =
-        PlayInRoom("computer", "computer_screen", true, {2.4f, 3.55f}, [](PuzzleRig&, cMiniGame* game) {
+        PlayFromCloseUp("computer", {"location2", "monitor", "location2_computer", "screen"}, true, {2.4f, 3.55f}, [](PuzzleRig&, cMiniGame* game) {
             auto* computer = dynamic_cast<cComputerGame*>(game);
             EXPECT_NE(computer, nullptr);
             cObject* password = computer ? computer->GetPasswordWord() : nullptr;
