@@ -64,18 +64,44 @@ bool cResource::IsCompressible()
 
 int cResource::AddRef()
 {
-    if (m_refCount == 0)
+    if (m_refCount.load(std::memory_order_acquire) == 0)
         Load();
-    return ++m_refCount;
+    return m_refCount.fetch_add(1, std::memory_order_acq_rel) + 1;
 }
 
 int cResource::DecRef()
 {
-    if (m_refCount < 1)
-        return m_refCount;
-    if (--m_refCount == 0)
+    const int32_t count = m_refCount.load(std::memory_order_acquire);
+    if (count < 1)
+        return count;
+    const int32_t after = m_refCount.fetch_sub(1, std::memory_order_acq_rel) - 1;
+    if (after == 0)
         Unload();
-    return m_refCount;
+    return after;
+}
+
+bool cResource::AddRefLoaded(int& count)
+{
+    int32_t current = m_refCount.load(std::memory_order_acquire);
+    while (current >= 1) {
+        if (m_refCount.compare_exchange_weak(current, current + 1, std::memory_order_acq_rel)) {
+            count = current + 1;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool cResource::DecRefShared(int& count)
+{
+    int32_t current = m_refCount.load(std::memory_order_acquire);
+    while (current > 1) {
+        if (m_refCount.compare_exchange_weak(current, current - 1, std::memory_order_acq_rel)) {
+            count = current - 1;
+            return true;
+        }
+    }
+    return false;
 }
 
 int cResource::Release()

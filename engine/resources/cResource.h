@@ -11,6 +11,7 @@
 //  - `static constexpr const char* kLookupWord`: the word the "not found" line
 //    prints for cResourceManager::GetResource<C>.
 
+#include <atomic>
 #include <cstdint>
 #include <string>
 
@@ -56,10 +57,18 @@ public:
     virtual ~cResource();
 
     // Loads when the count is 0 (the result is not looked at), then counts up.
+    // Called under the resource manager's lock.
     int AddRef();
     // A count below 1 is returned unchanged; otherwise counts down and unloads
-    // when it reaches 0.
+    // when it reaches 0. Called under the resource manager's lock.
     int DecRef();
+    // Counts up without the lock when the resource is loaded and stays so
+    // (count 1 or more); false, and nothing done, when the count is 0.
+    bool AddRefLoaded(int& count);
+    // Counts down without the lock when the count stays 1 or more; false,
+    // and nothing done, when this would be the last reference (the unload
+    // needs the lock).
+    bool DecRefShared(int& count);
     // Releases through the resource manager (under its lock); -1 when nothing
     // was done (the manager is gone or being destroyed).
     int Release();
@@ -67,7 +76,7 @@ public:
     const std::string& GetName() const { return m_name; }
     const cResourceSource& GetSource() const { return m_source; }
     cResourceSource& GetSource() { return m_source; }
-    int GetRefCount() const { return m_refCount; }
+    int GetRefCount() const { return m_refCount.load(std::memory_order_acquire); }
 
 protected:
     // The source's whole data into out; when it cannot be read, logs the one
@@ -80,5 +89,8 @@ protected:
     cResourceSource m_source;
 
 private:
-    int32_t m_refCount = 0;
+    // Changed under the manager's lock, except that a count of 1 or more may
+    // move up or down by one without it (never to or from 0: load and unload
+    // happen under the lock).
+    std::atomic<int32_t> m_refCount{0};
 };

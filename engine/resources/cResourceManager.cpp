@@ -105,6 +105,10 @@ cResourceManager::~cResourceManager()
         // Emptied before any resource is deleted: a release made while the
         // roots go (a resource holding another) then finds nothing to touch.
         ClearAllResourceRegistries();
+        {
+            std::lock_guard<std::mutex> queue(m_queueLock);
+            m_queuedReleases.clear();
+        }
         for (auto& [path, root] : m_roots)
             delete root;
         m_roots.clear();
@@ -262,9 +266,20 @@ int cResourceManager::ReleaseResource(cResource* resource)
 {
     if (!resource)
         return -1;
-    std::lock_guard<std::recursive_mutex> guard(m_lock);
+    int count = 0;
+    if (!IsBeingDestroyed() && !ResourceRegistry<cResource>::IsGone() && resource->DecRefShared(count))
+        return count;
+    std::unique_lock<std::recursive_mutex> guard(m_lock, std::try_to_lock);
+    if (!guard.owns_lock()) {
+        // The last reference while a load runs elsewhere: its unload waits
+        // for the lock's next holder rather than this thread for the load.
+        std::lock_guard<std::mutex> queue(m_queueLock);
+        m_queuedReleases.push_back(resource);
+        return 0;
+    }
     if (ResourceRegistry<cResource>::IsGone() || ResourceRegistry<cResource>::Get().empty())
         return -1;
+    DoQueuedReleases();
     return resource->DecRef();
 }
 
@@ -272,10 +287,29 @@ int cResourceManager::AddRefResource(cResource* resource)
 {
     if (!resource)
         return -1;
+    int count = 0;
+    if (!IsBeingDestroyed() && !ResourceRegistry<cResource>::IsGone() && resource->AddRefLoaded(count))
+        return count;
     std::lock_guard<std::recursive_mutex> guard(m_lock);
     if (ResourceRegistry<cResource>::IsGone() || ResourceRegistry<cResource>::Get().empty())
         return -1;
+    DoQueuedReleases();
     return resource->AddRef();
+}
+
+void cResourceManager::DoQueuedReleases()
+{
+    std::vector<cResource*> queued;
+    {
+        std::lock_guard<std::mutex> queue(m_queueLock);
+        if (m_queuedReleases.empty())
+            return;
+        queued.swap(m_queuedReleases);
+    }
+    if (ResourceRegistry<cResource>::IsGone() || ResourceRegistry<cResource>::Get().empty())
+        return;
+    for (cResource* resource : queued)
+        resource->DecRef();
 }
 
 void cResourceManager::LogResourceMessage(const std::string& kind, const std::string& name, const std::string& text)

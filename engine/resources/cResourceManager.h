@@ -6,8 +6,12 @@
 // resource on its first reference.
 //
 // One re-entrant lock guards every lookup together with the load it triggers
-// (a load may look up further resources), every release, and the roots; the
-// kind and extension tables have a small lock of their own.
+// (a load may look up further resources), every unload, and the roots; the
+// kind and extension tables have a small lock of their own. A reference that
+// is not a resource's first or last is counted without that lock, and a last
+// release that meets a load running on another thread is queued and done by
+// the next call that takes the lock: the main thread never waits for the
+// loader thread's loads.
 
 #include <map>
 #include <mutex>
@@ -76,6 +80,7 @@ public:
         if (name.empty())
             return nullptr;
         std::lock_guard<std::recursive_mutex> guard(m_lock);
+        DoQueuedReleases();
         T* found = ResourceRegistry<T>::Find(name);
         if (!found) {
             LogResourceMessage(T::kLookupWord, name, "not found");
@@ -97,8 +102,11 @@ public:
 
     // -1 for null, and -1 when the registry of all resources is empty (nothing
     // was ever registered, or the process is shutting down); else DecRef.
+    // A release that leaves a reference is counted without the lock; a last
+    // one while another thread holds the lock is queued (returns 0).
     int ReleaseResource(cResource* resource);
-    // One more reference under the lock (handle copies); -1 as above.
+    // One more reference (handle copies), without the lock when the resource
+    // is loaded; -1 as above.
     int AddRefResource(cResource* resource);
 
     // The information line "%s[%s] %s" (kind, name, text).
@@ -115,7 +123,12 @@ public:
     static bool IsBeingDestroyed();
 
 private:
+    // The queued last releases, done in order; called with m_lock held.
+    void DoQueuedReleases();
+
     std::recursive_mutex m_lock;
+    std::mutex m_queueLock;
+    std::vector<cResource*> m_queuedReleases;
     // Guards only the kind and extension tables and is never held while
     // calling out: services register their kinds from their constructors,
     // which run under the singleton creation lock, while loads (under m_lock)

@@ -4,6 +4,8 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <future>
+#include <thread>
 
 #include "resource_support.h"
 #include "engine/core/Singletone.h"
@@ -163,6 +165,47 @@ TEST_F(MountedResources, LookupLoadsOnFirstReferenceAndReleaseUnloadsOnLast)
     EXPECT_EQ(CountingResource::unloads, 1);
     EXPECT_EQ(CountingResource::misuse, 0);
     EXPECT_EQ(Release(nullptr), -1);
+}
+
+// While another thread holds the manager's lock (a load on the loader thread),
+// releases and handle copies never wait for it: a shared reference is counted
+// at once, a last release is queued and its unload done by the next call that
+// takes the lock. A release that waited would never return here (the holder
+// lets go only after it).
+TEST_F(MountedResources, ReleasesDoNotWaitForALoadOnAnotherThread)
+{
+    folder.Write("data/item.fake", "bytes");
+    folder.Write("data/other.fake", "more");
+    Mount();
+    cResourceManager* manager = cResourceManager::GetInstance();
+    CountingResource* a = Get<CountingResource>("item");
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(manager->AddRefResource(a), 2);
+
+    std::promise<void> held, done;
+    std::thread loader([&] {
+        std::lock_guard<std::recursive_mutex> guard(manager->GetLock());
+        held.set_value();
+        done.get_future().wait();
+    });
+    held.get_future().wait();
+    EXPECT_EQ(manager->AddRefResource(a), 3);
+    EXPECT_EQ(Release(a), 2);
+    EXPECT_EQ(Release(a), 1);
+    EXPECT_EQ(Release(a), 0); // the last one: queued
+    EXPECT_EQ(CountingResource::unloads, 0);
+    done.set_value();
+    loader.join();
+
+    // The next holder of the lock does the queued unload first.
+    CountingResource* b = Get<CountingResource>("other");
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(CountingResource::unloads, 1);
+    EXPECT_EQ(a->GetRefCount(), 0);
+    // With the lock free again, a last release unloads at once.
+    EXPECT_EQ(Release(b), 0);
+    EXPECT_EQ(CountingResource::unloads, 2);
+    EXPECT_EQ(CountingResource::misuse, 0);
 }
 
 TEST(ResourceManagerRelease, BeforeAnythingIsRegisteredDoesNothing)
