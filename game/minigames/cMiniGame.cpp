@@ -49,10 +49,7 @@ cMiniGame::cMiniGame(const std::string& name, cObject* owner) : cForm(name, owne
         local.m[3][2] = -1000.0f;
         RefreshTransforms();
         m_closeButton = border->FindChild("close");
-        CopyBox(m_playRect, border->GetBoundingBox());
-        BoxTransform(m_playRect, border->GetTransform().GetWorld());
-        m_playRect[2] = 0.0f;
-        m_playRect[5] = 1.0f;
+        SetPlayRectFrom(border);
     } else {
         cGraphics::GetViewportBounds(m_playRect);
     }
@@ -244,6 +241,17 @@ bool cMiniGame::IsSoundPlaying(const std::string& name)
 {
     auto it = m_sounds.find(name);
     return it != m_sounds.end() && it->second && cSoundPlayer::GetInstance()->HasSound(it->second);
+}
+
+bool cMiniGame::SetPlayRectFrom(cObject* object)
+{
+    if (!object)
+        return false;
+    CopyBox(m_playRect, object->GetBoundingBox());
+    BoxTransform(m_playRect, object->GetTransform().GetWorld());
+    m_playRect[2] = 0.0f;
+    m_playRect[5] = 1.0f;
+    return true;
 }
 
 bool cMiniGame::IsLeftPressed()

@@ -104,6 +104,9 @@ protected:
     // countdown of the sound's length.
     void StartVictoryWithSound();
     void SetOutsideClickCloses(bool closes) { m_outsideClickCloses = closes; }
+    // The play rectangle becomes the object's visual box in world space,
+    // z 0 to 1 (the border's box is the default); false without the object.
+    bool SetPlayRectFrom(cObject* object);
     // Shows or hides an object (a hidden object is not drawn, updated or
     // given input; one shown again waits an update before it is drawn).
     static void SetShown(cObject* object, bool shown);

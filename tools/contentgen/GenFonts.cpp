@@ -55,7 +55,7 @@ const FontSpec kFonts[] = {
     {3, "sans_bold_24", "DejaVuSans-Bold.ttf", 24},
     {4, "sans_bold_32", "DejaVuSans-Bold.ttf", 32},
     {5, "serif_28", "DejaVuSerif.ttf", 28},
-    {-1, "sans_bold_48", "DejaVuSans-Bold.ttf", 48},
+    {7, "sans_bold_48", "DejaVuSans-Bold.ttf", 48},
     {6, "tooltip_22", "DejaVuSans-Bold.ttf", 22, 2},
 };
 

@@ -25,7 +25,7 @@ using namespace contentgen;
 
 // A bar of w x h at (ox, oy) with rounded corners, lit from the top and laid
 // over what is drawn there already.
-void RoundedBar(Image& img, uint32_t ox, uint32_t oy, uint32_t w, uint32_t h, uint32_t c, int radius)
+void FillLitBar(Image& img, uint32_t ox, uint32_t oy, uint32_t w, uint32_t h, uint32_t c, int radius)
 {
     for (uint32_t y = 0; y < h; ++y)
         for (uint32_t x = 0; x < w; ++x) {
@@ -196,15 +196,15 @@ Image ClockHand()
 Image BarFrame()
 {
     Image img(512, 48, 0);
-    RoundedBar(img, 0, 0, 512, 48, 0xFF5A3A18, 14);
-    RoundedBar(img, 8, 10, 496, 28, 0xFF24160A, 8);
+    FillLitBar(img, 0, 0, 512, 48, 0xFF5A3A18, 14);
+    FillLitBar(img, 8, 10, 496, 28, 0xFF24160A, 8);
     return img;
 }
 
 Image BarFill()
 {
     Image img(512, 32, 0);
-    RoundedBar(img, 0, 0, 512, 32, 0xFFE0A840, 10);
+    FillLitBar(img, 0, 0, 512, 32, 0xFFE0A840, 10);
     return img;
 }
 
@@ -237,7 +237,7 @@ Image DiaryPage(TextPainter& text)
 {
     Image img = Walnut(1024, 768);
     // The book: leather cover, two pages and the fold.
-    RoundedBar(img, 24, 24, 976, 720, 0xFF5A2A14, 24);
+    FillLitBar(img, 24, 24, 976, 720, 0xFF5A2A14, 24);
     Image page = Parchment(452, 668);
     for (int side = 0; side < 2; ++side) {
         const uint32_t ox = side ? 512 : 60;
@@ -411,7 +411,7 @@ Image ComicsWorkbench()
 Image ClockCase()
 {
     Image img(256, 512, 0);
-    RoundedBar(img, 24, 0, 208, 512, 0xFF5A3418, 20);
+    FillLitBar(img, 24, 0, 208, 512, 0xFF5A3418, 20);
     Disc(img, 128, 100, 76, 0xFFC8A040);
     Disc(img, 128, 100, 68, 0xFFF4E8C8);
     for (int i = 0; i < 12; ++i) {

@@ -14,5 +14,11 @@
 		<geometry name="candle" model="location2_candle" ispy="true" local="1 0 0 0 1 0 0 0 1 706 349 40"/>
 		<geometry name="hourglass" model="location2_hourglass" ispy="true" local="1 0 0 0 1 0 0 0 1 902 609 40"/>
 		<geometry name="cardbox" model="location2_cardbox" tooltip="true" local="1 0 0 0 1 0 0 0 1 250 110 45"/>
+		<!-- The things with code locks: each opens its close-up. -->
+		<geometry name="monitor" model="location2_computer" tooltip="true" local="0.25 0 0 0 0.25 0 0 0 1 660 20 50"/>
+		<geometry name="reading_case" model="location2_reading_case" tooltip="true" local="0.22 0 0 0 0.22 0 0 0 1 840 20 50"/>
+		<geometry name="archive_terminal" model="location2_terminal" tooltip="true" local="0.22 0 0 0 0.22 0 0 0 1 200 20 50"/>
+		<geometry name="wall_safe" model="location2_safe" tooltip="true" local="0.22 0 0 0 0.22 0 0 0 1 30 20 50"/>
+		<geometry name="organ" model="location2_organ" tooltip="true" local="0.28 0 0 0 0.28 0 0 0 1 200 150 55"/>
 	</resource>
 </resources>

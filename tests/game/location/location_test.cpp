@@ -97,6 +97,8 @@ TEST_F(Location1, TheSceneIsClassifiedAndTheScenarioStartsInItsFirstState)
         {"pencil", false, false, true, true},   {"oilcan", false, false, true, true},
         {"magnifier", true, false, true, true},
         {"perch", true, false, true, true},     {"parrot", false, false, true, true},
+        {"satchel", true, false, true, true},   {"tool_chest", true, false, true, true},
+        {"strongbox", true, false, true, true}, {"telephone", true, false, true, true},
     };
     ASSERT_EQ(location->GetObjects().size(), std::size(rows));
     for (size_t i = 0; i < std::size(rows); ++i) {
@@ -120,11 +122,14 @@ TEST_F(Location1, TheSceneIsClassifiedAndTheScenarioStartsInItsFirstState)
     // One state per root element; "startup" set the pendulum swinging and chose "main".
     EXPECT_EQ(location->GetStates().size(), 6u);
     EXPECT_EQ(location->GetCurrentStateName(), "main");
-    // Its scenario built its two close-ups as its children.
-    ASSERT_EQ(location->GetSublocations().size(), 2u);
-    EXPECT_EQ(location->GetSublocations()[0]->GetName(), "location1_box");
-    EXPECT_EQ(location->GetSublocations()[1]->GetName(), "location1_drawer");
-    EXPECT_EQ(location->GetSublocations()[1]->GetParent(), location);
+    // Its scenario built its close-ups as its children, in the order it names them.
+    const char* const closeUps[] = {"location1_bag",      "location1_chest", "location1_strongbox",
+                                    "location1_phone",    "location1_box",   "location1_drawer"};
+    ASSERT_EQ(location->GetSublocations().size(), std::size(closeUps));
+    for (size_t i = 0; i < std::size(closeUps); ++i) {
+        EXPECT_EQ(location->GetSublocations()[i]->GetName(), closeUps[i]);
+        EXPECT_EQ(location->GetSublocations()[i]->GetParent(), location);
+    }
     EXPECT_EQ(location->GetRunning(), location->GetScenarioState("main"));
     EXPECT_TRUE(location->GetMotionControl().IsLooping("pendulum"));
     // A main location is the current one as soon as it is built.

@@ -12,15 +12,22 @@
 #include "game/core/cGameServices.h"
 #include "game/core/cLocationInterface.h"
 #include "game/minigames/cMiniGameFactory.h"
+#include "game/minigames/bag/cBagGame.h"
+#include "game/minigames/code_enter/cCodeEnterGame.h"
+#include "game/minigames/computer/cComputerGame.h"
 #include "game/minigames/connectors/cConnectorsGame.h"
 #include "game/minigames/device/cDeviceGame.h"
+#include "game/minigames/faces/cFacesGame.h"
 #include "game/minigames/fan/cFanGame.h"
 #include "game/minigames/fingers/cFingersGame.h"
-#include "game/minigames/faces/cFacesGame.h"
 #include "game/minigames/glass/cGlassGame.h"
 #include "game/minigames/hammer/cHammerGame.h"
 #include "game/minigames/key/cKeyGame.h"
+#include "game/minigames/l10_terminal/cL10TerminalGame.h"
+#include "game/minigames/l6_box/cL6BoxGame.h"
 #include "game/minigames/lock/cLockGame.h"
+#include "game/minigames/safe/cSafeGame.h"
+#include "game/minigames/terminal/cTerminalGame.h"
 #include "game/minigames/phone/cPhoneGame.h"
 #include "game/minigames/picture/cPictureGame.h"
 #include "game/minigames/statue/cStatueGame.h"
@@ -82,7 +89,22 @@ TEST(MiniGameFactory, EachPuzzleComesAsItsClassWithItsSceneUnderTheLocation)
         {"key", [](cMiniGame* g) { return dynamic_cast<cKeyGame*>(g) != nullptr; }},
         {"lock", [](cMiniGame* g) { return dynamic_cast<cLockGame*>(g) != nullptr; }},
         {"hammer", [](cMiniGame* g) { return dynamic_cast<cHammerGame*>(g) != nullptr; }},
+        {"bag", [](cMiniGame* g) { return dynamic_cast<cBagGame*>(g) != nullptr; }},
+        {"terminal", [](cMiniGame* g) { return dynamic_cast<cTerminalGame*>(g) != nullptr; }},
+        {"l6_box", [](cMiniGame* g) { return dynamic_cast<cL6BoxGame*>(g) != nullptr; }},
+        {"computer", [](cMiniGame* g) { return dynamic_cast<cComputerGame*>(g) != nullptr; }},
+        {"code_enter1", [](cMiniGame* g) { return dynamic_cast<cCodeEnter1Game*>(g) != nullptr; }},
+        {"l10_terminal", [](cMiniGame* g) { return dynamic_cast<cL10TerminalGame*>(g) != nullptr; }},
+        {"safe", [](cMiniGame* g) { return dynamic_cast<cSafeGame*>(g) != nullptr; }},
     };
+    // The reading case's lock has no frame: its class and its own scene.
+    cMiniGame* reading = CreateMiniGame(rig.GetLocation(), "code_enter2");
+    EXPECT_NE(dynamic_cast<cCodeEnter2Game*>(reading), nullptr);
+    ASSERT_NE(reading, nullptr);
+    EXPECT_EQ(reading->GetName(), "code_enter2");
+    EXPECT_NE(reading->FindChild("okno"), nullptr);
+    EXPECT_EQ(dynamic_cast<cL6BoxGame*>(CreateMiniGame(rig.GetLocation(), "l10_terminal")), nullptr)
+        << "two keypads, two classes";
     for (const Case& c : cases) {
         cMiniGame* first = CreateMiniGame(rig.GetLocation(), c.name);
         cMiniGame* second = CreateMiniGame(rig.GetLocation(), c.name);
@@ -119,7 +141,8 @@ TEST(MiniGameFactory, EachPuzzleComesAsItsClassWithItsSceneUnderTheLocation)
     // Every other name of the table makes nothing (and says so) until its
     // puzzle's class lands and joins the cases above.
     for (const char* name : cMiniGameFactory::GameNames()) {
-        if (std::any_of(std::begin(cases), std::end(cases), [&](const Case& c) { return std::string(c.name) == name; }))
+        if (std::any_of(std::begin(cases), std::end(cases), [&](const Case& c) { return std::string(c.name) == name; }) ||
+            std::string(name) == "code_enter2")
             continue;
         EXPECT_EQ(CreateMiniGame(rig.GetLocation(), name), nullptr) << name << " has a class: add it to the cases";
         EXPECT_TRUE(log.Contains(std::string("\"") + name + "\" has no puzzle")) << name;

@@ -14,6 +14,7 @@
 #include "game/location/cLocationForm.h"
 #include "game/minigames/cMiniGame.h"
 #include "minigame_support.h"
+#include "support/sample_content.h"
 #include "support/temp_dir.h"
 
 namespace minigametest {
@@ -74,6 +75,10 @@ struct Played {
     kit::PuzzleOutcome outcome;
     // The scenario went on after the puzzle: it hid the object.
     bool scenarioWentOn = false;
+    // From a close-up: the room before its thing was clicked, the close-up
+    // before its lock was clicked.
+    Image room;
+    Image closeUp;
     Image after;
     const Image& Picture(size_t i) const { return outcome.pictures[i].second; }
 };
@@ -282,6 +287,98 @@ inline InEngineRoom PlayInEngineRoom(const std::string& puzzle, const std::strin
     else
         result.roomChanged = !inRoom->IsVisible();
     return result;
+}
+
+// The solution input of a puzzle once it is open (by default its sample file).
+using SolutionOf = std::function<std::vector<kit::PuzzleEvent>(PuzzleRig& rig, cMiniGame* game)>;
+
+// Where the sample game holds a puzzle: the room, its thing whose click
+// opens the close-up, and the close-up's object whose click plays the puzzle.
+struct CloseUp {
+    const char* room;
+    const char* thing;
+    const char* closeUp;
+    const char* lock;
+};
+
+// The puzzles of a room's close-ups, and the generators of its art.
+inline std::vector<std::string> PuzzlesOfRoom(const std::string& room)
+{
+    if (room == "location1")
+        return {"bag", "l6_box", "code_enter1", "phone"};
+    return {"computer", "code_enter2", "terminal", "safe", "l10_terminal"};
+}
+
+inline void MountRoomArt(const std::string& folder, const std::string& room)
+{
+    if (room == "location1")
+        kit::MountSample(folder, {"location1", "location1_closeups", "items", "lock_closeups"});
+    else
+        kit::MountSample(folder, {"location2", "lock_closeups"});
+}
+
+// The puzzle met as a player meets it: the sample's room built on the
+// window, its thing clicked through SDL's queue, then the lock in the
+// close-up that opens, the puzzle played by its solution input (by default
+// its sample file); then a few frames for the close-up's scenario to go on:
+// after a win ("win" wanted) the lock is gone and the close-up's state is
+// "open", after a close (a puzzle without a win) the close-up stays as it was.
+inline Played PlayFromCloseUp(const std::string& puzzle, const CloseUp& at, bool wantWin,
+                              const std::vector<float>& pictureTimes, const SolutionOf& solution = {})
+{
+    Played played;
+    PuzzleRig rig(PuzzleRig::Device::Gl, PuzzlesOfRoom(at.room));
+    EXPECT_TRUE(rig.Ok());
+    if (!rig.Ok())
+        return played;
+    kit::TempDir art("rqx-closeup-art");
+    MountRoomArt(art.Path(), at.room);
+    if (::testing::Test::HasFatalFailure())
+        return played;
+    auto* room = new cLocationForm(at.room, nullptr);
+    room->SetParent(cSceneManager::GetInstance()->GetRoot(), false);
+    room->Show();
+    cObject* thing = room->FindObject(at.thing);
+    cLocationInterface* sublocation = room->GetSublocation(at.closeUp);
+    auto* closeUp = sublocation ? dynamic_cast<cLocationForm*>(sublocation->GetForm()) : nullptr;
+    cObject* lock = closeUp ? closeUp->FindObject(at.lock) : nullptr;
+    auto* game = closeUp ? dynamic_cast<cMiniGame*>(closeUp->FindChild(puzzle)) : nullptr;
+    EXPECT_NE(thing, nullptr) << at.thing;
+    EXPECT_NE(lock, nullptr) << at.closeUp << "/" << at.lock;
+    EXPECT_NE(game, nullptr) << "made while the close-up's scenario was read";
+    if (!thing || !lock || !game)
+        return played;
+
+    int x, y;
+    ScreenCentre(thing, x, y);
+    rig.Idle(0.6f);
+    played.room = rig.Capture();
+    rig.Run(Events("click 0 " + std::to_string(x) + " " + std::to_string(y)), 3,
+            [&](float t) { return t > 0.75f && room->GetOpenSublocation() == closeUp; });
+    EXPECT_EQ(room->GetOpenSublocation(), closeUp) << "the click on " << at.thing << " opened " << at.closeUp;
+    ScreenCentre(lock, x, y);
+    played.closeUp = rig.Capture();
+    rig.Run(Events("click 0 " + std::to_string(x) + " " + std::to_string(y)), 3,
+            [&](float t) { return t > 0.15f && game->IsVisible(); });
+    EXPECT_TRUE(game->IsVisible()) << "the click on " << at.lock << " opened " << puzzle;
+    played.outcome =
+        rig.Play(game, solution ? solution(rig, game) : rig.SolutionEvents(puzzle), 30, {}, pictureTimes);
+    EXPECT_TRUE(played.outcome.closed);
+    auto wentOn = [&] {
+        const bool open = room->GetOpenSublocation() == closeUp && closeUp->IsVisible();
+        return wantWin ? open && !lock->IsVisible() && closeUp->GetCurrentStateName() == "open"
+                       : open && lock->IsVisible();
+    };
+    rig.Run({}, 1, [&](float) { return wentOn(); });
+    played.scenarioWentOn = wentOn();
+    played.after = rig.Capture();
+    PuzzleRig::SaveFrame(played.room, puzzle + "_room");
+    PuzzleRig::SaveFrame(played.closeUp, puzzle + "_closeup");
+    for (size_t i = 0; i < played.outcome.pictures.size(); ++i)
+        PuzzleRig::SaveFrame(played.Picture(i), puzzle + "_" + std::to_string(i));
+    PuzzleRig::SaveFrame(played.after, puzzle + "_after");
+    EXPECT_EQ(played.outcome.pictures.size(), pictureTimes.size());
+    return played;
 }
 
 }

@@ -290,7 +290,7 @@ TEST(PuzzlesOnTheWindow, TheFlutesValvesArePressedInTheDrawnOrderAndWon)
 TEST(PuzzlesOnTheWindow, ThePhoneIsDialledAndClosed)
 {
     // Every key up; then "talk" held (2.0 s to 2.6 s).
-    const Played played = PlayInRoom("phone", "phone_body", false, {0.4f, 2.3f});
+    const Played played = PlayFromCloseUp("phone", {"location1", "telephone", "location1_phone", "handset"}, false, {0.4f, 2.3f});
     EXPECT_EQ(played.outcome.result, "") << "closed, not won";
     EXPECT_FALSE(played.outcome.victory);
     EXPECT_TRUE(played.scenarioWentOn);

@@ -1,0 +1,9 @@
+<?xml version="1.0" encoding="UTF-8"?>
+<!-- The reading case up close: the code dials under its glass. A click beside it closes the close-up. -->
+<resources>
+	<resource name="location2_reading_case" type="scene_resource">
+		<geometry name="inside" model="location2_reading_case" background="true" ignore="true"
+		          local="1 0 0 0 1 0 0 0 1 192 144 30"/>
+		<geometry name="dials" model="code_enter2_window" tooltip="true" local="0.8 0 0 0 0.8 0 0 0 1 360 310 20"/>
+	</resource>
+</resources>

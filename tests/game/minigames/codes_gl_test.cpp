@@ -1,0 +1,155 @@
+// The code locks on the real window: each opened where the sample game
+// holds it (its room's thing clicked, then the lock in the close-up, through
+// the scenario's "game" command), won by its solution input through SDL's
+// queue, the close-up's scenario going on; frames read back where each draws
+// (saved under build/puzzle_frames).
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "codes_support.h"
+#include "game/minigames/computer/cComputerGame.h"
+#include "puzzles_gl_support.h"
+
+namespace {
+
+using namespace minigametest;
+using platform::gpu::Image;
+
+bool Cream(int r, int g, int b)
+{
+    return r > 200 && g > 190 && b > 160;
+}
+
+bool White(int r, int g, int b)
+{
+    return r > 200 && g > 200 && b > 200;
+}
+
+bool Amber(int r, int g, int b)
+{
+    return r > 200 && g > 150 && b < 120;
+}
+
+bool BrightGreen(int r, int g, int b)
+{
+    return g > 150 && g > r + 60 && g > b + 40;
+}
+
+bool Brass(int r, int g, int b)
+{
+    return r > 150 && g > 100 && b < 110 && r > b + 60;
+}
+
+// Pixels of the rectangle that differ between two frames.
+int Changed(const Image& a, const Image& b, int x0, int y0, int x1, int y1)
+{
+    int n = 0;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x)
+            n += a.At(uint32_t(x), uint32_t(y)) != b.At(uint32_t(x), uint32_t(y));
+    return n;
+}
+
+void ExpectWonAndWentOn(const Played& played, size_t pictures)
+{
+    EXPECT_EQ(played.outcome.result, "win");
+    EXPECT_TRUE(played.outcome.victory) << "its own victory, no skip";
+    EXPECT_TRUE(played.scenarioWentOn);
+    ASSERT_EQ(played.outcome.pictures.size(), pictures);
+}
+
+TEST(CodeLocksOnTheWindow, TheBag)
+{
+    const Played played = PlayFromCloseUp("bag", {"location1", "satchel", "location1_bag", "clasp"}, true, {0.4f, 7.0f});
+    ExpectWonAndWentOn(played, 2);
+    // The flap closed over the brass key inside, then gone.
+    EXPECT_LT(Count(played.Picture(0), 400, 268, 560, 286, Brass), 50);
+    EXPECT_GT(Count(played.Picture(1), 400, 268, 560, 286, Brass), 500);
+}
+
+TEST(CodeLocksOnTheWindow, TheStrongbox)
+{
+    const Played played = PlayFromCloseUp("code_enter1", {"location1", "strongbox", "location1_strongbox", "wheels"}, true, {0.4f, 4.5f});
+    ExpectWonAndWentOn(played, 2);
+    // The three cream wheels in their plate, turned between the two frames.
+    for (int x : {392, 512, 632}) {
+        EXPECT_GT(Count(played.Picture(0), x - 45, 340, x + 45, 430, Cream), 2500) << x;
+        EXPECT_GT(Changed(played.Picture(0), played.Picture(1), x - 45, 340, x + 45, 430), 500) << x;
+    }
+}
+
+TEST(CodeLocksOnTheWindow, TheReadingCase)
+{
+    const Played played = PlayFromCloseUp("code_enter2", {"location2", "reading_case", "location2_reading_case", "dials"}, true, {0.4f, 5.4f});
+    ExpectWonAndWentOn(played, 2);
+    // The brass window over the room, without the frame round it.
+    EXPECT_GT(Count(played.Picture(0), 330, 470, 700, 500, Brass), 5000);
+    EXPECT_LT(Count(played.Picture(0), 98, 200, 112, 600, Brass), 100);
+}
+
+TEST(CodeLocksOnTheWindow, TheOrganConsole)
+{
+    const Played played = PlayFromCloseUp("l10_terminal", {"location2", "organ", "location2_organ", "keys"}, true, {0.4f, 1.9f});
+    ExpectWonAndWentOn(played, 2);
+    // Keys 2 and 7 up, then held down together; key 5 came up again.
+    for (int x : {290, 600}) {
+        EXPECT_GT(Count(played.Picture(0), x, 392, x + 30, 402, Cream), 150) << x;
+        EXPECT_LT(Count(played.Picture(1), x, 392, x + 30, 402, Cream), 20) << x;
+    }
+    EXPECT_GT(Count(played.Picture(1), 476, 392, 506, 402, Cream), 150);
+}
+
+TEST(CodeLocksOnTheWindow, TheToolBox)
+{
+    const Played played = PlayFromCloseUp("l6_box", {"location1", "tool_chest", "location1_chest", "keypad"}, true, {0.4f, 1.9f});
+    ExpectWonAndWentOn(played, 2);
+    // The display blank, then the four digits typed.
+    EXPECT_LT(Count(played.Picture(0), 428, 172, 636, 236, White), 20);
+    EXPECT_GT(Count(played.Picture(1), 428, 172, 636, 236, White), 600);
+}
+
+TEST(CodeLocksOnTheWindow, TheArchiveTerminal)
+{
+    const Played played = PlayFromCloseUp("terminal", {"location2", "archive_terminal", "location2_terminal", "display"}, true, {0.4f, 2.4f, 3.4f});
+    ExpectWonAndWentOn(played, 3);
+    // The green lamp off, then lit by "correct"; the display filled.
+    EXPECT_LT(Count(played.Picture(0), 668, 256, 692, 280, BrightGreen), 20);
+    EXPECT_GT(Count(played.Picture(2), 668, 256, 692, 280, BrightGreen), 300);
+    EXPECT_GT(Changed(played.Picture(0), played.Picture(1), 400, 110, 630, 190), 300);
+}
+
+TEST(CodeLocksOnTheWindow, TheSafe)
+{
+    const Played played = PlayFromCloseUp("safe", {"location2", "wall_safe", "location2_safe", "dial"}, true, {0.4f, 4.2f});
+    ExpectWonAndWentOn(played, 2);
+    // The star, the diamond and the triangle lit by 4.2 s; the moon not yet.
+    for (const auto& [x, y] : {std::pair{667, 478}, std::pair{323, 352}, std::pair{637, 224}}) {
+        EXPECT_LT(Count(played.Picture(0), x - 25, y - 25, x + 25, y + 25, Amber), 30) << x;
+        EXPECT_GT(Count(played.Picture(1), x - 25, y - 25, x + 25, y + 25, Amber), 150) << x;
+    }
+    EXPECT_LT(Count(played.Picture(1), 492, 532, 542, 582, Amber), 30);
+    // The frame drawn over the dial's door.
+    EXPECT_GT(Count(played.Picture(1), 98, 200, 112, 600, Brass), 3000);
+}
+
+TEST(CodeLocksOnTheWindow, TheComputer)
+{
+    // The deal is random: the password is read from the game once it is open.
+    const Played played =
+        PlayFromCloseUp("computer", {"location2", "monitor", "location2_computer", "screen"}, true, {2.4f, 3.55f}, [](PuzzleRig&, cMiniGame* game) {
+            auto* computer = dynamic_cast<cComputerGame*>(game);
+            EXPECT_NE(computer, nullptr);
+            cObject* password = computer ? computer->GetPasswordWord() : nullptr;
+            EXPECT_NE(password, nullptr);
+            return password ? Events(Clicks(password, 2.5f)) : std::vector<kit::PuzzleEvent>{};
+        });
+    ExpectWonAndWentOn(played, 2);
+    // The words on the screen, then the green "ACCESS GRANTED" over them.
+    EXPECT_GT(Count(played.Picture(0), 150, 120, 630, 520, BrightGreen), 3000);
+    auto bannerGreen = [](int r, int g, int b) { return g > 110 && g < 170 && g > r + 60 && g > b + 40; };
+    EXPECT_GT(Count(played.Picture(1), 280, 330, 460, 395, bannerGreen),
+              Count(played.Picture(0), 280, 330, 460, 395, bannerGreen) + 2000);
+}
+
+}

@@ -1,0 +1,140 @@
+// The two wheel locks: "code_enter1", the workshop strongbox's steel plate
+// with three number wheels and the note pinned beside it that gives 3 7 2,
+// and "code_enter2", the library case's small brass window whose wheels
+// open on the Roman numbers stamped under it (VIII I V). Each wheel's turns
+// are written from its place in the hand-written scene, the ratchet "roll",
+// and the solution input: each wheel clicked round to its number.
+#include <array>
+#include <cmath>
+#include <string>
+
+#include "engine/files/cDirectory.h"
+#include "tools/contentgen/CodeLocks.h"
+#include "tools/contentgen/ContentFiles.h"
+#include "tools/contentgen/Drawing.h"
+#include "tools/contentgen/Generator.h"
+#include "tools/contentgen/MotionWriter.h"
+#include "tools/contentgen/PuzzleContent.h"
+
+namespace {
+
+using namespace contentgen;
+
+constexpr uint32_t kWheel = 110;
+constexpr int kPositions = 10;
+
+// The pointer over a wheel's top (picture pixels, y downwards).
+void Pointer(Image& img, float x, float y)
+{
+    for (float d = 0; d < 12; d += 1)
+        FillRect(img, x - 12 + d, y + d, x + 12 - d, y + d + 1, 0xFFE8C040);
+}
+
+// The strongbox's plate, 440 x 260: riveted steel with a recess behind each wheel.
+Image Plate(TextPainter& text, const SceneLayout& scene)
+{
+    Image img(440, 260, 0);
+    FillMetal(img, 0, 0, 440, 260, 0xFF3C4248, 0xFF9AA2AA, 51);
+    FillRect(img, 0, 0, 440, 4, 0xFF20242A);
+    FillRect(img, 0, 256, 440, 260, 0xFF20242A);
+    for (float x : {16.0f, 424.0f})
+        for (float y : {16.0f, 244.0f})
+            FillCircle(img, x, y, 6, 0xFFD0D4D8);
+    const vector3 origin = scene.Position("square");
+    for (int i = 1; i <= 3; ++i) {
+        const vector3 at = scene.Position("vall_" + std::to_string(i));
+        const float x = at.x - origin.x, y = 260 - (at.y - origin.y);
+        FillCircle(img, x, y, kWheel / 2 + 8, 0xFF181A1E);
+        Pointer(img, x, y - kWheel / 2 - 20);
+    }
+    text.Draw(img, "STRONGBOX", 18, 220, 232, 0xFF202428);
+    return img;
+}
+
+// The wall behind the plate: dark planks and the pinned note.
+Image Wall(TextPainter& text)
+{
+    Image img(796, 564, 0);
+    FillMetal(img, 0, 0, 796, 564, 0xFF3A2412, 0xFF6A4424, 52);
+    for (float y = 0; y < 564; y += 80)
+        FillRect(img, 0, y, 796, y + 3, 0xFF24140A);
+    FillRect(img, 640, 60, 770, 200, 0xFFF2EAD0);
+    FillCircle(img, 705, 70, 5, 0xFFC02020);
+    text.Draw(img, "the box:", 18, 705, 100, 0xFF403020);
+    text.Draw(img, "3 7 2", 34, 705, 150, 0xFF203060);
+    return img;
+}
+
+// The case's brass window, 380 x 260, with the Roman numbers under it.
+Image Window(TextPainter& text, const SceneLayout& scene)
+{
+    Image img(380, 260, 0);
+    FillLitBar(img, 0, 0, 380, 260, 0xFF8A6420, 24);
+    FillLitBar(img, 8, 8, 364, 244, 0xFFD0A048, 20);
+    const vector3 origin = scene.Position("okno");
+    for (int i = 1; i <= 3; ++i) {
+        const vector3 at = scene.Position("vall_" + std::to_string(i));
+        const float x = at.x - origin.x, y = 260 - (at.y - origin.y);
+        FillCircle(img, x, y, kWheel / 2 + 6, 0xFF3A2808);
+        Pointer(img, x, y - kWheel / 2 - 18);
+    }
+    text.Draw(img, "VIII  I  V", 26, 190, 226, 0xFF3A2808);
+    return img;
+}
+
+bool Generate(const Context& ctx, const std::string& game, const std::array<int, 3>& answer)
+{
+    TextPainter text;
+    PuzzleOutput out;
+    if (!text.Ok() || !out.Open(ctx, game))
+        return false;
+    const SceneLayout& scene = out.scene;
+    const std::string& dir = out.dir;
+    const std::string& rel = out.rel;
+    bool ok = true;
+    const bool strongbox = game == "code_enter1";
+    const uint32_t face = strongbox ? 0xFFE4E0D4 : 0xFF2A2018, ink = strongbox ? 0xFF202020 : 0xFFF0D890;
+    ok &= WritePicture(dir + "/" + game + "_wheel.png", PowerOfTwo(NumberWheel(text, kWheel, kPositions, face, ink)));
+    ok &= WriteModelFile(dir + "/" + game + "_wheel.model",
+                         PictureQuad(-float(kWheel) / 2, -float(kWheel) / 2, kWheel, kWheel, rel + game + "_wheel.png"));
+    if (strongbox) {
+        ok &= WritePicture(dir + "/code_enter1_plate.png", PowerOfTwo(Plate(text, scene)));
+        ok &= WriteModelFile(dir + "/code_enter1_plate.model", PictureQuad(0, 0, 440, 260, rel + "code_enter1_plate.png"));
+        ok &= WritePicture(dir + "/code_enter1_wall.png", PowerOfTwo(Wall(text)));
+        ok &= WriteModelFile(dir + "/code_enter1_wall.model", PictureQuad(0, 0, 796, 564, rel + "code_enter1_wall.png"));
+    } else {
+        ok &= WritePicture(dir + "/code_enter2_window.png", PowerOfTwo(Window(text, scene)));
+        ok &= WriteModelFile(dir + "/code_enter2_window.model", PictureQuad(0, 0, 380, 260, rel + "code_enter2_window.png"));
+    }
+    SolutionWriter solution;
+    solution.Comment(game + ": each wheel clicked round to its number");
+    float t = 0.5f;
+    for (int i = 1; i <= 3; ++i) {
+        const std::string wheel = "vall_" + std::to_string(i);
+        ok &= WriteMotionFile(dir + "/" + game + "_turns_" + std::to_string(i) + ".motion",
+                              WheelTurns(scene.Position(wheel), kPositions));
+        int x, y;
+        scene.ScreenPoint(wheel, 0, 0, x, y);
+        for (int k = 0; k < answer[size_t(i - 1)]; ++k, t += 0.35f)
+            solution.Click(t, x, y);
+    }
+    CreateDirectoryRecursive(ctx.data + "/sounds");
+    ok &= WriteBytes(ctx.data + "/sounds/roll.wav", Wav(RollSound()));
+    ok &= WriteBytes(SolutionPath(ctx.data, game), solution.Text());
+    return ok;
+}
+
+bool GenerateCodeEnter1(const Context& ctx)
+{
+    return Generate(ctx, "code_enter1", {3, 7, 2});
+}
+
+bool GenerateCodeEnter2(const Context& ctx)
+{
+    return Generate(ctx, "code_enter2", {8, 1, 5});
+}
+
+} // namespace
+
+RQX_GENERATOR("code_enter1", GenerateCodeEnter1);
+RQX_GENERATOR("code_enter2", GenerateCodeEnter2);

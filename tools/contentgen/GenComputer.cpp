@@ -1,0 +1,87 @@
+// The password terminal "computer": a cream monitor with a dark green
+// screen, the column of tries and history on the right, the text areas of
+// the words and rows, the banners "ACCESS GRANTED" (faded in on success)
+// and "LOCKED" (flashed on failure), the beep "bip" of a try and the buzz
+// "error" of a failed deal. The deal is random: its solution is the word
+// the game holds as its password, read by the tests through the game.
+#include <string>
+
+#include "engine/files/cDirectory.h"
+#include "tools/contentgen/ContentFiles.h"
+#include "tools/contentgen/Drawing.h"
+#include "tools/contentgen/Generator.h"
+#include "tools/contentgen/MotionWriter.h"
+#include "tools/contentgen/PuzzleContent.h"
+#include "tools/contentgen/SoundSynth.h"
+
+namespace {
+
+using namespace contentgen;
+
+Image Screen(TextPainter& text)
+{
+    Image img(796, 564, 0);
+    FillLitBar(img, 0, 0, 796, 564, 0xFFD8D0B8, 30);
+    FillLitBar(img, 24, 24, 748, 516, 0xFF101410, 24);
+    FillRect(img, 34, 34, 762, 530, 0xFF0C2414);
+    for (float y = 36; y < 530; y += 4)
+        FillRect(img, 34, y, 762, y + 1, 0xFF0A1E10);
+    FillRect(img, 530, 44, 532, 520, 0xFF2A6A3A);
+    text.Draw(img, "ENTER PASSWORD", 20, 280, 58, 0xFF70FF90);
+    text.Draw(img, "TRIES", 16, 676, 58, 0xFF70FF90);
+    return img;
+}
+
+Image Banner(TextPainter& text, const std::string& label, uint32_t body)
+{
+    Image img(500, 90, 0);
+    FillLitBar(img, 0, 0, 500, 90, 0xFF101010, 12);
+    FillLitBar(img, 4, 4, 492, 82, body, 10);
+    text.Draw(img, label, 40, 250, 45, 0xFFFFFFFF);
+    return img;
+}
+
+std::vector<int16_t> Bip()
+{
+    Track track = SilentTrack(0.12);
+    AddNote(track, 0.0, 0.11, 1320.0, 0.35, 0.5, 0.002, 4.0, {1.0, 0.0, 0.3});
+    return ToPcm16(track, 0.5);
+}
+
+std::vector<int16_t> Error()
+{
+    Track track = SilentTrack(0.6);
+    AddNote(track, 0.0, 0.28, 140.0, 0.5, 0.5, 0.005, 2.0, {1.0, 0.5, 0.4, 0.3});
+    AddNote(track, 0.3, 0.28, 110.0, 0.5, 0.5, 0.005, 2.0, {1.0, 0.5, 0.4, 0.3});
+    return ToPcm16(track, 0.6);
+}
+
+bool GenerateComputer(const Context& ctx)
+{
+    TextPainter text;
+    PuzzleOutput out;
+    if (!text.Ok() || !out.Open(ctx, "computer"))
+        return false;
+    const std::string& dir = out.dir;
+    const std::string& rel = out.rel;
+    bool ok = WritePicture(dir + "/computer_screen.png", PowerOfTwo(Screen(text)));
+    ok &= WriteModelFile(dir + "/computer_screen.model", PictureQuad(0, 0, 796, 564, rel + "computer_screen.png"));
+    ok &= WriteModelFile(dir + "/computer_word_area.model", TexturedQuad(0, 0, 150, 36, 0, {""}));
+    ok &= WriteModelFile(dir + "/computer_label_area.model", TexturedQuad(0, 0, 200, 20, 0, {""}));
+    ok &= WriteModelFile(dir + "/computer_row_area.model", TexturedQuad(0, 0, 150, 28, 0, {""}));
+    ok &= WriteModelFile(dir + "/computer_count_area.model", TexturedQuad(0, 0, 60, 28, 0, {""}));
+    ok &= WritePicture(dir + "/computer_granted.png", PowerOfTwo(Banner(text, "ACCESS GRANTED", 0xFF2E8A3E)));
+    ok &= WriteModelFile(dir + "/computer_granted.model", PictureQuad(0, 0, 500, 90, rel + "computer_granted.png"));
+    ok &= WritePicture(dir + "/computer_denied.png", PowerOfTwo(Banner(text, "LOCKED", 0xFFB02828)));
+    ok &= WriteModelFile(dir + "/computer_denied.model", PictureQuad(0, 0, 500, 90, rel + "computer_denied.png"));
+    ok &= WriteMotionFile(dir + "/computer_banner_granted.motion", WhiteFade({0, 1}));
+    ok &= WriteMotionFile(dir + "/computer_banner_denied.motion", WhiteFade({0, 1, 0, 1, 0}));
+    CreateDirectoryRecursive(ctx.data + "/sounds");
+    ok &= WriteBytes(ctx.data + "/sounds/bip.wav", Wav(Bip()));
+    ok &= WriteBytes(ctx.data + "/sounds/error.wav", Wav(Error()));
+    return ok;
+}
+
+} // namespace
+
+RQX_GENERATOR("computer", GenerateComputer);
