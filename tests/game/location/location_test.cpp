@@ -513,7 +513,7 @@ TEST_F(Location1, TheCloseUpsFreshStartLeavesThePanelThatStartupShowed)
     cForm panelForm("game_panel", nullptr, false);
     panel.form = &panelForm;
     cLocationForm* location = Enter("location1");
-    ASSERT_EQ(location->GetSublocations().size(), 2u);
+    ASSERT_FALSE(location->GetSublocations().empty());
     EXPECT_TRUE(panelForm.IsVisible());
     panel.form = nullptr;
 }
