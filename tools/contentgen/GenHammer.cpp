@@ -120,12 +120,6 @@ Image Sign(TextPainter& text)
     return img;
 }
 
-MotionKey Turn(double degrees)
-{
-    const double half = degrees * kPi / 360.0;
-    return MotionKeyOf(0, 0, float(std::sin(half)), float(std::cos(half)));
-}
-
 // Iron on stone: a deep thud with a gritty crack, 0.5 s.
 std::vector<int16_t> StoneStroke()
 {
@@ -168,7 +162,7 @@ bool GenerateHammer(const Context& ctx)
     };
     MotionData down;
     down.positions = fixed("molotok", 2);
-    down.rotations = {Turn(-45), Turn(0)};
+    down.rotations = {TurnKey(-45), TurnKey(0)};
     down.keyTimes = {0, 1};
     ok &= WriteMotionFile(dir + "/hammer_down.motion", down);
     MotionData shake;

@@ -92,12 +92,6 @@ Image Wrench()
     return img;
 }
 
-MotionKey Turn(double degrees)
-{
-    const double half = degrees * kPi / 360.0;
-    return MotionKeyOf(0, 0, float(std::sin(half)), float(std::cos(half)));
-}
-
 // A steel pin scratching in a lock, 0.5 s (looped while the pin turns).
 std::vector<int16_t> PinLoop()
 {
@@ -141,7 +135,7 @@ bool GenerateLock(const Context& ctx)
     MotionData pin;
     for (int i = 0; i <= 4; ++i) {
         pin.positions.push_back(MotionKeyOf(pinAt.x, pinAt.y, pinAt.z));
-        pin.rotations.push_back(Turn(90.0 * i));
+        pin.rotations.push_back(TurnKey(90.0 * i));
         pin.keyTimes.push_back(float(i));
     }
     ok &= WriteMotionFile(dir + "/lock_pin_turn.motion", pin);
@@ -149,7 +143,7 @@ bool GenerateLock(const Context& ctx)
     MotionData plug;
     for (int i = 0; i <= 4; ++i) {
         plug.positions.push_back(MotionKeyOf(0, 0, -2));
-        plug.rotations.push_back(Turn(-90.0 * i));
+        plug.rotations.push_back(TurnKey(-90.0 * i));
         plug.keyTimes.push_back(float(i));
     }
     ok &= WriteMotionFile(dir + "/lock_plug_turn.motion", plug);

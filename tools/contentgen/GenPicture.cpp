@@ -107,12 +107,6 @@ ModelDesc SmallBox(ModelDesc m)
     return m;
 }
 
-MotionKey Turn(float degrees)
-{
-    const float half = float(degrees * kPi / 360.0);
-    return MotionKeyOf(0, 0, std::sin(half), std::cos(half));
-}
-
 // A wooden knock, 0.25 s.
 std::vector<int16_t> WoodTake()
 {
@@ -186,8 +180,8 @@ bool GeneratePicture(const Context& ctx)
                 const vector3 there = places[size_t(to - 1)];
                 fly.positions.push_back(MotionKeyOf(own.x, own.y, own.z));
                 fly.positions.push_back(MotionKeyOf(there.x, there.y, own.z));
-                fly.rotations.push_back(Turn(0));
-                fly.rotations.push_back(Turn(MiddleAngle(group, to) - MiddleAngle(group, k)));
+                fly.rotations.push_back(TurnKey(0));
+                fly.rotations.push_back(TurnKey(MiddleAngle(group, to) - MiddleAngle(group, k)));
                 fly.keyTimes.push_back(float(2 * (to - 1)));
                 fly.keyTimes.push_back(float(2 * (to - 1) + 1));
             }

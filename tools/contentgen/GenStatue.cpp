@@ -155,17 +155,11 @@ Image CloseUp(const SceneLayout& scene)
     return img;
 }
 
-MotionKey Turn(float degrees)
-{
-    const float half = float(degrees * kPi / 360.0);
-    return MotionKeyOf(0, 0, std::sin(half), std::cos(half));
-}
-
 // Rest, the first pose, rest again (the second pose is the rest pose).
 MotionData TurnTo(float degrees)
 {
     MotionData m;
-    m.rotations = {Turn(0), Turn(degrees), Turn(0)};
+    m.rotations = {TurnKey(0), TurnKey(degrees), TurnKey(0)};
     m.keyTimes = {0, 1, 2};
     return m;
 }

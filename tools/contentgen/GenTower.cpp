@@ -192,12 +192,6 @@ Image Ball(uint32_t colour)
     return std::move(c.img);
 }
 
-MotionKey Turn(float degrees)
-{
-    const float half = float(degrees * kPi / 360.0);
-    return MotionKeyOf(0, 0, std::sin(half), std::cos(half));
-}
-
 // A grinding of metal on metal, 0.6 s.
 std::vector<int16_t> MetalMoveHard()
 {
@@ -241,7 +235,7 @@ bool GenerateTower(const Context& ctx)
     }
     // A quarter turn clockwise per click, then rest (its cups look alike).
     MotionData turn;
-    turn.rotations = {Turn(0), Turn(-90), Turn(-180), Turn(-270), Turn(-360), Turn(0)};
+    turn.rotations = {TurnKey(0), TurnKey(-90), TurnKey(-180), TurnKey(-270), TurnKey(-360), TurnKey(0)};
     turn.keyTimes = {0, 1, 2, 3, 4, 5};
     ok &= WriteMotionFile(dir + "/tower_ring.motion", turn);
     CreateDirectoryRecursive(ctx.data + "/sounds");

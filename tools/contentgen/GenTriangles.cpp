@@ -139,12 +139,6 @@ Image Table(const SceneLayout& scene)
     return std::move(c.img);
 }
 
-MotionKey Turn(float degrees)
-{
-    const float half = float(degrees * kPi / 360.0);
-    return MotionKeyOf(0, 0, std::sin(half), std::cos(half));
-}
-
 bool GenerateTriangles(const Context& ctx)
 {
     PuzzleOutput out;
@@ -165,7 +159,7 @@ bool GenerateTriangles(const Context& ctx)
         ok &= out.WritePictureModel(name, Lamp(kColours[c]), -12, -12);
     }
     MotionData turn;
-    turn.rotations = {Turn(0), Turn(-120), Turn(-240), Turn(-360)};
+    turn.rotations = {TurnKey(0), TurnKey(-120), TurnKey(-240), TurnKey(-360)};
     turn.keyTimes = {0, 1, 2, 3};
     ok &= WriteMotionFile(dir + "/triangles_turn.motion", turn);
 

@@ -106,12 +106,6 @@ Image Cutter()
     return img;
 }
 
-MotionKey Turn(float degrees)
-{
-    const float half = float(degrees * kPi / 360.0);
-    return MotionKeyOf(0, 0, std::sin(half), std::cos(half));
-}
-
 // A snip and a short metallic ring, 0.4 s.
 std::vector<int16_t> MetalCut()
 {
@@ -153,9 +147,9 @@ bool GenerateWire(const Context& ctx)
 
     // A cut half swings down from its terminal.
     MotionData droopLeft, droopRight;
-    droopLeft.rotations = {Turn(0), Turn(-38)};
+    droopLeft.rotations = {TurnKey(0), TurnKey(-38)};
     droopLeft.keyTimes = {0, 1};
-    droopRight.rotations = {Turn(0), Turn(38)};
+    droopRight.rotations = {TurnKey(0), TurnKey(38)};
     droopRight.keyTimes = {0, 1};
     ok &= WriteMotionFile(dir + "/wire_droop_left.motion", droopLeft);
     ok &= WriteMotionFile(dir + "/wire_droop_right.motion", droopRight);

@@ -1,5 +1,6 @@
 #include "tools/contentgen/MotionWriter.h"
 
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <vector>
@@ -52,6 +53,12 @@ MotionKey MotionKeyOf(float a, float b, float c, float d)
     k.v[2] = c;
     k.v[3] = d;
     return k;
+}
+
+MotionKey TurnKey(float degrees)
+{
+    const float half = float(degrees * 3.14159265358979323846 / 360.0);
+    return MotionKeyOf(0, 0, std::sin(half), std::cos(half));
 }
 
 MotionData WhiteFade(std::initializer_list<float> alphas)

@@ -15,6 +15,8 @@ std::string WriteMotion(const MotionData& motion);
 
 // A key of four values (the fourth 0 unless given).
 MotionKey MotionKeyOf(float a, float b, float c, float d = 0);
+// A rotation key: a turn of degrees about the z axis (counter-clockwise on screen).
+MotionKey TurnKey(float degrees);
 // Colour keys of white at the given alphas, one a second from time 0.
 MotionData WhiteFade(std::initializer_list<float> alphas);
 
