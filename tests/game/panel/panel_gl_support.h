@@ -42,8 +42,8 @@ inline int Count(const platform::gpu::Image& frame, int x0, int y0, int x1, int 
                  const std::function<bool(uint32_t)>& test)
 {
     int n = 0;
-    if (x1 > int(frame.width) || y1 > int(frame.height))
-        return -1;  // no frame, or one smaller than the rectangle
+    if (x0 < 0 || y0 < 0 || x1 > int(frame.width) || y1 > int(frame.height))
+        return -1;  // no frame, or a rectangle that leaves it
     for (int y = y0; y < y1; ++y)
         for (int x = x0; x < x1; ++x)
             n += test(frame.At(uint32_t(x), uint32_t(y)));
