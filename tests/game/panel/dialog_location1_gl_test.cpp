@@ -37,23 +37,6 @@ protected:
         scene->RegisterObjectType("character", &CreateCharacter);
     }
 
-    // The window rectangle (y downwards) of an object's picture.
-    static void WindowBox(cObject* o, int& x0, int& y0, int& x1, int& y1)
-    {
-        const float* box = o->GetBoundingBox();
-        const matrix& w = o->GetTransform().GetWorld();
-        x0 = int(box[0] + w.m[3][0]);
-        x1 = int(box[3] + w.m[3][0]);
-        y0 = int(768 - (box[4] + w.m[3][1]));
-        y1 = int(768 - (box[1] + w.m[3][1]));
-    }
-    static void WindowCentre(cObject* o, int& x, int& y)
-    {
-        int x0, y0, x1, y1;
-        WindowBox(o, x0, y0, x1, y1);
-        x = (x0 + x1) / 2;
-        y = (y0 + y1) / 2;
-    }
     // The line laid out in the speaker's cloud.
     static std::u16string Said(cForm* speaker)
     {

@@ -50,6 +50,15 @@ inline int Count(const platform::gpu::Image& frame, int x0, int y0, int x1, int 
     return n;
 }
 
+// The centre of an object's picture in the window (y downwards).
+inline void WindowCentre(cObject* o, int& x, int& y)
+{
+    const float* box = o->GetBoundingBox();
+    const matrix& w = o->GetTransform().GetWorld();
+    x = int((box[0] + box[3]) / 2 + w.m[3][0]);
+    y = int(768 - ((box[1] + box[4]) / 2 + w.m[3][1]));
+}
+
 class PanelGlTest : public widgettest::GlWidgetTest {
 protected:
     PanelGlTest(const char* className, std::vector<const char*> extraGenerators = {},
