@@ -143,7 +143,9 @@ MotionData Slide(float offX, float onX, float y)
     return m;
 }
 
-// The bubble: hidden while moving, fades in to speak, out when done:
+// The bubble, standing where its speaker stops (a sibling of the body, so
+// the line is found at "cloud/text"): hidden while the body moves, fades in
+// to speak, out when done:
 // keys 0 and 1 clear, 2 whole, 3 and 4 clear.
 MotionData BubbleFade(float x, float y)
 {
@@ -212,8 +214,8 @@ bool GenerateDialogs(const Context& ctx)
     // them, towards the middle.
     ok &= WriteMotionFile(dir + "/speaker_slide_left.motion", Slide(-240, 24, 90));
     ok &= WriteMotionFile(dir + "/speaker_slide_right.motion", Slide(1040, 800, 90));
-    ok &= WriteMotionFile(dir + "/speaker_bubble_left.motion", BubbleFade(120, 270));
-    ok &= WriteMotionFile(dir + "/speaker_bubble_right.motion", BubbleFade(-360, 270));
+    ok &= WriteMotionFile(dir + "/speaker_bubble_left.motion", BubbleFade(144, 360));
+    ok &= WriteMotionFile(dir + "/speaker_bubble_right.motion", BubbleFade(440, 360));
 
     // Pip in the workshop: awake and blinking, or preening.
     const std::string room = ctx.data + "/location1";

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/core/StringFunctions.h"
+#include "engine/gui/cButton.h"
 #include "game/core/cGameServices.h"
 #include "game/dialogs/cDialogManager.h"
 #include "tests/engine/gui/widget_support.h"
@@ -50,9 +51,9 @@ protected:
     void SetUp() override
     {
         std::string scenes = "<resources>" + Speaker("alice", true) + Speaker("bob", false) +
-                             "<resource name=\"skip_button\" type=\"scene_resource\"><object name=\"skip\">"
+                             "<resource name=\"skip_button\" type=\"scene_resource\">"
                              "<button name=\"skip\" model=\"knob\" local=\"1 0 0 0 1 0 0 0 1 900 20 0\"/>"
-                             "</object></resource></resources>";
+                             "</resource></resources>";
         folder.Write("speakers.resource", scenes);
         folder.Write("strings.xml", Strings());
         WidgetTest::SetUp();
@@ -228,8 +229,10 @@ TEST_F(DialogManagerTest, SkipEndsTheConversationBeforeTheFirstLineAndInTheMiddl
         else
             manager->StartDialog("room", c.name);
         EXPECT_TRUE(SkipShown());
-        // The skip button's handler.
-        ASSERT_TRUE(manager->FindByPath("skip/skip")->GetEventHandler("on_click"));
+        // The button itself carries the handler (clicked for real on the window's test).
+        cObject* button = manager->FindByPath("skip/skip");
+        ASSERT_TRUE(dynamic_cast<cButton*>(button));
+        ASSERT_TRUE(button->GetEventHandler("on_click"));
         manager->OnSkip();
         Frame(0.01f);
         EXPECT_EQ(manager->GetRemainingCount(), 0u);

@@ -42,12 +42,21 @@ inline int Count(const platform::gpu::Image& frame, int x0, int y0, int x1, int 
                  const std::function<bool(uint32_t)>& test)
 {
     int n = 0;
-    if (x1 > int(frame.width) || y1 > int(frame.height))
-        return -1;  // no frame, or one smaller than the rectangle
+    if (x0 < 0 || y0 < 0 || x1 > int(frame.width) || y1 > int(frame.height))
+        return -1;  // no frame, or a rectangle that leaves it
     for (int y = y0; y < y1; ++y)
         for (int x = x0; x < x1; ++x)
             n += test(frame.At(uint32_t(x), uint32_t(y)));
     return n;
+}
+
+// The centre of an object's picture in the window (y downwards).
+inline void WindowCentre(cObject* o, int& x, int& y)
+{
+    const float* box = o->GetBoundingBox();
+    const matrix& w = o->GetTransform().GetWorld();
+    x = int((box[0] + box[3]) / 2 + w.m[3][0]);
+    y = int(768 - ((box[1] + box[4]) / 2 + w.m[3][1]));
 }
 
 class PanelGlTest : public widgettest::GlWidgetTest {

@@ -21,15 +21,6 @@ using platform::gpu::Image;
 class Location1WithPanel : public PanelGlTest {
 protected:
     Location1WithPanel() : PanelGlTest("Location1PanelGlTest", {"location1"}, {"location1_texts"}) {}
-
-    // The centre of an object's picture in the window (y downwards).
-    static void WindowCentre(cObject* o, int& x, int& y)
-    {
-        const float* box = o->GetBoundingBox();
-        const matrix& w = o->GetTransform().GetWorld();
-        x = int((box[0] + box[3]) / 2 + w.m[3][0]);
-        y = int(768 - ((box[1] + box[4]) / 2 + w.m[3][1]));
-    }
 };
 
 TEST_F(Location1WithPanel, TheKeyFliesIntoASlotIsPickedUpAndOpensTheDoor)

@@ -12,13 +12,15 @@
 			<add_motion name="dialogue_start" first="1" last="2" length="0.2"/>
 			<add_motion name="dialogue_stop" first="1" last="2" length="0.2"/>
 			<add_motion name="move_out" first="2" last="3" length="0.4"/>
-			<geometry name="cloud" model="speaker_bubble_left" motion="speaker_bubble_left" local="1 0 0 0 1 0 0 0 1 120 270 -1">
-				<add_motion name="move_in" first="0" last="1" length="0.4"/>
-				<add_motion name="dialogue_start" first="1" last="2" length="0.2"/>
-				<add_motion name="dialogue_stop" first="2" last="3" length="0.2"/>
-				<add_motion name="move_out" first="3" last="4" length="0.4"/>
-				<text name="text" model="speaker_text_area" font_id="2" alignment="cc" local="1 0 0 0 1 0 0 0 1 30 45 -1"/>
-			</geometry>
+		</geometry>
+		<!-- The bubble stands beside the body, where the body stops to speak: it is
+		     clear while the body moves. -->
+		<geometry name="cloud" model="speaker_bubble_left" motion="speaker_bubble_left" local="1 0 0 0 1 0 0 0 1 144 360 -1">
+			<add_motion name="move_in" first="0" last="1" length="0.4"/>
+			<add_motion name="dialogue_start" first="1" last="2" length="0.2"/>
+			<add_motion name="dialogue_stop" first="2" last="3" length="0.2"/>
+			<add_motion name="move_out" first="3" last="4" length="0.4"/>
+			<text name="text" model="speaker_text_area" font_id="2" alignment="cc" local="1 0 0 0 1 0 0 0 1 30 45 -1"/>
 		</geometry>
 	</resource>
 	<resource name="parrot" type="scene_resource">
@@ -27,19 +29,20 @@
 			<add_motion name="dialogue_start" first="1" last="2" length="0.2"/>
 			<add_motion name="dialogue_stop" first="1" last="2" length="0.2"/>
 			<add_motion name="move_out" first="2" last="3" length="0.4"/>
-			<geometry name="cloud" model="speaker_bubble_right" motion="speaker_bubble_right" local="1 0 0 0 1 0 0 0 1 -360 270 -1">
-				<add_motion name="move_in" first="0" last="1" length="0.4"/>
-				<add_motion name="dialogue_start" first="1" last="2" length="0.2"/>
-				<add_motion name="dialogue_stop" first="2" last="3" length="0.2"/>
-				<add_motion name="move_out" first="3" last="4" length="0.4"/>
-				<text name="text" model="speaker_text_area" font_id="2" alignment="cc" local="1 0 0 0 1 0 0 0 1 30 45 -1"/>
-			</geometry>
+		</geometry>
+		<!-- The bubble stands beside the body, where the body stops to speak: it is
+		     clear while the body moves. -->
+		<geometry name="cloud" model="speaker_bubble_right" motion="speaker_bubble_right" local="1 0 0 0 1 0 0 0 1 440 360 -1">
+			<add_motion name="move_in" first="0" last="1" length="0.4"/>
+			<add_motion name="dialogue_start" first="1" last="2" length="0.2"/>
+			<add_motion name="dialogue_stop" first="2" last="3" length="0.2"/>
+			<add_motion name="move_out" first="3" last="4" length="0.4"/>
+			<text name="text" model="speaker_text_area" font_id="2" alignment="cc" local="1 0 0 0 1 0 0 0 1 30 45 -1"/>
 		</geometry>
 	</resource>
-	<!-- The skip button at the top right, in the game's one button look. -->
+	<!-- The skip button at the top right, in the game's one button look; it is
+	     the scene's top object, so it lands at "skip/skip" under the form. -->
 	<resource name="skip_button" type="scene_resource">
-		<object name="skip" local="1 0 0 0 1 0 0 0 1 0 0 -5">
-			<button name="skip" model="minigame_skip" local="1 0 0 0 1 0 0 0 1 860 700 0"/>
-		</object>
+		<button name="skip" model="minigame_skip" local="1 0 0 0 1 0 0 0 1 860 700 -5"/>
 	</resource>
 </resources>

@@ -1,0 +1,193 @@
+// location1's conversation and the hint button on the real window, the room,
+// the panel and the conversation form built as the game builds them: Pip's
+// perch clicked through SDL's queue starts the talk, a click shows the next
+// line, the skip button ends it; then the hint button, clicked with a full
+// charge, rings the key, the object the hint points at. The frames are kept in the
+// build tree (frames/panel_dialog_*.png).
+#include <gtest/gtest.h>
+
+#include "engine/app/cWin32Application.h"
+#include "engine/gui/cTextObject.h"
+#include "engine/gui/cTextVisual.h"
+#include "game/dialogs/cDialogManager.h"
+#include "game/location/cLocationForm.h"
+#include "game/objects/cCharacter.h"
+#include "game/panel/cGamePanel.h"
+#include "tests/game/panel/panel_gl_support.h"
+#include "platform/input/InputEventScript.h"
+#include "support/manual_clock.h"
+
+namespace {
+
+using namespace paneltest;
+using platform::gpu::Image;
+
+// The clouds' letters: pale on the dark cloud.
+bool IsInk(uint32_t c) { return Red(c) > 0xC0 && Green(c) > 0xC0 && Blue(c) > 0xB0; }
+
+class Location1Conversation : public PanelGlTest {
+protected:
+    Location1Conversation()
+        : PanelGlTest("DialogLocation1GlTest", {"location1", "dialogs", "particles", "minigames"}, {"location1_texts"})
+    {
+    }
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(PanelGlTest::SetUp());
+        scene->RegisterObjectType("character", &CreateCharacter);
+    }
+
+    // The line laid out in the speaker's cloud.
+    static std::u16string Said(cForm* speaker)
+    {
+        auto* text = dynamic_cast<cTextObject*>(speaker->FindByPath("cloud/text"));
+        return text && text->GetTextVisual() ? text->GetTextVisual()->GetText() : u"";
+    }
+};
+
+TEST_F(Location1Conversation, PipTalksALineIsClickedOnTheRestIsSkippedAndTheHintRingsItsTarget)
+{
+    // As the game builds them: the panel, then the conversations, then the
+    // location entered; the location puts the conversations in front of it.
+    auto* panel = new cGamePanel(nullptr);
+    auto* dialogs = new cDialogManager(nullptr);
+    auto* location = new cLocationForm("location1", nullptr);
+    location->SetParent(scene->GetRoot(), false);
+    cObject* perch = location->FindObject("perch");
+    ASSERT_TRUE(perch);
+    cForm* pip = dialogs->GetSpeaker("parrot");
+    cForm* heroine = dialogs->GetSpeaker("heroine");
+    ASSERT_TRUE(pip && heroine) << "the sample's speakers";
+    int perchX, perchY;
+    WindowCentre(perch, perchX, perchY);
+
+    platform::InputEventScript sdl(platform::InputEventScript::Target::SdlQueue);
+    sdl.MouseMove(20, 20);
+    ASSERT_TRUE(sdl.Ok());
+    auto click = [&](int x, int y) {
+        sdl.MouseMove(x, y);
+        sdl.MouseButton(0, true);
+    };
+    Image first, second, after, hinted;
+    std::u16string firstLine, secondLine;
+    int at = 0, waited = 0, skipX = 0, skipY = 0, hintX = 0, hintY = 0;
+    kit::ManualClock clock;
+    cWin32Application::GetInstance()->SetClock(&clock);
+    widgettest::SceneLoop game(0.05f, 800, false);
+    game.onFrame = [&](int) {
+        clock.Advance(0.05);
+        switch (at) {
+        case 0:
+            location->Show();
+            panel->Show();
+            panel->ShowClothes("location1");
+            panel->SetFormWorldZ(-1000.0f);
+            dialogs->MoveFormToBack();
+            dialogs->SetFormWorldZ(-1050.0f);
+            dialogs->Show();
+            ++at;
+            return true;
+        case 1:  // all at work: Pip's perch is clicked
+            if (location->GetState() != cForm::Working || panel->GetState() != cForm::Working)
+                return true;
+            click(perchX, perchY);
+            ++at;
+            return true;
+        case 2:
+            sdl.MouseButton(0, false);
+            ++at;
+            return true;
+        case 3:  // both have moved in and Pip says the first line; the click
+                 // comes well after the 0.2 s a line stands unskippable
+            if (dialogs->GetCurrentSpeaker() != pip || pip->GetMotionControl().IsAnyPlaying() || ++waited < 3)
+                return true;
+            firstLine = Said(pip);
+            first = Frame("dialog_first");
+            click(512, 400);
+            ++at;
+            return true;
+        case 4:
+            sdl.MouseButton(0, false);
+            ++at;
+            return true;
+        case 5:  // the heroine answers; the skip button is shown
+            if (dialogs->GetCurrentSpeaker() != heroine || heroine->GetMotionControl().IsAnyPlaying())
+                return true;
+            secondLine = Said(heroine);
+            second = Frame("dialog_second");
+            WindowCentre(dialogs->FindByPath("skip/skip"), skipX, skipY);
+            click(skipX, skipY);
+            ++at;
+            return true;
+        case 6:
+            sdl.MouseButton(0, false);
+            ++at;
+            return true;
+        case 7:  // skipped: both move out and the conversation is over
+            if (dialogs->IsActive() || dialogs->GetActiveSpeakerCount() > 0)
+                return true;
+            after = Frame("dialog_after");
+            // A full charge: the button is enabled at the next update.
+            progress->hintCharge = 1.0f;
+            ++at;
+            return true;
+        case 8:
+            WindowCentre(panel->FindChild("hint_button"), hintX, hintY);
+            click(hintX, hintY);
+            ++at;
+            return true;
+        case 9:
+            sdl.MouseButton(0, false);
+            waited = 0;
+            ++at;
+            return true;
+        case 10:  // the ring halfway through its clip
+            if (++waited < 10)
+                return true;
+            hinted = Frame("dialog_hint");
+            return false;
+        }
+        return false;
+    };
+    cWin32Application::GetInstance()->Run(&game);
+    cWin32Application::GetInstance()->SetClock(nullptr);
+    ASSERT_EQ(at, 10) << "the flow stopped early; " << dialogs->GetRemainingCount() << " lines left";
+
+    // Pip's first line and the heroine's answer, each in its speaker's cloud.
+    EXPECT_EQ(firstLine, u"Squawk! Tick-tock, tick-tock!");
+    EXPECT_EQ(secondLine, u"Hello, Pip. Where did your master go?");
+    // Inside the clouds where they stand to speak: the heroine's at x 144,
+    // Pip's at x 440, both 440 wide, their tops at window y 243.
+    const int pipText[4] = {460, 258, 860, 360}, herText[4] = {164, 258, 564, 360};
+    const auto letters = [](const Image& frame, const int* box) {
+        return Count(frame, box[0], box[1], box[2], box[3], IsInk);
+    };
+    EXPECT_GT(letters(first, pipText), 150) << "Pip's line is written in his cloud";
+    EXPECT_LT(letters(after, pipText), letters(first, pipText) / 4) << "and gone after";
+    EXPECT_GT(letters(second, herText), 150) << "the heroine's line in hers";
+    // The skip button ended the conversation with two lines left unsaid:
+    // Pip's second line never reached his cloud.
+    EXPECT_EQ(dialogs->GetRemainingCount(), 0u);
+    EXPECT_EQ(Said(pip), firstLine);
+
+    // The hint was used: the charge starts again and the ring stands over
+    // the object the hint points at, drawn there.
+    EXPECT_LT(progress->hintCharge, 0.1f);
+    cObject* fx = panel->FindChild("hint_fx");
+    ASSERT_TRUE(fx);
+    const matrix& ring = fx->GetTransform().GetWorld();
+    // With the talk over, the next useful thing is the key on the bench.
+    const matrix& key = location->FindObject("key")->GetTransform().GetWorld();
+    EXPECT_NEAR(ring.m[3][0], key.m[3][0], 1.0f);
+    EXPECT_NEAR(ring.m[3][1], key.m[3][1], 1.0f);
+    const int ringX = int(ring.m[3][0]), ringY = int(768 - ring.m[3][1]);
+    int changed = 0;
+    for (int y = ringY - 40; y < ringY + 40; ++y)
+        for (int x = ringX - 40; x < ringX + 40; ++x)
+            changed += after.At(uint32_t(x), uint32_t(y)) != hinted.At(uint32_t(x), uint32_t(y));
+    EXPECT_GT(changed, 500) << "the ring is drawn at (" << ringX << ", " << ringY << ")";
+    delete dialogs;
+    delete panel;
+}
+
+}
