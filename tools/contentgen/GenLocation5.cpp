@@ -12,6 +12,7 @@
 #include "tools/contentgen/Generator.h"
 #include "tools/contentgen/ModelWriter.h"
 #include "tools/contentgen/Shapes.h"
+#include "tools/contentgen/StoryArt.h"
 
 namespace {
 
@@ -136,6 +137,7 @@ bool GenerateLocation5(const Context& ctx)
         ok &= near("flute", Flute(solved), solved);
         ok &= near("glass", Window(240, solved), solved);
     }
+    ok &= WriteStoryArt(ctx, "location5");
     return ok;
 }
 

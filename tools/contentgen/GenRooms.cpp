@@ -13,6 +13,7 @@
 #include "tools/contentgen/ContentFiles.h"
 #include "tools/contentgen/Generator.h"
 #include "tools/contentgen/RoomArt.h"
+#include "tools/contentgen/StoryArt.h"
 #include "tools/contentgen/Shapes.h"
 
 namespace {
@@ -196,6 +197,7 @@ bool GenerateLocation2(const Context& ctx)
                      Tune({523.3, 659.3, 784.0, 659.3}, 0.25, 6.0, 4000.0));
     ok &= WriteBytes(ctx.data + "/sounds/location2_rustle.wav", Noise(0.4, false));
     ok &= WriteBytes(ctx.data + "/sounds/location2_creak.wav", Noise(0.7, true));
+    ok &= WriteStoryArt(ctx, "location2");
     return ok;
 }
 
@@ -208,6 +210,7 @@ bool GenerateLocation3(const Context& ctx)
     ok &= WriteObject(dir, "location3", "location3_telescope_up", Telescope(true), 300, 300);
     ok &= WriteObject(dir, "location3", "location3_door", DoorPicture(0xFF3A4A5A, 0xFF2A3A4A), 180, 360);
     ok &= WriteObject(dir, "location3", "location3_door_down", DoorPicture(0xFF4A4A4A, 0xFF34363A), 180, 360);
+    ok &= WriteStoryArt(ctx, "location3");
     return ok;
 }
 

@@ -134,8 +134,9 @@ namespace {
 
 // The library and the observatory on the real window, changed between by
 // the loader thread: clicks pushed through SDL's queue go through the
-// library's door, raise the telescope, go back and come again, and the
-// frames read back show the telescope still raised. The frames are written
+// library's door (opened, as its five locks would open it), carry the crank
+// to the telescope and raise it, go back and come again, and the frames
+// read back show the telescope still raised. The frames are written
 // to build/location2.png and build/location3.png to look at.
 class RoomsGl : public widgettest::GlWidgetTest {
 protected:
@@ -186,8 +187,9 @@ TEST_F(RoomsGl, TheObservatoryIsFoundAsItWasLeft)
     loader->StartLoader("location2", false);
     loader->Wait();
     // Window points (y downwards): the library's door, the observatory's
-    // door, the lowered telescope's tube, and where the raised tube stands.
-    const int libraryDoor[2] = {512, 368}, observatoryDoor[2] = {890, 438};
+    // door, the crank on its floor, the lowered telescope's tube, and where
+    // the raised tube stands.
+    const int libraryDoor[2] = {512, 368}, observatoryDoor[2] = {890, 438}, crank[2] = {728, 666};
     const int lowered[2] = {470, 450}, raised[2] = {520, 380};
     platform::InputEventScript sdl(platform::InputEventScript::Target::SdlQueue);
     auto press = [&](const int* at) {
@@ -199,21 +201,28 @@ TEST_F(RoomsGl, TheObservatoryIsFoundAsItWasLeft)
     widgettest::SceneLoop game(0.1f, 40, false);
     game.onFrame = [&](int frame) {
         loader->Wait();
-        if (cLocationInterface* current = cLocationInterface::sCurrent.Get())
+        cLocationInterface* current = cLocationInterface::sCurrent.Get();
+        if (current)
             if (rooms.empty() || rooms.back() != current->GetLocationName())
                 rooms.push_back(current->GetLocationName());
         switch (frame) {
-        case 3: library = RenderFrame(); press(libraryDoor); break;
-        case 10: first = RenderFrame(); press(lowered); break;
-        case 14: aimed = RenderFrame(); press(observatoryDoor); break;
-        case 22: press(libraryDoor); break;
-        case 30: again = RenderFrame(); return false;
+        case 3:
+            library = RenderFrame();
+            if (cObject* open = current ? current->FindObject("door.open") : nullptr)
+                open->SetVisible(true);
+            press(libraryDoor);
+            break;
+        case 10: first = RenderFrame(); press(crank); break;
+        case 13: press(lowered); break;
+        case 16: aimed = RenderFrame(); press(observatoryDoor); break;
+        case 24: press(libraryDoor); break;
+        case 32: again = RenderFrame(); return false;
         default: sdl.MouseButton(0, false); break;
         }
         return true;
     };
     cWin32Application::GetInstance()->Run(&game);
-    ASSERT_EQ(game.frame, 30);
+    ASSERT_EQ(game.frame, 32);
     ASSERT_EQ(again.width, 1024u);
     Save(library, "location2.png");
     Save(aimed, "location3.png");
