@@ -12,5 +12,6 @@
 		<geometry name="platens" model="location5_room_platens" tooltip="true" local="1 0 0 0 1 0 0 0 1 440 165 50"/>
 		<geometry name="flute" model="location5_room_flute" tooltip="true" local="1 0 0 0 1 0 0 0 1 880 60 50"/>
 		<geometry name="glass" model="location5_room_glass" tooltip="true" local="1 0 0 0 1 0 0 0 1 620 380 60"/>
+		<geometry name="globe_stand" model="location5_room_globe" tooltip="true" local="1 0 0 0 1 0 0 0 1 670 90 50"/>
 	</resource>
 </resources>

@@ -243,6 +243,34 @@ TEST(PuzzlesOnTheWindow, TheSkullsTubesSendEveryBeamHomeAndWin)
     EXPECT_LT(Count(set, 400, 185, 480, 192, blue), 20);
 }
 
+TEST(PuzzlesOnTheWindow, TheGlobesFiguresArePrickedInOrderAndWon)
+{
+    // Nothing pricked yet; the white house pricked at 2.0 s (the nail over it
+    // at window 440, 456) and the plaque naming the octopus faded in; the
+    // globe opening after the fifth prick (10.8 s).
+    const Played played = PlayInSublocation("globe", "location5", "location5_globe", "globe_stand", {0.4f, 2.7f, 12.6f});
+    ASSERT_TRUE(Won(played, 3));
+    auto sea = [](int r, int g, int b) { return b > 140 && b > r + 60 && b > g + 20; };
+    auto brass = [](int r, int g, int b) { return r > 150 && g > 110 && b < 90 && r > b + 80; };
+    auto purple = [](int r, int g, int b) { return r > 130 && b > 160 && g < 110; };
+    auto white = [](int r, int g, int b) { return r > 235 && g > 235 && b > 235; };
+    auto gold = [](int r, int g, int b) { return r > 220 && g > 170 && b < 90; };
+    const Image& start = played.Picture(0);
+    const Image& pricked = played.Picture(1);
+    // The globe's sea under the ruler and figures; the plaque's place bare.
+    EXPECT_GT(Count(start, 220, 150, 620, 550, sea), 40000);
+    EXPECT_LT(Count(start, 690, 488, 890, 588, brass), 200);
+    EXPECT_GT(Count(pricked, 410, 426, 470, 486, white), 150) << "the white house under the nail";
+    EXPECT_GT(Count(pricked, 690, 488, 890, 588, brass), 5000) << "the plaque faded in";
+    EXPECT_GT(Count(pricked, 690, 488, 890, 588, purple), 300) << "naming the octopus";
+    // The fifth prick: the north half lifting away from the keys inside.
+    EXPECT_GT(Count(played.Picture(2), 330, 260, 510, 440, gold), 1000);
+    EXPECT_LT(Count(played.Picture(2), 220, 150, 620, 550, sea), 2000);
+    // Back in the close-up: the globe stands open on its keys.
+    EXPECT_GT(Count(played.after, 504, 309, 584, 389, gold), 300);
+    EXPECT_LT(Count(played.after, 504, 309, 584, 389, sea), 20);
+}
+
 TEST(PuzzlesOnTheWindow, TheFlutesValvesArePressedInTheDrawnOrderAndWon)
 {
     // The sample presses the valves left to right; each group of events at
