@@ -245,10 +245,29 @@ TEST(PuzzlesOnTheWindow, TheSkullsTubesSendEveryBeamHomeAndWin)
 
 TEST(PuzzlesOnTheWindow, TheGlobesFiguresArePrickedInOrderAndWon)
 {
+    // The music room: its globe clicked opens the close-up, whose globe
+    // opens the puzzle; won, the close-up shows the globe open for good.
+    PuzzleRig rig(PuzzleRig::Device::Gl, {"globe", "location5", "location1_closeups"});
+    ASSERT_TRUE(rig.Ok());
+    auto* room = new cLocationForm("location5", nullptr);
+    room->SetParent(cSceneManager::GetInstance()->GetRoot(), false);
+    room->Show();
+    cObject* inRoom = room->FindObject("globe_stand");
+    auto* closeUp = dynamic_cast<cLocationForm*>(room->FindChild("location5_globe"));
+    cObject* onCloseUp = closeUp ? closeUp->FindObject("globe_stand") : nullptr;
+    auto* game = closeUp ? dynamic_cast<cMiniGame*>(closeUp->FindChild("globe")) : nullptr;
+    ASSERT_NE(inRoom, nullptr);
+    ASSERT_NE(onCloseUp, nullptr);
+    ASSERT_NE(game, nullptr) << "made while the close-up's scenario was read";
+    ASSERT_TRUE(ClickToOpen(rig, inRoom, [&] { return room->GetOpenSublocation() == closeUp && closeUp->IsVisible(); }));
+    SeedFromSolution(rig, "globe");
+    ASSERT_TRUE(ClickToOpen(rig, onCloseUp, [&] { return game->IsVisible(); }));
     // Nothing pricked yet; the white house pricked at 2.0 s (the nail over it
     // at window 440, 456) and the plaque naming the octopus faded in; the
     // globe opening after the fifth prick (10.8 s).
-    const Played played = PlayInSublocation("globe", "location5", "location5_globe", "globe_stand", {0.4f, 2.7f, 12.6f});
+    const Played played = PlayOpened(rig, game, "globe", {0.4f, 2.7f, 12.6f}, [&] {
+        return closeUp->GetCurrentStateName() == "open" && !onCloseUp->IsVisible();
+    });
     ASSERT_TRUE(Won(played, 3));
     auto sea = [](int r, int g, int b) { return b > 140 && b > r + 60 && b > g + 20; };
     auto brass = [](int r, int g, int b) { return r > 150 && g > 110 && b < 90 && r > b + 80; };
