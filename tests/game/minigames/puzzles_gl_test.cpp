@@ -276,7 +276,9 @@ TEST(PuzzlesOnTheWindow, TheGlobesFiguresArePrickedInOrderAndWon)
     auto gold = [](int r, int g, int b) { return r > 220 && g > 170 && b < 90; };
     const Image& start = played.Picture(0);
     const Image& pricked = played.Picture(1);
-    // The globe's sea under the ruler and figures; the plaque's place bare.
+    // The frame faded in down the left (nothing stopped its fade), the
+    // globe's sea under the ruler and figures, the plaque's place bare.
+    EXPECT_GT(Count(start, 99, 150, 111, 550, brass), 3000);
     EXPECT_GT(Count(start, 220, 150, 620, 550, sea), 40000);
     EXPECT_LT(Count(start, 690, 488, 890, 588, brass), 200);
     EXPECT_GT(Count(pricked, 410, 426, 470, 486, white), 150) << "the white house under the nail";
