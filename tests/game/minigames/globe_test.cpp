@@ -1,7 +1,7 @@
 // The globe puzzle: the globe's and the ruler's drags in window pixels with
 // the clip's wrap and clamp, a clip without length, a prick out of turn,
-// input ignored while a clip plays, and the win by the sample's solution
-// (the opening played before the victory).
+// input ignored while a clip plays, the win by the sample's solution
+// (the opening played before the victory), and a fresh start when reopened.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -179,6 +179,22 @@ TEST_F(Globe, PressesAndDragsAreIgnoredWhileAClipPlays)
     EXPECT_FALSE(clickedDuringClip);
     EXPECT_EQ(game->GetStep(), 1);
     EXPECT_FLOAT_EQ(game->GetGlobeTime(), globeBefore) << "a drag started during the clip never takes hold";
+}
+
+TEST_F(Globe, AGameClosedHalfWayReopensAtTheFirstFigureWithNoPlaqueLit)
+{
+    rig.Play(game, UpToClick(1), UpToClick(1).back().time + 1.0f);
+    ASSERT_EQ(game->GetStep(), 1);
+    ASSERT_FLOAT_EQ(Alpha(game->GetPlaque(0)), 1.0f);
+    game->Hide();
+    rig.Run({}, 2, [&](float) { return !game->IsVisible(); });
+    ASSERT_FALSE(game->IsVisible());
+    rig.Open(game);
+    EXPECT_EQ(game->GetStep(), 0);
+    EXPECT_EQ(game->GetTarget(), 0);
+    EXPECT_FLOAT_EQ(game->GetRulerTime(), 0.0f);
+    for (int i = 0; i < cGlobeGame::kPlaques; ++i)
+        EXPECT_FLOAT_EQ(Alpha(game->GetPlaque(i)), 0.0f) << cGlobeGame::kPlaqueNames[i];
 }
 
 TEST_F(Globe, TheFifthPrickOpensTheGlobeThenWins)
