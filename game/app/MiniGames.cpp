@@ -11,6 +11,7 @@
 #include "game/minigames/fan/cFanGame.h"
 #include "game/minigames/fingers/cFingersGame.h"
 #include "game/minigames/glass/cGlassGame.h"
+#include "game/minigames/globe/cGlobeGame.h"
 #include "game/minigames/hammer/cHammerGame.h"
 #include "game/minigames/key/cKeyGame.h"
 #include "game/minigames/l10_terminal/cL10TerminalGame.h"
@@ -38,6 +39,7 @@ void RegisterMiniGames()
     RegisterWireGame();
     RegisterKeyGame();
     RegisterGlassGame();
+    RegisterGlobeGame();
     RegisterDeviceGame();
     RegisterFingersGame();
     RegisterFacesGame();

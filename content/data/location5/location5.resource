@@ -2,7 +2,7 @@
 <!-- location5, the music room: striped wallpaper over a parquet floor (the
      room), a grand piano with a skull grinning on its lid, a music box of
      rollers on a side table, a flute on its stand, and the round window of
-     leaded glass. Each of the four opens its close-up, where its puzzle is
+     leaded glass. Each of the four, and the globe on its stand, opens its close-up, where its puzzle is
      played; a solved one stays solved and lights a lamp by it. The great
      clock's face waits for its works; the lens, the things it searches for,
      and Pip. -->
@@ -14,11 +14,13 @@
 		<geometry name="platens" model="location5_room_platens" tooltip="true" local="1 0 0 0 1 0 0 0 1 440 165 50"/>
 		<geometry name="flute" model="location5_room_flute" tooltip="true" local="1 0 0 0 1 0 0 0 1 880 60 50"/>
 		<geometry name="glass" model="location5_room_glass" tooltip="true" local="1 0 0 0 1 0 0 0 1 620 380 60"/>
-		<!-- An amber lamp by each of the four, lit once its puzzle is solved. -->
+		<geometry name="globe_stand" model="location5_room_globe" tooltip="true" local="1 0 0 0 1 0 0 0 1 670 90 50"/>
+		<!-- An amber lamp by each of the five, lit once its puzzle is solved. -->
 		<geometry name="lamp_skull" model="location5_lamp" ignore="true" visible="0" local="1 0 0 0 1 0 0 0 1 250 460 40"/>
 		<geometry name="lamp_platens" model="location5_lamp" ignore="true" visible="0" local="1 0 0 0 1 0 0 0 1 480 300 40"/>
 		<geometry name="lamp_flute" model="location5_lamp" ignore="true" visible="0" local="1 0 0 0 1 0 0 0 1 900 30 40"/>
 		<geometry name="lamp_glass" model="location5_lamp" ignore="true" visible="0" local="1 0 0 0 1 0 0 0 1 600 380 40"/>
+		<geometry name="lamp_globe" model="location5_lamp" ignore="true" visible="0" local="1 0 0 0 1 0 0 0 1 650 90 40"/>
 		<!-- The great clock's face: its works are missing; the gear and the
 		     clockwork, used on it, are seen fitted in the hole of the dial. -->
 		<geometry name="clock" model="location5_clock" tooltip="true" local="1 0 0 0 1 0 0 0 1 20 440 55">

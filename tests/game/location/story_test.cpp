@@ -234,7 +234,7 @@ TEST_F(Story, TheEngineRoomsHatchTakesTheCleanKeyOnlyOnceEverythingIsMended)
 TEST_F(Story, TheMusicRoomEndsTheGameOnceTheClockHasItsWorksAndEveryLampBurns)
 {
     cLocationForm* room = EnterRoom("location5", {"location5", "location1_closeups", "skull", "platens", "tube",
-                                                  "glass"});
+                                                  "glass", "globe"});
     ASSERT_EQ(room->GetCurrentStateName(), "main");
     ClickOnDrawn(room->FindObject("clock"));
     EXPECT_TRUE(Said("location5/clock_empty"));
@@ -249,6 +249,7 @@ TEST_F(Story, TheMusicRoomEndsTheGameOnceTheClockHasItsWorksAndEveryLampBurns)
         {"skull", "location5_skull", "skull_stand", "lamp_skull"},
         {"platens", "location5_platens", "music_box", "lamp_platens"},
         {"flute", "location5_tube", "flute", "lamp_flute"},
+        {"glass", "location5_glass", "window", "lamp_glass"},
     };
     for (const Puzzle& p : puzzles) {
         ASSERT_NO_FATAL_FAILURE(Solve(room, p));
@@ -257,7 +258,7 @@ TEST_F(Story, TheMusicRoomEndsTheGameOnceTheClockHasItsWorksAndEveryLampBurns)
     EXPECT_FALSE(progress.restartRequested);
     // The last close-up left: the ending, the credits, a new game next time
     // and the main menu.
-    ASSERT_NO_FATAL_FAILURE(Solve(room, {"glass", "location5_glass", "window", "lamp_glass"}));
+    ASSERT_NO_FATAL_FAILURE(Solve(room, {"globe_stand", "location5_globe", "globe_stand", "lamp_globe"}));
     Settle(0.5f);
     EXPECT_EQ(room->GetCurrentStateName(), "finished");
     EXPECT_TRUE(progress.restartRequested);

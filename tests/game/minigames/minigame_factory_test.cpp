@@ -21,6 +21,7 @@
 #include "game/minigames/fan/cFanGame.h"
 #include "game/minigames/fingers/cFingersGame.h"
 #include "game/minigames/glass/cGlassGame.h"
+#include "game/minigames/globe/cGlobeGame.h"
 #include "game/minigames/hammer/cHammerGame.h"
 #include "game/minigames/key/cKeyGame.h"
 #include "game/minigames/l10_terminal/cL10TerminalGame.h"
@@ -75,6 +76,7 @@ TEST(MiniGameFactory, EachPuzzleComesAsItsClassWithItsSceneUnderTheLocation)
         {"wire", [](cMiniGame* g) { return dynamic_cast<cWireGame*>(g) != nullptr; }},
         {"platens", [](cMiniGame* g) { return dynamic_cast<cPlatensGame*>(g) != nullptr; }},
         {"glass", [](cMiniGame* g) { return dynamic_cast<cGlassGame*>(g) != nullptr; }},
+        {"globe", [](cMiniGame* g) { return dynamic_cast<cGlobeGame*>(g) != nullptr; }},
         {"faces", [](cMiniGame* g) { return dynamic_cast<cFacesGame*>(g) != nullptr; }},
         {"tower", [](cMiniGame* g) { return dynamic_cast<cTowerGame*>(g) != nullptr; }},
         {"triangles", [](cMiniGame* g) { return dynamic_cast<cTrianglesGame*>(g) != nullptr; }},
