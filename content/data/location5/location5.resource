@@ -16,16 +16,16 @@
 		<geometry name="glass" model="location5_room_glass" tooltip="true" local="1 0 0 0 1 0 0 0 1 620 380 60"/>
 		<geometry name="globe_stand" model="location5_room_globe" tooltip="true" local="1 0 0 0 1 0 0 0 1 670 90 50"/>
 		<!-- An amber lamp by each of the five, lit once its puzzle is solved. -->
-		<geometry name="lamp_skull" model="location5_lamp" ignore="true" visible="0" local="1 0 0 0 1 0 0 0 1 250 460 40"/>
-		<geometry name="lamp_platens" model="location5_lamp" ignore="true" visible="0" local="1 0 0 0 1 0 0 0 1 480 300 40"/>
-		<geometry name="lamp_flute" model="location5_lamp" ignore="true" visible="0" local="1 0 0 0 1 0 0 0 1 900 30 40"/>
-		<geometry name="lamp_glass" model="location5_lamp" ignore="true" visible="0" local="1 0 0 0 1 0 0 0 1 600 380 40"/>
+		<geometry name="lamp_skull" model="location5_lamp" ignore="true" visible="0" local="1 0 0 0 1 0 0 0 1 222 380 40"/>
+		<geometry name="lamp_platens" model="location5_lamp" ignore="true" visible="0" local="1 0 0 0 1 0 0 0 1 524 316 40"/>
+		<geometry name="lamp_flute" model="location5_lamp" ignore="true" visible="0" local="1 0 0 0 1 0 0 0 1 880 330 40"/>
+		<geometry name="lamp_glass" model="location5_lamp" ignore="true" visible="0" local="1 0 0 0 1 0 0 0 1 585 380 40"/>
 		<geometry name="lamp_globe" model="location5_lamp" ignore="true" visible="0" local="1 0 0 0 1 0 0 0 1 650 90 40"/>
 		<!-- The great clock's face: its works are missing; the gear and the
 		     clockwork, used on it, are seen fitted in the hole of the dial. -->
 		<geometry name="clock" model="location5_clock" tooltip="true" local="1 0 0 0 1 0 0 0 1 20 440 55">
-			<geometry name="gear" model="location5_clock_gear" visible="0" local="1 0 0 0 1 0 0 0 1 60 86 -2"/>
-			<geometry name="spring" model="location5_clock_spring" visible="0" local="1 0 0 0 1 0 0 0 1 92 86 -1"/>
+			<geometry name="gear" model="location5_clock_gear" visible="0" local="1 0 0 0 1 0 0 0 1 76 126 -2"/>
+			<geometry name="spring" model="location5_clock_spring" visible="0" local="1 0 0 0 1 0 0 0 1 76 126 -1"/>
 		</geometry>
 		<!-- The lens starts the search for the bell, the tuning fork and the
 		     sheet of music lying about ("ispy"). -->
