@@ -10,8 +10,9 @@
 		          local="1 0 0 0 1 0 0 0 1 0 0 100"/>
 		<geometry name="telescope" model="location3_telescope" tooltip="true" local="1 0 0 0 1 0 0 0 1 360 200 50"/>
 		<geometry name="telescope_up" model="location3_telescope_up" local="1 0 0 0 1 0 0 0 1 360 200 50"/>
-		<!-- The puzzles' close-ups, each shown small where it stands. -->
-		<geometry name="statue" model="location3_statue_view" tooltip="true" local="0.2 0 0 0 0.2 0 0 0 1 80 120 60"/>
+		<!-- The puzzles' close-ups, each shown small where it stands (the idol
+		     on the floor before the door down). -->
+		<geometry name="statue" model="location3_statue_view" tooltip="true" local="0.2 0 0 0 0.2 0 0 0 1 40 5 60"/>
 		<geometry name="faces" model="location3_faces_view" tooltip="true" local="0.2 0 0 0 0.2 0 0 0 1 250 560 60"/>
 		<geometry name="tower" model="location3_tower_view" tooltip="true" local="0.2 0 0 0 0.2 0 0 0 1 420 560 60"/>
 		<geometry name="triangles" model="location3_triangles_view" tooltip="true" local="0.2 0 0 0 0.2 0 0 0 1 600 560 60"/>
@@ -23,7 +24,7 @@
 			<geometry name="open" model="location3_door_down_open" visible="0" local="1 0 0 0 1 0 0 0 1 0 0 -1"/>
 		</geometry>
 		<!-- An amber lamp by each close-up, lit once its puzzle is solved. -->
-		<geometry name="lamp_statue" model="location3_lamp" ignore="true" visible="0" local="1 0 0 0 1 0 0 0 1 290 230 40"/>
+		<geometry name="lamp_statue" model="location3_lamp" ignore="true" visible="0" local="1 0 0 0 1 0 0 0 1 205 60 40"/>
 		<geometry name="lamp_faces" model="location3_lamp" ignore="true" visible="0" local="1 0 0 0 1 0 0 0 1 337 718 40"/>
 		<geometry name="lamp_tower" model="location3_lamp" ignore="true" visible="0" local="1 0 0 0 1 0 0 0 1 507 718 40"/>
 		<geometry name="lamp_triangles" model="location3_lamp" ignore="true" visible="0" local="1 0 0 0 1 0 0 0 1 687 718 40"/>
@@ -36,7 +37,7 @@
 		<geometry name="lens" model="location3_lens" tooltip="true" local="1 0 0 0 1 0 0 0 1 270 40 45"/>
 		<geometry name="compass" model="location3_compass" ispy="true" local="1 0 0 0 1 0 0 0 1 960 560 40"/>
 		<geometry name="coin" model="location3_coin" ispy="true" local="1 0 0 0 1 0 0 0 1 820 100 40"/>
-		<geometry name="scroll" model="location3_scroll" ispy="true" local="1 0 0 0 1 0 0 0 1 150 30 40"/>
+		<geometry name="scroll" model="location3_scroll" ispy="true" local="1 0 0 0 1 0 0 0 1 400 20 40"/>
 		<!-- Pip on his perch in the corner. -->
 		<geometry name="perch" model="location3_perch" tooltip="true" local="1 0 0 0 1 0 0 0 1 940 20 55"/>
 		<character name="parrot_blink" model="location3_parrot_blink" set="parrot" prob="3"
