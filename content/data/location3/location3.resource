@@ -15,6 +15,7 @@
 		<geometry name="tower" model="location3_tower_view" tooltip="true" local="0.2 0 0 0 0.2 0 0 0 1 420 560 60"/>
 		<geometry name="triangles" model="location3_triangles_view" tooltip="true" local="0.2 0 0 0 0.2 0 0 0 1 600 560 60"/>
 		<geometry name="picture" model="location3_picture_view" tooltip="true" local="0.2 0 0 0 0.2 0 0 0 1 760 560 60"/>
+		<geometry name="scope_tube" model="location3_periscope_tube" tooltip="true" local="1 0 0 0 1 0 0 0 1 676 170 55"/>
 		<geometry name="door" model="location3_door" tooltip="true" local="1 0 0 0 1 0 0 0 1 800 150 60"/>
 		<geometry name="door_down" model="location3_door_down" tooltip="true" local="1 0 0 0 1 0 0 0 1 60 150 60"/>
 	</resource>

@@ -97,6 +97,28 @@ TEST(PuzzlesOnTheWindow, TheTowerBallsAreSortedFromTheirCloseUpAndWon)
     EXPECT_GT(Count(sorted, 502, 198, 522, 218, green), 200);
 }
 
+TEST(PuzzlesOnTheWindow, ThePeriscopeFollowsItsTrailFromItsCloseUpAndWins)
+{
+    // Home; then after the last step (its click at 17.4 s, 0.4 s to glide).
+    const Played played = PlayInCloseUp("periscope", "location3_periscope", "view", "solved", {0.4f, 18.0f});
+    ASSERT_TRUE(Won(played, 2));
+    const Image& home = played.Picture(0);
+    const Image& end = played.Picture(1);
+    auto golden = [](int r, int g, int b) { return r > 220 && g > 170 && b < 120; };
+    auto lawn = [](int r, int g, int b) { return g > r + 15 && g > b + 10 && g < 110; };
+    auto lamp = [](int r, int g, int b) { return g > 170 && g > r + 80 && g > b + 60; };
+    // The eyepiece (window 330, 298): the first lantern, then the
+    // clockmaker's lit window with its shutters gone.
+    EXPECT_GT(Count(home, 320, 288, 340, 308, golden), 250);
+    EXPECT_LT(Count(home, 295, 262, 345, 300, golden), 900);
+    EXPECT_GT(Count(end, 295, 262, 345, 300, golden), 1200);
+    // At home the view reaches far right of the housing; the clip keeps it inside.
+    EXPECT_LT(Count(home, 935, 60, 1020, 400, lawn), 20);
+    // The lamp green on the trail throughout.
+    EXPECT_GT(Count(home, 708, 476, 732, 500, lamp), 200);
+    EXPECT_GT(Count(end, 708, 476, 732, 500, lamp), 200);
+}
+
 TEST(PuzzlesOnTheWindow, TheTrianglesAreTurnedHomeFromTheirCloseUpAndWon)
 {
     // The start its solution input was written for: the numbers of
