@@ -184,4 +184,28 @@ TEST_F(Periscope, The29StepsWinAtTheLastStepAndALaterClickIsIgnored)
     EXPECT_EQ(outcome.result, "win");
 }
 
+TEST(PeriscopeWithoutItsView, TheRouteStillPlaysWhenTheViewIsGone)
+{
+    PuzzleRig rig(PuzzleRig::Device::Null, {"periscope"});
+    ASSERT_TRUE(rig.Ok());
+    auto* game = dynamic_cast<cPeriscopeGame*>(rig.Make("periscope"));
+    ASSERT_NE(game, nullptr);
+    // The view and its window leave the tree before the game is opened.
+    delete game->FindChild("esb");
+    EXPECT_EQ(game->GetView(), nullptr);
+    EXPECT_EQ(game->GetWindow(), nullptr);
+    rig.Open(game);
+    std::string text;
+    float t = 0.5f;
+    for (char c : std::string("urc")) {
+        text += "click " + std::to_string(t) + " " + Button(c) + "\n";
+        t += 0.6f;
+    }
+    rig.Run(Events(text), t + 0.5f, [](float) { return false; });
+    EXPECT_EQ(game->GetIndex(), 0) << "home again";
+    EXPECT_FALSE(game->IsOffRoute());
+    EXPECT_FALSE(game->IsMoving());
+    EXPECT_FALSE(game->IsReturning());
+}
+
 }
