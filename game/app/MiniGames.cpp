@@ -18,6 +18,7 @@
 #include "game/minigames/l6_box/cL6BoxGame.h"
 #include "game/minigames/lock/cLockGame.h"
 #include "game/minigames/phone/cPhoneGame.h"
+#include "game/minigames/periscope/cPeriscopeGame.h"
 #include "game/minigames/picture/cPictureGame.h"
 #include "game/minigames/platens/cPlatensGame.h"
 #include "game/minigames/safe/cSafeGame.h"
@@ -38,6 +39,7 @@ void RegisterMiniGames()
     RegisterBagGame();
     RegisterWireGame();
     RegisterKeyGame();
+    RegisterPeriscopeGame();
     RegisterGlassGame();
     RegisterGlobeGame();
     RegisterDeviceGame();

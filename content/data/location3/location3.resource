@@ -17,18 +17,21 @@
 		<geometry name="tower" model="location3_tower_view" tooltip="true" local="0.2 0 0 0 0.2 0 0 0 1 420 560 60"/>
 		<geometry name="triangles" model="location3_triangles_view" tooltip="true" local="0.2 0 0 0 0.2 0 0 0 1 600 560 60"/>
 		<geometry name="picture" model="location3_picture_view" tooltip="true" local="0.2 0 0 0 0.2 0 0 0 1 760 560 60"/>
+		<geometry name="scope_tube" model="location3_periscope_tube" tooltip="true" local="1 0 0 0 1 0 0 0 1 676 170 55"/>
 		<geometry name="door" model="location3_door" tooltip="true" local="1 0 0 0 1 0 0 0 1 800 150 60"/>
-		<!-- The door down is locked until the five lamps burn; then it stands
+		<!-- The door down is locked until the six lamps burn; then it stands
 		     open, its child "door_down.open". -->
 		<geometry name="door_down" model="location3_door_down" tooltip="true" local="1 0 0 0 1 0 0 0 1 60 150 60">
 			<geometry name="open" model="location3_door_down_open" visible="0" local="1 0 0 0 1 0 0 0 1 0 0 -1"/>
 		</geometry>
-		<!-- An amber lamp by each close-up, lit once its puzzle is solved. -->
+		<!-- An amber lamp by each close-up (on the periscope's head for the
+		     periscope), lit once its puzzle is solved. -->
 		<geometry name="lamp_statue" model="location3_lamp" ignore="true" visible="0" local="1 0 0 0 1 0 0 0 1 205 60 40"/>
 		<geometry name="lamp_faces" model="location3_lamp" ignore="true" visible="0" local="1 0 0 0 1 0 0 0 1 337 718 40"/>
 		<geometry name="lamp_tower" model="location3_lamp" ignore="true" visible="0" local="1 0 0 0 1 0 0 0 1 507 718 40"/>
 		<geometry name="lamp_triangles" model="location3_lamp" ignore="true" visible="0" local="1 0 0 0 1 0 0 0 1 687 718 40"/>
 		<geometry name="lamp_picture" model="location3_lamp" ignore="true" visible="0" local="1 0 0 0 1 0 0 0 1 847 718 40"/>
+		<geometry name="lamp_periscope" model="location3_lamp" ignore="true" visible="0" local="1 0 0 0 1 0 0 0 1 715 496 40"/>
 		<!-- The crank the telescope is raised with: picked up, it is carried
 		     on the cursor to the telescope. -->
 		<geometry name="crank" model="location3_crank" tooltip="true" local="1 0 0 0 1 0 0 0 1 680 70 45"/>

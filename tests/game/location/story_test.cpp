@@ -154,7 +154,7 @@ TEST_F(Story, TheLibrarysFiveLocksLightTheirLampsAndTheLampsOpenTheDoor)
 TEST_F(Story, TheCrankRaisesTheTelescopeAndTheObservatorysLampsOpenTheWayDown)
 {
     cLocationForm* room = EnterRoom("location3", {"location3", "minigames", "statue", "faces", "tower",
-                                                  "triangles", "picture"});
+                                                  "triangles", "picture", "periscope"});
     ASSERT_EQ(room->GetCurrentStateName(), "lowered");
     ClickOnDrawn(room->FindObject("telescope"));
     EXPECT_TRUE(Said("location3/telescope_stuck"));
@@ -168,7 +168,7 @@ TEST_F(Story, TheCrankRaisesTheTelescopeAndTheObservatorysLampsOpenTheWayDown)
     EXPECT_TRUE(room->FindObject("telescope_up")->IsVisible());
     EXPECT_FALSE(crank->IsVisible());
     EXPECT_EQ(room->GetCurrentStateName(), "aimed");
-    // The door down stays shut until the five lamps burn.
+    // The door down stays shut until the six lamps burn.
     ClickOnDrawn(room->FindObject("door_down"));
     EXPECT_TRUE(Said("location3/door_down_locked"));
     const Puzzle puzzles[] = {
@@ -177,6 +177,7 @@ TEST_F(Story, TheCrankRaisesTheTelescopeAndTheObservatorysLampsOpenTheWayDown)
         {"tower", "location3_tower", "view", "lamp_tower"},
         {"triangles", "location3_triangles", "view", "lamp_triangles"},
         {"picture", "location3_picture", "view", "lamp_picture"},
+        {"scope_tube", "location3_periscope", "view", "lamp_periscope"},
     };
     for (const Puzzle& p : puzzles)
         ASSERT_NO_FATAL_FAILURE(Solve(room, p));

@@ -30,6 +30,7 @@
 #include "game/minigames/safe/cSafeGame.h"
 #include "game/minigames/terminal/cTerminalGame.h"
 #include "game/minigames/phone/cPhoneGame.h"
+#include "game/minigames/periscope/cPeriscopeGame.h"
 #include "game/minigames/picture/cPictureGame.h"
 #include "game/minigames/statue/cStatueGame.h"
 #include "game/minigames/tower/cTowerGame.h"
@@ -98,6 +99,7 @@ TEST(MiniGameFactory, EachPuzzleComesAsItsClassWithItsSceneUnderTheLocation)
         {"code_enter1", [](cMiniGame* g) { return dynamic_cast<cCodeEnter1Game*>(g) != nullptr; }},
         {"l10_terminal", [](cMiniGame* g) { return dynamic_cast<cL10TerminalGame*>(g) != nullptr; }},
         {"safe", [](cMiniGame* g) { return dynamic_cast<cSafeGame*>(g) != nullptr; }},
+        {"periscope", [](cMiniGame* g) { return dynamic_cast<cPeriscopeGame*>(g) != nullptr; }},
     };
     // The reading case's lock has no frame: its class and its own scene.
     cMiniGame* reading = CreateMiniGame(rig.GetLocation(), "code_enter2");

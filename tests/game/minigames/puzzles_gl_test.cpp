@@ -97,6 +97,56 @@ TEST(PuzzlesOnTheWindow, TheTowerBallsAreSortedFromTheirCloseUpAndWon)
     EXPECT_GT(Count(sorted, 502, 198, 522, 218, green), 200);
 }
 
+TEST(PuzzlesOnTheWindow, ThePeriscopeIsFoundInTheObservatoryAndFollowsItsTrailToTheWin)
+{
+    // The observatory, its brass periscope clicked, then the close-up's eyepiece.
+    PuzzleRig rig(PuzzleRig::Device::Gl, {"location3", "periscope"});
+    ASSERT_TRUE(rig.Ok());
+    auto* room = new cLocationForm("location3", nullptr);
+    room->SetParent(cSceneManager::GetInstance()->GetRoot(), false);
+    room->Show();
+    cObject* tube = room->FindObject("scope_tube");
+    cLocationInterface* sublocation = room->GetSublocation("location3_periscope");
+    auto* closeUp = sublocation ? dynamic_cast<cLocationForm*>(sublocation->GetForm()) : nullptr;
+    cObject* eyepiece = closeUp ? closeUp->FindObject("view") : nullptr;
+    auto* game = closeUp ? dynamic_cast<cMiniGame*>(closeUp->FindChild("periscope")) : nullptr;
+    ASSERT_NE(tube, nullptr);
+    ASSERT_NE(eyepiece, nullptr);
+    ASSERT_NE(game, nullptr) << "made while the close-up's scenario was read";
+    rig.Idle(0.3f);
+    const Image inRoom = rig.Capture();
+    PuzzleRig::SaveFrame(inRoom, "periscope_room");
+    // The tube's brass between the telescope and the door.
+    auto brass = [](int r, int g, int b) { return r > 180 && g > 130 && b < 110 && r > b + 80; };
+    EXPECT_GT(Count(inRoom, 718, 400, 742, 500, brass), 1000);
+    ASSERT_TRUE(ClickToOpen(rig, tube, [&] { return room->GetOpenSublocation() == closeUp && closeUp->IsVisible(); }));
+    const Image shown = rig.Capture();
+    PuzzleRig::SaveFrame(shown, "periscope_closeup");
+    // The close-up's eyepiece over the room: the brass bezel left of the lantern.
+    EXPECT_GT(Count(shown, 200, 290, 216, 306, brass), 150);
+    ASSERT_TRUE(ClickToOpen(rig, eyepiece, [&] { return game->IsVisible(); }));
+
+    // Home; then after the last step (its click at 17.4 s, 0.4 s to glide).
+    const Played played = PlayOpened(rig, game, "periscope", {0.4f, 18.0f},
+                                     [&] { return closeUp->GetCurrentStateName() == "solved"; });
+    ASSERT_TRUE(Won(played, 2));
+    const Image& home = played.Picture(0);
+    const Image& end = played.Picture(1);
+    auto golden = [](int r, int g, int b) { return r > 220 && g > 170 && b < 120; };
+    auto lawn = [](int r, int g, int b) { return g > r + 15 && g > b + 10 && g < 110; };
+    auto lamp = [](int r, int g, int b) { return g > 170 && g > r + 80 && g > b + 60; };
+    // The eyepiece (window 330, 298): the first lantern, then the
+    // clockmaker's lit window with its shutters gone.
+    EXPECT_GT(Count(home, 320, 288, 340, 308, golden), 250);
+    EXPECT_LT(Count(home, 295, 262, 345, 300, golden), 900);
+    EXPECT_GT(Count(end, 295, 262, 345, 300, golden), 1200);
+    // At home the view reaches far right of the housing; the clip keeps it inside.
+    EXPECT_LT(Count(home, 935, 60, 1020, 400, lawn), 20);
+    // The lamp green on the trail throughout.
+    EXPECT_GT(Count(home, 708, 476, 732, 500, lamp), 200);
+    EXPECT_GT(Count(end, 708, 476, 732, 500, lamp), 200);
+}
+
 TEST(PuzzlesOnTheWindow, TheTrianglesAreTurnedHomeFromTheirCloseUpAndWon)
 {
     // The start its solution input was written for: the numbers of
