@@ -312,17 +312,17 @@ bool PuzzleOutput::Open(const Context& ctx, const std::string& puzzle)
     return true;
 }
 
-bool PuzzleOutput::WritePiece(const std::string& name, const Image& picture, uint32_t w, uint32_t h) const
+bool PuzzleOutput::WritePiece(const std::string& name, const Image& picture, float x0, float y0, uint32_t w,
+                             uint32_t h) const
 {
-    bool ok = WritePicture(dir + "/" + name + ".png", PowerOfTwo(picture));
-    ok &= WriteModelFile(dir + "/" + name + ".model", PictureQuad(0, 0, w, h, rel + name + ".png"));
-    return ok;
-}
-
-bool PuzzleOutput::WritePictureModel(const std::string& name, const Image& img, float x0, float y0) const
-{
-    const bool ok = WritePicture(dir + "/" + name + ".png", PowerOfTwo(img));
-    return WriteModelFile(dir + "/" + name + ".model", PictureQuad(x0, y0, img.width, img.height, rel + name + ".png")) && ok;
+    // The quad's texture coordinates assume the picture is exactly w x h.
+    if (picture.width != w || picture.height != h) {
+        std::fprintf(stderr, "contentgen: the picture of %s is %ux%u, its quad %ux%u\n", name.c_str(), picture.width,
+                     picture.height, w, h);
+        return false;
+    }
+    const bool ok = WritePicture(dir + "/" + name + ".png", PowerOfTwo(picture));
+    return WriteModelFile(dir + "/" + name + ".model", PictureQuad(x0, y0, w, h, rel + name + ".png")) && ok;
 }
 
 bool WriteCloseUpView(const Context& ctx, const std::string& closeUp, const Image& view)

@@ -109,11 +109,9 @@ struct PuzzleOutput {
     // False (and a message) when the scene cannot be read.
     bool Open(const Context& ctx, const std::string& puzzle);
     // Writes <name>.png (the picture through PowerOfTwo) and <name>.model,
-    // a quad of w x h from its lower left corner showing it.
-    bool WritePiece(const std::string& name, const Image& picture, uint32_t w, uint32_t h) const;
-    // The picture (padded to a power of two) and the quad from (x0, y0)
-    // that shows it exactly, both named name in the output folder.
-    bool WritePictureModel(const std::string& name, const Image& img, float x0, float y0) const;
+    // the quad of w x h from its lower left corner (x0, y0) that shows it.
+    // False (and a message) when the picture is not w x h.
+    bool WritePiece(const std::string& name, const Image& picture, float x0, float y0, uint32_t w, uint32_t h) const;
 };
 
 // The picture of the close-up a puzzle is found in: the model
