@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/core/cConfigManager.h"
+#include "engine/scene/cObjectWatch.h"
 #include "game/core/cGameProgress.h"
 #include "game/location/cLocationForm.h"
 #include "support/log_catcher.h"
@@ -258,12 +259,12 @@ TEST_F(Story, TheMusicRoomEndsTheGameOnceTheClockHasItsWorksAndEveryLampBurns)
     }
     EXPECT_FALSE(progress.restartRequested);
     // The last close-up left: the ending, the credits, a new game next time
-    // and the main menu.
+    // and the main menu, for which the room is hidden at once and deleted.
+    cObjectWatch<cLocationForm> watch(room);
     ASSERT_NO_FATAL_FAILURE(Solve(room, {"globe_stand", "location5_globe", "globe_stand", "lamp_globe"}));
     Settle(0.5f);
-    EXPECT_EQ(room->GetCurrentStateName(), "finished");
     EXPECT_TRUE(progress.restartRequested);
-    EXPECT_NE(room->GetState(), cForm::Working);
+    EXPECT_FALSE(watch) << "the room is gone for the main menu";
 }
 
 } // namespace
