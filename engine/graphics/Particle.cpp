@@ -2,6 +2,9 @@
 
 #include <cmath>
 #include <cstring>
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#endif
 
 #include "engine/graphics/ParticleSystemData.h"
 #include "engine/math/Random.h"
@@ -244,6 +247,63 @@ struct TurnTerms {
 #define RQX_AVX2_CLONES , gnu::target_clones("avx2", "default")
 #endif
 
+// The numbers of the keys lo[i] and hi[i] of n particles, for at most eight
+// keys: each key's life and channels sit in one register, and each
+// particle's pick is one lane permute per number. False when the processor
+// cannot (the caller picks them key by key).
+#if (defined(__x86_64__) || defined(__i386__)) && !defined(__SANITIZE_THREAD__)
+[[gnu::target("avx2")]] void PickKeysByPermute(uint32_t n, const ColourKey* keys, uint32_t count,
+                                                const uint32_t* lo, const uint32_t* hi, float* fromLife,
+                                                float* toLife, float (*from)[kChunk], float (*to)[kChunk])
+{
+    alignas(32) float life[8] = {}, channel[4][8] = {};
+    for (uint32_t k = 0; k < count; ++k) {
+        life[k] = keys[k].life;
+        for (int c = 0; c < 4; ++c)
+            channel[c][k] = keys[k].colour[c];
+    }
+    const __m256 lifeTable = _mm256_load_ps(life);
+    __m256 channelTable[4];
+    for (int c = 0; c < 4; ++c)
+        channelTable[c] = _mm256_load_ps(channel[c]);
+    uint32_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(lo + i));
+        const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(hi + i));
+        _mm256_storeu_ps(fromLife + i, _mm256_permutevar8x32_ps(lifeTable, a));
+        _mm256_storeu_ps(toLife + i, _mm256_permutevar8x32_ps(lifeTable, b));
+        for (int c = 0; c < 4; ++c) {
+            _mm256_storeu_ps(from[c] + i, _mm256_permutevar8x32_ps(channelTable[c], a));
+            _mm256_storeu_ps(to[c] + i, _mm256_permutevar8x32_ps(channelTable[c], b));
+        }
+    }
+    for (; i < n; ++i) {
+        fromLife[i] = life[lo[i]];
+        toLife[i] = life[hi[i]];
+        for (int c = 0; c < 4; ++c) {
+            from[c][i] = channel[c][lo[i]];
+            to[c][i] = channel[c][hi[i]];
+        }
+    }
+}
+
+bool PickKeysFast(uint32_t n, const ColourKey* keys, uint32_t count, const uint32_t* lo, const uint32_t* hi,
+                  float* fromLife, float* toLife, float (*from)[kChunk], float (*to)[kChunk])
+{
+    static const bool canPermute = __builtin_cpu_supports("avx2");
+    if (!canPermute || count > 8)
+        return false;
+    PickKeysByPermute(n, keys, count, lo, hi, fromLife, toLife, from, to);
+    return true;
+}
+#else
+bool PickKeysFast(uint32_t, const ColourKey*, uint32_t, const uint32_t*, const uint32_t*, float*, float*,
+                  float (*)[kChunk], float (*)[kChunk])
+{
+    return false;
+}
+#endif
+
 // One chunk of at most kChunk particles, stage by stage, each stage a loop
 // over the chunk that runs on several particles at once. Each expression
 // keeps the order of operations of the particle's own step. (Traps on
@@ -445,7 +505,10 @@ struct TurnTerms {
         }
     } else {
         float fromLife[kChunk], toLife[kChunk], from[4][kChunk], to[4][kChunk];
-        if (count <= kFewKeys) {
+        const bool picked = PickKeysFast(n, keys, count, lo, hi, fromLife, toLife, from, to);
+        if (picked) {
+            // (each particle's keys picked in registers)
+        } else if (count <= kFewKeys) {
             // Each key's numbers chosen for the particles on it, key by key.
             for (uint32_t k = 0; k < count; ++k) {
                 const ColourKey& key = keys[k];

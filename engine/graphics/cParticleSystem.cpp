@@ -598,7 +598,11 @@ void cParticleSystem::Draw()
     const DepthKey* order = m_depthKeys.data();
     const ParticleDrawRecord* drawn = m_lanes.drawn.data();
     const ParticleAxes axes = m_axes;  // a local copy: the vertex writes cannot change it
+    // Records far apart in memory are fetched a few particles ahead.
+    constexpr uint32_t kAhead = 16;
     for (uint32_t i = 0; i < count; ++i) {
+        if (i + kAhead < count)
+            __builtin_prefetch(drawn + order[i + kAhead].index);
         const ParticleDrawRecord& r = drawn[order[i].index];
         ParticleSquare square;
         square.centre[0] = r.centre[0];
