@@ -287,16 +287,68 @@ struct TurnTerms {
     }
 }
 
+// What drawing reads of particles first .. first + n - 1, eight at a time:
+// eight lanes' numbers for eight particles turned into their eight records
+// (an 8 x 8 transpose). How many it wrote (a multiple of eight).
+[[gnu::target("avx2")]] uint32_t WriteDrawRecordsWide(const ParticleLanes& l, uint32_t first, uint32_t n)
+{
+    uint32_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        const uint32_t k = first + i;
+        const __m256 r0 = _mm256_add_ps(_mm256_loadu_ps(l.spawn[0] + k), _mm256_loadu_ps(l.offset[0] + k));
+        const __m256 r1 = _mm256_add_ps(_mm256_loadu_ps(l.spawn[1] + k), _mm256_loadu_ps(l.offset[1] + k));
+        const __m256 r2 = _mm256_add_ps(_mm256_loadu_ps(l.spawn[2] + k), _mm256_loadu_ps(l.offset[2] + k));
+        const __m256 r3 = _mm256_loadu_ps(l.sine + k);
+        const __m256 r4 = _mm256_loadu_ps(l.cosine + k);
+        const __m256 r5 = _mm256_loadu_ps(l.half + k);
+        const __m256 r6 = _mm256_castsi256_ps(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(l.colour + k)));
+        const __m256 r7 = _mm256_setzero_ps();
+        const __m256 t0 = _mm256_unpacklo_ps(r0, r1), t1 = _mm256_unpackhi_ps(r0, r1);
+        const __m256 t2 = _mm256_unpacklo_ps(r2, r3), t3 = _mm256_unpackhi_ps(r2, r3);
+        const __m256 t4 = _mm256_unpacklo_ps(r4, r5), t5 = _mm256_unpackhi_ps(r4, r5);
+        const __m256 t6 = _mm256_unpacklo_ps(r6, r7), t7 = _mm256_unpackhi_ps(r6, r7);
+        const __m256 u0 = _mm256_shuffle_ps(t0, t2, 0x44), u1 = _mm256_shuffle_ps(t0, t2, 0xEE);
+        const __m256 u2 = _mm256_shuffle_ps(t1, t3, 0x44), u3 = _mm256_shuffle_ps(t1, t3, 0xEE);
+        const __m256 u4 = _mm256_shuffle_ps(t4, t6, 0x44), u5 = _mm256_shuffle_ps(t4, t6, 0xEE);
+        const __m256 u6 = _mm256_shuffle_ps(t5, t7, 0x44), u7 = _mm256_shuffle_ps(t5, t7, 0xEE);
+        float* out = reinterpret_cast<float*>(l.drawn + k);
+        _mm256_storeu_ps(out + 0, _mm256_permute2f128_ps(u0, u4, 0x20));
+        _mm256_storeu_ps(out + 8, _mm256_permute2f128_ps(u1, u5, 0x20));
+        _mm256_storeu_ps(out + 16, _mm256_permute2f128_ps(u2, u6, 0x20));
+        _mm256_storeu_ps(out + 24, _mm256_permute2f128_ps(u3, u7, 0x20));
+        _mm256_storeu_ps(out + 32, _mm256_permute2f128_ps(u0, u4, 0x31));
+        _mm256_storeu_ps(out + 40, _mm256_permute2f128_ps(u1, u5, 0x31));
+        _mm256_storeu_ps(out + 48, _mm256_permute2f128_ps(u2, u6, 0x31));
+        _mm256_storeu_ps(out + 56, _mm256_permute2f128_ps(u3, u7, 0x31));
+    }
+    return i;
+}
+
+bool CanRunWide()
+{
+    static const bool wide = __builtin_cpu_supports("avx2");
+    return wide;
+}
+
+uint32_t WriteDrawRecordsFast(const ParticleLanes& l, uint32_t first, uint32_t n)
+{
+    return CanRunWide() ? WriteDrawRecordsWide(l, first, n) : 0;
+}
+
 bool PickKeysFast(uint32_t n, const ColourKey* keys, uint32_t count, const uint32_t* lo, const uint32_t* hi,
                   float* fromLife, float* toLife, float (*from)[kChunk], float (*to)[kChunk])
 {
-    static const bool canPermute = __builtin_cpu_supports("avx2");
-    if (!canPermute || count > 8)
+    if (!CanRunWide() || count > 8)
         return false;
     PickKeysByPermute(n, keys, count, lo, hi, fromLife, toLife, from, to);
     return true;
 }
 #else
+uint32_t WriteDrawRecordsFast(const ParticleLanes&, uint32_t, uint32_t)
+{
+    return 0;
+}
+
 bool PickKeysFast(uint32_t, const ColourKey*, uint32_t, const uint32_t*, const uint32_t*, float*, float*,
                   float (*)[kChunk], float (*)[kChunk])
 {
@@ -589,7 +641,7 @@ void UpdateParticleLanes(const ParticleLanes& l, uint32_t count, const ParticleS
         // The chunk's numbers are at hand: what drawing reads, side by side.
         if (l.drawn) {
             ParticleDrawRecord* drawn = l.drawn + first;
-            for (uint32_t i = 0; i < n; ++i) {
+            for (uint32_t i = WriteDrawRecordsFast(l, first, n); i < n; ++i) {
                 const uint32_t k = first + i;
                 ParticleDrawRecord& r = drawn[i];
                 r.centre[0] = l.spawn[0][k] + l.offset[0][k];
