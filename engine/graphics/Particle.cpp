@@ -330,6 +330,109 @@ bool CanRunWide()
     return wide;
 }
 
+// Eight floats a, b, ... turned into eight rows of eight: row j holds
+// element j of each.
+[[gnu::target("avx2"), gnu::always_inline]] inline void Transpose8(__m256& r0, __m256& r1, __m256& r2, __m256& r3,
+                                                                  __m256& r4, __m256& r5, __m256& r6, __m256& r7)
+{
+    const __m256 t0 = _mm256_unpacklo_ps(r0, r1), t1 = _mm256_unpackhi_ps(r0, r1);
+    const __m256 t2 = _mm256_unpacklo_ps(r2, r3), t3 = _mm256_unpackhi_ps(r2, r3);
+    const __m256 t4 = _mm256_unpacklo_ps(r4, r5), t5 = _mm256_unpackhi_ps(r4, r5);
+    const __m256 t6 = _mm256_unpacklo_ps(r6, r7), t7 = _mm256_unpackhi_ps(r6, r7);
+    const __m256 u0 = _mm256_shuffle_ps(t0, t2, 0x44), u1 = _mm256_shuffle_ps(t0, t2, 0xEE);
+    const __m256 u2 = _mm256_shuffle_ps(t1, t3, 0x44), u3 = _mm256_shuffle_ps(t1, t3, 0xEE);
+    const __m256 u4 = _mm256_shuffle_ps(t4, t6, 0x44), u5 = _mm256_shuffle_ps(t4, t6, 0xEE);
+    const __m256 u6 = _mm256_shuffle_ps(t5, t7, 0x44), u7 = _mm256_shuffle_ps(t5, t7, 0xEE);
+    r0 = _mm256_permute2f128_ps(u0, u4, 0x20);
+    r1 = _mm256_permute2f128_ps(u1, u5, 0x20);
+    r2 = _mm256_permute2f128_ps(u2, u6, 0x20);
+    r3 = _mm256_permute2f128_ps(u3, u7, 0x20);
+    r4 = _mm256_permute2f128_ps(u0, u4, 0x31);
+    r5 = _mm256_permute2f128_ps(u1, u5, 0x31);
+    r6 = _mm256_permute2f128_ps(u2, u6, 0x31);
+    r7 = _mm256_permute2f128_ps(u3, u7, 0x31);
+}
+
+[[gnu::target("avx2")]] uint32_t WriteRecordSquaresAvx2(const ParticleDrawRecord* drawn, const uint32_t* slots,
+                                                        size_t stride, uint32_t count, const float* terms,
+                                                        ParticleVertex* out)
+{
+    // terms: right, up, axis, axis x right, axis x up (3 each), axis . right, axis . up.
+    __m256 term[17];
+    for (int k = 0; k < 17; ++k)
+        term[k] = _mm256_set1_ps(terms[k]);
+    const __m256 one = _mm256_set1_ps(1.0f);
+    // The texture corners around each vertex's colour: (1, 1), (1, 0), (0, 0), (0, 1).
+    const __m256 corners0 = _mm256_setr_ps(0, 0, 0, 0, 1, 1, 0, 0);
+    const __m256 corners1 = _mm256_setr_ps(0, 0, 1, 0, 0, 0, 0, 0);
+    const __m256 corners2 = _mm256_setr_ps(0, 0, 0, 0, 0, 0, 0, 1);
+    const __m256i pick0 = _mm256_setr_epi32(0, 1, 2, 3, 0, 0, 4, 5);
+    const __m256i pick1 = _mm256_setr_epi32(6, 7, 0, 0, 0, 1, 2, 3);
+    const __m256i pick2 = _mm256_setr_epi32(0, 0, 4, 5, 6, 7, 0, 0);
+    uint32_t i = 0;
+    for (; i + 8 <= count; i += 8) {
+        const uint32_t* at = slots + i * stride;
+        // Records far apart in memory are fetched a few particles ahead.
+        for (uint32_t j = i + 16; j < i + 24 && j < count; ++j)
+            __builtin_prefetch(drawn + slots[j * stride]);
+        __m256 cx = _mm256_loadu_ps(reinterpret_cast<const float*>(drawn + at[0]));
+        __m256 cy = _mm256_loadu_ps(reinterpret_cast<const float*>(drawn + at[stride]));
+        __m256 cz = _mm256_loadu_ps(reinterpret_cast<const float*>(drawn + at[2 * stride]));
+        __m256 s = _mm256_loadu_ps(reinterpret_cast<const float*>(drawn + at[3 * stride]));
+        __m256 c = _mm256_loadu_ps(reinterpret_cast<const float*>(drawn + at[4 * stride]));
+        __m256 h = _mm256_loadu_ps(reinterpret_cast<const float*>(drawn + at[5 * stride]));
+        __m256 colour = _mm256_loadu_ps(reinterpret_cast<const float*>(drawn + at[6 * stride]));
+        __m256 unused = _mm256_loadu_ps(reinterpret_cast<const float*>(drawn + at[7 * stride]));
+        Transpose8(cx, cy, cz, s, c, h, colour, unused);
+        // As ParticleAxes::Turn: (v c + (a x v) s + a (a . v)(1 - c)) x half, left to right.
+        const __m256 k = _mm256_sub_ps(one, c);
+        const __m256 dr = _mm256_mul_ps(term[15], k), du = _mm256_mul_ps(term[16], k);
+        __m256 r[3], u[3];
+        for (int e = 0; e < 3; ++e) {
+            r[e] = _mm256_mul_ps(_mm256_add_ps(_mm256_add_ps(_mm256_mul_ps(term[e], c), _mm256_mul_ps(term[9 + e], s)),
+                                               _mm256_mul_ps(term[6 + e], dr)),
+                                 h);
+            u[e] = _mm256_mul_ps(_mm256_add_ps(_mm256_add_ps(_mm256_mul_ps(term[3 + e], c), _mm256_mul_ps(term[12 + e], s)),
+                                               _mm256_mul_ps(term[6 + e], du)),
+                                 h);
+        }
+        // As WriteSquareVertices: c - r - u, c - r + u, c + r + u, c + r - u.
+        const __m256 centre[3] = {cx, cy, cz};
+        __m256 minus[3], plus[3];
+        for (int e = 0; e < 3; ++e) {
+            minus[e] = _mm256_sub_ps(centre[e], r[e]);
+            plus[e] = _mm256_add_ps(centre[e], r[e]);
+        }
+        // Per particle: vertices 0 and 1, then 2 and 3, each with its colour.
+        __m256 a0 = _mm256_sub_ps(minus[0], u[0]), a1 = _mm256_sub_ps(minus[1], u[1]), a2 = _mm256_sub_ps(minus[2], u[2]);
+        __m256 a3 = colour;
+        __m256 a4 = _mm256_add_ps(minus[0], u[0]), a5 = _mm256_add_ps(minus[1], u[1]), a6 = _mm256_add_ps(minus[2], u[2]);
+        __m256 a7 = colour;
+        __m256 b0 = _mm256_add_ps(plus[0], u[0]), b1 = _mm256_add_ps(plus[1], u[1]), b2 = _mm256_add_ps(plus[2], u[2]);
+        __m256 b3 = colour;
+        __m256 b4 = _mm256_sub_ps(plus[0], u[0]), b5 = _mm256_sub_ps(plus[1], u[1]), b6 = _mm256_sub_ps(plus[2], u[2]);
+        __m256 b7 = colour;
+        Transpose8(a0, a1, a2, a3, a4, a5, a6, a7);
+        Transpose8(b0, b1, b2, b3, b4, b5, b6, b7);
+        const __m256 first[8] = {a0, a1, a2, a3, a4, a5, a6, a7};
+        const __m256 second[8] = {b0, b1, b2, b3, b4, b5, b6, b7};
+        float* o = reinterpret_cast<float*>(out + 4 * i);
+        for (int j = 0; j < 8; ++j, o += 24) {
+            const __m256 p = first[j], q = second[j];
+            // [v0 colour 1 1 v1.x v1.y], [v1.z colour 1 0 v2 colour], [0 0 v3 colour 0 1]
+            const __m256 w0 = _mm256_blend_ps(_mm256_permutevar8x32_ps(p, pick0), corners0, 0x30);
+            const __m256 w1 = _mm256_blend_ps(
+                _mm256_blend_ps(_mm256_permutevar8x32_ps(p, pick1), _mm256_permutevar8x32_ps(q, pick1), 0xF0),
+                corners1, 0x0C);
+            const __m256 w2 = _mm256_blend_ps(_mm256_permutevar8x32_ps(q, pick2), corners2, 0xC3);
+            _mm256_storeu_ps(o, w0);
+            _mm256_storeu_ps(o + 8, w1);
+            _mm256_storeu_ps(o + 16, w2);
+        }
+    }
+    return i;
+}
+
 uint32_t WriteDrawRecordsFast(const ParticleLanes& l, uint32_t first, uint32_t n)
 {
     return CanRunWide() ? WriteDrawRecordsWide(l, first, n) : 0;
@@ -343,7 +446,33 @@ bool PickKeysFast(uint32_t n, const ColourKey* keys, uint32_t count, const uint3
     PickKeysByPermute(n, keys, count, lo, hi, fromLife, toLife, from, to);
     return true;
 }
+#endif
+
+}  // namespace
+
+uint32_t WriteRecordSquaresWide(const ParticleDrawRecord* drawn, const uint32_t* slots, size_t stride, uint32_t count,
+                                const ParticleAxes& axes, ParticleVertex* out)
+{
+#if (defined(__x86_64__) || defined(__i386__)) && !defined(__SANITIZE_THREAD__)
+    if (!CanRunWide())
+        return 0;
+    const vector3* three[5] = {&axes.m_right, &axes.m_up, &axes.m_axis, &axes.m_axisCrossRight, &axes.m_axisCrossUp};
+    float terms[17];
+    for (int k = 0; k < 5; ++k)
+        for (int e = 0; e < 3; ++e)
+            terms[3 * k + e] = (*three[k])[e];
+    terms[15] = axes.m_axisDotRight;
+    terms[16] = axes.m_axisDotUp;
+    return WriteRecordSquaresAvx2(drawn, slots, stride, count, terms, out);
 #else
+    (void)drawn, (void)slots, (void)stride, (void)count, (void)axes, (void)out;
+    return 0;
+#endif
+}
+
+namespace {
+
+#if !((defined(__x86_64__) || defined(__i386__)) && !defined(__SANITIZE_THREAD__))
 uint32_t WriteDrawRecordsFast(const ParticleLanes&, uint32_t, uint32_t)
 {
     return 0;
