@@ -438,6 +438,55 @@ uint32_t WriteDrawRecordsFast(const ParticleLanes& l, uint32_t first, uint32_t n
     return CanRunWide() ? WriteDrawRecordsWide(l, first, n) : 0;
 }
 
+// Each of n particles' keys moved on past its fraction (at most eight keys,
+// positions within them), eight particles at a time: each round moves every
+// particle whose next key lies before its fraction one key on, until none does.
+[[gnu::target("avx2")]] void StepKeysByPermute(uint32_t n, const ColourKey* keys, uint32_t count,
+                                               const float* fraction, uint32_t* nextKey, uint32_t* previousKey)
+{
+    alignas(32) float life[8] = {};
+    for (uint32_t k = 0; k < count; ++k)
+        life[k] = keys[k].life;
+    const __m256 lifeTable = _mm256_load_ps(life);
+    const __m256i keyCount = _mm256_set1_epi32(int32_t(count));
+    uint32_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        __m256i next = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(nextKey + i));
+        __m256i previous = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(previousKey + i));
+        const __m256 f = _mm256_loadu_ps(fraction + i);
+        for (;;) {
+            const __m256i before = _mm256_cmpgt_epi32(keyCount, next);
+            const __m256 nextLife = _mm256_permutevar8x32_ps(lifeTable, next);
+            const __m256i past =
+                _mm256_and_si256(before, _mm256_castps_si256(_mm256_cmp_ps(nextLife, f, _CMP_LT_OQ)));
+            if (_mm256_testz_si256(past, past))
+                break;
+            previous = _mm256_blendv_epi8(previous, next, past);
+            next = _mm256_sub_epi32(next, past);
+        }
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(nextKey + i), next);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(previousKey + i), previous);
+    }
+    for (; i < n; ++i) {
+        uint32_t next = nextKey[i], previous = previousKey[i];
+        while (next < count && life[next] < fraction[i]) {
+            previous = next;
+            ++next;
+        }
+        nextKey[i] = next;
+        previousKey[i] = previous;
+    }
+}
+
+bool StepKeysFast(uint32_t n, const ColourKey* keys, uint32_t count, const float* fraction, uint32_t* nextKey,
+                  uint32_t* previousKey)
+{
+    if (!CanRunWide() || count > 8)
+        return false;
+    StepKeysByPermute(n, keys, count, fraction, nextKey, previousKey);
+    return true;
+}
+
 bool PickKeysFast(uint32_t n, const ColourKey* keys, uint32_t count, const uint32_t* lo, const uint32_t* hi,
                   float* fromLife, float* toLife, float (*from)[kChunk], float (*to)[kChunk])
 {
@@ -476,6 +525,11 @@ namespace {
 uint32_t WriteDrawRecordsFast(const ParticleLanes&, uint32_t, uint32_t)
 {
     return 0;
+}
+
+bool StepKeysFast(uint32_t, const ColourKey*, uint32_t, const float*, uint32_t*, uint32_t*)
+{
+    return false;
 }
 
 bool PickKeysFast(uint32_t, const ColourKey*, uint32_t, const uint32_t*, const uint32_t*, float*, float*,
@@ -622,7 +676,9 @@ bool PickKeysFast(uint32_t, const ColourKey*, uint32_t, const uint32_t*, const u
             nextKey[i] = next > count ? count : next;
             previousKey[i] = previous >= count ? count - 1 : previous;
         }
-        if (count <= kFewKeys) {
+        if (StepKeysFast(n, keys, count, fraction, nextKey, previousKey)) {
+            // (stepped in registers)
+        } else if (count <= kFewKeys) {
             // Key by key, every particle at once: a particle whose next key
             // is this one and lies before its fraction moves past it, as
             // stepping through the keys one at a time does.
