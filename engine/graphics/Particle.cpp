@@ -353,6 +353,25 @@ bool CanRunWide()
     r7 = _mm256_permute2f128_ps(u3, u7, 0x31);
 }
 
+// One square's 24 numbers from its vertices 0 and 1 with colours (p) and
+// vertices 2 and 3 with colours (q), the texture corners (1, 1), (1, 0),
+// (0, 0), (0, 1) put in, as three stores: [v0 colour 1 1 v1.x v1.y],
+// [v1.z colour 1 0 v2 colour], [0 0 v3 colour 0 1].
+[[gnu::target("avx2"), gnu::always_inline]] inline void WriteSquareWide(__m256 p, __m256 q, float* to)
+{
+    const __m256 corners0 = _mm256_setr_ps(0, 0, 0, 0, 1, 1, 0, 0);
+    const __m256 corners1 = _mm256_setr_ps(0, 0, 1, 0, 0, 0, 0, 0);
+    const __m256 corners2 = _mm256_setr_ps(0, 0, 0, 0, 0, 0, 0, 1);
+    const __m256i pick0 = _mm256_setr_epi32(0, 1, 2, 3, 0, 0, 4, 5);
+    const __m256i pick1 = _mm256_setr_epi32(6, 7, 0, 0, 0, 1, 2, 3);
+    const __m256i pick2 = _mm256_setr_epi32(0, 0, 4, 5, 6, 7, 0, 0);
+    _mm256_storeu_ps(to, _mm256_blend_ps(_mm256_permutevar8x32_ps(p, pick0), corners0, 0x30));
+    _mm256_storeu_ps(to + 8, _mm256_blend_ps(_mm256_blend_ps(_mm256_permutevar8x32_ps(p, pick1),
+                                                             _mm256_permutevar8x32_ps(q, pick1), 0xF0),
+                                             corners1, 0x0C));
+    _mm256_storeu_ps(to + 16, _mm256_blend_ps(_mm256_permutevar8x32_ps(q, pick2), corners2, 0xC3));
+}
+
 [[gnu::target("avx2")]] uint32_t WriteRecordSquaresAvx2(const ParticleDrawRecord* drawn, const uint32_t* slots,
                                                         size_t stride, uint32_t count, const float* terms,
                                                         ParticleVertex* out)
@@ -362,13 +381,6 @@ bool CanRunWide()
     for (int k = 0; k < 17; ++k)
         term[k] = _mm256_set1_ps(terms[k]);
     const __m256 one = _mm256_set1_ps(1.0f);
-    // The texture corners around each vertex's colour: (1, 1), (1, 0), (0, 0), (0, 1).
-    const __m256 corners0 = _mm256_setr_ps(0, 0, 0, 0, 1, 1, 0, 0);
-    const __m256 corners1 = _mm256_setr_ps(0, 0, 1, 0, 0, 0, 0, 0);
-    const __m256 corners2 = _mm256_setr_ps(0, 0, 0, 0, 0, 0, 0, 1);
-    const __m256i pick0 = _mm256_setr_epi32(0, 1, 2, 3, 0, 0, 4, 5);
-    const __m256i pick1 = _mm256_setr_epi32(6, 7, 0, 0, 0, 1, 2, 3);
-    const __m256i pick2 = _mm256_setr_epi32(0, 0, 4, 5, 6, 7, 0, 0);
     uint32_t i = 0;
     for (; i + 8 <= count; i += 8) {
         const uint32_t* at = slots + i * stride;
@@ -414,21 +426,15 @@ bool CanRunWide()
         __m256 b7 = colour;
         Transpose8(a0, a1, a2, a3, a4, a5, a6, a7);
         Transpose8(b0, b1, b2, b3, b4, b5, b6, b7);
-        const __m256 first[8] = {a0, a1, a2, a3, a4, a5, a6, a7};
-        const __m256 second[8] = {b0, b1, b2, b3, b4, b5, b6, b7};
         float* o = reinterpret_cast<float*>(out + 4 * i);
-        for (int j = 0; j < 8; ++j, o += 24) {
-            const __m256 p = first[j], q = second[j];
-            // [v0 colour 1 1 v1.x v1.y], [v1.z colour 1 0 v2 colour], [0 0 v3 colour 0 1]
-            const __m256 w0 = _mm256_blend_ps(_mm256_permutevar8x32_ps(p, pick0), corners0, 0x30);
-            const __m256 w1 = _mm256_blend_ps(
-                _mm256_blend_ps(_mm256_permutevar8x32_ps(p, pick1), _mm256_permutevar8x32_ps(q, pick1), 0xF0),
-                corners1, 0x0C);
-            const __m256 w2 = _mm256_blend_ps(_mm256_permutevar8x32_ps(q, pick2), corners2, 0xC3);
-            _mm256_storeu_ps(o, w0);
-            _mm256_storeu_ps(o + 8, w1);
-            _mm256_storeu_ps(o + 16, w2);
-        }
+        WriteSquareWide(a0, b0, o);
+        WriteSquareWide(a1, b1, o + 24);
+        WriteSquareWide(a2, b2, o + 48);
+        WriteSquareWide(a3, b3, o + 72);
+        WriteSquareWide(a4, b4, o + 96);
+        WriteSquareWide(a5, b5, o + 120);
+        WriteSquareWide(a6, b6, o + 144);
+        WriteSquareWide(a7, b7, o + 168);
     }
     return i;
 }
