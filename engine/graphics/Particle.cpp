@@ -287,51 +287,8 @@ struct TurnTerms {
     }
 }
 
-// What drawing reads of particles first .. first + n - 1, eight at a time:
-// eight lanes' numbers for eight particles turned into their eight records
-// (an 8 x 8 transpose). How many it wrote (a multiple of eight).
-[[gnu::target("avx2")]] uint32_t WriteDrawRecordsWide(const ParticleLanes& l, uint32_t first, uint32_t n)
-{
-    uint32_t i = 0;
-    for (; i + 8 <= n; i += 8) {
-        const uint32_t k = first + i;
-        const __m256 r0 = _mm256_add_ps(_mm256_loadu_ps(l.spawn[0] + k), _mm256_loadu_ps(l.offset[0] + k));
-        const __m256 r1 = _mm256_add_ps(_mm256_loadu_ps(l.spawn[1] + k), _mm256_loadu_ps(l.offset[1] + k));
-        const __m256 r2 = _mm256_add_ps(_mm256_loadu_ps(l.spawn[2] + k), _mm256_loadu_ps(l.offset[2] + k));
-        const __m256 r3 = _mm256_loadu_ps(l.sine + k);
-        const __m256 r4 = _mm256_loadu_ps(l.cosine + k);
-        const __m256 r5 = _mm256_loadu_ps(l.half + k);
-        const __m256 r6 = _mm256_castsi256_ps(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(l.colour + k)));
-        const __m256 r7 = _mm256_setzero_ps();
-        const __m256 t0 = _mm256_unpacklo_ps(r0, r1), t1 = _mm256_unpackhi_ps(r0, r1);
-        const __m256 t2 = _mm256_unpacklo_ps(r2, r3), t3 = _mm256_unpackhi_ps(r2, r3);
-        const __m256 t4 = _mm256_unpacklo_ps(r4, r5), t5 = _mm256_unpackhi_ps(r4, r5);
-        const __m256 t6 = _mm256_unpacklo_ps(r6, r7), t7 = _mm256_unpackhi_ps(r6, r7);
-        const __m256 u0 = _mm256_shuffle_ps(t0, t2, 0x44), u1 = _mm256_shuffle_ps(t0, t2, 0xEE);
-        const __m256 u2 = _mm256_shuffle_ps(t1, t3, 0x44), u3 = _mm256_shuffle_ps(t1, t3, 0xEE);
-        const __m256 u4 = _mm256_shuffle_ps(t4, t6, 0x44), u5 = _mm256_shuffle_ps(t4, t6, 0xEE);
-        const __m256 u6 = _mm256_shuffle_ps(t5, t7, 0x44), u7 = _mm256_shuffle_ps(t5, t7, 0xEE);
-        float* out = reinterpret_cast<float*>(l.drawn + k);
-        _mm256_storeu_ps(out + 0, _mm256_permute2f128_ps(u0, u4, 0x20));
-        _mm256_storeu_ps(out + 8, _mm256_permute2f128_ps(u1, u5, 0x20));
-        _mm256_storeu_ps(out + 16, _mm256_permute2f128_ps(u2, u6, 0x20));
-        _mm256_storeu_ps(out + 24, _mm256_permute2f128_ps(u3, u7, 0x20));
-        _mm256_storeu_ps(out + 32, _mm256_permute2f128_ps(u0, u4, 0x31));
-        _mm256_storeu_ps(out + 40, _mm256_permute2f128_ps(u1, u5, 0x31));
-        _mm256_storeu_ps(out + 48, _mm256_permute2f128_ps(u2, u6, 0x31));
-        _mm256_storeu_ps(out + 56, _mm256_permute2f128_ps(u3, u7, 0x31));
-    }
-    return i;
-}
-
-bool CanRunWide()
-{
-    static const bool wide = __builtin_cpu_supports("avx2");
-    return wide;
-}
-
-// Eight floats a, b, ... turned into eight rows of eight: row j holds
-// element j of each.
+// Eight rows of eight floats transposed: row j afterwards holds element j
+// of each row before.
 [[gnu::target("avx2"), gnu::always_inline]] inline void Transpose8(__m256& r0, __m256& r1, __m256& r2, __m256& r3,
                                                                   __m256& r4, __m256& r5, __m256& r6, __m256& r7)
 {
@@ -351,6 +308,42 @@ bool CanRunWide()
     r5 = _mm256_permute2f128_ps(u1, u5, 0x31);
     r6 = _mm256_permute2f128_ps(u2, u6, 0x31);
     r7 = _mm256_permute2f128_ps(u3, u7, 0x31);
+}
+
+// What drawing reads of particles first .. first + n - 1, eight at a time:
+// eight lanes' numbers for eight particles turned into their eight records
+// (an 8 x 8 transpose). How many it wrote (a multiple of eight).
+[[gnu::target("avx2")]] uint32_t WriteDrawRecordsWide(const ParticleLanes& l, uint32_t first, uint32_t n)
+{
+    uint32_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        const uint32_t k = first + i;
+        __m256 r0 = _mm256_add_ps(_mm256_loadu_ps(l.spawn[0] + k), _mm256_loadu_ps(l.offset[0] + k));
+        __m256 r1 = _mm256_add_ps(_mm256_loadu_ps(l.spawn[1] + k), _mm256_loadu_ps(l.offset[1] + k));
+        __m256 r2 = _mm256_add_ps(_mm256_loadu_ps(l.spawn[2] + k), _mm256_loadu_ps(l.offset[2] + k));
+        __m256 r3 = _mm256_loadu_ps(l.sine + k);
+        __m256 r4 = _mm256_loadu_ps(l.cosine + k);
+        __m256 r5 = _mm256_loadu_ps(l.half + k);
+        __m256 r6 = _mm256_castsi256_ps(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(l.colour + k)));
+        __m256 r7 = _mm256_setzero_ps();
+        Transpose8(r0, r1, r2, r3, r4, r5, r6, r7);
+        float* out = reinterpret_cast<float*>(l.drawn + k);
+        _mm256_storeu_ps(out + 0, r0);
+        _mm256_storeu_ps(out + 8, r1);
+        _mm256_storeu_ps(out + 16, r2);
+        _mm256_storeu_ps(out + 24, r3);
+        _mm256_storeu_ps(out + 32, r4);
+        _mm256_storeu_ps(out + 40, r5);
+        _mm256_storeu_ps(out + 48, r6);
+        _mm256_storeu_ps(out + 56, r7);
+    }
+    return i;
+}
+
+bool CanRunWide()
+{
+    static const bool wide = __builtin_cpu_supports("avx2");
+    return wide;
 }
 
 // One square's 24 numbers from its vertices 0 and 1 with colours (p) and
