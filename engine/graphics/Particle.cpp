@@ -2,6 +2,9 @@
 
 #include <cmath>
 #include <cstring>
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#endif
 
 #include "engine/graphics/ParticleSystemData.h"
 #include "engine/math/Random.h"
@@ -244,6 +247,297 @@ struct TurnTerms {
 #define RQX_AVX2_CLONES , gnu::target_clones("avx2", "default")
 #endif
 
+// The numbers of the keys lo[i] and hi[i] of n particles, for at most eight
+// keys: each key's life and channels sit in one register, and each
+// particle's pick is one lane permute per number. False when the processor
+// cannot (the caller picks them key by key).
+#if (defined(__x86_64__) || defined(__i386__)) && !defined(__SANITIZE_THREAD__)
+[[gnu::target("avx2")]] void PickKeysByPermute(uint32_t n, const ColourKey* keys, uint32_t count,
+                                                const uint32_t* lo, const uint32_t* hi, float* fromLife,
+                                                float* toLife, float (*from)[kChunk], float (*to)[kChunk])
+{
+    alignas(32) float life[8] = {}, channel[4][8] = {};
+    for (uint32_t k = 0; k < count; ++k) {
+        life[k] = keys[k].life;
+        for (int c = 0; c < 4; ++c)
+            channel[c][k] = keys[k].colour[c];
+    }
+    const __m256 lifeTable = _mm256_load_ps(life);
+    __m256 channelTable[4];
+    for (int c = 0; c < 4; ++c)
+        channelTable[c] = _mm256_load_ps(channel[c]);
+    uint32_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(lo + i));
+        const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(hi + i));
+        _mm256_storeu_ps(fromLife + i, _mm256_permutevar8x32_ps(lifeTable, a));
+        _mm256_storeu_ps(toLife + i, _mm256_permutevar8x32_ps(lifeTable, b));
+        for (int c = 0; c < 4; ++c) {
+            _mm256_storeu_ps(from[c] + i, _mm256_permutevar8x32_ps(channelTable[c], a));
+            _mm256_storeu_ps(to[c] + i, _mm256_permutevar8x32_ps(channelTable[c], b));
+        }
+    }
+    for (; i < n; ++i) {
+        fromLife[i] = life[lo[i]];
+        toLife[i] = life[hi[i]];
+        for (int c = 0; c < 4; ++c) {
+            from[c][i] = channel[c][lo[i]];
+            to[c][i] = channel[c][hi[i]];
+        }
+    }
+}
+
+// Eight rows of eight floats transposed: row j afterwards holds element j
+// of each row before.
+[[gnu::target("avx2"), gnu::always_inline]] inline void Transpose8(__m256& r0, __m256& r1, __m256& r2, __m256& r3,
+                                                                  __m256& r4, __m256& r5, __m256& r6, __m256& r7)
+{
+    const __m256 t0 = _mm256_unpacklo_ps(r0, r1), t1 = _mm256_unpackhi_ps(r0, r1);
+    const __m256 t2 = _mm256_unpacklo_ps(r2, r3), t3 = _mm256_unpackhi_ps(r2, r3);
+    const __m256 t4 = _mm256_unpacklo_ps(r4, r5), t5 = _mm256_unpackhi_ps(r4, r5);
+    const __m256 t6 = _mm256_unpacklo_ps(r6, r7), t7 = _mm256_unpackhi_ps(r6, r7);
+    const __m256 u0 = _mm256_shuffle_ps(t0, t2, 0x44), u1 = _mm256_shuffle_ps(t0, t2, 0xEE);
+    const __m256 u2 = _mm256_shuffle_ps(t1, t3, 0x44), u3 = _mm256_shuffle_ps(t1, t3, 0xEE);
+    const __m256 u4 = _mm256_shuffle_ps(t4, t6, 0x44), u5 = _mm256_shuffle_ps(t4, t6, 0xEE);
+    const __m256 u6 = _mm256_shuffle_ps(t5, t7, 0x44), u7 = _mm256_shuffle_ps(t5, t7, 0xEE);
+    r0 = _mm256_permute2f128_ps(u0, u4, 0x20);
+    r1 = _mm256_permute2f128_ps(u1, u5, 0x20);
+    r2 = _mm256_permute2f128_ps(u2, u6, 0x20);
+    r3 = _mm256_permute2f128_ps(u3, u7, 0x20);
+    r4 = _mm256_permute2f128_ps(u0, u4, 0x31);
+    r5 = _mm256_permute2f128_ps(u1, u5, 0x31);
+    r6 = _mm256_permute2f128_ps(u2, u6, 0x31);
+    r7 = _mm256_permute2f128_ps(u3, u7, 0x31);
+}
+
+// What drawing reads of particles first .. first + n - 1, eight at a time:
+// eight lanes' numbers for eight particles turned into their eight records
+// (an 8 x 8 transpose). How many it wrote (a multiple of eight).
+[[gnu::target("avx2")]] uint32_t WriteDrawRecordsWide(const ParticleLanes& l, uint32_t first, uint32_t n)
+{
+    uint32_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        const uint32_t k = first + i;
+        __m256 r0 = _mm256_add_ps(_mm256_loadu_ps(l.spawn[0] + k), _mm256_loadu_ps(l.offset[0] + k));
+        __m256 r1 = _mm256_add_ps(_mm256_loadu_ps(l.spawn[1] + k), _mm256_loadu_ps(l.offset[1] + k));
+        __m256 r2 = _mm256_add_ps(_mm256_loadu_ps(l.spawn[2] + k), _mm256_loadu_ps(l.offset[2] + k));
+        __m256 r3 = _mm256_loadu_ps(l.sine + k);
+        __m256 r4 = _mm256_loadu_ps(l.cosine + k);
+        __m256 r5 = _mm256_loadu_ps(l.half + k);
+        __m256 r6 = _mm256_castsi256_ps(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(l.colour + k)));
+        __m256 r7 = _mm256_setzero_ps();
+        Transpose8(r0, r1, r2, r3, r4, r5, r6, r7);
+        float* out = reinterpret_cast<float*>(l.drawn + k);
+        _mm256_storeu_ps(out + 0, r0);
+        _mm256_storeu_ps(out + 8, r1);
+        _mm256_storeu_ps(out + 16, r2);
+        _mm256_storeu_ps(out + 24, r3);
+        _mm256_storeu_ps(out + 32, r4);
+        _mm256_storeu_ps(out + 40, r5);
+        _mm256_storeu_ps(out + 48, r6);
+        _mm256_storeu_ps(out + 56, r7);
+    }
+    return i;
+}
+
+bool CanRunWide()
+{
+    static const bool wide = __builtin_cpu_supports("avx2");
+    return wide;
+}
+
+// One square's 24 numbers from its vertices 0 and 1 with colours (p) and
+// vertices 2 and 3 with colours (q), the texture corners (1, 1), (1, 0),
+// (0, 0), (0, 1) put in, as three stores: [v0 colour 1 1 v1.x v1.y],
+// [v1.z colour 1 0 v2 colour], [0 0 v3 colour 0 1].
+[[gnu::target("avx2"), gnu::always_inline]] inline void WriteSquareWide(__m256 p, __m256 q, float* to)
+{
+    const __m256 corners0 = _mm256_setr_ps(0, 0, 0, 0, 1, 1, 0, 0);
+    const __m256 corners1 = _mm256_setr_ps(0, 0, 1, 0, 0, 0, 0, 0);
+    const __m256 corners2 = _mm256_setr_ps(0, 0, 0, 0, 0, 0, 0, 1);
+    const __m256i pick0 = _mm256_setr_epi32(0, 1, 2, 3, 0, 0, 4, 5);
+    const __m256i pick1 = _mm256_setr_epi32(6, 7, 0, 0, 0, 1, 2, 3);
+    const __m256i pick2 = _mm256_setr_epi32(0, 0, 4, 5, 6, 7, 0, 0);
+    _mm256_storeu_ps(to, _mm256_blend_ps(_mm256_permutevar8x32_ps(p, pick0), corners0, 0x30));
+    _mm256_storeu_ps(to + 8, _mm256_blend_ps(_mm256_blend_ps(_mm256_permutevar8x32_ps(p, pick1),
+                                                             _mm256_permutevar8x32_ps(q, pick1), 0xF0),
+                                             corners1, 0x0C));
+    _mm256_storeu_ps(to + 16, _mm256_blend_ps(_mm256_permutevar8x32_ps(q, pick2), corners2, 0xC3));
+}
+
+[[gnu::target("avx2")]] uint32_t WriteRecordSquaresAvx2(const ParticleDrawRecord* drawn, const uint32_t* slots,
+                                                        size_t stride, uint32_t count, const float* terms,
+                                                        ParticleVertex* out)
+{
+    // terms: right, up, axis, axis x right, axis x up (3 each), axis . right, axis . up.
+    __m256 term[17];
+    for (int k = 0; k < 17; ++k)
+        term[k] = _mm256_set1_ps(terms[k]);
+    const __m256 one = _mm256_set1_ps(1.0f);
+    uint32_t i = 0;
+    for (; i + 8 <= count; i += 8) {
+        const uint32_t* at = slots + i * stride;
+        // Records far apart in memory are fetched a few particles ahead.
+        for (uint32_t j = i + 16; j < i + 24 && j < count; ++j)
+            __builtin_prefetch(drawn + slots[j * stride]);
+        __m256 cx = _mm256_loadu_ps(reinterpret_cast<const float*>(drawn + at[0]));
+        __m256 cy = _mm256_loadu_ps(reinterpret_cast<const float*>(drawn + at[stride]));
+        __m256 cz = _mm256_loadu_ps(reinterpret_cast<const float*>(drawn + at[2 * stride]));
+        __m256 s = _mm256_loadu_ps(reinterpret_cast<const float*>(drawn + at[3 * stride]));
+        __m256 c = _mm256_loadu_ps(reinterpret_cast<const float*>(drawn + at[4 * stride]));
+        __m256 h = _mm256_loadu_ps(reinterpret_cast<const float*>(drawn + at[5 * stride]));
+        __m256 colour = _mm256_loadu_ps(reinterpret_cast<const float*>(drawn + at[6 * stride]));
+        __m256 unused = _mm256_loadu_ps(reinterpret_cast<const float*>(drawn + at[7 * stride]));
+        Transpose8(cx, cy, cz, s, c, h, colour, unused);
+        // As ParticleAxes::Turn: (v c + (a x v) s + a (a . v)(1 - c)) x half, left to right.
+        const __m256 k = _mm256_sub_ps(one, c);
+        const __m256 dr = _mm256_mul_ps(term[15], k), du = _mm256_mul_ps(term[16], k);
+        __m256 r[3], u[3];
+        for (int e = 0; e < 3; ++e) {
+            r[e] = _mm256_mul_ps(_mm256_add_ps(_mm256_add_ps(_mm256_mul_ps(term[e], c), _mm256_mul_ps(term[9 + e], s)),
+                                               _mm256_mul_ps(term[6 + e], dr)),
+                                 h);
+            u[e] = _mm256_mul_ps(_mm256_add_ps(_mm256_add_ps(_mm256_mul_ps(term[3 + e], c), _mm256_mul_ps(term[12 + e], s)),
+                                               _mm256_mul_ps(term[6 + e], du)),
+                                 h);
+        }
+        // As WriteSquareVertices: c - r - u, c - r + u, c + r + u, c + r - u.
+        const __m256 centre[3] = {cx, cy, cz};
+        __m256 minus[3], plus[3];
+        for (int e = 0; e < 3; ++e) {
+            minus[e] = _mm256_sub_ps(centre[e], r[e]);
+            plus[e] = _mm256_add_ps(centre[e], r[e]);
+        }
+        // Per particle: vertices 0 and 1, then 2 and 3, each with its colour.
+        __m256 a0 = _mm256_sub_ps(minus[0], u[0]), a1 = _mm256_sub_ps(minus[1], u[1]), a2 = _mm256_sub_ps(minus[2], u[2]);
+        __m256 a3 = colour;
+        __m256 a4 = _mm256_add_ps(minus[0], u[0]), a5 = _mm256_add_ps(minus[1], u[1]), a6 = _mm256_add_ps(minus[2], u[2]);
+        __m256 a7 = colour;
+        __m256 b0 = _mm256_add_ps(plus[0], u[0]), b1 = _mm256_add_ps(plus[1], u[1]), b2 = _mm256_add_ps(plus[2], u[2]);
+        __m256 b3 = colour;
+        __m256 b4 = _mm256_sub_ps(plus[0], u[0]), b5 = _mm256_sub_ps(plus[1], u[1]), b6 = _mm256_sub_ps(plus[2], u[2]);
+        __m256 b7 = colour;
+        Transpose8(a0, a1, a2, a3, a4, a5, a6, a7);
+        Transpose8(b0, b1, b2, b3, b4, b5, b6, b7);
+        float* o = reinterpret_cast<float*>(out + 4 * i);
+        WriteSquareWide(a0, b0, o);
+        WriteSquareWide(a1, b1, o + 24);
+        WriteSquareWide(a2, b2, o + 48);
+        WriteSquareWide(a3, b3, o + 72);
+        WriteSquareWide(a4, b4, o + 96);
+        WriteSquareWide(a5, b5, o + 120);
+        WriteSquareWide(a6, b6, o + 144);
+        WriteSquareWide(a7, b7, o + 168);
+    }
+    return i;
+}
+
+uint32_t WriteDrawRecordsFast(const ParticleLanes& l, uint32_t first, uint32_t n)
+{
+    return CanRunWide() ? WriteDrawRecordsWide(l, first, n) : 0;
+}
+
+// Each of n particles' keys moved on past its fraction (at most eight keys,
+// positions within them), eight particles at a time: each round moves every
+// particle whose next key lies before its fraction one key on, until none does.
+[[gnu::target("avx2")]] void StepKeysByPermute(uint32_t n, const ColourKey* keys, uint32_t count,
+                                               const float* fraction, uint32_t* nextKey, uint32_t* previousKey)
+{
+    alignas(32) float life[8] = {};
+    for (uint32_t k = 0; k < count; ++k)
+        life[k] = keys[k].life;
+    const __m256 lifeTable = _mm256_load_ps(life);
+    const __m256i keyCount = _mm256_set1_epi32(int32_t(count));
+    uint32_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        __m256i next = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(nextKey + i));
+        __m256i previous = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(previousKey + i));
+        const __m256 f = _mm256_loadu_ps(fraction + i);
+        for (;;) {
+            const __m256i before = _mm256_cmpgt_epi32(keyCount, next);
+            const __m256 nextLife = _mm256_permutevar8x32_ps(lifeTable, next);
+            const __m256i past =
+                _mm256_and_si256(before, _mm256_castps_si256(_mm256_cmp_ps(nextLife, f, _CMP_LT_OQ)));
+            if (_mm256_testz_si256(past, past))
+                break;
+            previous = _mm256_blendv_epi8(previous, next, past);
+            next = _mm256_sub_epi32(next, past);
+        }
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(nextKey + i), next);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(previousKey + i), previous);
+    }
+    for (; i < n; ++i) {
+        uint32_t next = nextKey[i], previous = previousKey[i];
+        while (next < count && life[next] < fraction[i]) {
+            previous = next;
+            ++next;
+        }
+        nextKey[i] = next;
+        previousKey[i] = previous;
+    }
+}
+
+bool StepKeysFast(uint32_t n, const ColourKey* keys, uint32_t count, const float* fraction, uint32_t* nextKey,
+                  uint32_t* previousKey)
+{
+    if (!CanRunWide() || count > 8)
+        return false;
+    StepKeysByPermute(n, keys, count, fraction, nextKey, previousKey);
+    return true;
+}
+
+bool PickKeysFast(uint32_t n, const ColourKey* keys, uint32_t count, const uint32_t* lo, const uint32_t* hi,
+                  float* fromLife, float* toLife, float (*from)[kChunk], float (*to)[kChunk])
+{
+    if (!CanRunWide() || count > 8)
+        return false;
+    PickKeysByPermute(n, keys, count, lo, hi, fromLife, toLife, from, to);
+    return true;
+}
+#endif
+
+}  // namespace
+
+uint32_t WriteRecordSquaresWide(const ParticleDrawRecord* drawn, const uint32_t* slots, size_t stride, uint32_t count,
+                                const ParticleAxes& axes, ParticleVertex* out)
+{
+#if (defined(__x86_64__) || defined(__i386__)) && !defined(__SANITIZE_THREAD__)
+    if (!CanRunWide())
+        return 0;
+    const vector3* three[5] = {&axes.m_right, &axes.m_up, &axes.m_axis, &axes.m_axisCrossRight, &axes.m_axisCrossUp};
+    float terms[17];
+    for (int k = 0; k < 5; ++k)
+        for (int e = 0; e < 3; ++e)
+            terms[3 * k + e] = (*three[k])[e];
+    terms[15] = axes.m_axisDotRight;
+    terms[16] = axes.m_axisDotUp;
+    return WriteRecordSquaresAvx2(drawn, slots, stride, count, terms, out);
+#else
+    (void)drawn, (void)slots, (void)stride, (void)count, (void)axes, (void)out;
+    return 0;
+#endif
+}
+
+namespace {
+
+#if !((defined(__x86_64__) || defined(__i386__)) && !defined(__SANITIZE_THREAD__))
+uint32_t WriteDrawRecordsFast(const ParticleLanes&, uint32_t, uint32_t)
+{
+    return 0;
+}
+
+bool StepKeysFast(uint32_t, const ColourKey*, uint32_t, const float*, uint32_t*, uint32_t*)
+{
+    return false;
+}
+
+bool PickKeysFast(uint32_t, const ColourKey*, uint32_t, const uint32_t*, const uint32_t*, float*, float*,
+                  float (*)[kChunk], float (*)[kChunk])
+{
+    return false;
+}
+#endif
+
 // One chunk of at most kChunk particles, stage by stage, each stage a loop
 // over the chunk that runs on several particles at once. Each expression
 // keeps the order of operations of the particle's own step. (Traps on
@@ -381,7 +675,9 @@ struct TurnTerms {
             nextKey[i] = next > count ? count : next;
             previousKey[i] = previous >= count ? count - 1 : previous;
         }
-        if (count <= kFewKeys) {
+        if (StepKeysFast(n, keys, count, fraction, nextKey, previousKey)) {
+            // (stepped in registers)
+        } else if (count <= kFewKeys) {
             // Key by key, every particle at once: a particle whose next key
             // is this one and lies before its fraction moves past it, as
             // stepping through the keys one at a time does.
@@ -445,7 +741,10 @@ struct TurnTerms {
         }
     } else {
         float fromLife[kChunk], toLife[kChunk], from[4][kChunk], to[4][kChunk];
-        if (count <= kFewKeys) {
+        const bool picked = PickKeysFast(n, keys, count, lo, hi, fromLife, toLife, from, to);
+        if (picked) {
+            // (each particle's keys picked in registers)
+        } else if (count <= kFewKeys) {
             // Each key's numbers chosen for the particles on it, key by key.
             for (uint32_t k = 0; k < count; ++k) {
                 const ColourKey& key = keys[k];
@@ -526,7 +825,7 @@ void UpdateParticleLanes(const ParticleLanes& l, uint32_t count, const ParticleS
         // The chunk's numbers are at hand: what drawing reads, side by side.
         if (l.drawn) {
             ParticleDrawRecord* drawn = l.drawn + first;
-            for (uint32_t i = 0; i < n; ++i) {
+            for (uint32_t i = WriteDrawRecordsFast(l, first, n); i < n; ++i) {
                 const uint32_t k = first + i;
                 ParticleDrawRecord& r = drawn[i];
                 r.centre[0] = l.spawn[0][k] + l.offset[0][k];

@@ -9,6 +9,7 @@
 // one element per particle) and updates them all in one pass; a single
 // particle runs the same arithmetic on lanes of one.
 
+#include <cstddef>
 #include <cstdint>
 
 #include "engine/math/Math.h"
@@ -59,6 +60,15 @@ struct ParticleDrawRecord {
 };
 static_assert(sizeof(ParticleDrawRecord) == 32);
 
+class ParticleAxes;
+
+// Writes the squares of count records, drawn[slots[0]], drawn[slots[stride]],
+// ..., into out, eight at a time where the processor can: the vertices
+// WriteSquareVertices gives with the half axes ParticleAxes::Turn gives.
+// How many it wrote from the first (a multiple of eight; 0 where it cannot).
+uint32_t WriteRecordSquaresWide(const ParticleDrawRecord* drawn, const uint32_t* slots, size_t stride, uint32_t count,
+                                const ParticleAxes& axes, ParticleVertex* out);
+
 // The directions a square faces along: the first three columns of the
 // current camera's view matrix (right, up, forward), with what turning a
 // square about the forward axis needs worked out once for all particles.
@@ -96,6 +106,8 @@ public:
 private:
     friend void UpdateParticleLanes(const ParticleLanes&, uint32_t, const ParticleSystemData&, float,
                                     const ParticleAxes&);
+    friend uint32_t WriteRecordSquaresWide(const ParticleDrawRecord*, const uint32_t*, size_t, uint32_t,
+                                           const ParticleAxes&, ParticleVertex*);
 
     vector3 m_right, m_up, m_forward;
     // Rodrigues' terms: the unit axis a, a x right, a . right, a x up, a . up.

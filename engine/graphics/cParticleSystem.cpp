@@ -598,7 +598,15 @@ void cParticleSystem::Draw()
     const DepthKey* order = m_depthKeys.data();
     const ParticleDrawRecord* drawn = m_lanes.drawn.data();
     const ParticleAxes axes = m_axes;  // a local copy: the vertex writes cannot change it
-    for (uint32_t i = 0; i < count; ++i) {
+    // Eight at a time where the processor can, the rest one by one. Records
+    // far apart in memory are fetched a few particles ahead.
+    static_assert(sizeof(DepthKey) == 2 * sizeof(uint32_t));
+    const uint32_t wide = WriteRecordSquaresWide(drawn, &order[0].index, 2, count, axes, out);
+    out += 4 * size_t(wide);
+    constexpr uint32_t kAhead = 16;
+    for (uint32_t i = wide; i < count; ++i) {
+        if (i + kAhead < count)
+            __builtin_prefetch(drawn + order[i + kAhead].index);
         const ParticleDrawRecord& r = drawn[order[i].index];
         ParticleSquare square;
         square.centre[0] = r.centre[0];

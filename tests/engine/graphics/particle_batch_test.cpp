@@ -210,6 +210,8 @@ TEST_F(ParticleBatch, LanesGiveEachParticleWhatItsOwnUpdateGives)
                 const bool alive = own[i].Update(dt, axes);
                 ASSERT_EQ(lanes.alive[i] != 0, alive) << i << " frame " << frame;
                 EXPECT_TRUE(SameBits(lanes.firstDepth[i], own[i].GetVertices()[0].z)) << i;
+                // Colours while particles lie between different keys, not only at the end.
+                ASSERT_EQ(lanes.colour[i], own[i].GetColour()) << i << " frame " << frame;
             }
         }
         for (size_t i = 0; i < own.size(); ++i) {
