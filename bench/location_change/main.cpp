@@ -6,11 +6,18 @@
 //     frame that builds the same location on the main thread and shows it
 //     (the median of several; bound 2.0). A quiet frame is no baseline: on
 //     the CPU-only device it costs next to nothing;
-//   - the resident memory after 20 changes against after the first one
-//     (bound 1.1).
+//   - the bytes the program holds (as the allocator counts them) after 20
+//     changes against after the first one (bound 1.1): what a leak raises;
+//   - the live location forms after 20 changes against after the first one
+//     (bound 1.0);
+//   - the resident memory beside them, printed without a bound: it also grows
+//     as pages are first touched and stay with the process, such as the sound
+//     device's 40 pooled ring buffers, handed out round-robin, and what the
+//     allocator keeps of freed memory for later use.
 // Run by hand after generating the sample game (build/contentgen build/sample),
 // under X or with SDL_VIDEODRIVER=offscreen:
 //   build-*/bench/location_change/bench_location_change [null|gl] [sample folder]
+#include <malloc.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -43,6 +50,25 @@ double ResidentBytes()
     long pages = 0, resident = 0;
     statm >> pages >> resident;
     return double(resident) * double(sysconf(_SC_PAGESIZE));
+}
+
+// The bytes in use as the allocator counts them, over every arena, with its
+// own mappings of large blocks.
+double LiveBytes()
+{
+    const struct mallinfo2 info = mallinfo2();
+    return double(info.uordblks) + double(info.hblkhd);
+}
+
+struct Held {
+    double resident = 0;
+    double live = 0;
+    int locations = 0;
+};
+
+Held Measure()
+{
+    return Held{ResidentBytes(), LiveBytes(), cLocationForm::GetLiveCount()};
 }
 
 cLocationForm* Current()
@@ -116,16 +142,17 @@ bool Run(const std::string& device, const std::string& sample)
         loader.Wait();
         Change("location2", loader);
         // The changes, alternating.
-        double longest = 0, afterFirst = 0;
+        double longest = 0;
+        Held afterFirst;
         for (int i = 0; i < kChanges; ++i) {
             longest = std::max(longest, Change(i % 2 ? "location2" : "location3", loader));
             // What the replaced location leaves goes with the next updates.
             for (int k = 0; k < 3; ++k)
                 Frame();
             if (i == 0)
-                afterFirst = ResidentBytes();
+                afterFirst = Measure();
         }
-        const double afterAll = ResidentBytes();
+        const Held afterAll = Measure();
         loader.Wait();
         if (cLocationInterface* current = cLocationInterface::sCurrent.Get())
             delete current->GetForm();
@@ -138,11 +165,21 @@ bool Run(const std::string& device, const std::string& sample)
         const double median = builds[builds.size() / 2];
         const std::string name = "longest change frame / main-thread build (" + device + ")";
         within &= bench::ReportCost(name.c_str(), longest, median, kFrameBound);
-        const double ratio = afterAll / afterFirst;
+        // Zero where a sanitizer brings its own allocator: nothing to compare.
+        const double liveRatio = afterFirst.live > 0 ? afterAll.live / afterFirst.live : 0.0;
         std::printf("%-46s after %2d changes %7.1f MB  after 1 %7.1f MB  cost ratio %6.3f  (bound %.2f: %s)\n",
-                    ("resident memory (" + device + ")").c_str(), kChanges, afterAll / 1e6, afterFirst / 1e6, ratio,
-                    kMemoryBound, ratio <= kMemoryBound ? "ok" : "OVER");
-        within &= ratio <= kMemoryBound;
+                    ("live heap bytes (" + device + ")").c_str(), kChanges, afterAll.live / 1e6, afterFirst.live / 1e6,
+                    liveRatio, kMemoryBound, liveRatio <= kMemoryBound ? "ok" : "OVER");
+        within &= liveRatio <= kMemoryBound;
+        const bool sameForms = afterAll.locations == afterFirst.locations;
+        std::printf("%-46s after %2d changes %7d     after 1 %7d     cost ratio %6.3f  (bound 1.00: %s)\n",
+                    ("live location forms (" + device + ")").c_str(), kChanges, afterAll.locations,
+                    afterFirst.locations, afterFirst.locations ? double(afterAll.locations) / afterFirst.locations : 0.0,
+                    sameForms ? "ok" : "OVER");
+        within &= sameForms;
+        std::printf("%-46s after %2d changes %7.1f MB  after 1 %7.1f MB  ratio %6.3f  (no bound)\n",
+                    ("resident memory (" + device + ")").c_str(), kChanges, afterAll.resident / 1e6,
+                    afterFirst.resident / 1e6, afterAll.resident / afterFirst.resident);
     }
     DeleteAllSingletons();
     std::error_code ignored;
