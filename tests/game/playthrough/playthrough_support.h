@@ -14,7 +14,9 @@
 //   drag t x0 y0 x1 y1 s         pressed at (x0, y0), moved in steps, released
 //                                at (x1, y1) s seconds later
 //   key t <name>                 a key down at t and up a frame later
-//   type t <letters>             each letter a key, 0.2 s apart
+//   type t <letters>             each letter a key, 0.7 s apart (the real
+//                                program reads keys once a frame; letters
+//                                too close come out of order)
 //   seed t n                     the random generator seeded with n at t (a
 //                                puzzle that draws its start draws it then)
 
@@ -35,7 +37,8 @@ struct Event {
     int x = 0;
     int y = 0;
     // The key's name (KeyDown, KeyUp: a letter "A".."Z" or a name such as
-    // "Enter"); the letter typed, lower case when typed so.
+    // "Enter"); the letter typed, lower case when typed so (on the key's
+    // release too, which lets go of what typing it held).
     std::string key;
     std::string text;
     unsigned seed = 0;
@@ -123,9 +126,9 @@ inline bool ReadRecording(const std::string& text, float step, std::vector<Secti
                     if (!std::isalpha(static_cast<unsigned char>(c)))
                         return fail("only letters are typed");
                     const std::string upper(1, char(std::toupper(static_cast<unsigned char>(c))));
-                    const float at = t + 0.2f * float(i);
+                    const float at = t + 0.7f * float(i);
                     events.push_back({at, K::KeyDown, 0, 0, upper, std::string(1, c)});
-                    events.push_back({at + step, K::KeyUp, 0, 0, upper});
+                    events.push_back({at + step, K::KeyUp, 0, 0, upper, std::string(1, c)});
                 }
             }
             continue;

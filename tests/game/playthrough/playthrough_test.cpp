@@ -421,11 +421,13 @@ TEST_F(Playthrough, TheRecordingPlaysTheGameFromTheMenuToTheEnd)
 
     cGameProgressFields saved;
     ASSERT_TRUE(ReadSavedProgress(saved)) << "no profile was saved";
-    EXPECT_EQ(saved.currentLocation, "location2");
+    EXPECT_EQ(saved.currentLocation, "location3");
     // Each room and close-up was left in the state the play took it to.
     const std::pair<const char*, const char*> states[] = {
         {"location1", "leave"},           {"location1_bag", "open"}, {"location1_chest", "open"},
         {"location1_strongbox", "open"}, {"location1_phone", "main"}, {"location2", "quiet"},
+        {"location2_organ", "open"},     {"location2_computer", "open"}, {"location2_reading_case", "open"},
+        {"location2_terminal", "open"},  {"location2_safe", "open"},
     };
     for (const auto& [location, state] : states) {
         const auto record = saved.locationRecords.find(location);
