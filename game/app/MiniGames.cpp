@@ -11,12 +11,14 @@
 #include "game/minigames/fan/cFanGame.h"
 #include "game/minigames/fingers/cFingersGame.h"
 #include "game/minigames/glass/cGlassGame.h"
+#include "game/minigames/globe/cGlobeGame.h"
 #include "game/minigames/hammer/cHammerGame.h"
 #include "game/minigames/key/cKeyGame.h"
 #include "game/minigames/l10_terminal/cL10TerminalGame.h"
 #include "game/minigames/l6_box/cL6BoxGame.h"
 #include "game/minigames/lock/cLockGame.h"
 #include "game/minigames/phone/cPhoneGame.h"
+#include "game/minigames/periscope/cPeriscopeGame.h"
 #include "game/minigames/picture/cPictureGame.h"
 #include "game/minigames/platens/cPlatensGame.h"
 #include "game/minigames/safe/cSafeGame.h"
@@ -37,7 +39,9 @@ void RegisterMiniGames()
     RegisterBagGame();
     RegisterWireGame();
     RegisterKeyGame();
+    RegisterPeriscopeGame();
     RegisterGlassGame();
+    RegisterGlobeGame();
     RegisterDeviceGame();
     RegisterFingersGame();
     RegisterFacesGame();

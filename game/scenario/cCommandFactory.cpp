@@ -15,6 +15,11 @@ const char* const cCommandFactory::kCommandNames[kCommandCount] = {
     "state",        "command",
 };
 
+const char* const cCommandFactory::kActionNames[kActionCount] = {
+    "show_panel", "hide_panel", "back_mmenu", "fill_hint", "enable_ispy_help", "restart_game", "fly_start", "add_to_cursor",
+    "remove_cursor", "combine", "comics", "movie", "help", "map", "ispy", "onshow",
+};
+
 namespace {
 
 struct ClassTable {

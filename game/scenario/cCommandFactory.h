@@ -27,6 +27,9 @@ public:
 
     static constexpr int kCommandCount = 38;
     static const char* const kCommandNames[kCommandCount];
+    // The actions of the command "command", named by its item.
+    static constexpr int kActionCount = 16;
+    static const char* const kActionNames[kActionCount];
 
     cCommandFactory();
 

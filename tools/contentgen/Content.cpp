@@ -3,7 +3,9 @@
 // "game_config" and every scene refers to must be a resource of the sample,
 // and no name may be declared by two resource lists (or twice by one): the
 // program would keep whichever it mounts last.
+#include <algorithm>
 #include <cstdio>
+#include <iterator>
 #include <filesystem>
 #include <map>
 #include <set>
@@ -12,6 +14,7 @@
 #include "engine/files/cFilePath.h"
 #include "engine/core/cXmlDocument.h"
 #include "engine/core/cXmlNode.h"
+#include "game/scenario/cCommandFactory.h"
 #include "tools/contentgen/Generator.h"
 
 namespace fs = std::filesystem;
@@ -150,7 +153,63 @@ bool CheckScenes(const fs::path& root, const std::set<std::string>& names)
     return ok;
 }
 
+// The commands and the actions of "command" that a scenario's element uses,
+// at any depth below it.
+void CollectCommands(const cXmlNode* parent, std::set<std::string>& commands, std::set<std::string>& actions)
+{
+    for (const cXmlNode* e = parent->GetFirstChild(); e; e = e->GetNext()) {
+        if (e->name == "item")
+            continue;
+        commands.insert(e->name);
+        if (e->name == "command")
+            for (const cXmlNode* item = e->FindChild("item"); item; item = item->GetNext())
+                if (item->name == "item" && XmlGetAttribute(item, "name", "") != "hint")
+                    actions.insert(XmlGetAttribute(item, "name", ""));
+        CollectCommands(e, commands, actions);
+    }
+}
+
+// Prints each name of the table that is not in used, and each used name
+// that is not in the table; false when there is one of either.
+template <size_t N>
+bool CompareNames(const char* const (&table)[N], const std::set<std::string>& used, const char* what)
+{
+    bool ok = true;
+    for (const char* name : table)
+        if (!used.count(name)) {
+            std::fprintf(stderr, "contentgen: no scenario uses the %s \"%s\"\n", what, name);
+            ok = false;
+        }
+    for (const std::string& name : used)
+        if (std::find_if(std::begin(table), std::end(table), [&](const char* t) { return name == t; }) ==
+            std::end(table)) {
+            std::fprintf(stderr, "contentgen: a scenario uses the %s \"%s\", which the game does not know\n", what,
+                         name.c_str());
+            ok = false;
+        }
+    return ok;
+}
+
 } // namespace
+
+bool CheckScenarioCommands(const Context& ctx)
+{
+    std::set<std::string> commands, actions;
+    std::error_code error;
+    if (fs::is_directory(ctx.data, error))
+        for (const fs::directory_entry& entry : fs::recursive_directory_iterator(ctx.data, error)) {
+            cXmlDocument scenario;
+            if (!entry.is_regular_file() || cFilePath(entry.path().filename().string()).extension != "xml" ||
+                !ParseFile(entry.path(), scenario) || scenario.root.name != "scenario")
+                continue;
+            // The states are the root's children; everything below them but items is a command.
+            for (const cXmlNode* state = scenario.root.GetFirstChild(); state; state = state->GetNext())
+                CollectCommands(state, commands, actions);
+        }
+    bool ok = CompareNames(cCommandFactory::kCommandNames, commands, "scenario command");
+    ok = CompareNames(cCommandFactory::kActionNames, actions, "action of \"command\"") && ok;
+    return ok;
+}
 
 bool CopyContent(const std::string& source, const Context& ctx)
 {

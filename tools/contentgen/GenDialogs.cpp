@@ -17,6 +17,7 @@
 #include "tools/contentgen/ParticleWriter.h"
 #include "tools/contentgen/Shapes.h"
 #include "tools/contentgen/SoundSynth.h"
+#include "tools/contentgen/StoryArt.h"
 
 namespace {
 
@@ -220,14 +221,7 @@ bool GenerateDialogs(const Context& ctx)
     // Pip in the workshop: awake and blinking, or preening.
     const std::string room = ctx.data + "/location1";
     CreateDirectoryRecursive(room);
-    ok &= WritePicture(room + "/location1_parrot_blink.png", ParrotFrames(false));
-    ok &= WritePicture(room + "/location1_parrot_preen.png", ParrotFrames(true));
-    ok &= WriteModelFile(room + "/location1_parrot_blink.model",
-                         IdleQuad(80, 100, "location1/location1_parrot_blink.png", 2.5f));
-    ok &= WriteModelFile(room + "/location1_parrot_preen.model",
-                         IdleQuad(80, 100, "location1/location1_parrot_preen.png", 1.5f));
-    ok &= WritePicture(room + "/location1_perch.png", Perch());
-    ok &= WriteModelFile(room + "/location1_perch.model", TexturedQuad(0, 0, 70, 140, 0, {"location1/location1_perch.png"}));
+    ok &= WritePip(room, "location1");
     // The glow under a hovered object, centred on its light.
     ok &= WritePicture(room + "/location1_glow.png", Glow());
     ok &= WriteModelFile(room + "/location1_glow.model", TexturedQuad(-120, -80, 120, 80, 0, {"location1/location1_glow.png"}));
@@ -241,5 +235,17 @@ bool GenerateDialogs(const Context& ctx)
 }
 
 } // namespace
+
+bool contentgen::WritePip(const std::string& dir, const std::string& room)
+{
+    const std::string folder = room + "/" + room;
+    bool ok = WritePicture(dir + "/" + room + "_parrot_blink.png", ParrotFrames(false));
+    ok &= WritePicture(dir + "/" + room + "_parrot_preen.png", ParrotFrames(true));
+    ok &= WriteModelFile(dir + "/" + room + "_parrot_blink.model", IdleQuad(80, 100, folder + "_parrot_blink.png", 2.5f));
+    ok &= WriteModelFile(dir + "/" + room + "_parrot_preen.model", IdleQuad(80, 100, folder + "_parrot_preen.png", 1.5f));
+    ok &= WritePicture(dir + "/" + room + "_perch.png", Perch());
+    ok &= WriteModelFile(dir + "/" + room + "_perch.model", TexturedQuad(0, 0, 70, 140, 0, {folder + "_perch.png"}));
+    return ok;
+}
 
 RQX_GENERATOR("dialogs", GenerateDialogs);

@@ -15,6 +15,7 @@
 #include "tools/contentgen/ModelWriter.h"
 #include "tools/contentgen/RoomArt.h"
 #include "tools/contentgen/Shapes.h"
+#include "tools/contentgen/StoryArt.h"
 
 namespace {
 
@@ -230,6 +231,7 @@ bool GenerateLocation4(const Context& ctx)
     ok &= WriteThing(dir, "location4_stone", StoneAndHammer());
     ok &= WriteThing(dir, "location4_padlock", Padlock());
     ok &= WriteThing(dir, "location4_key", GrimyKey());
+    ok &= WriteStoryArt(ctx, "location4");
     return ok;
 }
 

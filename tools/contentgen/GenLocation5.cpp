@@ -1,9 +1,10 @@
 // location5, the music room, and its close-ups: striped wallpaper over a
 // parquet floor with a grand piano, a skull on its lid, a music box of
-// rollers on a side table, a flute on its stand and a round window of
-// leaded glass; a close-up frame, and each thing near (before) and solved
-// (after its puzzle: the skull's eyes dark, the rollers still, the flute
-// with its key beside it, the window open on the night).
+// rollers on a side table, a flute on its stand, a round window of leaded
+// glass and a globe on its stand; a close-up frame, and each thing near
+// (before) and solved (after its puzzle: the skull's eyes dark, the rollers
+// still, the flute with its key beside it, the window open on the night,
+// the globe open on its keys).
 #include <cmath>
 #include <string>
 
@@ -12,6 +13,7 @@
 #include "tools/contentgen/Generator.h"
 #include "tools/contentgen/ModelWriter.h"
 #include "tools/contentgen/Shapes.h"
+#include "tools/contentgen/StoryArt.h"
 
 namespace {
 
@@ -104,6 +106,34 @@ Image Window(float side, bool open)
     return std::move(c.img);
 }
 
+// A globe on its wooden stand with the brass meridian; opened, its north
+// half is gone and the keys shine in the hollow.
+Image Globe(bool open)
+{
+    Canvas c(180, 260);
+    c.Paint(Stroke(90, 170, 40, 250, 12), 0xFF5A3418);
+    c.Paint(Stroke(90, 170, 140, 250, 12), 0xFF5A3418);
+    c.Paint(Box(84, 160, 96, 240), 0xFF5A3418);
+    c.Paint(Box(30, 244, 150, 256, 4), 0xFF3A2010);
+    c.Paint(Ring(90, 95, 74, 82), 0xFFC8A040);
+    if (!open) {
+        c.Paint(Circle(90, 95, 70), 0xFF2A5FA8, [](float x, float y) { return 1.3f - 0.6f * std::hypot(x - 65, y - 70) / 100; });
+        c.Paint(Circle(60, 80, 20), 0xFF4A9A48);
+        c.Paint(Circle(112, 118, 22), 0xFF4A9A48);
+        c.Paint(Circle(100, 62, 12), 0xFFB8A060);
+    } else {
+        c.Paint(Circle(90, 95, 70), 0xFF4A2C16);
+        c.Paint(Ring(90, 95, 64, 70), 0xFFC8A040);
+        for (float y : {80.0f, 108.0f}) {
+            c.Paint(Ring(58, y, 5, 11), 0xFFF0C040);
+            c.Paint(Box(68, y - 3, 124, y + 3), 0xFFF0C040);
+            c.Paint(Box(108, y, 114, y + 11), 0xFFF0C040);
+            c.Paint(Box(118, y, 124, y + 8), 0xFFF0C040);
+        }
+    }
+    return std::move(c.img);
+}
+
 Image CloseUp()
 {
     Canvas c(768, 512, 0xFF6A4A20);
@@ -120,6 +150,7 @@ bool GenerateLocation5(const Context& ctx)
     ok &= Write(d, "location5", "location5_room_platens", MusicBox(false));
     ok &= Write(d, "location5", "location5_room_flute", Flute(false));
     ok &= Write(d, "location5", "location5_room_glass", Window(240, false));
+    ok &= Write(d, "location5", "location5_room_globe", Globe(false));
     ok &= Write(d, "location5", "location5_closeup", CloseUp());
     // Near, 320 x 320 with the thing in the middle; and solved.
     auto near = [&](const std::string& thing, const Image& picture, bool solved) {
@@ -135,7 +166,9 @@ bool GenerateLocation5(const Context& ctx)
         ok &= near("platens", MusicBox(solved), solved);
         ok &= near("flute", Flute(solved), solved);
         ok &= near("glass", Window(240, solved), solved);
+        ok &= near("globe", Globe(solved), solved);
     }
+    ok &= WriteStoryArt(ctx, "location5");
     return ok;
 }
 

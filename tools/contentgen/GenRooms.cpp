@@ -13,6 +13,7 @@
 #include "tools/contentgen/ContentFiles.h"
 #include "tools/contentgen/Generator.h"
 #include "tools/contentgen/RoomArt.h"
+#include "tools/contentgen/StoryArt.h"
 #include "tools/contentgen/Shapes.h"
 
 namespace {
@@ -166,6 +167,23 @@ Image Telescope(bool raised)
     return std::move(c.img);
 }
 
+// The brass periscope standing in the observatory: a tube with its bent
+// eyepiece at the top and two handles.
+Image PeriscopeTube()
+{
+    Canvas c(110, 320, 0);
+    auto brass = [](float x, float) { return 0.7f + 0.5f * std::sin((x - 30) / 50 * 3.14159f); };
+    c.Paint(Box(35, 60, 75, 310, 6), 0xFFC89B3C, brass);
+    c.Paint(Box(22, 296, 88, 318, 6), 0xFF6E5020);
+    c.Paint(Box(25, 20, 85, 70, 10), 0xFFC89B3C, brass);
+    c.Paint(Circle(55, 45, 16), 0xFF1A1A22);
+    c.Paint(Circle(50, 40, 5), 0x90FFFFFF);
+    for (float y : {150.0f, 200.0f})
+        c.Paint(Box(5, y, 105, y + 12, 6), 0xFF6E5020);
+    c.Paint(Box(33, 100, 77, 106, 2), 0xFF6E5020);
+    return std::move(c.img);
+}
+
 bool GenerateLocation1CloseUps(const Context& ctx)
 {
     const std::string drawer = ctx.data + "/location1_drawer";
@@ -196,6 +214,7 @@ bool GenerateLocation2(const Context& ctx)
                      Tune({523.3, 659.3, 784.0, 659.3}, 0.25, 6.0, 4000.0));
     ok &= WriteBytes(ctx.data + "/sounds/location2_rustle.wav", Noise(0.4, false));
     ok &= WriteBytes(ctx.data + "/sounds/location2_creak.wav", Noise(0.7, true));
+    ok &= WriteStoryArt(ctx, "location2");
     return ok;
 }
 
@@ -208,6 +227,8 @@ bool GenerateLocation3(const Context& ctx)
     ok &= WriteObject(dir, "location3", "location3_telescope_up", Telescope(true), 300, 300);
     ok &= WriteObject(dir, "location3", "location3_door", DoorPicture(0xFF3A4A5A, 0xFF2A3A4A), 180, 360);
     ok &= WriteObject(dir, "location3", "location3_door_down", DoorPicture(0xFF4A4A4A, 0xFF34363A), 180, 360);
+    ok &= WriteObject(dir, "location3", "location3_periscope_tube", PeriscopeTube(), 110, 320);
+    ok &= WriteStoryArt(ctx, "location3");
     return ok;
 }
 

@@ -23,6 +23,11 @@ bool CopyContent(const std::string& source, const Context& ctx);
 // motions) refer to is a resource of the sample and no name is declared by
 // two resource lists; otherwise prints each missing or doubled name.
 bool CheckReferencedNames(const Context& ctx);
+// True when the scenarios below the data folder (XML files whose root is
+// "scenario") use every scenario command of the game's command factory and
+// every action of "command", and name no command or action the game does
+// not know; otherwise prints each missing or unknown name.
+bool CheckScenarioCommands(const Context& ctx);
 
 // Returns true; used only for its side effect at static initialisation.
 bool RegisterGenerator(const char* name, GeneratorFn fn);

@@ -1,6 +1,7 @@
 // contentgen <output folder>: writes the sample game (data and localization):
 // the hand-written sources of content/ first, then what the generators compute,
-// then checks that every name "game_config" refers to exists.
+// then checks that every name "game_config" refers to exists and that the
+// scenarios use every scenario command and action.
 #include <cstdio>
 
 #include "tools/contentgen/Generator.h"
@@ -21,6 +22,8 @@ int main(int argc, char** argv)
         }
     }
     if (!CheckReferencedNames(ctx))
+        ++failed;
+    if (!CheckScenarioCommands(ctx))
         ++failed;
     return failed ? 1 : 0;
 }

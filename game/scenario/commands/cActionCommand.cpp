@@ -9,7 +9,10 @@
 //
 // A missing argument reads as empty; an action given fewer arguments than it
 // needs is logged when the scenario is read and then runs with the empties.
+// An action name that is not one of the factory's action names is logged
+// when read and does nothing.
 #include <algorithm>
+#include <iterator>
 #include <mutex>
 
 #include "engine/core/cLog.h"
@@ -48,6 +51,10 @@ public:
             m_hint = true;
             return;
         }
+        const auto& actions = cCommandFactory::kActionNames;
+        if (std::find(std::begin(actions), std::end(actions), m_action) == std::end(actions))
+            LOG_ERROR("Scenario of \"%s\": \"%s\" is no action; the command does nothing",
+                      m_owner ? m_owner->GetLocationName().c_str() : "", m_action.c_str());
         m_arguments.clear();
         for (const cXmlNode* attribute = item.GetFirstAttribute(); attribute; attribute = attribute->GetNext())
             if (attribute->name != "name")

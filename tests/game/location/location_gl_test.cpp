@@ -7,6 +7,7 @@
 // loader thread.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdlib>
 #include <fstream>
 
@@ -134,8 +135,9 @@ namespace {
 
 // The library and the observatory on the real window, changed between by
 // the loader thread: clicks pushed through SDL's queue go through the
-// library's door, raise the telescope, go back and come again, and the
-// frames read back show the telescope still raised. The frames are written
+// library's door (opened, as its five locks would open it), carry the crank
+// to the telescope and raise it, go back and come again, and the frames
+// read back show the telescope still raised. The frames are written
 // to build/location2.png and build/location3.png to look at.
 class RoomsGl : public widgettest::GlWidgetTest {
 protected:
@@ -186,8 +188,9 @@ TEST_F(RoomsGl, TheObservatoryIsFoundAsItWasLeft)
     loader->StartLoader("location2", false);
     loader->Wait();
     // Window points (y downwards): the library's door, the observatory's
-    // door, the lowered telescope's tube, and where the raised tube stands.
-    const int libraryDoor[2] = {512, 368}, observatoryDoor[2] = {890, 438};
+    // door, the crank on its floor, the lowered telescope's tube, and where
+    // the raised tube stands.
+    const int libraryDoor[2] = {512, 368}, observatoryDoor[2] = {890, 438}, crank[2] = {728, 666};
     const int lowered[2] = {470, 450}, raised[2] = {520, 380};
     platform::InputEventScript sdl(platform::InputEventScript::Target::SdlQueue);
     auto press = [&](const int* at) {
@@ -199,21 +202,28 @@ TEST_F(RoomsGl, TheObservatoryIsFoundAsItWasLeft)
     widgettest::SceneLoop game(0.1f, 40, false);
     game.onFrame = [&](int frame) {
         loader->Wait();
-        if (cLocationInterface* current = cLocationInterface::sCurrent.Get())
+        cLocationInterface* current = cLocationInterface::sCurrent.Get();
+        if (current)
             if (rooms.empty() || rooms.back() != current->GetLocationName())
                 rooms.push_back(current->GetLocationName());
         switch (frame) {
-        case 3: library = RenderFrame(); press(libraryDoor); break;
-        case 10: first = RenderFrame(); press(lowered); break;
-        case 14: aimed = RenderFrame(); press(observatoryDoor); break;
-        case 22: press(libraryDoor); break;
-        case 30: again = RenderFrame(); return false;
+        case 3:
+            library = RenderFrame();
+            if (cObject* open = current ? current->FindObject("door.open") : nullptr)
+                open->SetVisible(true);
+            press(libraryDoor);
+            break;
+        case 10: first = RenderFrame(); press(crank); break;
+        case 13: press(lowered); break;
+        case 16: aimed = RenderFrame(); press(observatoryDoor); break;
+        case 24: press(libraryDoor); break;
+        case 32: again = RenderFrame(); return false;
         default: sdl.MouseButton(0, false); break;
         }
         return true;
     };
     cWin32Application::GetInstance()->Run(&game);
-    ASSERT_EQ(game.frame, 30);
+    ASSERT_EQ(game.frame, 32);
     ASSERT_EQ(again.width, 1024u);
     Save(library, "location2.png");
     Save(aimed, "location3.png");
@@ -270,4 +280,107 @@ TEST_F(RoomsGl, TheMusicRoomsSkullOpensItsCloseUp)
     EXPECT_FALSE(frameWood(room.At(frameEdge[0], frameEdge[1])));
     EXPECT_TRUE(frameWood(closeUp.At(frameEdge[0], frameEdge[1]))) << std::hex << closeUp.At(frameEdge[0], frameEdge[1]);
     EXPECT_TRUE(bone(closeUp.At(near[0], near[1]))) << std::hex << closeUp.At(near[0], near[1]);
+}
+
+namespace {
+
+// The window point (y downwards) of the middle of an object's picture as it
+// is drawn.
+std::array<int, 2> WindowPoint(cObject* o)
+{
+    const float* box = o->GetBoundingBox();
+    const matrix& w = o->GetTransform().GetWorld();
+    const float x = w.m[3][0] + (box[0] + box[3]) / 2 * w.m[0][0];
+    const float y = w.m[3][1] + (box[1] + box[4]) / 2 * w.m[1][1];
+    return {int(x), 768 - int(y)};
+}
+
+// The lit lamp's amber, as the room's light draws it.
+bool IsAmber(uint32_t c)
+{
+    return Channel(c, 16) > 0x78 && Channel(c, 16) > Channel(c, 8) + 0x18 && Channel(c, 8) > Channel(c, 0) + 0x30;
+}
+
+} // namespace
+
+// The library's story on the real window: each of its five locks opened in
+// its close-up (no puzzle is linked in here, so a close-up's lock is won as
+// soon as it is clicked) lights its amber lamp in the room; with all five
+// lit the door, clicked, opens onto the stairs. Every click goes through
+// SDL's queue; the frame read back shows the lamps and the open doorway and
+// is written to build/location2_story.png.
+TEST_F(RoomsGl, TheLibrarysLocksLightItsLampsAndOpenItsDoor)
+{
+    kit::TempDir sample("rqx-library-story-gl");
+    ASSERT_NO_FATAL_FAILURE(kit::MountSample(sample.Path(), {"location2", "lock_closeups", "safe", "terminal",
+                                                             "computer", "code_enter2", "l10_terminal"},
+                                             kit::HandWritten::Copied));
+    loader->StartLoader("location2", false);
+    loader->Wait();
+    const char* const things[][3] = {{"wall_safe", "location2_safe", "dial"},
+                                     {"archive_terminal", "location2_terminal", "display"},
+                                     {"monitor", "location2_computer", "screen"},
+                                     {"reading_case", "location2_reading_case", "dials"},
+                                     {"organ", "location2_organ", "keys"}};
+    const char* const lamps[] = {"lamp_wall_safe", "lamp_archive_terminal", "lamp_monitor", "lamp_reading_case",
+                                 "lamp_organ"};
+    platform::InputEventScript sdl(platform::InputEventScript::Target::SdlQueue);
+    // Each press a frame long, eight frames apart for the close-ups' fades.
+    constexpr int kApart = 8;
+    Image before, after;
+    std::vector<std::array<int, 2>> lampPoints;
+    std::array<int, 2> door{}, doorPanel{};
+    widgettest::SceneLoop game(0.1f, 16 * kApart + 30, false);
+    game.onFrame = [&](int frame) {
+        loader->Wait();
+        auto* room = dynamic_cast<cLocationForm*>(cLocationInterface::sCurrent.Get());
+        if (!room)
+            return frame < 10;
+        if (frame == 2) {
+            before = RenderFrame();
+            for (const char* lamp : lamps)
+                lampPoints.push_back(WindowPoint(room->FindObject(lamp)));
+            door = WindowPoint(room->FindObject("door"));
+            doorPanel = {door[0], door[1] - 100};
+        }
+        const int step = frame / kApart - 1, at = frame % kApart;
+        std::array<int, 2> press{-1, -1};
+        if (at == 0 && step >= 0 && step < 15) {
+            const char* const* thing = things[step / 3];
+            if (step % 3 == 0) {
+                press = WindowPoint(room->FindObject(thing[0]));
+            } else if (step % 3 == 1) {
+                cLocationInterface* closeUp = room->GetSublocation(thing[1]);
+                auto* form = closeUp ? dynamic_cast<cLocationForm*>(closeUp->GetForm()) : nullptr;
+                if (form && form->FindObject(thing[2]))
+                    press = WindowPoint(form->FindObject(thing[2]));
+            } else {
+                press = {20, 20};  // beside the close-up's picture: it closes
+            }
+        } else if (at == 0 && step == 15) {
+            press = door;
+        } else if (frame == 16 * kApart + 20) {
+            after = RenderFrame();
+            return false;
+        }
+        if (press[0] >= 0) {
+            sdl.MouseMove(press[0], press[1]);
+            sdl.MouseButton(0, true);
+        } else {
+            sdl.MouseButton(0, false);
+        }
+        return true;
+    };
+    cWin32Application::GetInstance()->Run(&game);
+    ASSERT_EQ(after.width, 1024u);
+    Save(after, "location2_story.png");
+    for (size_t i = 0; i < lampPoints.size(); ++i) {
+        const auto& p = lampPoints[i];
+        EXPECT_FALSE(IsAmber(before.At(p[0], p[1]))) << lamps[i] << " " << std::hex << before.At(p[0], p[1]);
+        EXPECT_TRUE(IsAmber(after.At(p[0], p[1]))) << lamps[i] << " " << std::hex << after.At(p[0], p[1]);
+    }
+    // The door's purple panel gives way to the dark doorway.
+    auto dark = [](uint32_t c) { return Channel(c, 16) < 0x40 && Channel(c, 8) < 0x40 && Channel(c, 0) < 0x40; };
+    EXPECT_FALSE(dark(before.At(doorPanel[0], doorPanel[1]))) << std::hex << before.At(doorPanel[0], doorPanel[1]);
+    EXPECT_TRUE(dark(after.At(doorPanel[0], doorPanel[1]))) << std::hex << after.At(doorPanel[0], doorPanel[1]);
 }

@@ -21,6 +21,7 @@
 #include "game/minigames/fan/cFanGame.h"
 #include "game/minigames/fingers/cFingersGame.h"
 #include "game/minigames/glass/cGlassGame.h"
+#include "game/minigames/globe/cGlobeGame.h"
 #include "game/minigames/hammer/cHammerGame.h"
 #include "game/minigames/key/cKeyGame.h"
 #include "game/minigames/l10_terminal/cL10TerminalGame.h"
@@ -29,6 +30,7 @@
 #include "game/minigames/safe/cSafeGame.h"
 #include "game/minigames/terminal/cTerminalGame.h"
 #include "game/minigames/phone/cPhoneGame.h"
+#include "game/minigames/periscope/cPeriscopeGame.h"
 #include "game/minigames/picture/cPictureGame.h"
 #include "game/minigames/statue/cStatueGame.h"
 #include "game/minigames/tower/cTowerGame.h"
@@ -75,6 +77,7 @@ TEST(MiniGameFactory, EachPuzzleComesAsItsClassWithItsSceneUnderTheLocation)
         {"wire", [](cMiniGame* g) { return dynamic_cast<cWireGame*>(g) != nullptr; }},
         {"platens", [](cMiniGame* g) { return dynamic_cast<cPlatensGame*>(g) != nullptr; }},
         {"glass", [](cMiniGame* g) { return dynamic_cast<cGlassGame*>(g) != nullptr; }},
+        {"globe", [](cMiniGame* g) { return dynamic_cast<cGlobeGame*>(g) != nullptr; }},
         {"faces", [](cMiniGame* g) { return dynamic_cast<cFacesGame*>(g) != nullptr; }},
         {"tower", [](cMiniGame* g) { return dynamic_cast<cTowerGame*>(g) != nullptr; }},
         {"triangles", [](cMiniGame* g) { return dynamic_cast<cTrianglesGame*>(g) != nullptr; }},
@@ -96,6 +99,7 @@ TEST(MiniGameFactory, EachPuzzleComesAsItsClassWithItsSceneUnderTheLocation)
         {"code_enter1", [](cMiniGame* g) { return dynamic_cast<cCodeEnter1Game*>(g) != nullptr; }},
         {"l10_terminal", [](cMiniGame* g) { return dynamic_cast<cL10TerminalGame*>(g) != nullptr; }},
         {"safe", [](cMiniGame* g) { return dynamic_cast<cSafeGame*>(g) != nullptr; }},
+        {"periscope", [](cMiniGame* g) { return dynamic_cast<cPeriscopeGame*>(g) != nullptr; }},
     };
     // The reading case's lock has no frame: its class and its own scene.
     cMiniGame* reading = CreateMiniGame(rig.GetLocation(), "code_enter2");

@@ -97,6 +97,56 @@ TEST(PuzzlesOnTheWindow, TheTowerBallsAreSortedFromTheirCloseUpAndWon)
     EXPECT_GT(Count(sorted, 502, 198, 522, 218, green), 200);
 }
 
+TEST(PuzzlesOnTheWindow, ThePeriscopeIsFoundInTheObservatoryAndFollowsItsTrailToTheWin)
+{
+    // The observatory, its brass periscope clicked, then the close-up's eyepiece.
+    PuzzleRig rig(PuzzleRig::Device::Gl, {"location3", "periscope"});
+    ASSERT_TRUE(rig.Ok());
+    auto* room = new cLocationForm("location3", nullptr);
+    room->SetParent(cSceneManager::GetInstance()->GetRoot(), false);
+    room->Show();
+    cObject* tube = room->FindObject("scope_tube");
+    cLocationInterface* sublocation = room->GetSublocation("location3_periscope");
+    auto* closeUp = sublocation ? dynamic_cast<cLocationForm*>(sublocation->GetForm()) : nullptr;
+    cObject* eyepiece = closeUp ? closeUp->FindObject("view") : nullptr;
+    auto* game = closeUp ? dynamic_cast<cMiniGame*>(closeUp->FindChild("periscope")) : nullptr;
+    ASSERT_NE(tube, nullptr);
+    ASSERT_NE(eyepiece, nullptr);
+    ASSERT_NE(game, nullptr) << "made while the close-up's scenario was read";
+    rig.Idle(0.3f);
+    const Image inRoom = rig.Capture();
+    PuzzleRig::SaveFrame(inRoom, "periscope_room");
+    // The tube's brass between the telescope and the door.
+    auto brass = [](int r, int g, int b) { return r > 180 && g > 130 && b < 110 && r > b + 80; };
+    EXPECT_GT(Count(inRoom, 718, 400, 742, 500, brass), 1000);
+    ASSERT_TRUE(ClickToOpen(rig, tube, [&] { return room->GetOpenSublocation() == closeUp && closeUp->IsVisible(); }));
+    const Image shown = rig.Capture();
+    PuzzleRig::SaveFrame(shown, "periscope_closeup");
+    // The close-up's eyepiece over the room: the brass bezel left of the lantern.
+    EXPECT_GT(Count(shown, 200, 290, 216, 306, brass), 150);
+    ASSERT_TRUE(ClickToOpen(rig, eyepiece, [&] { return game->IsVisible(); }));
+
+    // Home; then after the last step (its click at 17.4 s, 0.4 s to glide).
+    const Played played = PlayOpened(rig, game, "periscope", {0.4f, 18.0f},
+                                     [&] { return closeUp->GetCurrentStateName() == "solved"; });
+    ASSERT_TRUE(Won(played, 2));
+    const Image& home = played.Picture(0);
+    const Image& end = played.Picture(1);
+    auto golden = [](int r, int g, int b) { return r > 220 && g > 170 && b < 120; };
+    auto lawn = [](int r, int g, int b) { return g > r + 15 && g > b + 10 && g < 110; };
+    auto lamp = [](int r, int g, int b) { return g > 170 && g > r + 80 && g > b + 60; };
+    // The eyepiece (window 330, 298): the first lantern, then the
+    // clockmaker's lit window with its shutters gone.
+    EXPECT_GT(Count(home, 320, 288, 340, 308, golden), 250);
+    EXPECT_LT(Count(home, 295, 262, 345, 300, golden), 900);
+    EXPECT_GT(Count(end, 295, 262, 345, 300, golden), 1200);
+    // At home the view reaches far right of the housing; the clip keeps it inside.
+    EXPECT_LT(Count(home, 935, 60, 1020, 400, lawn), 20);
+    // The lamp green on the trail throughout.
+    EXPECT_GT(Count(home, 708, 476, 732, 500, lamp), 200);
+    EXPECT_GT(Count(end, 708, 476, 732, 500, lamp), 200);
+}
+
 TEST(PuzzlesOnTheWindow, TheTrianglesAreTurnedHomeFromTheirCloseUpAndWon)
 {
     // The start its solution input was written for: the numbers of
@@ -241,6 +291,55 @@ TEST(PuzzlesOnTheWindow, TheSkullsTubesSendEveryBeamHomeAndWin)
     EXPECT_GT(Count(set, 377, 110, 384, 180, red), 200);
     EXPECT_GT(Count(set, 540, 435, 840, 442, green), 400);
     EXPECT_LT(Count(set, 400, 185, 480, 192, blue), 20);
+}
+
+TEST(PuzzlesOnTheWindow, TheGlobesFiguresArePrickedInOrderAndWon)
+{
+    // The music room: its globe clicked opens the close-up, whose globe
+    // opens the puzzle; won, the close-up shows the globe open for good.
+    PuzzleRig rig(PuzzleRig::Device::Gl, {"globe", "location5", "location1_closeups"});
+    ASSERT_TRUE(rig.Ok());
+    auto* room = new cLocationForm("location5", nullptr);
+    room->SetParent(cSceneManager::GetInstance()->GetRoot(), false);
+    room->Show();
+    cObject* inRoom = room->FindObject("globe_stand");
+    auto* closeUp = dynamic_cast<cLocationForm*>(room->FindChild("location5_globe"));
+    cObject* onCloseUp = closeUp ? closeUp->FindObject("globe_stand") : nullptr;
+    auto* game = closeUp ? dynamic_cast<cMiniGame*>(closeUp->FindChild("globe")) : nullptr;
+    ASSERT_NE(inRoom, nullptr);
+    ASSERT_NE(onCloseUp, nullptr);
+    ASSERT_NE(game, nullptr) << "made while the close-up's scenario was read";
+    ASSERT_TRUE(ClickToOpen(rig, inRoom, [&] { return room->GetOpenSublocation() == closeUp && closeUp->IsVisible(); }));
+    SeedFromSolution(rig, "globe");
+    ASSERT_TRUE(ClickToOpen(rig, onCloseUp, [&] { return game->IsVisible(); }));
+    // Nothing pricked yet; the white house pricked at 2.0 s (the nail over it
+    // at window 440, 456) and the plaque naming the octopus faded in; the
+    // globe opening after the fifth prick (10.8 s).
+    const Played played = PlayOpened(rig, game, "globe", {0.4f, 2.7f, 12.6f}, [&] {
+        return closeUp->GetCurrentStateName() == "open" && !onCloseUp->IsVisible();
+    });
+    ASSERT_TRUE(Won(played, 3));
+    auto sea = [](int r, int g, int b) { return b > 140 && b > r + 60 && b > g + 20; };
+    auto brass = [](int r, int g, int b) { return r > 150 && g > 110 && b < 90 && r > b + 80; };
+    auto purple = [](int r, int g, int b) { return r > 130 && b > 160 && g < 110; };
+    auto white = [](int r, int g, int b) { return r > 235 && g > 235 && b > 235; };
+    auto gold = [](int r, int g, int b) { return r > 220 && g > 170 && b < 90; };
+    const Image& start = played.Picture(0);
+    const Image& pricked = played.Picture(1);
+    // The frame faded in down the left (nothing stopped its fade), the
+    // globe's sea under the ruler and figures, the plaque's place bare.
+    EXPECT_GT(Count(start, 99, 150, 111, 550, brass), 3000);
+    EXPECT_GT(Count(start, 220, 150, 620, 550, sea), 40000);
+    EXPECT_LT(Count(start, 690, 488, 890, 588, brass), 200);
+    EXPECT_GT(Count(pricked, 410, 426, 470, 486, white), 150) << "the white house under the nail";
+    EXPECT_GT(Count(pricked, 690, 488, 890, 588, brass), 5000) << "the plaque faded in";
+    EXPECT_GT(Count(pricked, 690, 488, 890, 588, purple), 300) << "naming the octopus";
+    // The fifth prick: the north half lifting away from the keys inside.
+    EXPECT_GT(Count(played.Picture(2), 330, 260, 510, 440, gold), 1000);
+    EXPECT_LT(Count(played.Picture(2), 220, 150, 620, 550, sea), 2000);
+    // Back in the close-up: the globe stands open on its keys.
+    EXPECT_GT(Count(played.after, 504, 309, 584, 389, gold), 300);
+    EXPECT_LT(Count(played.after, 504, 309, 584, 389, sea), 20);
 }
 
 TEST(PuzzlesOnTheWindow, TheFlutesValvesArePressedInTheDrawnOrderAndWon)

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "game/scenario/cCommandFactory.h"
 #include "support/temp_dir.h"
 #include "tools/contentgen/Generator.h"
 
@@ -51,6 +52,52 @@ TEST(ContentCheck, ANameDeclaredTwiceFailsWithBothListsNamed)
         if (!c.second.empty()) {
             EXPECT_NE(said.find("b.resource"), std::string::npos) << c.what << ": " << said;
         }
+    }
+}
+
+// A scenario with every command and action of the factory's tables but the
+// one left out, and the extra element when given.
+std::string Scenario(const std::string& without, const std::string& extra)
+{
+    std::string text = "<?xml version=\"1.0\"?>\n<scenario><state name=\"startup\">";
+    for (const char* name : cCommandFactory::kCommandNames)
+        if (name != without && std::string(name) != "command")
+            text += "<" + std::string(name) + "/>";
+    for (const char* action : cCommandFactory::kActionNames)
+        if (action != without)
+            text += "<command><item name=\"hint\"/><item name=\"" + std::string(action) + "\"/></command>";
+    return text + extra + "</state></scenario>";
+}
+
+TEST(ContentCheck, ScenariosMustUseEveryCommandAndActionTheGameKnows)
+{
+    struct Case {
+        const char* what;
+        std::string scenario;  // empty: the sample's own content
+        const char* said;      // empty: the check passes
+    };
+    const Case cases[] = {
+        {"the sample game", "", ""},
+        {"all of them", Scenario("", ""), ""},
+        {"no \"sound\"", Scenario("sound", ""), "no scenario uses the scenario command \"sound\""},
+        {"no \"movie\"", Scenario("movie", ""), "no scenario uses the action of \"command\" \"movie\""},
+        {"an unknown command", Scenario("", "<shake/>"), "\"shake\", which the game does not know"},
+        {"an unknown action", Scenario("", "<command><item name=\"dance\"/></command>"),
+         "\"dance\", which the game does not know"},
+    };
+    for (const Case& c : cases) {
+        kit::TempDir folder("rqx-content-commands");
+        const contentgen::Context ctx = contentgen::MakeContext(folder.Path());
+        if (c.scenario.empty()) {
+            ASSERT_TRUE(contentgen::CopyContent(RQX_CONTENT_DIR, ctx));
+        } else {
+            kit::WriteText(ctx.data + "/room/room.xml", c.scenario);
+        }
+        testing::internal::CaptureStderr();
+        const bool ok = contentgen::CheckScenarioCommands(ctx);
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(ok, std::string(c.said).empty()) << c.what << ": " << said;
+        EXPECT_NE(said.find(c.said), std::string::npos) << c.what << ": " << said;
     }
 }
 

@@ -1,6 +1,7 @@
 <?xml version="1.0" encoding="UTF-8"?>
 <!-- The movies: "movie_intro" (the great clock's pendulum swings, then a
-     line fades in; six seconds) and "credits" (the names roll up the screen;
+     line fades in; six seconds), "movie_ending" (the same clock at the
+     story's end, with its own line) and "credits" (the names roll up the screen;
      fourteen seconds). Each plays its clip "movie" once and closes at its
      end; a click or Escape after two seconds ends it earlier. -->
 <resources>
@@ -12,6 +13,20 @@
 			<add_motion name="movie" first="0" last="6" length="6"/>
 		</geometry>
 		<text name="caption" model="movie_caption_area" motion="movie_caption" text_id="movie_intro_caption"
+		      font_id="5" alignment="cc" local="1 0 0 0 1 0 0 0 1 112 110 -2">
+			<add_motion name="movie" first="0" last="3" length="6"/>
+		</text>
+	</resource>
+
+	<!-- The ending: the great clock's pendulum swings again and the line
+	     that ends the story fades in; six seconds. -->
+	<resource name="movie_ending" type="scene_resource">
+		<geometry name="backdrop" model="comics_back" local="1 0 0 0 1 0 0 0 1 0 0 10"/>
+		<geometry name="case" model="movie_case" local="1 0 0 0 1 0 0 0 1 384 200 0"/>
+		<geometry name="pendulum" model="movie_pendulum" motion="movie_swing" local="1 0 0 0 1 0 0 0 1 512 512 -1">
+			<add_motion name="movie" first="0" last="6" length="6"/>
+		</geometry>
+		<text name="caption" model="movie_caption_area" motion="movie_caption" text_id="movie_ending_caption"
 		      font_id="5" alignment="cc" local="1 0 0 0 1 0 0 0 1 112 110 -2">
 			<add_motion name="movie" first="0" last="3" length="6"/>
 		</text>

@@ -1,0 +1,269 @@
+// The story of the rooms after the workshop, on the CPU-only device with the
+// sample's rooms and close-ups and a clock the test moves: in each room the
+// way on stays shut until every puzzle of the room is won in its close-up
+// (here no puzzle is linked in, so a close-up's "game" is won as soon as it
+// is opened), each win lights its lamp in the room, and then the way opens
+// and leads, through the map, to the next room; the last room ends the game.
+#include "tests/game/location/location_support.h"
+
+#include <string>
+#include <vector>
+
+#include "engine/core/cConfigManager.h"
+#include "game/core/cGameProgress.h"
+#include "game/location/cLocationForm.h"
+#include "support/log_catcher.h"
+#include "support/sample_content.h"
+
+namespace {
+
+using namespace locationtest;
+
+// A thing of the room, the close-up it opens, the close-up's object whose
+// click plays the puzzle, and the room's lamp the win lights (empty: the
+// thing itself goes).
+struct Puzzle {
+    const char* thing;
+    const char* closeUp;
+    const char* inCloseUp;
+    const char* lamp;
+};
+
+class Story : public LocationBench {
+protected:
+    void SetUp() override
+    {
+        LocationBench::SetUp();
+        cConfigManager::GetInstance()->SetValue("engine_directory", m_profiles.Path());
+        progress.SetName(u"reader");
+        progress.Reload();
+    }
+    void TearDown() override
+    {
+        cLocationInterface::sNextLocation = std::string();
+        cLocationInterface::sHideAtOnce = false;
+        cLocationInterface::sReplaced = nullptr;
+        LocationBench::TearDown();
+    }
+
+    // The room's content: its generators (the room's, its close-ups' and
+    // their puzzles' art) and its texts.
+    cLocationForm* EnterRoom(const std::string& room, const std::vector<const char*>& generators)
+    {
+        kit::MountSample(m_rooms.Path(), generators, kit::HandWritten::Copied);
+        cTextManager::GetInstance()->ImportXml(cResourceHandle<cXmlResource>(room + "_texts"));
+        return Enter(room);
+    }
+
+    // A click on the middle of an object's picture as it is drawn (the
+    // rooms show their close-ups' things scaled down).
+    void ClickOnDrawn(cObject* o)
+    {
+        ASSERT_NE(o, nullptr);
+        const float* box = o->GetBoundingBox();
+        const matrix& w = o->GetTransform().GetWorld();
+        const float x = w.m[3][0] + (box[0] + box[3]) / 2 * w.m[0][0], y = w.m[3][1] + (box[1] + box[4]) / 2 * w.m[1][1];
+        // Hovered first, as a button wants.
+        MoveTo(x, y);
+        Frame();
+        ClickAt(x, y);
+    }
+
+    void Settle(float seconds)
+    {
+        for (float t = 0; t < seconds; t += 0.1f)
+            Frame(0.1f);
+    }
+
+    // The thing clicked opens its close-up over the room; the close-up's
+    // object clicked plays (and so wins) the puzzle; a click beside the
+    // close-up's picture closes it again.
+    void Solve(cLocationForm* room, const Puzzle& p)
+    {
+        SCOPED_TRACE(p.closeUp);
+        cObject* lamp = *p.lamp ? room->FindObject(p.lamp) : room->FindObject(p.thing);
+        ASSERT_NE(lamp, nullptr);
+        EXPECT_EQ(lamp->IsVisible(), !*p.lamp) << "before the win";
+        ClickOnDrawn(room->FindObject(p.thing));
+        cLocationInterface* opened = room->GetSublocation(p.closeUp);
+        auto* closeUp = opened ? dynamic_cast<cLocationForm*>(opened->GetForm()) : nullptr;
+        ASSERT_NE(closeUp, nullptr);
+        ASSERT_EQ(room->GetOpenSublocation(), closeUp);
+        Settle(0.5f);
+        ClickOnDrawn(closeUp->FindObject(p.inCloseUp));
+        Settle(0.3f);
+        EXPECT_EQ(lamp->IsVisible(), bool(*p.lamp)) << "after the win";
+        // Its close button, or a click beside its picture.
+        if (cObject* close = closeUp->FindObject("border.close"))
+            ClickOnDrawn(close);
+        else
+            ClickAt(4, 4);
+        Settle(0.6f);
+        EXPECT_FALSE(closeUp->IsVisible());
+        EXPECT_EQ(room->GetOpenSublocation(), nullptr);
+    }
+
+    bool Said(const std::string& line) const
+    {
+        return std::find(dialogs.started.begin(), dialogs.started.end(), line) != dialogs.started.end();
+    }
+
+    // The way on clicked once it is open: the map is asked for the next
+    // room (there is none here: the scenario goes on), then the next room.
+    void LeaveBy(cLocationForm* room, const char* way, const std::string& next)
+    {
+        kit::LogCatcher log;
+        ClickOnDrawn(room->FindObject(way));
+        EXPECT_EQ(cLocationInterface::sNextLocation.Get(), next);
+        EXPECT_TRUE(log.Contains("opens the map, but there is no map"));
+    }
+
+    kit::TempDir m_profiles{"rqx-story-profiles"};
+    kit::TempDir m_rooms{"rqx-story-rooms"};
+    cGameProgress progress;
+};
+
+TEST_F(Story, TheLibrarysFiveLocksLightTheirLampsAndTheLampsOpenTheDoor)
+{
+    cLocationForm* room = EnterRoom("location2", {"location2", "lock_closeups", "location2_search", "safe", "terminal", "computer",
+                                                  "code_enter2", "l10_terminal"});
+    ASSERT_EQ(room->GetCurrentStateName(), "quiet");
+    ClickOnDrawn(room->FindObject("perch"));
+    ClickOnDrawn(room->FindObject("door"));
+    EXPECT_TRUE(Said("location2/pip_library"));
+    EXPECT_TRUE(Said("location2/door_locked"));
+    EXPECT_FALSE(room->FindObject("door.open")->IsVisible());
+    const Puzzle puzzles[] = {
+        {"wall_safe", "location2_safe", "dial", "lamp_wall_safe"},
+        {"archive_terminal", "location2_terminal", "display", "lamp_archive_terminal"},
+        {"monitor", "location2_computer", "screen", "lamp_monitor"},
+        {"reading_case", "location2_reading_case", "dials", "lamp_reading_case"},
+        {"organ", "location2_organ", "keys", "lamp_organ"},
+    };
+    for (const Puzzle& p : puzzles)
+        ASSERT_NO_FATAL_FAILURE(Solve(room, p));
+    EXPECT_TRUE(cLocationInterface::sNextLocation.IsEmpty());
+    ClickOnDrawn(room->FindObject("door"));
+    Settle(1.5f);
+    EXPECT_TRUE(room->FindObject("door.open")->IsVisible());
+    EXPECT_NE(std::find(dialogs.changes.begin(), dialogs.changes.end(), "pip_library>pip_library_open"),
+              dialogs.changes.end());
+    LeaveBy(room, "door", "location3");
+}
+
+TEST_F(Story, TheCrankRaisesTheTelescopeAndTheObservatorysLampsOpenTheWayDown)
+{
+    cLocationForm* room = EnterRoom("location3", {"location3", "minigames", "statue", "faces", "tower",
+                                                  "triangles", "picture", "periscope"});
+    ASSERT_EQ(room->GetCurrentStateName(), "lowered");
+    ClickOnDrawn(room->FindObject("telescope"));
+    EXPECT_TRUE(Said("location3/telescope_stuck"));
+    // The crank rides on the cursor to the telescope, which it raises.
+    cObject* crank = room->FindObject("crank");
+    ClickOnDrawn(crank);
+    EXPECT_EQ(panel.cursorObjects, std::vector<cObject*>{crank});
+    EXPECT_EQ(room->GetCurrentStateName(), "carrying");
+    ClickOnDrawn(room->FindObject("telescope"));
+    EXPECT_NE(std::find(panel.restored.begin(), panel.restored.end(), crank), panel.restored.end());
+    EXPECT_TRUE(room->FindObject("telescope_up")->IsVisible());
+    EXPECT_FALSE(crank->IsVisible());
+    EXPECT_EQ(room->GetCurrentStateName(), "aimed");
+    // The door down stays shut until the six lamps burn.
+    ClickOnDrawn(room->FindObject("door_down"));
+    EXPECT_TRUE(Said("location3/door_down_locked"));
+    const Puzzle puzzles[] = {
+        {"statue", "location3_statue", "view", "lamp_statue"},
+        {"faces", "location3_faces", "view", "lamp_faces"},
+        {"tower", "location3_tower", "view", "lamp_tower"},
+        {"triangles", "location3_triangles", "view", "lamp_triangles"},
+        {"picture", "location3_picture", "view", "lamp_picture"},
+        {"scope_tube", "location3_periscope", "view", "lamp_periscope"},
+    };
+    for (const Puzzle& p : puzzles)
+        ASSERT_NO_FATAL_FAILURE(Solve(room, p));
+    ClickOnDrawn(room->FindObject("door_down"));
+    Settle(1);
+    EXPECT_TRUE(room->FindObject("door_down.open")->IsVisible());
+    LeaveBy(room, "door_down", "location4");
+}
+
+TEST_F(Story, TheEngineRoomsHatchTakesTheCleanKeyOnlyOnceEverythingIsMended)
+{
+    cLocationForm* room = EnterRoom("location4", {"location4", "connectors", "device", "fingers", "wire", "fan",
+                                                  "hammer", "lock", "key"});
+    ASSERT_EQ(room->GetCurrentStateName(), "main");
+    // The hatch below its padlock.
+    const float hatch[2] = {705, 180};
+    ClickAt(hatch[0], hatch[1]);
+    EXPECT_TRUE(Said("location4/hatch_locked"));
+    const Puzzle puzzles[] = {
+        {"board", "location4_connectors", "board", "lamp_board"},
+        {"panel", "location4_device", "panel", "lamp_panel"},
+        {"plate", "location4_fingers", "plate", "lamp_plate"},
+        {"fusebox", "location4_wire", "fusebox", "lamp_fusebox"},
+        {"vent", "location4_fan", "vent", "lamp_vent"},
+        {"stone", "location4_hammer", "stone", "lamp_stone"},
+        {"dirty_key", "location4_key", "dirty_key", "lamp_dirty_key"},
+    };
+    for (const Puzzle& p : puzzles)
+        ASSERT_NO_FATAL_FAILURE(Solve(room, p));
+    // The gear of the stone and the key are taken.
+    std::vector<std::string> taken;
+    for (const PanelStandIn::Fly& fly : panel.flies)
+        taken.push_back(fly.item);
+    EXPECT_EQ(taken, (std::vector<std::string>{"gear", "key"}));
+    // With the padlock still on, the key on the hatch does not turn and the
+    // heroine says why; on the door it is a wrong click, and she remarks.
+    panel.carried = "key";
+    dialogs.started.clear();
+    ClickAt(hatch[0], hatch[1]);
+    EXPECT_FALSE(room->FindObject("hatch.open")->IsVisible());
+    ClickOnDrawn(room->FindObject("door"));
+    ASSERT_EQ(dialogs.started.size(), 2u);
+    EXPECT_EQ(dialogs.started[0], "location4/hatch_locked");
+    EXPECT_EQ(dialogs.started[1].rfind("special/", 0), 0u) << dialogs.started[1];
+    panel.carried.clear();
+    ASSERT_NO_FATAL_FAILURE(Solve(room, {"padlock", "location4_lock", "padlock", ""}));
+    panel.carried = "key";
+    ClickAt(hatch[0], hatch[1]);
+    panel.carried.clear();
+    Settle(1);
+    EXPECT_TRUE(room->FindObject("hatch.open")->IsVisible());
+    LeaveBy(room, "hatch", "location5");
+}
+
+TEST_F(Story, TheMusicRoomEndsTheGameOnceTheClockHasItsWorksAndEveryLampBurns)
+{
+    cLocationForm* room = EnterRoom("location5", {"location5", "location1_closeups", "skull", "platens", "tube",
+                                                  "glass", "globe"});
+    ASSERT_EQ(room->GetCurrentStateName(), "main");
+    ClickOnDrawn(room->FindObject("clock"));
+    EXPECT_TRUE(Said("location5/clock_empty"));
+    for (const char* part : {"gear", "clockwork"}) {
+        panel.carried = part;
+        ClickOnDrawn(room->FindObject("clock"));
+        panel.carried.clear();
+    }
+    EXPECT_TRUE(room->FindObject("clock.gear")->IsVisible());
+    EXPECT_TRUE(room->FindObject("clock.spring")->IsVisible());
+    const Puzzle puzzles[] = {
+        {"skull", "location5_skull", "skull_stand", "lamp_skull"},
+        {"platens", "location5_platens", "music_box", "lamp_platens"},
+        {"flute", "location5_tube", "flute", "lamp_flute"},
+        {"glass", "location5_glass", "window", "lamp_glass"},
+    };
+    for (const Puzzle& p : puzzles) {
+        ASSERT_NO_FATAL_FAILURE(Solve(room, p));
+        EXPECT_EQ(room->GetCurrentStateName(), "main");
+    }
+    EXPECT_FALSE(progress.restartRequested);
+    // The last close-up left: the ending, the credits, a new game next time
+    // and the main menu.
+    ASSERT_NO_FATAL_FAILURE(Solve(room, {"globe_stand", "location5_globe", "globe_stand", "lamp_globe"}));
+    Settle(0.5f);
+    EXPECT_EQ(room->GetCurrentStateName(), "finished");
+    EXPECT_TRUE(progress.restartRequested);
+    EXPECT_NE(room->GetState(), cForm::Working);
+}
+
+} // namespace
