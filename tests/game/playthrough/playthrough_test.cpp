@@ -68,6 +68,8 @@ constexpr float kStep = 1.0f / 60.0f;
 // The longest a wait may take, in frames of the game's time (a location is
 // built on its own thread while the frames run).
 constexpr int kWaitFrames = 60 * 240;
+// How long after a section's last event its play is over.
+constexpr float kSettle = 0.25f;
 // The longest the loader's thread may build, in frames of a millisecond's
 // rest each.
 constexpr int kLoadingFrames = 120000;
@@ -229,7 +231,9 @@ protected:
         if (what == "map") {
             cMapForm* map = cMapForm::GetInstance();
             cObject* close = map ? map->FindChild("close") : nullptr;
-            return Working(map) && close && close->IsEnabled() && !LocationLoader().IsBusy();
+            // Its close lit: enabled, faded in whole, nothing being built.
+            return Working(map) && close && close->IsEnabled() && close->GetTransform().GetCombinedColor().a >= 1.0f &&
+                   !LocationLoader().IsBusy();
         }
         if (what == "location" || what == "sublocation") {
             auto* location = dynamic_cast<cLocationForm*>(cLocationInterface::sCurrent.Get());
@@ -328,7 +332,10 @@ protected:
         if (m_met_current) {
             while (m_next < s.events.size() && s.events[m_next].time <= m_time + 1e-4f)
                 Deliver(s.events[m_next++]);
-            if (m_next == s.events.size()) {
+            // The next wait is looked at once the game has taken the last
+            // event in (a click shows a frame later).
+            const float last = s.events.empty() ? 0.0f : s.events.back().time;
+            if (m_next == s.events.size() && m_time >= last + kSettle) {
                 ++m_section;
                 m_met_current = false;
                 m_waited = 0;
@@ -434,8 +441,8 @@ TEST_F(Playthrough, TheRecordingPlaysTheGameFromTheMenuToTheEnd)
         ASSERT_NE(record, saved.locationRecords.end()) << location;
         EXPECT_EQ(record->second.stateName, state) << location;
     }
-    // The workshop is open on the map.
-    EXPECT_EQ(saved.mapLocations, std::vector<int32_t>{0});
+    // The workshop, the library and the observatory are open on the map.
+    EXPECT_EQ(saved.mapLocations, (std::vector<int32_t>{0, 1, 2}));
 }
 
 }
