@@ -430,18 +430,22 @@ bool GenerateGlobe(const Context& ctx)
     PuzzleOutput out;
     if (!out.Open(ctx, "globe"))
         return false;
+    // A piece's picture and the quad of its size from the corner (x0, y0).
+    auto piece = [&out](const std::string& name, const Image& picture, float x0, float y0) {
+        return out.WritePiece(name, picture, x0, y0, picture.width, picture.height);
+    };
     const float r = kGlobeR + 1;
-    bool ok = out.WritePictureModel("globe_desk", Desk(), 0, 0);
-    ok &= out.WritePictureModel("globe_stand", Stand(), -270, -270);
-    ok &= out.WritePictureModel("globe_top", GlobeTop(), -r, -r);
-    ok &= out.WritePictureModel("globe_inside", GlobeInside(), -r, -r);
-    ok &= out.WritePictureModel("globe_ruler", Ruler(), -320, -float(kRulerH) / 2);
-    ok &= out.WritePictureModel("globe_nail", Nail(), -14, -14);
+    bool ok = piece("globe_desk", Desk(), 0, 0);
+    ok &= piece("globe_stand", Stand(), -270, -270);
+    ok &= piece("globe_top", GlobeTop(), -r, -r);
+    ok &= piece("globe_inside", GlobeInside(), -r, -r);
+    ok &= piece("globe_ruler", Ruler(), -320, -float(kRulerH) / 2);
+    ok &= piece("globe_nail", Nail(), -14, -14);
     for (int i = 0; i < 8; ++i)
-        ok &= out.WritePictureModel(std::string("globe_figure_") + kFigures[i], Figure(i), -float(kFigure) / 2,
+        ok &= piece(std::string("globe_figure_") + kFigures[i], Figure(i), -float(kFigure) / 2,
                                     -float(kFigure) / 2);
     for (const auto& plaque : kPlaques)
-        ok &= out.WritePictureModel(std::string("globe_plaque_") + plaque.plaque, Plaque(plaque.figure),
+        ok &= piece(std::string("globe_plaque_") + plaque.plaque, Plaque(plaque.figure),
                                     -float(kPlaqueW) / 2, -float(kPlaqueH) / 2);
     ok &= WriteMotions(out.dir);
     ok &= WriteSolution(ctx, out.scene);

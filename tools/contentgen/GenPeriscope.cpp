@@ -232,6 +232,10 @@ bool GeneratePeriscope(const Context& ctx)
     PuzzleOutput out;
     if (!out.Open(ctx, "periscope"))
         return false;
+    // A piece's picture and the quad of its size from the corner (x0, y0).
+    auto piece = [&out](const std::string& name, const Image& picture, float x0, float y0) {
+        return out.WritePiece(name, picture, x0, y0, picture.width, picture.height);
+    };
     const SceneLayout& scene = out.scene;
     const std::string& dir = out.dir;
     const float cell = SceneCell(std::string(RQX_CONTENT_DIR) + "/data/minigames/periscope/periscope.resource");
@@ -253,16 +257,16 @@ bool GeneratePeriscope(const Context& ctx)
     const vector3 up = scene.Position("button_up"), down = scene.Position("button_down");
     const Image housingPicture = Housing(hx(holeX), hy(holeY), hx(lamp.x), hy(lamp.y), hx(left.x) - 12,
                                          hy(up.y + kButton) - 12, hx(right.x + kButton) + 12, hy(down.y) + 12);
-    bool ok = out.WritePictureModel("periscope_housing", housingPicture, 0, 0);
+    bool ok = piece("periscope_housing", housingPicture, 0, 0);
 
     // The window's place in the view's picture: the view is only scaled and moved.
     const vector3 window = scene.Position("esb/window");
     const float windowX = (window.x - view.x) / kViewScale;
     const float windowY = float(kViewH) - (window.y - view.y) / kViewScale - float(kWindow);
     const Image viewPicture = View(windowX, windowY);
-    ok &= out.WritePictureModel("periscope_view", viewPicture, 0, 0);
+    ok &= piece("periscope_view", viewPicture, 0, 0);
     const Image shutters = Shutters();
-    ok &= out.WritePictureModel("periscope_window", shutters, 0, 0);
+    ok &= piece("periscope_window", shutters, 0, 0);
     const std::pair<const char*, std::pair<float, float>> arrows[] = {
         {"up", {0, -1}}, {"down", {0, 1}}, {"left", {-1, 0}}, {"right", {1, 0}}, {"center", {0, 0}}};
     for (const auto& [name, d] : arrows) {
@@ -270,8 +274,8 @@ bool GeneratePeriscope(const Context& ctx)
         ok &= WritePicture(dir + "/" + file + ".png", ButtonLooks(d.first, d.second));
         ok &= WriteModelFile(dir + "/" + file + ".model", CellQuad(kButton, kButton, 0.5f, 0.5f, out.rel + file + ".png"));
     }
-    ok &= out.WritePictureModel("periscope_lamp_green", Lamp(0xFF30E050), -24, -24);
-    ok &= out.WritePictureModel("periscope_lamp_red", Lamp(0xFFF03828), -24, -24);
+    ok &= piece("periscope_lamp_green", Lamp(0xFF30E050), -24, -24);
+    ok &= piece("periscope_lamp_red", Lamp(0xFFF03828), -24, -24);
 
     // Each direction button nudges its way and back (keys: rest, nudged, rest).
     for (const Direction& d : kDirections) {
