@@ -228,6 +228,9 @@ protected:
             cEditBoxForm* box = cMessageBoxes::GetEditBox();
             return Working(cGameServices::GetMainMenu()) && !(box && box->IsVisible());
         }
+        if (what == "help")
+            // A help window up, waiting for its click.
+            return HelpManager().IsActive();
         if (what == "map") {
             cMapForm* map = cMapForm::GetInstance();
             cObject* close = map ? map->FindChild("close") : nullptr;
