@@ -437,7 +437,7 @@ TEST_F(Playthrough, TheRecordingPlaysTheGameFromTheMenuToTheEnd)
         {"location1", "leave"},           {"location1_bag", "open"}, {"location1_chest", "open"},
         {"location1_strongbox", "open"}, {"location1_phone", "main"}, {"location2", "quiet"},
         {"location2_organ", "open"},     {"location2_computer", "open"}, {"location2_reading_case", "open"},
-        {"location2_terminal", "open"},  {"location2_safe", "open"},
+        {"location2_terminal", "open"},  {"location2_safe", "open"},  {"location3", "aimed"},
     };
     for (const auto& [location, state] : states) {
         const auto record = saved.locationRecords.find(location);
