@@ -439,7 +439,7 @@ TEST_F(Playthrough, TheRecordingPlaysTheGameFromTheMenuToTheEnd)
         {"location2_organ", "open"},     {"location2_computer", "open"}, {"location2_reading_case", "open"},
         {"location2_terminal", "open"},  {"location2_safe", "open"},  {"location3", "aimed"},
         {"location3_statue", "open"},    {"location3_faces", "solved"}, {"location3_tower", "solved"},
-        {"location3_picture", "solved"},
+        {"location3_picture", "solved"},  {"location3_triangles", "solved"}, {"location3_periscope", "solved"},
     };
     for (const auto& [location, state] : states) {
         const auto record = saved.locationRecords.find(location);
