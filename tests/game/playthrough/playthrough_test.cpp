@@ -431,7 +431,7 @@ TEST_F(Playthrough, TheRecordingPlaysTheGameFromTheMenuToTheEnd)
 
     cGameProgressFields saved;
     ASSERT_TRUE(ReadSavedProgress(saved)) << "no profile was saved";
-    EXPECT_EQ(saved.currentLocation, "location3");
+    EXPECT_EQ(saved.currentLocation, "location4");
     // Each room and close-up was left in the state the play took it to.
     const std::pair<const char*, const char*> states[] = {
         {"location1", "leave"},           {"location1_bag", "open"}, {"location1_chest", "open"},
@@ -446,8 +446,8 @@ TEST_F(Playthrough, TheRecordingPlaysTheGameFromTheMenuToTheEnd)
         ASSERT_NE(record, saved.locationRecords.end()) << location;
         EXPECT_EQ(record->second.stateName, state) << location;
     }
-    // The workshop, the library and the observatory are open on the map.
-    EXPECT_EQ(saved.mapLocations, (std::vector<int32_t>{0, 1, 2}));
+    // The workshop, the library, the observatory and the engine room are open on the map.
+    EXPECT_EQ(saved.mapLocations, (std::vector<int32_t>{0, 1, 2, 3}));
 }
 
 }
