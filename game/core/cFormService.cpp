@@ -54,8 +54,10 @@ bool cFormService::IsFormAnimationPlaying(const std::string& name)
 
 bool cFormService::IsFormPicked()
 {
+    // A hidden form (the panel between rooms) takes no clicks, however its
+    // children's own flags stand.
     cForm* form = GetForm();
-    return form && form->IsPicked();
+    return form && form->IsVisible() && form->IsPicked();
 }
 
 cObject* cFormService::FindInForm(const std::string& path)

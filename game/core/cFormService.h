@@ -31,7 +31,8 @@ public:
     void PlayFormClip(const std::string& name);
     bool IsFormMotionPlaying(const std::string& name);
     bool IsFormAnimationPlaying(const std::string& name);
-    // The pick ray hits the form's visual or a visible and enabled descendant.
+    // The form is shown and the pick ray hits its visual or a visible and
+    // enabled descendant.
     bool IsFormPicked();
     // The descendant at a "/"-separated path, or null.
     cObject* FindInForm(const std::string& path);

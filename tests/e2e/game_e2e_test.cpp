@@ -15,11 +15,14 @@
 #include <X11/extensions/Xfixes.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 
 #include "support/program_runner.h"
+#include "tests/game/playthrough/playthrough_support.h"
 
 namespace {
 
@@ -371,6 +374,185 @@ TEST_F(GameProgram, ANewPlayerFromTheLogosThroughTheIntroToLocation1AndAQuitAnsw
     // current location.
     const std::string saved = ReadText(DataFolder() / "Vostek's games" / "rqx" / "75105109.profile");
     EXPECT_EQ(saved.substr(0, 13), std::string("\x09\0\0\0location1", 13));
+}
+
+// The xdotool words for a recorded key (a letter typed as it was typed).
+std::string XKey(const playthrough::Event& e)
+{
+    if (!e.text.empty())
+        return e.text;
+    if (e.key.size() == 1)
+        return std::string(1, char(std::tolower(static_cast<unsigned char>(e.key[0]))));
+    if (e.key == "Enter")
+        return "Return";
+    if (e.key == "Space")
+        return "space";
+    return e.key;
+}
+
+// The recorded play of the whole game (tests/game/playthrough), its first
+// part on the real program with real X input: each section's clicks and
+// keys at their times through xdotool, each "wait" met on the window's
+// frames where the test can see it, until the library shows; then the
+// window closed and the quit answered Yes, and the player's progress saved
+// in location2. Where a wait names a state the window does not show (a
+// close-up's state, a puzzle's win), the play rests a few seconds instead.
+TEST_F(GameProgram, TheRecordedPlayFromTheLogosToLocation2OnTheRealProgram)
+{
+    if (!getenv("DISPLAY") || RunCommand({"xdotool", "version"}).empty())
+        GTEST_SKIP() << "needs an X server and xdotool";
+    std::vector<playthrough::Section> sections;
+    std::string error;
+    ASSERT_TRUE(playthrough::ReadRecording(ReadText(RQX_PLAYTHROUGH_RECORDING), 1.0f / 60.0f, sections, &error))
+        << error;
+    std::unique_ptr<Display, DisplayCloser> display(XOpenDisplay(nullptr));
+    ASSERT_TRUE(display);
+    WriteVideoConfig(1024, 768);
+    const pid_t pid = StartOnX("played");
+    ASSERT_TRUE(WaitUntilLooping(pid, "played")) << Output("played");
+    const Window window = FindWindow(pid);
+    ASSERT_NE(window, 0u);
+    const std::string id = std::to_string(window);
+    const fs::path shots = RQX_BINARY_DIR "/screens";
+    fs::create_directories(shots);
+    RunCommand({"xdotool", "mousemove", "--window", id, "1000", "20"});
+    RunCommand({"xdotool", "windowfocus", "--sync", id});
+    auto at = [](const Image& f, int x, int y) { return f.At(uint32_t(x), uint32_t(y)); };
+
+    // What the window shows at the waits it can show (the same places as
+    // the test above reads).
+    auto boxShows = [&](const Image& f) {
+        const uint32_t p = at(f, 279, 380);
+        return ((p >> 16) & 0xFF) > 150 && ((p >> 16) & 0xFF) > (p & 0xFF) + 60;
+    };
+    auto mapShows = [&](const Image& f) {
+        return Near(at(f, 40, 384), 0xFF5A2A14, 24) && Near(at(f, 750, 300), 0xFFE2D5AD, 24);
+    };
+    // The workshop's wall and the panel's hint button and objectives.
+    auto workshopShows = [&](const Image& f) {
+        return Near(at(f, 40, 384), 0xFF604429, 24) && Near(at(f, 178, 680), 0xFFF2C041, 30) &&
+               Near(at(f, 924, 677), 0xFF2A5F34, 24);
+    };
+    const std::map<std::string, std::function<bool(const Image&)>> seen = {
+        {"form quorin_logo", [&](const Image& f) { return !Near(at(f, 512, 384), 0xFF000000, 16); }},
+        {"prompt", boxShows},
+        {"menu",
+         [&](const Image& f) {
+             const uint32_t p = at(f, 430, 323);
+             return ((p >> 8) & 0xFF) > ((p >> 16) & 0xFF) + 30 && !boxShows(f);
+         }},
+        {"map", mapShows},
+        // The first part of the intro comics: the house under its night sky.
+        {"form comics_intro", [&](const Image& f) { return Near(at(f, 80, 230), 0xFF131C47, 24) && !mapShows(f); }},
+        {"location location1 main", workshopShows},
+        {"location location1 has_key", workshopShows},
+        {"location location1 door_open", workshopShows},
+        {"location location1 leave", workshopShows},
+        {"location location2 quiet",
+         [&](const Image& f) { return !workshopShows(f) && !mapShows(f) && !Near(at(f, 512, 384), 0xFF000000, 16); }},
+    };
+    Image frame;
+    auto waitFor = [&](const std::string& what, const std::function<bool(const Image&)>& test) {
+        for (int attempt = 0; attempt < 600; ++attempt) {
+            frame = Grab(display.get(), window);
+            if (frame.width && test(frame))
+                return true;
+            Nap();
+        }
+        if (frame.width)
+            contentgen::WritePicture((shots / ("e2e_played_missing_" + what + ".png")).string(), frame);
+        ADD_FAILURE() << "the window never showed \"" << what << "\"\n" << Output("played");
+        return false;
+    };
+    // A section's events at their times, in one xdotool run.
+    auto play = [&](const playthrough::Section& section) {
+        std::vector<std::string> command{"xdotool"};
+        float now = 0;
+        for (const playthrough::Event& e : section.events) {
+            if (e.time > now + 1e-3f) {
+                command.insert(command.end(), {"sleep", std::to_string(e.time - now)});
+                now = e.time;
+            }
+            using K = playthrough::Event::Kind;
+            switch (e.kind) {
+            case K::Move:
+                command.insert(command.end(), {"mousemove", "--window", id, std::to_string(e.x), std::to_string(e.y)});
+                break;
+            case K::Press: command.insert(command.end(), {"mousedown", "1"}); break;
+            case K::Release: command.insert(command.end(), {"mouseup", "1"}); break;
+            case K::RightPress: command.insert(command.end(), {"mousedown", "3"}); break;
+            case K::RightRelease: command.insert(command.end(), {"mouseup", "3"}); break;
+            case K::KeyDown: command.insert(command.end(), {"keydown", XKey(e)}); break;
+            case K::KeyUp: command.insert(command.end(), {"keyup", XKey(e)}); break;
+            case K::Seed: break; // the real program draws from its clock: the first part has no such puzzle
+            }
+        }
+        if (command.size() > 1)
+            RunCommand(command);
+    };
+    bool arrived = false;
+    for (size_t i = 0; i < sections.size() && !arrived; ++i) {
+        const playthrough::Section& section = sections[i];
+        const std::string what = playthrough::WaitText(section);
+        SCOPED_TRACE("line " + std::to_string(section.line) + ": " + what);
+        ASSERT_EQ(section.events.end(), std::find_if(section.events.begin(), section.events.end(), [](const auto& e) {
+                      return e.kind == playthrough::Event::Kind::Seed;
+                  })) << "a seeded puzzle before the library";
+        if (const auto found = seen.find(what); found != seen.end()) {
+            ASSERT_TRUE(waitFor(what, found->second));
+            // A room looks the same in each of its states: the scenario's
+            // step (a search closing its notebook) is given time to end.
+            if (what.rfind("location ", 0) == 0)
+                RunCommand({"xdotool", "sleep", "2.5"});
+        } else if (!section.wait.empty()) {
+            RunCommand({"xdotool", "sleep", "4"});
+        }
+        if (what == "location location2 quiet") {
+            arrived = true;
+            contentgen::WritePicture((shots / "e2e_played_location2.png").string(), frame);
+            break;
+        }
+        play(section);
+        // The map's close lights up once the location is built, and the
+        // logos and the comics take clicks only after a moment: their clicks
+        // go again while the next wait is not met yet.
+        const bool again = what == "map" || what.rfind("form ", 0) == 0;
+        if (again && i + 1 < sections.size())
+            if (const auto next = seen.find(playthrough::WaitText(sections[i + 1])); next != seen.end())
+                for (int tries = 0; tries < 20 && !next->second(Grab(display.get(), window)); ++tries) {
+                    RunCommand({"xdotool", "sleep", "1"});
+                    if (!next->second(Grab(display.get(), window)))
+                        play(section);
+                }
+    }
+    ASSERT_TRUE(arrived) << "the recording never reached the library";
+
+    // The window's close button: the quit question, answered Yes.
+    XEvent close{};
+    close.xclient.type = ClientMessage;
+    close.xclient.window = window;
+    close.xclient.message_type = XInternAtom(display.get(), "WM_PROTOCOLS", False);
+    close.xclient.format = 32;
+    close.xclient.data.l[0] = long(XInternAtom(display.get(), "WM_DELETE_WINDOW", False));
+    close.xclient.data.l[1] = CurrentTime;
+    XSendEvent(display.get(), window, False, NoEventMask, &close);
+    XFlush(display.get());
+    ASSERT_TRUE(waitFor("quit_question", boxShows));
+    RunCommand({"xdotool", "sleep", "0.5", "mousemove", "--window", id, "416", "468", "sleep", "0.4", "mousedown", "1",
+                "sleep", "0.4", "mouseup", "1"});
+    int status = 0;
+    ASSERT_TRUE(Wait(pid, status, 60)) << "Yes did not quit";
+    ASSERT_TRUE(WIFEXITED(status)) << Output("played");
+    EXPECT_EQ(WEXITSTATUS(status), 0) << Output("played");
+    // Kim's profile (its file named by the name's bytes) saved in the library.
+    const fs::path folder = DataFolder() / "Vostek's games" / "rqx";
+    std::string files;
+    for (const auto& entry : fs::directory_iterator(folder))
+        files += entry.path().filename().string() + " ";
+    const std::string list = ReadText(folder / "profiles.data");
+    EXPECT_NE(list.find(std::string("K\0i\0m\0", 6)), std::string::npos) << "Kim's profile is listed: " << files;
+    const std::string saved = ReadText(folder / "75105109.profile");
+    EXPECT_EQ(saved.substr(0, 13), std::string("\x09\0\0\0location2", 13)) << files;
 }
 
 TEST_F(GameProgram, AnArgumentHoldingPackWritesBothPacksOfTheSample)

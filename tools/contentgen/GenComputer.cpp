@@ -2,9 +2,13 @@
 // screen, the column of tries and history on the right, the text areas of
 // the words and rows, the banners "ACCESS GRANTED" (faded in on success)
 // and "LOCKED" (flashed on failure), the beep "bip" of a try and the buzz
-// "error" of a failed deal. The deal is random: its solution is the word
-// the game holds as its password, read by the tests through the game.
+// "error" of a failed deal. The deal is random: its solution input clicks
+// the word the game deals as its password after the seed on its first line.
+#include <array>
+#include <numeric>
 #include <string>
+
+#include "engine/math/Random.h"
 
 #include "engine/files/cDirectory.h"
 #include "tools/contentgen/ContentFiles.h"
@@ -56,6 +60,12 @@ std::vector<int16_t> Error()
     return ToPcm16(track, 0.6);
 }
 
+// The seed the solution input is written for.
+constexpr uint32_t kSeed = 1830;
+// The game's deal: 21 words of 50 texts, the password one of the first 20.
+constexpr int kTexts = 50;
+constexpr int kWords = 21;
+
 bool GenerateComputer(const Context& ctx)
 {
     TextPainter text;
@@ -79,6 +89,24 @@ bool GenerateComputer(const Context& ctx)
     CreateDirectoryRecursive(ctx.data + "/sounds");
     ok &= WriteBytes(ctx.data + "/sounds/bip.wav", Wav(Bip()));
     ok &= WriteBytes(ctx.data + "/sounds/error.wav", Wav(Error()));
+
+    // The deal as the game draws it at its Show after the seed: the texts
+    // shuffled, then the password's word; once the words are shown (2 s)
+    // that word is clicked in the middle of its area.
+    SeedRandom(kSeed);
+    std::array<int, kTexts> numbers;
+    std::iota(numbers.begin(), numbers.end(), 1);
+    for (size_t i = 1; i < numbers.size(); ++i)
+        std::swap(numbers[i], numbers[size_t(Random()) % (i + 1)]);
+    const int password = Random() % (kWords - 1);
+    const std::string word = "word" + std::to_string(password + 1);
+    int x = 0, y = 0;
+    out.scene.ScreenPoint(word, 75, 18, x, y);
+    SolutionWriter solution;
+    solution.Comment("seed " + std::to_string(kSeed));
+    solution.Comment("computer: the password is " + word + "'s text");
+    solution.Click(2.8f, x, y);
+    ok &= WriteBytes(SolutionPath(ctx.data, "computer"), solution.Text());
     return ok;
 }
 

@@ -425,29 +425,23 @@ bool WriteSolution(const Context& ctx, const SceneLayout& scene)
     return WriteBytes(SolutionPath(ctx.data, "globe"), out.Text());
 }
 
-// A piece written at the size of its picture.
-bool WriteWhole(const PuzzleOutput& out, const std::string& name, const Image& picture, float x0, float y0)
-{
-    return out.WritePiece(name, picture, x0, y0, picture.width, picture.height);
-}
-
 bool GenerateGlobe(const Context& ctx)
 {
     PuzzleOutput out;
     if (!out.Open(ctx, "globe"))
         return false;
     const float r = kGlobeR + 1;
-    bool ok = WriteWhole(out, "globe_desk", Desk(), 0, 0);
-    ok &= WriteWhole(out, "globe_stand", Stand(), -270, -270);
-    ok &= WriteWhole(out, "globe_top", GlobeTop(), -r, -r);
-    ok &= WriteWhole(out, "globe_inside", GlobeInside(), -r, -r);
-    ok &= WriteWhole(out, "globe_ruler", Ruler(), -320, -float(kRulerH) / 2);
-    ok &= WriteWhole(out, "globe_nail", Nail(), -14, -14);
+    bool ok = out.WritePiece("globe_desk", Desk(), 0, 0);
+    ok &= out.WritePiece("globe_stand", Stand(), -270, -270);
+    ok &= out.WritePiece("globe_top", GlobeTop(), -r, -r);
+    ok &= out.WritePiece("globe_inside", GlobeInside(), -r, -r);
+    ok &= out.WritePiece("globe_ruler", Ruler(), -320, -float(kRulerH) / 2);
+    ok &= out.WritePiece("globe_nail", Nail(), -14, -14);
     for (int i = 0; i < 8; ++i)
-        ok &= WriteWhole(out, std::string("globe_figure_") + kFigures[i], Figure(i), -float(kFigure) / 2,
+        ok &= out.WritePiece(std::string("globe_figure_") + kFigures[i], Figure(i), -float(kFigure) / 2,
                                     -float(kFigure) / 2);
     for (const auto& plaque : kPlaques)
-        ok &= WriteWhole(out, std::string("globe_plaque_") + plaque.plaque, Plaque(plaque.figure),
+        ok &= out.WritePiece(std::string("globe_plaque_") + plaque.plaque, Plaque(plaque.figure),
                                     -float(kPlaqueW) / 2, -float(kPlaqueH) / 2);
     ok &= WriteMotions(out.dir);
     ok &= WriteSolution(ctx, out.scene);

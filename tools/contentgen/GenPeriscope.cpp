@@ -227,12 +227,6 @@ float SceneCell(const std::string& resourceFile)
     return w;
 }
 
-// A piece written at the size of its picture.
-bool WriteWhole(const PuzzleOutput& out, const std::string& name, const Image& picture, float x0, float y0)
-{
-    return out.WritePiece(name, picture, x0, y0, picture.width, picture.height);
-}
-
 bool GeneratePeriscope(const Context& ctx)
 {
     PuzzleOutput out;
@@ -259,16 +253,16 @@ bool GeneratePeriscope(const Context& ctx)
     const vector3 up = scene.Position("button_up"), down = scene.Position("button_down");
     const Image housingPicture = Housing(hx(holeX), hy(holeY), hx(lamp.x), hy(lamp.y), hx(left.x) - 12,
                                          hy(up.y + kButton) - 12, hx(right.x + kButton) + 12, hy(down.y) + 12);
-    bool ok = WriteWhole(out, "periscope_housing", housingPicture, 0, 0);
+    bool ok = out.WritePiece("periscope_housing", housingPicture, 0, 0);
 
     // The window's place in the view's picture: the view is only scaled and moved.
     const vector3 window = scene.Position("esb/window");
     const float windowX = (window.x - view.x) / kViewScale;
     const float windowY = float(kViewH) - (window.y - view.y) / kViewScale - float(kWindow);
     const Image viewPicture = View(windowX, windowY);
-    ok &= WriteWhole(out, "periscope_view", viewPicture, 0, 0);
+    ok &= out.WritePiece("periscope_view", viewPicture, 0, 0);
     const Image shutters = Shutters();
-    ok &= WriteWhole(out, "periscope_window", shutters, 0, 0);
+    ok &= out.WritePiece("periscope_window", shutters, 0, 0);
     const std::pair<const char*, std::pair<float, float>> arrows[] = {
         {"up", {0, -1}}, {"down", {0, 1}}, {"left", {-1, 0}}, {"right", {1, 0}}, {"center", {0, 0}}};
     for (const auto& [name, d] : arrows) {
@@ -276,8 +270,8 @@ bool GeneratePeriscope(const Context& ctx)
         ok &= WritePicture(dir + "/" + file + ".png", ButtonLooks(d.first, d.second));
         ok &= WriteModelFile(dir + "/" + file + ".model", CellQuad(kButton, kButton, 0.5f, 0.5f, out.rel + file + ".png"));
     }
-    ok &= WriteWhole(out, "periscope_lamp_green", Lamp(0xFF30E050), -24, -24);
-    ok &= WriteWhole(out, "periscope_lamp_red", Lamp(0xFFF03828), -24, -24);
+    ok &= out.WritePiece("periscope_lamp_green", Lamp(0xFF30E050), -24, -24);
+    ok &= out.WritePiece("periscope_lamp_red", Lamp(0xFFF03828), -24, -24);
 
     // Each direction button nudges its way and back (keys: rest, nudged, rest).
     for (const Direction& d : kDirections) {

@@ -1,14 +1,14 @@
 // The triangles puzzle "triangles": a slate table with a triangular recess,
 // sixteen tiles whose faces carry a dim band of each side's colour, glowing
 // lamps in four colours, the tiles' third turns, and the solution input for
-// the start dealt by the seeded numbers kTrianglesSeed (the test gives the
-// game the same numbers): each tile clicked until it stands home again.
+// the start the game deals after the seed kTrianglesSeed (on the solution's
+// first line): each tile clicked until it stands home again.
 // Places and colours come from the hand-written scene.
 #include <cmath>
-#include <random>
 #include <string>
 
 #include "engine/files/cDirectory.h"
+#include "engine/math/Random.h"
 #include "tools/contentgen/ContentFiles.h"
 #include "tools/contentgen/Drawing.h"
 #include "tools/contentgen/Generator.h"
@@ -26,9 +26,8 @@ constexpr float kSide = 120;
 const float kHeight = kSide * std::sqrt(3.0f) / 2;
 const float kInradius = kSide / (2 * std::sqrt(3.0f));
 constexpr uint32_t kTableW = 796, kTableH = 564, kFace = 128;
-// The seed of the start the solution input is written for (std::mt19937;
-// the window test deals the game's start from the same numbers).
-constexpr unsigned kTrianglesSeed = 2026;
+// The seed of the start the solution input is written for.
+constexpr unsigned kTrianglesSeed = 2027;
 const char* const kColourNames[4] = {"red", "white", "green", "yellow"};
 constexpr uint32_t kColours[4] = {0xFFE03030, 0xFFF4F4F4, 0xFF30C040, 0xFFF0C820};
 
@@ -176,13 +175,13 @@ bool GenerateTriangles(const Context& ctx)
 
     // The seeded start, dealt as the game deals it; each tile then clicked
     // back to turn state 0 (a turn takes 0.4 s).
-    std::mt19937 random(kTrianglesSeed);
+    SeedRandom(kTrianglesSeed);
     SolutionWriter solution;
-    solution.Comment("triangles: for the start of the numbers seeded with " + std::to_string(kTrianglesSeed) +
-                     ", every tile turned home");
+    solution.Comment("seed " + std::to_string(kTrianglesSeed));
+    solution.Comment("triangles: for the start dealt after the seed, every tile turned home");
     float time = 0.5f;
     for (int t = 0; t < kTiles; ++t) {
-        int r = int(random() >> 1) % 10;
+        int r = Random() % 10;
         if (r % 2 == 0)
             ++r;
         const int turnState = (r % 3 + 1) % 3;

@@ -115,6 +115,11 @@ struct PuzzleOutput {
     bool Open(const Context& ctx, const std::string& puzzle);
     // WritePictureQuad into the output folder.
     bool WritePiece(const std::string& name, const Image& picture, float x0, float y0, uint32_t w, uint32_t h) const;
+    // The same at the picture's own size.
+    bool WritePiece(const std::string& name, const Image& picture, float x0, float y0) const
+    {
+        return WritePiece(name, picture, x0, y0, picture.width, picture.height);
+    }
 };
 
 // The picture of the close-up a puzzle is found in: the model

@@ -66,10 +66,12 @@
 		           local="1 0 0 0 1 0 0 0 1 25 205 52"/>
 		<character name="parrot_preen" model="location1_parrot_preen" set="parrot" prob="1"
 		           local="1 0 0 0 1 0 0 0 1 25 205 52"/>
-		<!-- The things with code locks, and the telephone: each opens its close-up. -->
-		<geometry name="satchel" model="location1_satchel" tooltip="true" local="0.22 0 0 0 0.22 0 0 0 1 560 30 50"/>
-		<geometry name="tool_chest" model="location1_tool_chest" tooltip="true" local="0.22 0 0 0 0.22 0 0 0 1 800 30 50"/>
-		<geometry name="strongbox" model="location1_strongbox" tooltip="true" local="0.22 0 0 0 0.22 0 0 0 1 330 15 50"/>
+		<!-- The things with code locks, and the telephone: each opens its close-up.
+		     The three on the floor stand high enough to show above the panel's bar
+		     (the bottom 128 pixels), which takes the clicks there. -->
+		<geometry name="satchel" model="location1_satchel" tooltip="true" local="0.22 0 0 0 0.22 0 0 0 1 560 70 50"/>
+		<geometry name="tool_chest" model="location1_tool_chest" tooltip="true" local="0.22 0 0 0 0.22 0 0 0 1 800 70 50"/>
+		<geometry name="strongbox" model="location1_strongbox" tooltip="true" local="0.22 0 0 0 0.22 0 0 0 1 330 65 50"/>
 		<geometry name="telephone" model="phone_body" tooltip="true" local="0.3 0 0 0 0.3 0 0 0 1 260 400 50"/>
 	</resource>
 </resources>

@@ -1,11 +1,11 @@
 #include "game/minigames/triangles/cTrianglesGame.h"
 
 #include <cmath>
-#include <cstdlib>
 #include <utility>
 
 #include "engine/core/cLog.h"
 #include "engine/gui/cPressTracker.h"
+#include "engine/math/Random.h"
 #include "engine/scene/cCameraObject.h"
 #include "engine/scene/cMotionPlayer.h"
 #include "game/minigames/cMiniGameFactory.h"
@@ -27,7 +27,7 @@ cMiniGame* Create(const std::string&, cObject* owner)
 
 } // namespace
 
-cTrianglesGame::cTrianglesGame(cObject* owner) : cMiniGame("triangles", owner), m_random([] { return std::rand(); })
+cTrianglesGame::cTrianglesGame(cObject* owner) : cMiniGame("triangles", owner), m_random([] { return Random(); })
 {
     m_tiles = CollectNumbered("triangle_", 0);
     for (cObject* tile : m_tiles)

@@ -97,8 +97,12 @@ public:
         } else if (m_action == "combine") {
             GamePanel().CombineItems(m_arguments);
         } else if (m_action == "help") {
-            cObject* highlight = m_arguments.size() >= 4 ? ResolvePath(Argument(4)) : nullptr;
-            HelpManager().ShowHelp(Argument(1), Argument(2), ResolvePath(Argument(3)), highlight);
+            // A location's first step runs while it is built, behind the map
+            // or before it shows: its help window waits for the location to
+            // be in front, or it would hold the input the map's close needs.
+            m_helpWaiting = !CanShowHelp();
+            if (!m_helpWaiting)
+                ShowHelpNow();
         } else if (m_action == "enable_ispy_help") {
             if (m_owner)
                 m_owner->EnableIspyHelp();
@@ -130,8 +134,15 @@ public:
                 return kRunning;
             return kDone;
         }
-        if (m_action == "help")
+        if (m_action == "help") {
+            if (m_helpWaiting) {
+                if (!CanShowHelp())
+                    return kRunning;
+                m_helpWaiting = false;
+                ShowHelpNow();
+            }
             return HelpManager().IsActive() ? kRunning : kDone;
+        }
         return kDone;
     }
 
@@ -173,6 +184,20 @@ private:
     {
         static const std::string none;
         return place >= 1 && place <= m_arguments.size() ? m_arguments[place - 1].second : none;
+    }
+
+    // The help shows over its own location at work, never over the map.
+    bool CanShowHelp()
+    {
+        if (MapForm().IsFormVisible())
+            return false;
+        return !m_owner || m_owner->GetFormState() == cForm::Working;
+    }
+
+    void ShowHelpNow()
+    {
+        cObject* highlight = m_arguments.size() >= 4 ? ResolvePath(Argument(4)) : nullptr;
+        HelpManager().ShowHelp(Argument(1), Argument(2), ResolvePath(Argument(3)), highlight);
     }
 
     bool HasIspyPage() const { return m_action == "ispy" && Argument(1) == "start" && m_arguments.size() >= 2; }
@@ -296,6 +321,7 @@ private:
     std::string m_action;
     cActionArguments m_arguments;
     bool m_hint = false;
+    bool m_helpWaiting = false;
     Opened m_opened = Opened::None;
     cGameScreenInterface* m_screen = nullptr;
     cObjectWatch<cObject> m_openedForm;

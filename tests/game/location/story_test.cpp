@@ -156,6 +156,8 @@ TEST_F(Story, TheCrankRaisesTheTelescopeAndTheObservatorysLampsOpenTheWayDown)
 {
     cLocationForm* room = EnterRoom("location3", {"location3", "minigames", "statue", "faces", "tower",
                                                   "triangles", "picture", "periscope"});
+    // The note on the crank waits for the room to be at work: a frame more.
+    Frame();
     ASSERT_EQ(room->GetCurrentStateName(), "lowered");
     ClickOnDrawn(room->FindObject("telescope"));
     EXPECT_TRUE(Said("location3/telescope_stuck"));

@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <random>
 #include <string>
 
 #include "game/minigames/cMiniGame.h"
@@ -149,15 +148,11 @@ TEST(PuzzlesOnTheWindow, ThePeriscopeIsFoundInTheObservatoryAndFollowsItsTrailTo
 
 TEST(PuzzlesOnTheWindow, TheTrianglesAreTurnedHomeFromTheirCloseUpAndWon)
 {
-    // The start its solution input was written for: the numbers of
-    // std::mt19937 seeded with 2026. At the start; then after the last turn
-    // (its click at 15.5 s).
-    auto deal = [](cMiniGame* game) {
-        auto* triangles = dynamic_cast<cTrianglesGame*>(game);
-        ASSERT_NE(triangles, nullptr);
-        triangles->SetRandom([random = std::mt19937(2026)]() mutable { return int(random() >> 1); });
-    };
-    const Played played = PlayInCloseUp("triangles", "location3_triangles", "view", "solved", {0.4f, 16.1f}, deal);
+    // The start its solution input was written for is dealt after the seed
+    // on its first line. At the start; then after the last turn (its click
+    // at 12.5 s).
+    auto deal = [](cMiniGame* game) { ASSERT_NE(dynamic_cast<cTrianglesGame*>(game), nullptr); };
+    const Played played = PlayInCloseUp("triangles", "location3_triangles", "view", "solved", {0.4f, 13.1f}, deal);
     ASSERT_TRUE(Won(played, 2));
     const Image& start = played.Picture(0);
     const Image& solved = played.Picture(1);

@@ -138,6 +138,7 @@ protected:
 
         location.form = new cForm("location", scene->GetRoot(), false);
         location.form->SetVisible(true);
+        location.form->SetStateValue(cForm::Working);
         new cObject("desk", location.form);
         panel.form = new cForm("game_panel", scene->GetRoot(), false);
         BuildSceneInto(*panel.form, "panel");
@@ -265,6 +266,25 @@ TEST_F(ActionCommand, HelpPointsAtObjectsByScopedPathsAndWaitsWhileItIsOpen)
         EXPECT_EQ(command->Update(), cCommand::kDone) << c.item;
         EXPECT_EQ(g_calls, Calls{c.call}) << c.item;
     }
+}
+
+TEST_F(ActionCommand, HelpWaitsForItsLocationToBeInFrontBeforeItShows)
+{
+    // A location's first step runs while it is built and not yet shown: its
+    // help shows only once the location works, or it would take the input
+    // from the map in front of it.
+    std::unique_ptr<cCommand> command = Read(R"(<command><item name="help" a="d" k="first" o="desk"/></command>)");
+    location.form->SetStateValue(cForm::Hidden);
+    EXPECT_EQ(Run(*command), cCommand::kRunning);
+    EXPECT_EQ(command->Update(), cCommand::kRunning);
+    EXPECT_TRUE(g_calls.empty());
+    location.form->SetStateValue(cForm::Working);
+    help.active = true;
+    EXPECT_EQ(command->Update(), cCommand::kRunning);
+    EXPECT_EQ(g_calls, Calls{"help d first desk -"});
+    help.active = false;
+    EXPECT_EQ(command->Update(), cCommand::kDone);
+    EXPECT_EQ(g_calls.size(), 1u);
 }
 
 TEST_F(ActionCommand, AHintItemMakesTheCommandAHintTargetAtItsFirstArgument)

@@ -1,0 +1,453 @@
+// The whole game played from its recording (playthrough.txt): the program's
+// services started in game main's order on the CPU-only device, the sample
+// game written by contentgen into a folder of the test's, the recorded
+// clicks, drags and keys handed to the window pump's input observers (the
+// path real input takes) at their times, on the program's own main loop
+// with a clock that moves one fixed step a frame. At each "wait" of the
+// recording the game must reach the state named there within a bound; at
+// the end the player's saved progress is read back from the profile file.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <thread>
+
+#include "engine/app/cGameInterface.h"
+#include "engine/app/cWin32Application.h"
+#include "engine/core/Singletone.h"
+#include "engine/core/cConfigManager.h"
+#include "engine/core/cStream.h"
+#include "engine/forms/cEditBoxForm.h"
+#include "engine/forms/cMessageBoxes.h"
+#include "engine/forms/cProfileManager.h"
+#include "engine/graphics/GraphicsResourceKinds.h"
+#include "engine/graphics/cGraphicsText.h"
+#include "engine/gui/WidgetTypes.h"
+#include "engine/gui/cCursorManager.h"
+#include "engine/input/cInputManager.h"
+#include "engine/math/Random.h"
+#include "engine/render/cGraphics.h"
+#include "engine/resources/cResourceManager.h"
+#include "engine/scene/cCameraObject.h"
+#include "engine/scene/cSceneManager.h"
+#include "engine/sound/cSoundManager.h"
+#include "engine/text/cTextManager.h"
+#include "game/app/GameMain.h"
+#include "game/app/MiniGames.h"
+#include "game/app/cGame.h"
+#include "game/app/cLoadingForm.h"
+#include "game/core/cGameProgress.h"
+#include "game/core/cGameServices.h"
+#include "game/core/cLocationInterface.h"
+#include "game/location/cLocationForm.h"
+#include "game/location/cLocationLoader.h"
+#include "game/minigames/cMiniGame.h"
+#include "game/scenario/cCommandFactory.h"
+#include "game/screens/cGameScreenFactory.h"
+#include "game/screens/cMapForm.h"
+#include "platform/audio/Mixer.h"
+#include "platform/input/InputEventScript.h"
+#include "platform/input/KeyCodes.h"
+#include "support/graphics_device.h"
+#include "support/manual_clock.h"
+#include "support/temp_dir.h"
+#include "support/window_messages.h"
+#include "tests/game/playthrough/playthrough_support.h"
+#include "tools/contentgen/Generator.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using playthrough::Event;
+using playthrough::Section;
+
+constexpr float kStep = 1.0f / 60.0f;
+// The longest a wait may take, in frames of the game's time (a location is
+// built on its own thread while the frames run).
+constexpr int kWaitFrames = 60 * 240;
+// How long after a section's last event its play is over.
+constexpr float kSettle = 0.25f;
+// The longest the loader's thread may build, in frames of a millisecond's
+// rest each.
+constexpr int kLoadingFrames = 120000;
+
+std::uint8_t KeyCode(const std::string& name)
+{
+    namespace key = platform::key;
+    static const std::map<std::string, std::uint8_t> named = {
+        {"Enter", key::Enter}, {"Escape", key::Escape}, {"Space", key::Space}, {"Backspace", key::Backspace},
+        {"F5", key::F5},       {"F6", key::F6},
+    };
+    static const std::uint8_t letters[26] = {key::A, key::B, key::C, key::D, key::E, key::F, key::G, key::H, key::I,
+                                             key::J, key::K, key::L, key::M, key::N, key::O, key::P, key::Q, key::R,
+                                             key::S, key::T, key::U, key::V, key::W, key::X, key::Y, key::Z};
+    if (name.size() == 1 && name[0] >= 'A' && name[0] <= 'Z')
+        return letters[name[0] - 'A'];
+    const auto found = named.find(name);
+    return found == named.end() ? 0 : found->second;
+}
+
+// The first object of that name below o (depth first), or null.
+cObject* FindAnywhere(cObject* o, const std::string& name)
+{
+    if (!o)
+        return nullptr;
+    if (o->GetName() == name)
+        return o;
+    for (cObject* child : o->GetHierarchy().GetChildren())
+        if (cObject* found = FindAnywhere(child, name))
+            return found;
+    return nullptr;
+}
+
+// The window's message queue: nothing comes in but what the test puts there.
+struct Messages : kit::MessageQueue {
+    void Wait() override {}
+    void PostQuit(int code) override { queue.push_back(kit::Message(platform::WindowMessage::Quit, code)); }
+};
+
+// The first puzzle of that name below o, or null.
+cMiniGame* FindPuzzle(cObject* o, const std::string& name)
+{
+    if (!o)
+        return nullptr;
+    if (auto* puzzle = dynamic_cast<cMiniGame*>(o); puzzle && o->GetName() == name)
+        return puzzle;
+    for (cObject* child : o->GetHierarchy().GetChildren())
+        if (cMiniGame* found = FindPuzzle(child, name))
+            return found;
+    return nullptr;
+}
+
+bool Working(cForm* form)
+{
+    return form && form->IsVisible() && form->GetState() == cForm::Working;
+}
+
+// The game as game main starts it, on the CPU-only device; the recording
+// played on the application's main loop.
+class Playthrough : public ::testing::Test, public cGameInterface {
+protected:
+    void SetUp() override
+    {
+        const contentgen::Context ctx = contentgen::MakeContext(m_content.Path());
+        ASSERT_TRUE(contentgen::CopyContent(RQX_CONTENT_DIR, ctx));
+        for (const auto& [name, generator] : contentgen::Generators())
+            ASSERT_TRUE(generator(ctx)) << name;
+        ASSERT_TRUE(fs::exists(ctx.root + "/startup.txt"));
+
+        cConfigManager* config = cConfigManager::GetInstance();
+        config->SetValue("user_directory", m_home.Path());
+        config->SetValue("short_name", "rqx");
+        config->Load();
+        cGraphics* graphics = cGraphics::GetInstance();
+        graphics->SetAdapter(kit::NullLayer());
+        ASSERT_TRUE(graphics->Create(kit::Windowed(1024, 768)));
+        const int screen[4] = {0, 0, 1024, 768};
+        graphics->SetScreenRect(screen);
+        RegisterGraphicsResourceKinds(*cResourceManager::GetInstance());
+        ASSERT_TRUE(cInputManager::GetInstance()->Init(false));
+        cWin32Application* app = cWin32Application::GetInstance();
+        app->WindowProc(kit::Message(platform::WindowMessage::ActivateApp, 1));
+        m_input.ClientSize(1024, 768);
+        m_input.PointerEnter();
+        cProfileManager::GetInstance()->Init(&CreateGameProgress, 17);
+        RegisterWidgetTypes();
+        cSceneManager::GetInstance();
+        cTextManager::GetInstance();
+        RegisterGameObjectTypes();
+        RegisterMiniGames();
+        cCommandFactory::GetInstance();
+        RegisterGameScreens();
+        // Sounds advance with the frames, never with the clock.
+        cSoundManager::SetStartOptions({SoundOutput::Manual, false});
+        cSoundManager::GetInstance();
+        cResourceManager::GetInstance()->Mount(ctx.data);
+        cResourceManager::GetInstance()->Mount(ctx.localization);
+        // The game reads its start file from the working folder.
+        m_oldFolder = fs::current_path();
+        fs::current_path(ctx.root);
+        app->SetMessageSource(&m_messages);
+        app->SetClock(&m_clock);
+        m_ready = true;
+    }
+
+    void TearDown() override
+    {
+        cWin32Application::GetInstance()->SetClock(nullptr);
+        cWin32Application::GetInstance()->SetMessageSource(nullptr);
+        if (!m_oldFolder.empty())
+            fs::current_path(m_oldFolder);
+        DeleteAllSingletons();
+    }
+
+    // Plays the sections on the program's main loop, game main's way: the
+    // loader, the game object, the camera, the pointer and the loading
+    // screen; afterwards the loop's end as game main ends it (the current
+    // location saved into the profile). The number of sections whose wait
+    // was met.
+    size_t Play(const std::vector<Section>& sections)
+    {
+        m_sections = &sections;
+        {
+            cLocationLoader loader;
+            cGame game;
+            m_game = &game;
+            cGraphicsText::GetInstance()->SetLayoutRect(cGraphics::GetInstance()->GetScreenRect());
+            auto* camera = new cCameraObject("camera", cSceneManager::GetInstance()->GetRoot());
+            camera->GetCamera().SetScreenView(1024.0f, 768.0f, -1800.0f);
+            cCursorManager* cursors = cCursorManager::GetInstance();
+            cursors->Select("cursor");
+            cursors->Show(true);
+            cursors->SetupCamera();
+            cObjectWatch<cLoadingForm> loading = new cLoadingForm();
+            loading->SetEventHandler("on_game",
+                                     cObjectHandler(new cMemberDelegate<cGame, cObject*>(&game, &cGame::OnGameStart)));
+            cWin32Application::GetInstance()->Run(this);
+            delete loading.Get();
+            loader.Wait();
+            DeleteCurrentLocation();
+            m_game = nullptr;
+        }
+        return m_met;
+    }
+
+    // The state a wait names; false while the game is not there yet.
+    bool Reached(const std::vector<std::string>& w)
+    {
+        const std::string& what = w[0];
+        auto arg = [&](size_t i) { return i < w.size() ? w[i] : std::string(); };
+        if (what == "form")
+            return Working(dynamic_cast<cForm*>(FindAnywhere(cSceneManager::GetInstance()->GetRoot(), arg(1))));
+        if (what == "prompt")
+            return Working(cMessageBoxes::GetEditBox());
+        if (what == "menu") {
+            cEditBoxForm* box = cMessageBoxes::GetEditBox();
+            return Working(cGameServices::GetMainMenu()) && !(box && box->IsVisible());
+        }
+        if (what == "help")
+            // A help window up, waiting for its click.
+            return HelpManager().IsActive();
+        if (what == "map") {
+            cMapForm* map = cMapForm::GetInstance();
+            cObject* close = map ? map->FindChild("close") : nullptr;
+            // Its close lit: enabled, faded in whole, nothing being built.
+            return Working(map) && close && close->IsEnabled() && close->GetTransform().GetCombinedColor().a >= 1.0f &&
+                   !LocationLoader().IsBusy();
+        }
+        if (what == "location" || what == "sublocation") {
+            auto* location = dynamic_cast<cLocationForm*>(cLocationInterface::sCurrent.Get());
+            if (!location || LocationLoader().IsBusy() || location->GetName() != arg(1))
+                return false;
+            if (what == "sublocation") {
+                // sublocation <room> <close-up> [state]
+                cLocationForm* open = location->GetOpenSublocation();
+                if (!open || open->GetName() != arg(2) || !open->IsVisible())
+                    return false;
+                return arg(3).empty() || open->GetCurrentStateName() == arg(3);
+            }
+            return Working(location) && !location->GetOpenSublocation() &&
+                   (arg(2).empty() || location->GetCurrentStateName() == arg(2));
+        }
+        if (what == "puzzle") {
+            cMiniGame* puzzle = FindPuzzle(cSceneManager::GetInstance()->GetRoot(), arg(1));
+            return puzzle && puzzle->IsVisible();
+        }
+        if (what == "holds") {
+            // holds <item> [count]: the player's inventory.
+            cGameProgress* progress = cGameProgress::GetCurrent();
+            if (!progress)
+                return false;
+            for (const cInventoryItem& item : progress->inventory)
+                if (item.name == arg(1))
+                    return arg(2).empty() || std::to_string(item.count) == arg(2);
+            return false;
+        }
+        if (what == "closed") {
+            cMiniGame* puzzle = FindPuzzle(cSceneManager::GetInstance()->GetRoot(), arg(1));
+            return puzzle && !puzzle->IsVisible() && puzzle->GetResult() != "win";
+        }
+        if (what == "won") {
+            // By its own victory: the recording never presses skip.
+            cMiniGame* puzzle = FindPuzzle(cSceneManager::GetInstance()->GetRoot(), arg(1));
+            return puzzle && !puzzle->IsVisible() && puzzle->GetResult() == "win" && puzzle->IsVictory();
+        }
+        ADD_FAILURE() << "the recording waits for \"" << what << "\", which the player does not know";
+        m_stop = true;
+        return false;
+    }
+
+    void Deliver(const Event& e)
+    {
+        using K = Event::Kind;
+        switch (e.kind) {
+        case K::Move: m_input.MouseMove(e.x, e.y); break;
+        case K::Press: m_input.MouseButton(0, true); break;
+        case K::Release: m_input.MouseButton(0, false); break;
+        case K::RightPress: m_input.MouseButton(1, true); break;
+        case K::RightRelease: m_input.MouseButton(1, false); break;
+        case K::KeyDown:
+            if (e.text.empty())
+                m_input.Key(KeyCode(e.key), true);
+            else
+                m_input.TypeKey(KeyCode(e.key), e.text.c_str());
+            break;
+        case K::KeyUp: m_input.Key(KeyCode(e.key), false); break;
+        case K::Seed: SeedRandom(e.seed); break;
+        }
+    }
+
+    // cGameInterface: one frame of the program's loop with the recording's
+    // input of that moment.
+    bool CheckDevice() override { return m_game->CheckDevice(); }
+    void Render() override { m_game->Render(); }
+    bool Update(float dt) override
+    {
+        // The next frame comes one step later.
+        m_clock.Advance(kStep);
+        const std::vector<Section>& sections = *m_sections;
+        if (m_stop || m_section >= sections.size())
+            return false;
+        const Section& s = sections[m_section];
+        if (!m_met_current) {
+            if (s.wait.empty() || Reached(s.wait)) {
+                m_met_current = true;
+                ++m_met;
+                m_time = 0;
+                m_next = 0;
+            } else if (LocationLoader().IsBusy()) {
+                // A location is built on the loader's thread in real time:
+                // the frames leave the thread the processor meanwhile.
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                if (++m_loadingWaits > kLoadingFrames) {
+                    ADD_FAILURE() << "line " << s.line << ": the location loader never finished" << Where();
+                    return false;
+                }
+            } else if (++m_waited > kWaitFrames) {
+                ADD_FAILURE() << "line " << s.line << ": the game never reached \"" << playthrough::WaitText(s)
+                              << "\"" << Where();
+                return false;
+            }
+        }
+        if (m_met_current) {
+            while (m_next < s.events.size() && s.events[m_next].time <= m_time + 1e-4f)
+                Deliver(s.events[m_next++]);
+            // The next wait is looked at once the game has taken the last
+            // event in (a click shows a frame later).
+            const float last = s.events.empty() ? 0.0f : s.events.back().time;
+            if (m_next == s.events.size() && m_time >= last + kSettle) {
+                ++m_section;
+                m_met_current = false;
+                m_waited = 0;
+            }
+        }
+        const bool going = m_game->Update(dt);
+        MixSound();
+        m_time += dt;
+        return going && !m_stop;
+    }
+
+    // Where the game is, for a failure's message.
+    std::string Where()
+    {
+        std::string text = "; the game is at: ";
+        auto* location = dynamic_cast<cLocationForm*>(cLocationInterface::sCurrent.Get());
+        if (location) {
+            text += location->GetName() + " (" + location->GetCurrentStateName() + ")";
+            if (cLocationForm* open = location->GetOpenSublocation())
+                text += ", close-up " + open->GetName() + " (" + open->GetCurrentStateName() + ")";
+        } else {
+            text += "no location";
+        }
+        std::function<void(cObject*)> open = [&](cObject* o) {
+            if (auto* puzzle = dynamic_cast<cMiniGame*>(o); puzzle && puzzle->IsVisible())
+                text += ", puzzle " + o->GetName() + " open (state " + std::to_string(puzzle->GetState()) + ")";
+            for (cObject* child : o->GetHierarchy().GetChildren())
+                open(child);
+        };
+        open(cSceneManager::GetInstance()->GetRoot());
+        if (cMapForm* map = cMapForm::GetInstance(); map && map->IsVisible())
+            text += ", the map open";
+        if (LocationLoader().IsBusy())
+            text += ", a location being built";
+        return text;
+    }
+
+    void MixSound()
+    {
+        cSoundDevice& sound = cSoundManager::GetInstance()->GetDevice();
+        if (platform::Mixer* mixer = sound.GetMixer()) {
+            constexpr uint32_t kFrames = uint32_t(platform::kOutputRate * kStep + 0.5f);
+            std::vector<int16_t> out(size_t(kFrames) * 2);
+            mixer->Mix(out.data(), kFrames);
+        }
+        sound.Step();
+    }
+
+    // The saved progress of the one profile in the user folder.
+    bool ReadSavedProgress(cGameProgressFields& out)
+    {
+        for (const auto& entry : fs::recursive_directory_iterator(m_home.Path()))
+            if (entry.path().extension() == ".profile") {
+                const std::string bytes = kit::ReadText(entry.path().string());
+                cMemoryStream stream(bytes.data(), uint32_t(bytes.size()));
+                cGameProgress progress;
+                progress.ReadData(stream);
+                out = progress;
+                return true;
+            }
+        return false;
+    }
+
+    kit::TempDir m_content{"rqx-playthrough"};
+    kit::TempDir m_home{"rqx-playthrough-home"};
+    fs::path m_oldFolder;
+    kit::ManualClock m_clock;
+    Messages m_messages;
+    platform::InputEventScript m_input{platform::InputEventScript::Target::Observers};
+    bool m_ready = false;
+    cGame* m_game = nullptr;
+    const std::vector<Section>* m_sections = nullptr;
+    size_t m_section = 0;
+    size_t m_next = 0;
+    size_t m_met = 0;
+    bool m_met_current = false;
+    bool m_stop = false;
+    int m_waited = 0;
+    int m_loadingWaits = 0;
+    float m_time = 0;
+};
+
+TEST_F(Playthrough, TheRecordingPlaysTheGameFromTheMenuToTheEnd)
+{
+    ASSERT_TRUE(m_ready);
+    std::vector<Section> sections;
+    std::string error;
+    ASSERT_TRUE(playthrough::ReadRecording(kit::ReadText(RQX_PLAYTHROUGH_RECORDING), kStep, sections, &error)) << error;
+    EXPECT_EQ(Play(sections), sections.size()) << "the play stopped early";
+
+    cGameProgressFields saved;
+    ASSERT_TRUE(ReadSavedProgress(saved)) << "no profile was saved";
+    EXPECT_EQ(saved.currentLocation, "location4");
+    // Each room and close-up was left in the state the play took it to.
+    const std::pair<const char*, const char*> states[] = {
+        {"location1", "leave"},           {"location1_bag", "open"}, {"location1_chest", "open"},
+        {"location1_strongbox", "open"}, {"location1_phone", "main"}, {"location2", "quiet"},
+        {"location2_organ", "open"},     {"location2_computer", "open"}, {"location2_reading_case", "open"},
+        {"location2_terminal", "open"},  {"location2_safe", "open"},  {"location3", "aimed"},
+        {"location3_statue", "open"},    {"location3_faces", "solved"}, {"location3_tower", "solved"},
+        {"location3_picture", "solved"},  {"location3_triangles", "solved"}, {"location3_periscope", "solved"},
+    };
+    for (const auto& [location, state] : states) {
+        const auto record = saved.locationRecords.find(location);
+        ASSERT_NE(record, saved.locationRecords.end()) << location;
+        EXPECT_EQ(record->second.stateName, state) << location;
+    }
+    // The workshop, the library, the observatory and the engine room are open on the map.
+    EXPECT_EQ(saved.mapLocations, (std::vector<int32_t>{0, 1, 2, 3}));
+}
+
+}
