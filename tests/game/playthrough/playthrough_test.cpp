@@ -440,6 +440,8 @@ TEST_F(Playthrough, TheRecordingPlaysTheGameFromTheMenuToTheEnd)
         {"location2_terminal", "open"},  {"location2_safe", "open"},  {"location3", "aimed"},
         {"location3_statue", "open"},    {"location3_faces", "solved"}, {"location3_tower", "solved"},
         {"location3_picture", "solved"},  {"location3_triangles", "solved"}, {"location3_periscope", "solved"},
+        {"location4", "main"},           {"location4_connectors", "mended"}, {"location4_wire", "mended"},
+        {"location4_fan", "mended"},
     };
     for (const auto& [location, state] : states) {
         const auto record = saved.locationRecords.find(location);
