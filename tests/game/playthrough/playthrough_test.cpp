@@ -441,13 +441,19 @@ TEST_F(Playthrough, TheRecordingPlaysTheGameFromTheMenuToTheEnd)
         {"location3_statue", "open"},    {"location3_faces", "solved"}, {"location3_tower", "solved"},
         {"location3_picture", "solved"},  {"location3_triangles", "solved"}, {"location3_periscope", "solved"},
         {"location4", "main"},           {"location4_connectors", "mended"}, {"location4_wire", "mended"},
-        {"location4_fan", "mended"},
+        {"location4_fan", "mended"},     {"location4_device", "mended"}, {"location4_fingers", "mended"},
+        {"location4_hammer", "mended"},  {"location4_key", "mended"},    {"location4_lock", "mended"},
     };
     for (const auto& [location, state] : states) {
         const auto record = saved.locationRecords.find(location);
         ASSERT_NE(record, saved.locationRecords.end()) << location;
         EXPECT_EQ(record->second.stateName, state) << location;
     }
+    // The engine room's gear and its key, rubbed clean.
+    std::vector<std::string> held;
+    for (const cInventoryItem& item : saved.inventory)
+        held.push_back(item.name);
+    EXPECT_EQ(held, (std::vector<std::string>{"gear", "key"}));
     // The workshop, the library, the observatory and the engine room are open on the map.
     EXPECT_EQ(saved.mapLocations, (std::vector<int32_t>{0, 1, 2, 3}));
 }
