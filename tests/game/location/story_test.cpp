@@ -195,6 +195,8 @@ TEST_F(Story, TheEngineRoomsHatchTakesTheCleanKeyOnlyOnceEverythingIsMended)
     cLocationForm* room = EnterRoom("location4", {"location4", "connectors", "device", "fingers", "wire", "fan",
                                                   "hammer", "lock", "key"});
     ASSERT_EQ(room->GetCurrentStateName(), "main");
+    // The panel comes up with the room: without it no slot gives the key.
+    EXPECT_TRUE(progress.panelShown);
     // The hatch below its padlock.
     const float hatch[2] = {705, 180};
     ClickAt(hatch[0], hatch[1]);
@@ -240,6 +242,13 @@ TEST_F(Story, TheMusicRoomEndsTheGameOnceTheClockHasItsWorksAndEveryLampBurns)
     cLocationForm* room = EnterRoom("location5", {"location5", "location1_closeups", "skull", "platens", "tube",
                                                   "glass", "globe"});
     ASSERT_EQ(room->GetCurrentStateName(), "main");
+    // A room starts with an empty inventory: the panel comes up with the
+    // clock's works in it.
+    EXPECT_TRUE(progress.panelShown);
+    std::vector<std::string> given;
+    for (const PanelStandIn::Fly& fly : panel.flies)
+        given.push_back(fly.item);
+    EXPECT_EQ(given, (std::vector<std::string>{"gear", "clockwork"}));
     ClickOnDrawn(room->FindObject("clock"));
     EXPECT_TRUE(Said("location5/clock_empty"));
     for (const char* part : {"gear", "clockwork"}) {

@@ -431,7 +431,7 @@ TEST_F(Playthrough, TheRecordingPlaysTheGameFromTheMenuToTheEnd)
 
     cGameProgressFields saved;
     ASSERT_TRUE(ReadSavedProgress(saved)) << "no profile was saved";
-    EXPECT_EQ(saved.currentLocation, "location4");
+    EXPECT_EQ(saved.currentLocation, "location5");
     // Each room and close-up was left in the state the play took it to.
     const std::pair<const char*, const char*> states[] = {
         {"location1", "leave"},           {"location1_bag", "open"}, {"location1_chest", "open"},
@@ -449,13 +449,13 @@ TEST_F(Playthrough, TheRecordingPlaysTheGameFromTheMenuToTheEnd)
         ASSERT_NE(record, saved.locationRecords.end()) << location;
         EXPECT_EQ(record->second.stateName, state) << location;
     }
-    // The engine room's gear and its key, rubbed clean.
+    // The music room starts with the clock's works in the inventory.
     std::vector<std::string> held;
     for (const cInventoryItem& item : saved.inventory)
         held.push_back(item.name);
-    EXPECT_EQ(held, (std::vector<std::string>{"gear", "key"}));
-    // The workshop, the library, the observatory and the engine room are open on the map.
-    EXPECT_EQ(saved.mapLocations, (std::vector<int32_t>{0, 1, 2, 3}));
+    EXPECT_EQ(held, (std::vector<std::string>{"gear", "clockwork"}));
+    // Every room is open on the map.
+    EXPECT_EQ(saved.mapLocations, (std::vector<int32_t>{0, 1, 2, 3, 4}));
 }
 
 }
