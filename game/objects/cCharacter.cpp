@@ -1,9 +1,11 @@
 #include "game/objects/cCharacter.h"
 
+#include <exception>
+#include <functional>
+
 #include "engine/core/cLog.h"
 #include "engine/gui/WidgetSupport.h"
 #include "engine/gui/cModelVisual.h"
-#include "engine/math/Random.h"
 #include "engine/render/cGraphics.h"
 #include "engine/render/cTexture.h"
 #include "platform/gpu/DeviceLimits.h"
@@ -14,6 +16,18 @@ void HideAtOnce(cObject* object)
 {
     object->SetVisible(false);
     object->GetProperties().ClearJustShown();
+}
+
+// A seed for a set's generator: the system's entropy, or the set's name where
+// the system has none (the picks then repeat from run to run).
+std::minstd_rand::result_type SetSeed(const std::string& name)
+{
+    try {
+        return std::random_device()();
+    } catch (const std::exception& e) {
+        LOG_WARNING("Character set %s: no random device (%s); its picks follow its name", name.c_str(), e.what());
+        return std::minstd_rand::result_type(std::hash<std::string>()(name));
+    }
 }
 
 } // namespace
@@ -65,7 +79,7 @@ void cCharacter::JoinSet(const std::string& setName)
     cCharacterSet::Find(owner, setName)->AddCharacter(this);
 }
 
-cCharacterSet::cCharacterSet(const std::string& name, cObject* parent) : cObject(name, parent)
+cCharacterSet::cCharacterSet(const std::string& name, cObject* parent) : cObject(name, parent), m_random(SetSeed(name))
 {
     // The location leaves the set out of its clickable objects.
     SetProperty("ignore", "true");
@@ -86,7 +100,7 @@ void cCharacterSet::AddCharacter(cCharacter* character)
     character->SetParent(this, false);
 }
 
-int cCharacterSet::Pick(const std::vector<int>& weights)
+int cCharacterSet::Pick(const std::vector<int>& weights, std::minstd_rand& random)
 {
     long long sum = 0;
     for (int w : weights)
@@ -95,7 +109,7 @@ int cCharacterSet::Pick(const std::vector<int>& weights)
         return -1;
     // One draw against the running sum: each character's chance is its
     // weight over the sum.
-    const long long r = ((long long)Random() * (kRandomMax + 1LL) + Random()) % sum;
+    const long long r = std::uniform_int_distribution<long long>(0, sum - 1)(random);
     long long running = 0;
     for (size_t i = 0; i < weights.size(); ++i) {
         running += weights[i] > 0 ? weights[i] : 0;
@@ -116,7 +130,7 @@ void cCharacterSet::Update(float dt)
                 weights.push_back(character->GetProb());
                 HideAtOnce(character);
             }
-        const int chosen = Pick(weights);
+        const int chosen = Pick(weights, m_random);
         if (chosen >= 0) {
             cCharacter* character = characters[size_t(chosen)];
             character->SetVisible(true);

@@ -6,6 +6,7 @@
 // "idle"; once nothing of it plays any more it draws the next one at random,
 // weighted by "prob". A character in no set is a plain model object.
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -45,13 +46,17 @@ public:
 
     // The set of that name among owner's children, made there on first use.
     static cCharacterSet* Find(cObject* owner, const std::string& name);
-    // The index of the character a draw picks (each weight drawn against the
-    // running sum of the weights), or -1 when the weights sum to 0.
-    static int Pick(const std::vector<int>& weights);
+    // The index of the character a draw from random picks (each weight drawn
+    // against the running sum of the weights), or -1 when the weights sum to 0.
+    static int Pick(const std::vector<int>& weights, std::minstd_rand& random);
     const std::vector<cObjectWatch<cCharacter>>& GetCharacters() const { return m_characters; }
 
 private:
     std::vector<cObjectWatch<cCharacter>> m_characters;
+    // The idle picks are cosmetic and draw from a generator of the set's own,
+    // seeded once: the engine's seeded sequence stays the puzzles' (a pick
+    // between a seed and a puzzle's deal would change the deal).
+    std::minstd_rand m_random;
 };
 
 // The scene manager's creator of "character".

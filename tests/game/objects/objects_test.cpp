@@ -3,6 +3,8 @@
 // the other fades out; character sets made by "set" and their weighted pick.
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include <tuple>
 
 #include "engine/math/Random.h"
@@ -167,9 +169,35 @@ TEST_F(Objects, ACharacterWhosePictureTheDeviceCannotTakeSwapsInItsLowPictureWhe
     }
 }
 
+// The idle picks draw from the set's own generator: however often a set
+// picks, the engine's seeded sequence (the puzzles' deals) comes out the same.
+TEST_F(Objects, ASetsPicksLeaveTheEnginesSeededSequenceAlone)
+{
+    auto* cat = dynamic_cast<cCharacterSet*>(room->FindChild("cat"));
+    ASSERT_NE(cat, nullptr);
+    SeedRandom(7);
+    const int expected[3] = {Random(), Random(), Random()};
+    for (int picks : {1, 10, 200}) {
+        SeedRandom(7);
+        std::set<const cCharacter*> shown;
+        for (int i = 0; i < picks; ++i) {
+            cat->Update(0.0f);
+            for (const auto& c : cat->GetCharacters())
+                if (c.Get()->IsVisible())
+                    shown.insert(c.Get());
+        }
+        // Nothing plays "idle" here: every update picks again.
+        if (picks == 200) {
+            EXPECT_EQ(shown.size(), 2u);
+        }
+        for (int value : expected)
+            EXPECT_EQ(Random(), value) << picks << " picks";
+    }
+}
+
 TEST(CharacterSetPick, EachWeightIsDrawnAgainstTheSum)
 {
-    SeedRandom(5);
+    std::minstd_rand random(5);
     struct Case {
         std::vector<int> weights;
         bool firstEver, lastEver;
@@ -177,7 +205,7 @@ TEST(CharacterSetPick, EachWeightIsDrawnAgainstTheSum)
     for (const Case& c : {Case{{1, 1}, true, true}, Case{{0, 3}, false, true}, Case{{3, 0}, true, false}}) {
         int counts[2] = {};
         for (int i = 0; i < 1000; ++i) {
-            const int picked = cCharacterSet::Pick(c.weights);
+            const int picked = cCharacterSet::Pick(c.weights, random);
             ASSERT_GE(picked, 0);
             ++counts[picked];
         }
@@ -185,8 +213,8 @@ TEST(CharacterSetPick, EachWeightIsDrawnAgainstTheSum)
         EXPECT_EQ(counts[1] > 0, c.lastEver) << c.weights[0] << "," << c.weights[1];
     }
     // Nothing to pick: nothing is shown.
-    EXPECT_EQ(cCharacterSet::Pick({}), -1);
-    EXPECT_EQ(cCharacterSet::Pick({0, 0}), -1);
+    EXPECT_EQ(cCharacterSet::Pick({}, random), -1);
+    EXPECT_EQ(cCharacterSet::Pick({0, 0}, random), -1);
 }
 
 } // namespace
