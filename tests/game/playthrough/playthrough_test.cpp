@@ -122,6 +122,25 @@ cMiniGame* FindPuzzle(cObject* o, const std::string& name)
     return nullptr;
 }
 
+// The saved state of the object at a dotted path below a record's objects,
+// or null.
+const cObjectState* FindSaved(const cObjectState& root, const std::string& path)
+{
+    const cObjectState* at = &root;
+    size_t from = 0;
+    while (at && from <= path.size()) {
+        const size_t dot = std::min(path.find('.', from), path.size());
+        const std::string name = path.substr(from, dot - from);
+        const cObjectState* next = nullptr;
+        for (const cObjectState& child : at->children)
+            if (child.name == name)
+                next = &child;
+        at = next;
+        from = dot + 1;
+    }
+    return at;
+}
+
 bool Working(cForm* form)
 {
     return form && form->IsVisible() && form->GetState() == cForm::Working;
@@ -443,17 +462,23 @@ TEST_F(Playthrough, TheRecordingPlaysTheGameFromTheMenuToTheEnd)
         {"location4", "main"},           {"location4_connectors", "mended"}, {"location4_wire", "mended"},
         {"location4_fan", "mended"},     {"location4_device", "mended"}, {"location4_fingers", "mended"},
         {"location4_hammer", "mended"},  {"location4_key", "mended"},    {"location4_lock", "mended"},
+        {"location5", "main"},           {"location5_skull", "solved"}, {"location5_glass", "solved"},
+        {"location5_globe", "open"},
     };
     for (const auto& [location, state] : states) {
         const auto record = saved.locationRecords.find(location);
         ASSERT_NE(record, saved.locationRecords.end()) << location;
         EXPECT_EQ(record->second.stateName, state) << location;
     }
-    // The music room starts with the clock's works in the inventory.
-    std::vector<std::string> held;
-    for (const cInventoryItem& item : saved.inventory)
-        held.push_back(item.name);
-    EXPECT_EQ(held, (std::vector<std::string>{"gear", "clockwork"}));
+    // The music room's clock took both its works out of the inventory, and
+    // the lamps of the close-ups won burn.
+    EXPECT_TRUE(saved.inventory.empty());
+    const auto& room = saved.locationRecords["location5"].objects;
+    for (const char* path : {"clock.gear", "clock.spring", "lamp_skull", "lamp_glass", "lamp_globe"}) {
+        const cObjectState* object = FindSaved(room, path);
+        ASSERT_NE(object, nullptr) << path;
+        EXPECT_TRUE(object->visible) << path;
+    }
     // Every room is open on the map.
     EXPECT_EQ(saved.mapLocations, (std::vector<int32_t>{0, 1, 2, 3, 4}));
 }
