@@ -153,7 +153,11 @@ void cHelpManager::Update(float dt)
 
 void cHelpManager::Show()
 {
+    // A help still open goes with its window, and so do the holds on the
+    // input of both (the window is modal): kept, every click would stay
+    // with a help that no longer shows.
     HideNow(m_window);
+    cSceneManager::GetInstance()->ReleaseCapturesIn(this);
     m_passingClick = false;
     cForm::Show();
     m_active = false;

@@ -33,6 +33,10 @@ bool IsPaper(unsigned long pixel)
     return ((pixel >> 16) & 0xFF) > 0xD0 && ((pixel >> 8) & 0xFF) > 0xD0 && (pixel & 0xFF) > 0xC0;
 }
 
+struct DisplayCloser {
+    void operator()(Display* d) const { XCloseDisplay(d); }
+};
+
 class GameProgram : public ProgramRun {
 protected:
     GameProgram() : ProgramRun("rqx-game-e2e", "work") {}
@@ -51,6 +55,57 @@ protected:
                   "\t\t<item id=\"video.width\" value=\"" + std::to_string(width) + "\"/>\n"
                   "\t\t<item id=\"video.height\" value=\"" + std::to_string(height) + "\"/>\n"
                   "\t</config>\n</config>\n");
+    }
+
+    // The program started on X at 1024 x 768 for a player's run: looping,
+    // its window found, the screens folder made and the pointer parked at
+    // the top right, out of the way of what the tests read. Skipped without
+    // an X server and xdotool.
+    struct PlayerRun {
+        std::unique_ptr<Display, DisplayCloser> display;
+        pid_t pid = 0;
+        Window window = 0;
+        std::string id; // the window for xdotool
+        fs::path shots;
+    };
+    void StartPlayerRun(const std::string& name, PlayerRun& run)
+    {
+        if (!getenv("DISPLAY") || RunCommand({"xdotool", "version"}).empty())
+            GTEST_SKIP() << "needs an X server and xdotool";
+        run.display.reset(XOpenDisplay(nullptr));
+        ASSERT_TRUE(run.display);
+        WriteVideoConfig(1024, 768);
+        run.pid = StartOnX(name);
+        ASSERT_TRUE(WaitUntilLooping(run.pid, name)) << Output(name);
+        run.window = FindWindow(run.pid);
+        ASSERT_NE(run.window, 0u);
+        run.id = std::to_string(run.window);
+        run.shots = RQX_BINARY_DIR "/screens";
+        fs::create_directories(run.shots);
+        RunCommand({"xdotool", "mousemove", "--window", run.id, "1000", "20"});
+    }
+
+    // The window's close button, as the window manager sends it.
+    static void SendClose(Display* display, Window window)
+    {
+        XEvent close{};
+        close.xclient.type = ClientMessage;
+        close.xclient.window = window;
+        close.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+        close.xclient.format = 32;
+        close.xclient.data.l[0] = long(XInternAtom(display, "WM_DELETE_WINDOW", False));
+        close.xclient.data.l[1] = CurrentTime;
+        XSendEvent(display, window, False, NoEventMask, &close);
+        XFlush(display);
+    }
+
+    // The program as pid ends by itself with 0.
+    void ExpectEndsWithZero(pid_t pid, const std::string& name)
+    {
+        int status = 0;
+        ASSERT_TRUE(Wait(pid, status, 60)) << "Yes did not quit";
+        ASSERT_TRUE(WIFEXITED(status)) << Output(name);
+        EXPECT_EQ(WEXITSTATUS(status), 0) << Output(name);
     }
 
     // The program on the X server the tests run under.
@@ -172,10 +227,6 @@ protected:
     }
 };
 
-struct DisplayCloser {
-    void operator()(Display* d) const { XCloseDisplay(d); }
-};
-
 // One test for both modes: they share the X server's one pointer, so they
 // never run side by side.
 TEST_F(GameProgram, TheDrawnCursorAt1024x768AndTheSystemCursorAt800x600)
@@ -228,18 +279,15 @@ bool Near(uint32_t a, uint32_t b, int tolerance)
 // back from the window and checked where the scenes put things.
 TEST_F(GameProgram, ANewPlayerFromTheLogosThroughTheIntroToLocation1AndAQuitAnsweredYes)
 {
-    if (!getenv("DISPLAY") || RunCommand({"xdotool", "version"}).empty())
-        GTEST_SKIP() << "needs an X server and xdotool";
-    std::unique_ptr<Display, DisplayCloser> display(XOpenDisplay(nullptr));
-    ASSERT_TRUE(display);
-    WriteVideoConfig(1024, 768);
-    const pid_t pid = StartOnX("start");
-    ASSERT_TRUE(WaitUntilLooping(pid, "start")) << Output("start");
-    const Window window = FindWindow(pid);
-    ASSERT_NE(window, 0u);
-    const std::string id = std::to_string(window);
-    const fs::path shots = RQX_BINARY_DIR "/screens";
-    fs::create_directories(shots);
+    PlayerRun run;
+    StartPlayerRun("start", run);
+    if (IsSkipped() || HasFatalFailure())
+        return;
+    Display* display = run.display.get();
+    const pid_t pid = run.pid;
+    const Window window = run.window;
+    const std::string& id = run.id;
+    const fs::path& shots = run.shots;
     // A click with the pointer resting over the place before, during and
     // after it (the program reads its input once a frame), then the pointer
     // (drawn by the program) out of the way of the pixels the test reads.
@@ -248,14 +296,13 @@ TEST_F(GameProgram, ANewPlayerFromTheLogosThroughTheIntroToLocation1AndAQuitAnsw
                  "mousedown", "1", "sleep", "0.4", "mouseup", "1", "sleep", "0.4", "mousemove", "--window", id,
                  "1000", "20"});
     };
-    RunCommand({"xdotool", "mousemove", "--window", id, "1000", "20"});
     // Waits until the frame satisfies the test (a bound guards against a
     // hang); the last frame seen is kept, and written out when it never does.
     Image frame;
     auto waitFor = [&](const char* what, const std::function<bool(const Image&)>& seen,
                        const std::function<void()>& meanwhile = {}) {
         for (int attempt = 0; attempt < 600; ++attempt) {
-            frame = Grab(display.get(), window);
+            frame = Grab(display, window);
             if (frame.width && seen(frame)) {
                 contentgen::WritePicture((shots / (std::string("e2e_") + what + ".png")).string(), frame);
                 return true;
@@ -351,23 +398,12 @@ TEST_F(GameProgram, ANewPlayerFromTheLogosThroughTheIntroToLocation1AndAQuitAnsw
     }));
 
     // The window's close button: the question, answered Yes.
-    XEvent close{};
-    close.xclient.type = ClientMessage;
-    close.xclient.window = window;
-    close.xclient.message_type = XInternAtom(display.get(), "WM_PROTOCOLS", False);
-    close.xclient.format = 32;
-    close.xclient.data.l[0] = long(XInternAtom(display.get(), "WM_DELETE_WINDOW", False));
-    close.xclient.data.l[1] = CurrentTime;
-    XSendEvent(display.get(), window, False, NoEventMask, &close);
-    XFlush(display.get());
+    SendClose(display, window);
     // The quit question in its box; its Yes button at (416, 468).
     ASSERT_TRUE(waitFor("quit_question", boxShows));
     RunCommand({"xdotool", "sleep", "0.5"});
     click(416, 468);
-    int status = 0;
-    ASSERT_TRUE(Wait(pid, status, 60)) << "Yes did not quit";
-    ASSERT_TRUE(WIFEXITED(status)) << Output("start");
-    EXPECT_EQ(WEXITSTATUS(status), 0) << Output("start");
+    ASSERT_NO_FATAL_FAILURE(ExpectEndsWithZero(pid, "start"));
     const std::string list = ReadText(DataFolder() / "Vostek's games" / "rqx" / "profiles.data");
     EXPECT_NE(list.find(std::string("K\0i\0m\0", 6)), std::string::npos) << "Kim's profile is saved";
     // Kim's progress (its file named by the name's bytes) starts with the
@@ -399,23 +435,19 @@ std::string XKey(const playthrough::Event& e)
 // close-up's state, a puzzle's win), the play rests a few seconds instead.
 TEST_F(GameProgram, TheRecordedPlayFromTheLogosToLocation2OnTheRealProgram)
 {
-    if (!getenv("DISPLAY") || RunCommand({"xdotool", "version"}).empty())
-        GTEST_SKIP() << "needs an X server and xdotool";
     std::vector<playthrough::Section> sections;
     std::string error;
     ASSERT_TRUE(playthrough::ReadRecording(ReadText(RQX_PLAYTHROUGH_RECORDING), 1.0f / 60.0f, sections, &error))
         << error;
-    std::unique_ptr<Display, DisplayCloser> display(XOpenDisplay(nullptr));
-    ASSERT_TRUE(display);
-    WriteVideoConfig(1024, 768);
-    const pid_t pid = StartOnX("played");
-    ASSERT_TRUE(WaitUntilLooping(pid, "played")) << Output("played");
-    const Window window = FindWindow(pid);
-    ASSERT_NE(window, 0u);
-    const std::string id = std::to_string(window);
-    const fs::path shots = RQX_BINARY_DIR "/screens";
-    fs::create_directories(shots);
-    RunCommand({"xdotool", "mousemove", "--window", id, "1000", "20"});
+    PlayerRun run;
+    StartPlayerRun("played", run);
+    if (IsSkipped() || HasFatalFailure())
+        return;
+    Display* display = run.display.get();
+    const pid_t pid = run.pid;
+    const Window window = run.window;
+    const std::string& id = run.id;
+    const fs::path& shots = run.shots;
     RunCommand({"xdotool", "windowfocus", "--sync", id});
     auto at = [](const Image& f, int x, int y) { return f.At(uint32_t(x), uint32_t(y)); };
 
@@ -454,7 +486,7 @@ TEST_F(GameProgram, TheRecordedPlayFromTheLogosToLocation2OnTheRealProgram)
     Image frame;
     auto waitFor = [&](const std::string& what, const std::function<bool(const Image&)>& test) {
         for (int attempt = 0; attempt < 600; ++attempt) {
-            frame = Grab(display.get(), window);
+            frame = Grab(display, window);
             if (frame.width && test(frame))
                 return true;
             Nap();
@@ -519,31 +551,20 @@ TEST_F(GameProgram, TheRecordedPlayFromTheLogosToLocation2OnTheRealProgram)
         const bool again = what == "map" || what.rfind("form ", 0) == 0;
         if (again && i + 1 < sections.size())
             if (const auto next = seen.find(playthrough::WaitText(sections[i + 1])); next != seen.end())
-                for (int tries = 0; tries < 20 && !next->second(Grab(display.get(), window)); ++tries) {
+                for (int tries = 0; tries < 20 && !next->second(Grab(display, window)); ++tries) {
                     RunCommand({"xdotool", "sleep", "1"});
-                    if (!next->second(Grab(display.get(), window)))
+                    if (!next->second(Grab(display, window)))
                         play(section);
                 }
     }
     ASSERT_TRUE(arrived) << "the recording never reached the library";
 
     // The window's close button: the quit question, answered Yes.
-    XEvent close{};
-    close.xclient.type = ClientMessage;
-    close.xclient.window = window;
-    close.xclient.message_type = XInternAtom(display.get(), "WM_PROTOCOLS", False);
-    close.xclient.format = 32;
-    close.xclient.data.l[0] = long(XInternAtom(display.get(), "WM_DELETE_WINDOW", False));
-    close.xclient.data.l[1] = CurrentTime;
-    XSendEvent(display.get(), window, False, NoEventMask, &close);
-    XFlush(display.get());
+    SendClose(display, window);
     ASSERT_TRUE(waitFor("quit_question", boxShows));
     RunCommand({"xdotool", "sleep", "0.5", "mousemove", "--window", id, "416", "468", "sleep", "0.4", "mousedown", "1",
                 "sleep", "0.4", "mouseup", "1"});
-    int status = 0;
-    ASSERT_TRUE(Wait(pid, status, 60)) << "Yes did not quit";
-    ASSERT_TRUE(WIFEXITED(status)) << Output("played");
-    EXPECT_EQ(WEXITSTATUS(status), 0) << Output("played");
+    ASSERT_NO_FATAL_FAILURE(ExpectEndsWithZero(pid, "played"));
     // Kim's profile (its file named by the name's bytes) saved in the library.
     const fs::path folder = DataFolder() / "Vostek's games" / "rqx";
     std::string files;

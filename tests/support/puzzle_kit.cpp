@@ -36,6 +36,7 @@
 #include "platform/window/WindowMessages.h"
 #include "support/graphics_device.h"
 #include "support/temp_dir.h"
+#include "tests/game/playthrough/playthrough_support.h"
 #include "tools/contentgen/Generator.h"
 
 namespace fs = std::filesystem;
@@ -47,11 +48,6 @@ namespace {
 // The generators every puzzle needs besides its own: the shared frame,
 // buttons and overlay, the forms' fade and box pictures, fonts, cursors.
 constexpr const char* kSharedGenerators[] = {"minigames", "boxes", "fonts", "cursors"};
-
-bool ReadFloat(std::istringstream& in, float& out)
-{
-    return bool(in >> out);
-}
 
 } // namespace
 
@@ -76,50 +72,11 @@ bool ParsePuzzleInput(const std::string& text, float step, std::vector<PuzzleEve
         if (!(in >> action))
             continue;
         float t = 0;
-        if (!ReadFloat(in, t) || t < 0)
+        if (!(in >> t) || t < 0)
             return fail("no time");
-        float v[5] = {};
-        const int count = action == "drag" ? 5 : 2;
-        for (int i = 0; i < count; ++i)
-            if (!ReadFloat(in, v[i]))
-                return fail("too few numbers");
-        std::string rest;
-        if (in >> rest)
-            return fail("too many numbers");
-        const int x = int(std::lround(v[0])), y = int(std::lround(v[1]));
-        using K = PuzzleEvent::Kind;
-        if (action == "click") {
-            out.push_back({t, K::Move, x, y});
-            out.push_back({t, K::Press, x, y});
-            out.push_back({t + 0.1f, K::Release, x, y});
-        } else if (action == "rclick") {
-            out.push_back({t, K::Move, x, y});
-            out.push_back({t, K::RightPress, x, y});
-            out.push_back({t + 0.1f, K::RightRelease, x, y});
-        } else if (action == "press") {
-            out.push_back({t, K::Move, x, y});
-            out.push_back({t, K::Press, x, y});
-        } else if (action == "release") {
-            out.push_back({t, K::Move, x, y});
-            out.push_back({t, K::Release, x, y});
-        } else if (action == "move") {
-            out.push_back({t, K::Move, x, y});
-        } else if (action == "drag") {
-            const float seconds = v[4];
-            if (!(seconds > 0))
-                return fail("a drag needs a positive duration");
-            out.push_back({t, K::Move, x, y});
-            out.push_back({t, K::Press, x, y});
-            const int steps = std::max(1, int(std::ceil(seconds / step)));
-            for (int i = 1; i <= steps; ++i) {
-                const float f = float(i) / float(steps);
-                out.push_back({t + seconds * f, K::Move, int(std::lround(v[0] + (v[2] - v[0]) * f)),
-                               int(std::lround(v[1] + (v[3] - v[1]) * f))});
-            }
-            out.push_back({t + seconds, K::Release, int(std::lround(v[2])), int(std::lround(v[3]))});
-        } else {
-            return fail("unknown action \"" + action + "\"");
-        }
+        std::string why;
+        if (!playthrough::ExpandPointerAction(action, t, in, step, out, why))
+            return fail(why);
     }
     std::stable_sort(out.begin(), out.end(), [](const PuzzleEvent& a, const PuzzleEvent& b) { return a.time < b.time; });
     return true;

@@ -2,13 +2,15 @@
 // (each pinned and tinted after its note), two rows of lamps (their sockets
 // in the box, the lit glass as pictures of their own), the dimming of a
 // sounding roller and the lamps' glow, the notes "melody1".."melody6" (a
-// major scale's steps), "error", "bingo", and the solution input: the
-// rollers from left to right. The melodies are drawn while the game plays;
-// whoever plays the input clicks these rollers in each melody's order.
+// major scale's steps), "error", "bingo", and the solution input: the five
+// melodies the game draws after the seed on the solution's first line, each
+// clicked back once its demonstration has played.
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "engine/files/cDirectory.h"
+#include "engine/math/Random.h"
 #include "tools/contentgen/ContentFiles.h"
 #include "tools/contentgen/Drawing.h"
 #include "tools/contentgen/Generator.h"
@@ -28,6 +30,16 @@ constexpr uint32_t kTints[kRollers] = {0xFFE06040, 0xFFE0A040, 0xFFE0E060, 0xFF6
 float RollerX(int i) { return 101.0f + 118.0f * float(i); }
 constexpr float kRollerY = 242, kGreenY = 502, kRedY = 452;
 float LampX(int i) { return 198.0f + 100.0f * float(i); }
+
+// The seed of the melodies the solution input is written for.
+constexpr uint32_t kPlatensSeed = 1877;
+// The game's wait before each demonstration and the length of a roller's
+// clip "wal1" in the hand-written scene, in seconds.
+constexpr float kDemoDelay = 1.2f;
+constexpr float kRollerClip = 0.35f;
+// Room for the frames between one clip's end and the next note.
+constexpr float kNoteSlack = 0.05f;
+constexpr int kLevels = 5;
 
 Image Box()
 {
@@ -115,11 +127,30 @@ bool GeneratePlatens(const Context& ctx)
         AddNote(bingo, 0.1 * k, 0.4, NoteHz(84 + 4 * k), 0.4, 0.5, 0.002, 8.0, {1.0, 0.0, 0.3});
     ok &= WriteBytes(ctx.data + "/sounds/bingo.wav", Wav(ToPcm16(bingo, 0.6)));
 
+    // The melodies as the game draws them after the seed: level l's of l + 2
+    // notes, never one roller twice in a row, drawn when its demonstration
+    // starts (1.2 s after the opening or after the last melody's last
+    // click). Once every note has sounded, the rollers are clicked in the
+    // melody's order, each after the last one's clip has ended.
+    SeedRandom(kPlatensSeed);
     SolutionWriter solution;
-    solution.Comment("platens: the rollers from left to right; click them in each melody's order once it has played");
-    for (int i = 0; i < kRollers; ++i)
-        solution.Click(0.5f + 0.5f * float(i), int(std::lround(corner.x + RollerX(i))),
-                       int(std::lround(768 - (corner.y + kRollerY))));
+    solution.Comment("seed " + std::to_string(kPlatensSeed));
+    solution.Comment("platens: each melody the game draws after the seed, clicked back once it has played");
+    float demonstration = kDemoDelay;
+    for (int level = 0; level < kLevels; ++level) {
+        std::vector<int> melody;
+        for (int k = 0; k < level + 2; ++k) {
+            int r = Random() % kRollers;
+            if (!melody.empty() && r == melody.back() && ++r == kRollers)
+                r = 0;
+            melody.push_back(r);
+        }
+        float t = demonstration + float(melody.size()) * (kRollerClip + kNoteSlack) + 0.25f;
+        for (size_t k = 0; k < melody.size(); ++k, t += kRollerClip + 0.15f)
+            solution.Click(t, int(std::lround(corner.x + RollerX(melody[k]))),
+                           int(std::lround(768 - (corner.y + kRollerY))));
+        demonstration = t - (kRollerClip + 0.15f) + kDemoDelay;
+    }
     ok &= WriteBytes(SolutionPath(ctx.data, "platens"), solution.Text());
     return ok;
 }

@@ -2,12 +2,14 @@
 // (up and pressed), the progress plaque's six stages, the key behind the
 // flute's end and its slide, the notes "flute1".."flute5" (a rising
 // pentatonic run), the jingle "keys", and the solution input: the five
-// valves from left to right, one a second. The order is drawn when the game
-// opens; whoever plays the input puts the clicks into that order.
+// valves, one a second, in the order the game draws when it opens after the
+// seed on the solution's first line.
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "engine/files/cDirectory.h"
+#include "engine/math/Random.h"
 #include "tools/contentgen/ContentFiles.h"
 #include "tools/contentgen/Drawing.h"
 #include "tools/contentgen/Generator.h"
@@ -22,6 +24,8 @@ using namespace contentgen;
 constexpr uint32_t kVelvetW = 796, kVelvetH = 564;
 constexpr uint32_t kFluteW = 660, kFluteH = 56, kValve = 60, kPlaqueW = 300, kPlaqueH = 50;
 constexpr int kValves = 5;
+// The seed of the order the solution input is written for.
+constexpr uint32_t kTubeSeed = 1848;
 
 Image Velvet()
 {
@@ -142,12 +146,21 @@ bool GenerateTube(const Context& ctx)
         ok &= WriteBytes(ctx.data + "/sounds/flute" + std::to_string(n) + ".wav", Wav(Note(pentatonic[n - 1])));
     ok &= WriteBytes(ctx.data + "/sounds/keys.wav", Wav(Keys()));
 
+    // The order as the game draws it at its Show after the seed: each valve
+    // taken from those left at a random place.
+    SeedRandom(kTubeSeed);
+    std::vector<int> pool;
+    for (int i = 0; i < kValves; ++i)
+        pool.push_back(i);
     SolutionWriter solution;
-    solution.Comment("tube: the valves from left to right; put them in the order the game drew");
-    for (int n = 1; n <= kValves; ++n) {
+    solution.Comment("seed " + std::to_string(kTubeSeed));
+    solution.Comment("tube: the valves in the order the game draws after the seed");
+    for (int k = 0; k < kValves; ++k) {
+        const size_t at = size_t(Random()) % pool.size();
         int x, y;
-        out.scene.ScreenPoint("kapan_off_" + std::to_string(n), 0, 0, x, y);
-        solution.Click(0.6f + float(n - 1), x, y);
+        out.scene.ScreenPoint("kapan_off_" + std::to_string(pool[at] + 1), 0, 0, x, y);
+        pool.erase(pool.begin() + long(at));
+        solution.Click(0.6f + float(k), x, y);
     }
     ok &= WriteBytes(SolutionPath(ctx.data, "tube"), solution.Text());
     return ok;

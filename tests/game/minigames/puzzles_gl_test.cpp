@@ -5,13 +5,12 @@
 // under build/puzzle_frames for a look).
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <string>
 
 #include "game/minigames/cMiniGame.h"
 #include "game/minigames/triangles/cTrianglesGame.h"
-#include "game/minigames/platens/cPlatensGame.h"
-#include "game/minigames/tube/cTubeGame.h"
 #include "puzzles_gl_support.h"
 
 namespace {
@@ -205,43 +204,10 @@ TEST(PuzzlesOnTheWindow, TheWireIsCutThreeTimesAndWon)
 
 TEST(PuzzlesOnTheWindow, TheRollersMelodiesArePlayedBackAndWon)
 {
-    // The sample clicks each roller once, left to right: each melody is
-    // played back with those clicks once its demonstration has ended.
-    std::vector<kit::PuzzleEvent> clicks;
-    bool turnTaken = false;
-    const Arrange keep = [&](cMiniGame*, const std::vector<kit::PuzzleEvent>& events) {
-        clicks = events;
-        return std::vector<kit::PuzzleEvent>{};
-    };
-    const Feed playBack = [&](cMiniGame* game, float t, std::vector<kit::PuzzleEvent>& input) {
-        auto* platens = dynamic_cast<cPlatensGame*>(game);
-        if (platens->IsDemonstrating() || platens->IsVictory()) {
-            turnTaken = false;
-            return;
-        }
-        if (turnTaken)
-            return;
-        turnTaken = true;
-        const std::vector<int>& melody = platens->GetMelody();
-        // Roller r's events are the r-th group at one place.
-        std::vector<int> xs;
-        for (const kit::PuzzleEvent& e : clicks)
-            if (xs.empty() || xs.back() != e.x)
-                xs.push_back(e.x);
-        for (size_t k = 0; k < melody.size() && size_t(melody[k]) < xs.size(); ++k) {
-            float first = -1;
-            for (const kit::PuzzleEvent& c : clicks)
-                if (c.x == xs[size_t(melody[k])]) {
-                    if (first < 0)
-                        first = c.time;
-                    kit::PuzzleEvent e = c;
-                    e.time = t + 0.1f + 0.5f * float(k) + (c.time - first);
-                    input.push_back(e);
-                }
-        }
-    };
+    // The solution clicks back each melody the game draws after the seed on
+    // its first line.
     // Every lamp out; then the first melody repeated (green lamp 1 lit).
-    const Played played = PlayInSublocation("platens", "location5", "location5_platens", "music_box", {0.4f, 3.5f}, keep, playBack);
+    const Played played = PlayInSublocation("platens", "location5", "location5_platens", "music_box", {0.4f, 3.5f});
     ASSERT_TRUE(Won(played, 2));
     auto green = [](int r, int g, int b) { return g > 180 && g > r + 60 && g > b + 40; };
     const Image& out = played.Picture(0);
@@ -339,28 +305,18 @@ TEST(PuzzlesOnTheWindow, TheGlobesFiguresArePrickedInOrderAndWon)
 
 TEST(PuzzlesOnTheWindow, TheFlutesValvesArePressedInTheDrawnOrderAndWon)
 {
-    // The sample presses the valves left to right; each group of events at
-    // one place is a valve, played in the slot of its place in the order.
+    // The solution presses the valves in the order the game draws after the
+    // seed on its first line; the valve of each press is read from its place
+    // (valve i's middle at window x 250 + 100 i).
     std::vector<int> order;
-    const Arrange inOrder = [&](cMiniGame* game, const std::vector<kit::PuzzleEvent>& events) {
-        order = dynamic_cast<cTubeGame*>(game)->GetOrder();
-        std::vector<std::vector<kit::PuzzleEvent>> valves;
-        for (const kit::PuzzleEvent& e : events) {
-            if (valves.empty() || valves.back().front().x != e.x || valves.back().front().y != e.y)
-                valves.emplace_back();
-            valves.back().push_back(e);
-        }
-        std::vector<kit::PuzzleEvent> arranged;
-        for (size_t k = 0; k < valves.size() && k < order.size(); ++k)
-            for (size_t i = 0; i < valves[k].size(); ++i) {
-                kit::PuzzleEvent e = valves[size_t(order[k])][i];
-                e.time = valves[k][i].time;
-                arranged.push_back(e);
-            }
-        return arranged;
+    const Arrange asWritten = [&](cMiniGame*, const std::vector<kit::PuzzleEvent>& events) {
+        for (const kit::PuzzleEvent& e : events)
+            if (e.kind == kit::PuzzleEvent::Kind::Press)
+                order.push_back(int(std::lround((e.x - 250) / 100.0)));
+        return events;
     };
     // Every valve up; then the first two of the order pressed (1.6 s).
-    const Played played = PlayInSublocation("tube", "location5", "location5_tube", "flute", {0.4f, 2.2f}, inOrder);
+    const Played played = PlayInSublocation("tube", "location5", "location5_tube", "flute", {0.4f, 2.2f}, asWritten);
     ASSERT_TRUE(Won(played, 2));
     ASSERT_EQ(order.size(), 5u);
     auto silver = [](int r, int g, int b) { return r > 175 && g > 175 && b > 175; };

@@ -23,6 +23,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <istream>
 #include <locale>
 #include <sstream>
 #include <string>
@@ -60,6 +61,61 @@ inline std::string WaitText(const Section& s)
     for (const std::string& w : s.wait)
         text += (text.empty() ? "" : " ") + w;
     return text.empty() ? "the start" : text;
+}
+
+// The pointer's events of one line's action, read after its time: "click"
+// and "rclick" (a press, its release 0.1 s on), "press", "release" and
+// "move" take x y; "drag" takes x0 y0 x1 y1 seconds and moves every step
+// seconds. The puzzles' solution inputs are read by it too (E: an event
+// with a Kind of those names). False with why for what it cannot read.
+template <class E>
+bool ExpandPointerAction(const std::string& action, float t, std::istream& in, float step, std::vector<E>& events,
+                         std::string& why)
+{
+    float v[5] = {};
+    const int count = action == "drag" ? 5 : 2;
+    for (int i = 0; i < count; ++i)
+        if (!(in >> v[i])) {
+            why = "too few numbers";
+            return false;
+        }
+    std::string rest;
+    if (in >> rest) {
+        why = "too many numbers";
+        return false;
+    }
+    using K = typename E::Kind;
+    const int x = int(std::lround(v[0])), y = int(std::lround(v[1]));
+    if (action == "click" || action == "rclick") {
+        const bool left = action == "click";
+        events.push_back({t, K::Move, x, y});
+        events.push_back({t, left ? K::Press : K::RightPress, x, y});
+        events.push_back({t + 0.1f, left ? K::Release : K::RightRelease, x, y});
+    } else if (action == "press" || action == "release") {
+        events.push_back({t, K::Move, x, y});
+        events.push_back({t, action == "press" ? K::Press : K::Release, x, y});
+    } else if (action == "move") {
+        events.push_back({t, K::Move, x, y});
+    } else if (action == "drag") {
+        const float seconds = v[4];
+        if (!(seconds > 0)) {
+            why = "a drag needs a positive duration";
+            return false;
+        }
+        events.push_back({t, K::Move, x, y});
+        events.push_back({t, K::Press, x, y});
+        const int steps = std::max(1, int(std::ceil(seconds / step)));
+        for (int i = 1; i <= steps; ++i) {
+            const float f = float(i) / float(steps);
+            events.push_back({t + seconds * f, K::Move, int(std::lround(v[0] + (v[2] - v[0]) * f)),
+                              int(std::lround(v[1] + (v[3] - v[1]) * f))});
+        }
+        events.push_back({t + seconds, K::Release, int(std::lround(v[2])), int(std::lround(v[3]))});
+    } else {
+        why = "unknown action \"" + action + "\"";
+        return false;
+    }
+    return true;
 }
 
 // Reads the recording; a drag's moves come every step seconds. False with
@@ -133,41 +189,9 @@ inline bool ReadRecording(const std::string& text, float step, std::vector<Secti
             }
             continue;
         }
-        float v[5] = {};
-        const int count = action == "drag" ? 5 : 2;
-        for (int i = 0; i < count; ++i)
-            if (!(in >> v[i]))
-                return fail("too few numbers");
-        std::string rest;
-        if (in >> rest)
-            return fail("too many numbers");
-        const int x = int(std::lround(v[0])), y = int(std::lround(v[1]));
-        if (action == "click" || action == "rclick") {
-            const bool left = action == "click";
-            events.push_back({t, K::Move, x, y});
-            events.push_back({t, left ? K::Press : K::RightPress, x, y});
-            events.push_back({t + 0.1f, left ? K::Release : K::RightRelease, x, y});
-        } else if (action == "press" || action == "release") {
-            events.push_back({t, K::Move, x, y});
-            events.push_back({t, action == "press" ? K::Press : K::Release, x, y});
-        } else if (action == "move") {
-            events.push_back({t, K::Move, x, y});
-        } else if (action == "drag") {
-            const float seconds = v[4];
-            if (!(seconds > 0))
-                return fail("a drag needs a positive duration");
-            events.push_back({t, K::Move, x, y});
-            events.push_back({t, K::Press, x, y});
-            const int steps = std::max(1, int(std::ceil(seconds / step)));
-            for (int i = 1; i <= steps; ++i) {
-                const float f = float(i) / float(steps);
-                events.push_back({t + seconds * f, K::Move, int(std::lround(v[0] + (v[2] - v[0]) * f)),
-                                  int(std::lround(v[1] + (v[3] - v[1]) * f))});
-            }
-            events.push_back({t + seconds, K::Release, int(std::lround(v[2])), int(std::lround(v[3]))});
-        } else {
-            return fail("unknown action \"" + action + "\"");
-        }
+        std::string why;
+        if (!ExpandPointerAction(action, t, in, step, events, why))
+            return fail(why);
     }
     finish(out.back());
     return true;

@@ -245,6 +245,24 @@ TEST_F(Help, AHighlightThatIsDeletedWhileOpenNoLongerHoldsTheHelpOpen)
     EXPECT_EQ(scene->GetCapture(), nullptr);
 }
 
+TEST_F(Help, ShownAgainWhileOpenItHidesItsWindowAndLetsGoOfTheInput)
+{
+    // The location shows the manager again (a close-up closed over it)
+    // while a help is open: the window goes, and so must the capture.
+    help->ShowHelp("d", "", anchor, nullptr);
+    ASSERT_EQ(scene->GetCapture(), help);
+    help->Show();
+    EXPECT_FALSE(help->GetWindow()->IsVisible());
+    EXPECT_FALSE(help->IsActive());
+    EXPECT_EQ(scene->GetCapture(), nullptr);
+    MoveTo(650, 350);
+    Frame(0.5f);
+    PressHere();
+    ReleaseHere();
+    Frame(0.0f);
+    EXPECT_EQ(clicks.count, 1) << "the scene takes clicks again";
+}
+
 // ---- Comics ----
 
 class Comics : public Screens {
