@@ -3,7 +3,8 @@
 #include "engine/gui/WidgetSupport.h"
 #include "engine/math/Random.h"
 
-cFlash::cFlash(const std::string& name, cObject* parent) : cObject(name, parent), m_model(new cModelVisual(this))
+cFlash::cFlash(const std::string& name, cObject* parent)
+    : cObject(name, parent), m_model(new cModelVisual(this)), m_random(EntropySeed())
 {
     SetVisual(m_model);
     PropertyMap& map = GetProperties().GetValues();
@@ -32,7 +33,8 @@ void cFlash::Update(float dt)
     m_timer -= dt;
     if (m_timer < 0.0f) {
         m_shown = m_manual ? false : !m_shown;
-        m_timer = m_shown ? m_visibleTime : m_randomMin + (m_randomMax - m_randomMin) * RandomUnit();
+        m_timer = m_shown ? m_visibleTime : m_randomMin + (m_randomMax - m_randomMin) *
+                                                  std::uniform_real_distribution<float>(0.0f, 1.0f)(m_random);
         ApplyShown();
     }
     cObject::Update(dt);

@@ -6,6 +6,8 @@
 // render pass. A new flash is shown with its timer at 0, so its first update
 // with a positive step hides it and starts a pause.
 
+#include <random>
+
 #include "engine/gui/cModelVisual.h"
 #include "engine/scene/cObject.h"
 
@@ -30,4 +32,7 @@ private:
     float m_randomMax = 10.0f;
     bool m_shown = true;
     bool m_manual = false;
+    // The pauses are drawn from a generator of the flash's own, seeded once:
+    // the game's seeded sequence stays the puzzles'.
+    std::minstd_rand m_random;
 };

@@ -2,6 +2,8 @@
 
 #include <atomic>
 #include <ctime>
+#include <exception>
+#include <random>
 
 namespace {
 
@@ -34,6 +36,15 @@ int Random()
     while (!g_state.compare_exchange_weak(s, next, std::memory_order_relaxed))
         next = Step(s);
     return static_cast<int>((next >> 16) & 0x7FFFu);
+}
+
+uint32_t EntropySeed()
+{
+    try {
+        return static_cast<uint32_t>(std::random_device()());
+    } catch (const std::exception&) {
+        return static_cast<uint32_t>(static_cast<uint64_t>(std::time(nullptr)));
+    }
 }
 
 int RandomInt(int min, int max)

@@ -13,6 +13,10 @@ void SeedRandom();
 void SeedRandom(uint32_t seed);
 // 0..32767.
 int Random();
+// A seed for a generator of one's own, for draws that only change how things
+// look and so must leave the seeded sequence to the game: the system's
+// entropy, or the calendar time where it has none.
+uint32_t EntropySeed();
 // min + Random() modulo (max - min): max is exclusive. An empty or reversed
 // range (max <= min) gives min.
 int RandomInt(int min, int max);

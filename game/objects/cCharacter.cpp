@@ -1,11 +1,9 @@
 #include "game/objects/cCharacter.h"
 
-#include <exception>
-#include <functional>
-
 #include "engine/core/cLog.h"
 #include "engine/gui/WidgetSupport.h"
 #include "engine/gui/cModelVisual.h"
+#include "engine/math/Random.h"
 #include "engine/render/cGraphics.h"
 #include "engine/render/cTexture.h"
 #include "platform/gpu/DeviceLimits.h"
@@ -16,18 +14,6 @@ void HideAtOnce(cObject* object)
 {
     object->SetVisible(false);
     object->GetProperties().ClearJustShown();
-}
-
-// A seed for a set's generator: the system's entropy, or the set's name where
-// the system has none (the picks then repeat from run to run).
-std::minstd_rand::result_type SetSeed(const std::string& name)
-{
-    try {
-        return std::random_device()();
-    } catch (const std::exception& e) {
-        LOG_WARNING("Character set %s: no random device (%s); its picks follow its name", name.c_str(), e.what());
-        return std::minstd_rand::result_type(std::hash<std::string>()(name));
-    }
 }
 
 } // namespace
@@ -79,7 +65,7 @@ void cCharacter::JoinSet(const std::string& setName)
     cCharacterSet::Find(owner, setName)->AddCharacter(this);
 }
 
-cCharacterSet::cCharacterSet(const std::string& name, cObject* parent) : cObject(name, parent), m_random(SetSeed(name))
+cCharacterSet::cCharacterSet(const std::string& name, cObject* parent) : cObject(name, parent), m_random(EntropySeed())
 {
     // The location leaves the set out of its clickable objects.
     SetProperty("ignore", "true");

@@ -292,6 +292,27 @@ TEST_F(BasicWidgets, FlashTimingsAutomaticAndManual)
     EXPECT_EQ(seen, "--SS--") << "shown only after show_model, for the visible time";
 }
 
+// A flash's pauses come from a generator of its own: however often it hides,
+// the game's seeded sequence comes out the same.
+TEST_F(BasicWidgets, AFlashsPausesLeaveTheSeededSequenceAlone)
+{
+    auto* flash = Make<cFlash>("flash", "f", "quad", 0, 0);
+    flash->SetProperty("visible_time", "0");
+    flash->SetProperty("random_min", "0");
+    flash->SetProperty("random_max", "0.1");
+    SeedRandom(11);
+    const int expected[3] = {Random(), Random(), Random()};
+    SeedRandom(11);
+    int hidden = 0;
+    for (int i = 0; i < 100; ++i) {
+        Frame(0.25f);
+        hidden += flash->IsShown() ? 0 : 1;
+    }
+    EXPECT_GT(hidden, 10);
+    for (int value : expected)
+        EXPECT_EQ(Random(), value);
+}
+
 TEST_F(BasicWidgets, GeometryShowsItsModel)
 {
     auto* g = Make<cGeometry>("geometry", "g", "quad", 0, 0);

@@ -462,8 +462,8 @@ TEST_F(Playthrough, TheRecordingPlaysTheGameFromTheMenuToTheEnd)
         {"location4", "main"},           {"location4_connectors", "mended"}, {"location4_wire", "mended"},
         {"location4_fan", "mended"},     {"location4_device", "mended"}, {"location4_fingers", "mended"},
         {"location4_hammer", "mended"},  {"location4_key", "mended"},    {"location4_lock", "mended"},
-        {"location5", "main"},           {"location5_skull", "solved"}, {"location5_glass", "solved"},
-        {"location5_globe", "open"},
+        {"location5", "finished"},       {"location5_skull", "solved"}, {"location5_glass", "solved"},
+        {"location5_globe", "open"},     {"location5_tube", "solved"},  {"location5_platens", "solved"},
     };
     for (const auto& [location, state] : states) {
         const auto record = saved.locationRecords.find(location);
@@ -471,16 +471,19 @@ TEST_F(Playthrough, TheRecordingPlaysTheGameFromTheMenuToTheEnd)
         EXPECT_EQ(record->second.stateName, state) << location;
     }
     // The music room's clock took both its works out of the inventory, and
-    // the lamps of the close-ups won burn.
+    // every lamp burns.
     EXPECT_TRUE(saved.inventory.empty());
     const auto& room = saved.locationRecords["location5"].objects;
-    for (const char* path : {"clock.gear", "clock.spring", "lamp_skull", "lamp_glass", "lamp_globe"}) {
+    for (const char* path :
+         {"clock.gear", "clock.spring", "lamp_skull", "lamp_glass", "lamp_globe", "lamp_flute", "lamp_platens"}) {
         const cObjectState* object = FindSaved(room, path);
         ASSERT_NE(object, nullptr) << path;
         EXPECT_TRUE(object->visible) << path;
     }
     // Every room is open on the map.
     EXPECT_EQ(saved.mapLocations, (std::vector<int32_t>{0, 1, 2, 3, 4}));
+    // The end: the next start is a new game.
+    EXPECT_TRUE(saved.restartRequested);
 }
 
 }
