@@ -74,7 +74,7 @@ std::atomic<int> g_liveLocations{0};
 
 void SetColor(cObject* object, float a, float r, float g, float b)
 {
-    const float color[4] = {r, g, b, a};
+    const float color[4] = {a, r, g, b};
     object->GetTransform().SetColor(color);
 }
 

@@ -127,7 +127,7 @@ bool GenerateConnectors(const Context& ctx)
     const SceneLayout& scene = out.scene;
     const std::string& dir = out.dir;
     const std::string& rel = out.rel;
-    bool ok = out.WritePiece("connectors_board", Board(text, scene), kBoardW, kBoardH);
+    bool ok = out.WritePiece("connectors_board", Board(text, scene), 0, 0, kBoardW, kBoardH);
     ok &= WritePicture(dir + "/connectors_lamp.png", PowerOfTwo(LitLamp()));
     ok &= WriteModelFile(dir + "/connectors_lamp.model",
                          PictureQuad(-float(kLamp) / 2, -float(kLamp) / 2, kLamp, kLamp, rel + "connectors_lamp.png"));
@@ -140,7 +140,7 @@ bool GenerateConnectors(const Context& ctx)
         ok &= WriteModelFile(dir + "/connectors_socket_" + kind + ".model",
                              TexturedQuad(-float(j.w) / 2, -float(j.h) / 2, float(j.w) / 2, float(j.h) / 2, 0, {""}));
     }
-    ok &= out.WritePiece("connectors_indicator", Indicator(text), 140, 40);
+    ok &= out.WritePiece("connectors_indicator", Indicator(text), 0, 0, 140, 40);
 
     // The path to node 29: each jumper clicked, then its socket.
     const std::pair<const char*, const char*> moves[] = {{"wire_00", "h_place_1"}, {"wire_01", "d_place_1"},

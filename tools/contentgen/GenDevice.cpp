@@ -86,7 +86,7 @@ bool GenerateDevice(const Context& ctx)
     const SceneLayout& scene = out.scene;
     const std::string& dir = out.dir;
     const std::string& rel = out.rel;
-    bool ok = out.WritePiece("device_board", Panel(text, scene), kPanelW, kPanelH);
+    bool ok = out.WritePiece("device_board", Panel(text, scene), 0, 0, kPanelW, kPanelH);
     int tiles = 0;
     for (int k = 1; scene.Has("mashine_" + std::to_string(k)) && k <= 6; ++k) {
         const std::string name = "device_tile_" + std::to_string(k);

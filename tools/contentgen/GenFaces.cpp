@@ -126,14 +126,15 @@ bool GenerateFaces(const Context& ctx)
     const SceneLayout& scene = out.scene;
     const std::string& dir = out.dir;
     const std::string& rel = out.rel;
-    bool ok = out.WritePictureModel("faces_board", Board(scene), 0, 0);
-    ok &= out.WritePictureModel("faces_point", Point(), -kPoint / 2, -kPoint / 2);
+    bool ok = out.WritePiece("faces_board", Board(scene), 0, 0, kBoardW, kBoardH);
+    ok &= out.WritePiece("faces_point", Point(), -kPoint / 2, -kPoint / 2, uint32_t(kPoint), uint32_t(kPoint));
     // Rays join the middles of two neighbouring cells (pictures y downwards).
     const float c = kCell, half = kCell / 2;
-    ok &= out.WritePictureModel("faces_ray_across", Ray(uint32_t(c), 8, 0, 4, c, 4), -half, -4);
-    ok &= out.WritePictureModel("faces_ray_down", Ray(8, uint32_t(c), 4, 0, 4, c), -4, -half);
-    ok &= out.WritePictureModel("faces_ray_falling", Ray(uint32_t(c), uint32_t(c), 0, 0, c, c), -half, -half);
-    ok &= out.WritePictureModel("faces_ray_rising", Ray(uint32_t(c), uint32_t(c), c, 0, 0, c), -half, -half);
+    const uint32_t n = uint32_t(c);
+    ok &= out.WritePiece("faces_ray_across", Ray(n, 8, 0, 4, c, 4), -half, -4, n, 8);
+    ok &= out.WritePiece("faces_ray_down", Ray(8, n, 4, 0, 4, c), -4, -half, 8, n);
+    ok &= out.WritePiece("faces_ray_falling", Ray(n, n, 0, 0, c, c), -half, -half, n, n);
+    ok &= out.WritePiece("faces_ray_rising", Ray(n, n, c, 0, 0, c), -half, -half, n, n);
     for (int i = 0; i < kSize; ++i) {
         const std::string name = "faces_head_" + std::to_string(i);
         ok &= WritePicture(dir + "/" + name + ".png", Head(i));

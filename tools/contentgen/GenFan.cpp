@@ -100,10 +100,10 @@ bool GenerateFan(const Context& ctx)
     const SceneLayout& scene = out.scene;
     const std::string& dir = out.dir;
     const std::string& rel = out.rel;
-    bool ok = out.WritePiece("fan_back", Back(), kBackW, kBackH);
+    bool ok = out.WritePiece("fan_back", Back(), 0, 0, kBackW, kBackH);
     for (int i = 0; i < 4; ++i) {
         const std::string name = "fan_baffle_" + std::to_string(i + 1);
-        ok &= out.WritePiece(name, BafflePicture(kBaffles[i]), kBaffles[i].w, kBaffles[i].h);
+        ok &= out.WritePiece(name, BafflePicture(kBaffles[i]), 0, 0, kBaffles[i].w, kBaffles[i].h);
     }
     ok &= WritePicture(dir + "/fan_magnet.png", PowerOfTwo(Magnet()));
     ok &= WriteModelFile(dir + "/fan_magnet.model",

@@ -103,8 +103,8 @@ bool GenerateFingers(const Context& ctx)
     const SceneLayout& scene = out.scene;
     const std::string& dir = out.dir;
     const std::string& rel = out.rel;
-    bool ok = out.WritePiece("fingers_bench", Bench(text), kBenchW, kBenchH);
-    ok &= out.WritePiece("fingers_plate", Plate(), kPlateW, kPlateH);
+    bool ok = out.WritePiece("fingers_bench", Bench(text), 0, 0, kBenchW, kBenchH);
+    ok &= out.WritePiece("fingers_plate", Plate(), 0, 0, kPlateW, kPlateH);
     ok &= WritePicture(dir + "/fingers_mark.png", PowerOfTwo(Mark()));
     ok &= WriteModelFile(dir + "/fingers_mark.model", PictureQuad(-float(kPrintW + 12) / 2, -float(kPrintH + 12) / 2,
                                                                    kPrintW + 12, kPrintH + 12, rel + "fingers_mark.png"));
@@ -113,7 +113,7 @@ bool GenerateFingers(const Context& ctx)
     float t = 0.5f;
     for (int k = 1; scene.Has("finger_d" + std::to_string(k)); ++k) {
         const std::string n = std::to_string(k);
-        ok &= out.WritePiece("fingers_card_" + n, Card(text, k), kCardW, kCardH);
+        ok &= out.WritePiece("fingers_card_" + n, Card(text, k), 0, 0, kCardW, kCardH);
         ok &= WritePicture(dir + "/fingers_print_" + n + ".png", PowerOfTwo(Print(k)));
         ok &= WriteModelFile(dir + "/fingers_print_" + n + ".model",
                              PictureQuad(-float(kPrintW) / 2, -float(kPrintH) / 2, kPrintW, kPrintH,

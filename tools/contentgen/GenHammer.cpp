@@ -138,11 +138,11 @@ bool GenerateHammer(const Context& ctx)
     const SceneLayout& scene = out.scene;
     const std::string& dir = out.dir;
     const std::string& rel = out.rel;
-    bool ok = out.WritePiece("hammer_bench", Bench(), kBenchW, kBenchH);
-    ok &= out.WritePiece("hammer_stone", Stone(), kStoneW, kStoneH);
+    bool ok = out.WritePiece("hammer_bench", Bench(), 0, 0, kBenchW, kBenchH);
+    ok &= out.WritePiece("hammer_stone", Stone(), 0, 0, kStoneW, kStoneH);
     for (int k = 1; k <= kCracks; ++k) {
         const std::string name = "hammer_crack_" + std::to_string(k);
-        ok &= out.WritePiece(name, Crack(k), kStoneW, kStoneH);
+        ok &= out.WritePiece(name, Crack(k), 0, 0, kStoneW, kStoneH);
     }
     ok &= WritePicture(dir + "/hammer_hammer.png", PowerOfTwo(Hammer()));
     ok &= WriteModelFile(dir + "/hammer_hammer.model",
@@ -153,7 +153,7 @@ bool GenerateHammer(const Context& ctx)
     ok &= WritePicture(dir + "/hammer_flash.png", PowerOfTwo(Flash()));
     ok &= WriteModelFile(dir + "/hammer_flash.model",
                          PictureQuad(-float(kFlash) / 2, -float(kFlash) / 2, kFlash, kFlash, rel + "hammer_flash.png"));
-    ok &= out.WritePiece("hammer_sign", Sign(text), kSignW, kSignH);
+    ok &= out.WritePiece("hammer_sign", Sign(text), 0, 0, kSignW, kSignH);
 
     // Keyed positions replace the scene's translations: each clip keeps its object's place.
     auto fixed = [&](const std::string& path, size_t keys) {

@@ -122,8 +122,8 @@ bool GenerateKey(const Context& ctx)
     const SceneLayout& scene = out.scene;
     const std::string& dir = out.dir;
     const std::string& rel = out.rel;
-    bool ok = out.WritePiece("key_bench", Bench(), kBenchW, kBenchH);
-    ok &= out.WritePiece("key_key", Key(), kKeyW, kKeyH);
+    bool ok = out.WritePiece("key_bench", Bench(), 0, 0, kBenchW, kBenchH);
+    ok &= out.WritePiece("key_key", Key(), 0, 0, kKeyW, kKeyH);
     // Each piece centred on its place.
     int pieces = 0;
     for (int k = 1; scene.Has("dirt_part_" + std::to_string(k)); ++k) {
@@ -136,8 +136,8 @@ bool GenerateKey(const Context& ctx)
     ok &= WritePicture(dir + "/key_cloth.png", PowerOfTwo(Cloth()));
     ok &= WriteModelFile(dir + "/key_cloth.model", PictureQuad(-float(kClothSide) / 2, -float(kClothSide) / 2, kClothSide,
                                                                 kClothSide, rel + "key_cloth.png"));
-    ok &= out.WritePiece("key_gauge", Gauge(text), kGaugeW, kGaugeH);
-    ok &= out.WritePiece("key_gauge_fill", FillBar(), kFillW, kFillH);
+    ok &= out.WritePiece("key_gauge", Gauge(text), 0, 0, kGaugeW, kGaugeH);
+    ok &= out.WritePiece("key_gauge_fill", FillBar(), 0, 0, kFillW, kFillH);
     // The fill grows from nothing to its length; its place is keyed (keyed
     // positions replace the scene's translation).
     const vector3 at = scene.Position("fill_ind");

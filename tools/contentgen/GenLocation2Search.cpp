@@ -9,6 +9,7 @@
 #include "tools/contentgen/Drawing.h"
 #include "tools/contentgen/Generator.h"
 #include "tools/contentgen/ModelWriter.h"
+#include "tools/contentgen/RoomArt.h"
 #include "tools/contentgen/Shapes.h"
 
 namespace {
@@ -64,26 +65,14 @@ Image CardBox()
     return std::move(c.img);
 }
 
-ModelDesc Picture(float w, float h, const std::string& picture)
-{
-    return TexturedQuad(0, 0, w, h, 0, {picture});
-}
-
-bool WriteObject(const std::string& dir, const std::string& name, const Image& image, float w, float h)
-{
-    bool ok = WritePicture(dir + "/" + name + ".png", image);
-    ok &= WriteModelFile(dir + "/" + name + ".model", Picture(w, h, "location2_search/" + name + ".png"));
-    return ok;
-}
-
 bool GenerateLocation2Search(const Context& ctx)
 {
     const std::string dir = ctx.data + "/location2_search";
     CreateDirectoryRecursive(dir);
-    bool ok = WriteObject(dir, "location2_quill", Quill(), 40, 40);
-    ok &= WriteObject(dir, "location2_candle", Candle(), 20, 40);
-    ok &= WriteObject(dir, "location2_hourglass", Hourglass(), 30, 40);
-    ok &= WriteObject(dir, "location2_cardbox", CardBox(), 64, 48);
+    bool ok = WriteObject(dir, "location2_search", "location2_quill", Quill(), 40, 40);
+    ok &= WriteObject(dir, "location2_search", "location2_candle", Candle(), 20, 40);
+    ok &= WriteObject(dir, "location2_search", "location2_hourglass", Hourglass(), 30, 40);
+    ok &= WriteObject(dir, "location2_search", "location2_cardbox", CardBox(), 64, 48);
     return ok;
 }
 

@@ -118,7 +118,7 @@ bool GenerateLock(const Context& ctx)
     const SceneLayout& scene = out.scene;
     const std::string& dir = out.dir;
     const std::string& rel = out.rel;
-    bool ok = out.WritePiece("lock_door", Door(), kDoorW, kDoorH);
+    bool ok = out.WritePiece("lock_door", Door(), 0, 0, kDoorW, kDoorH);
     ok &= WritePicture(dir + "/lock_body.png", PowerOfTwo(Body()));
     ok &= WriteModelFile(dir + "/lock_body.model", PictureQuad(-150, -160, kBodyW, kBodyH, rel + "lock_body.png"));
     ok &= WritePicture(dir + "/lock_plug.png", PowerOfTwo(Plug()));

@@ -149,7 +149,7 @@ bool GeneratePicture(const Context& ctx)
                     core.At(x, y) = chart.At(x, y);
         return core;
     }(), int(tx - kChart / 2.0f), int(ty - kChart / 2.0f));
-    bool ok = out.WritePictureModel("picture_table", table.img, 0, 0);
+    bool ok = out.WritePiece("picture_table", table.img, 0, 0, table.img.width, table.img.height);
     ok &= WritePicture(dir + "/picture_place.png", Image(4, 4, 0));
     ok &= WriteModelFile(dir + "/picture_place.model", SmallBox(PictureQuad(-2, -2, 4, 4, rel + "picture_place.png")));
 

@@ -171,13 +171,13 @@ bool GenerateStatue(const Context& ctx)
         return false;
     const SceneLayout& scene = out.scene;
     const std::string& dir = out.dir;
-    bool ok = out.WritePictureModel("statue_niche", Niche(), 0, 0);
-    ok &= out.WritePictureModel("statue_door_left", Door(true), 0, 0);
-    ok &= out.WritePictureModel("statue_door_right", Door(false), -float(kDoorW), 0);
-    ok &= out.WritePictureModel("statue_body", Body(), -float(kBodyW) / 2, 0);
-    ok &= out.WritePictureModel("statue_feather", Feather(), -float(kFeatherW) / 2, 0);
-    ok &= out.WritePictureModel("statue_head", Head(), -float(kHeadW) / 2, 0);
-    ok &= out.WritePictureModel("statue_arm", Arm(), -float(kArmW) / 2, -float(kArmH));
+    bool ok = out.WritePiece("statue_niche", Niche(), 0, 0, kNicheW, kNicheH);
+    ok &= out.WritePiece("statue_door_left", Door(true), 0, 0, kDoorW, kDoorH);
+    ok &= out.WritePiece("statue_door_right", Door(false), -float(kDoorW), 0, kDoorW, kDoorH);
+    ok &= out.WritePiece("statue_body", Body(), -float(kBodyW) / 2, 0, kBodyW, kBodyH);
+    ok &= out.WritePiece("statue_feather", Feather(), -float(kFeatherW) / 2, 0, kFeatherW, kFeatherH);
+    ok &= out.WritePiece("statue_head", Head(), -float(kHeadW) / 2, 0, kHeadW, kHeadH);
+    ok &= out.WritePiece("statue_arm", Arm(), -float(kArmW) / 2, -float(kArmH), kArmW, kArmH);
 
     // A feather unfolds from its rest length (0.4) to its whole length; the
     // head straightens from its bow (the scene's -22 degrees); the arms swing

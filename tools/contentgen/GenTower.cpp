@@ -212,11 +212,12 @@ bool GenerateTower(const Context& ctx)
     for (int p = 0; p < kPlaces; ++p)
         at[size_t(p)] = scene.Position("dummy_" + std::to_string(kRules[p].dummy));
     const Image face = Face(scene, at);
-    bool ok = out.WritePictureModel("tower_face", face, 0, 0);
+    bool ok = out.WritePiece("tower_face", face, 0, 0, face.width, face.height);
     const Image ring = RingPicture();
-    ok &= out.WritePictureModel("tower_ring", ring, -float(ring.width) / 2, -float(ring.height) / 2);
+    ok &= out.WritePiece("tower_ring", ring, -float(ring.width) / 2, -float(ring.height) / 2, ring.width, ring.height);
     for (int colour = 1; colour <= 4; ++colour)
-        ok &= out.WritePictureModel(std::string("tower_ball_") + kColourNames[colour], Ball(kColours[colour]), -kBall / 2, -kBall / 2);
+        ok &= out.WritePiece(std::string("tower_ball_") + kColourNames[colour], Ball(kColours[colour]), -kBall / 2, -kBall / 2,
+                             uint32_t(kBall), uint32_t(kBall));
 
     // Each dummy rolls to its neighbour in each direction and back (keys:
     // rest, up, rest, down, rest, left, rest, right, rest).

@@ -148,7 +148,7 @@ bool GenerateTriangles(const Context& ctx)
     const std::string& dir = out.dir;
     const std::string& rel = out.rel;
     const Image table = Table(scene);
-    bool ok = out.WritePictureModel("triangles_table", table, 0, 0);
+    bool ok = out.WritePiece("triangles_table", table, 0, 0, table.width, table.height);
     for (int t = 0; t < kTiles; ++t) {
         const std::string name = "triangles_tile_" + std::to_string(t);
         ok &= WritePicture(dir + "/" + name + ".png", Face(scene, t));
@@ -156,7 +156,7 @@ bool GenerateTriangles(const Context& ctx)
     }
     for (int c = 0; c < 4; ++c) {
         const std::string name = std::string("triangles_lamp_") + kColourNames[c];
-        ok &= out.WritePictureModel(name, Lamp(kColours[c]), -12, -12);
+        ok &= out.WritePiece(name, Lamp(kColours[c]), -12, -12, 24, 24);
     }
     MotionData turn;
     turn.rotations = {TurnKey(0), TurnKey(-120), TurnKey(-240), TurnKey(-360)};

@@ -48,4 +48,39 @@ bool RunGenerator(const std::string& name, const Context& ctx)
     return false;
 }
 
+Arguments ParseArguments(const std::vector<std::string>& args)
+{
+    Arguments parsed;
+    for (const std::string& arg : args) {
+        if (arg == "--help" || arg == "-h") {
+            parsed.action = Arguments::Action::Help;
+            return parsed;
+        }
+    }
+    for (const std::string& arg : args) {
+        if (arg.empty())
+            parsed.error = "an empty output folder";
+        else if (arg[0] == '-')
+            parsed.error = "unknown option " + arg;
+        else if (!parsed.output.empty())
+            parsed.error = "one output folder only, not " + arg;
+        if (!parsed.error.empty())
+            return parsed;
+        parsed.output = arg;
+    }
+    if (parsed.output.empty()) {
+        parsed.error = "no output folder";
+        return parsed;
+    }
+    parsed.action = Arguments::Action::Write;
+    return parsed;
+}
+
+const char* Usage()
+{
+    return "usage: contentgen <output folder>\n"
+           "Writes the sample game (data and localization) into the folder.\n"
+           "  -h, --help  this text\n";
+}
+
 }

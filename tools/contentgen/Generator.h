@@ -36,6 +36,21 @@ Context MakeContext(const std::string& root);
 // Runs the generator of that name; false when it fails or none has the name.
 bool RunGenerator(const std::string& name, const Context& ctx);
 
+// What contentgen's command line (the arguments after the program's name)
+// asks for: the sample written into one folder, or the usage printed.
+struct Arguments {
+    enum class Action { Write, Help, Refuse };
+    Action action = Action::Refuse;
+    std::string output; // the folder, for Write
+    std::string error;  // why, for Refuse
+};
+// "--help" or "-h" asks for the usage; any other argument starting with "-",
+// no folder or a second one is refused (a folder whose name starts with "-"
+// is given as "./-name").
+Arguments ParseArguments(const std::vector<std::string>& args);
+// The usage text, ending with a newline.
+const char* Usage();
+
 }
 
 #define RQX_GENERATOR(name, fn) \

@@ -312,27 +312,30 @@ bool PuzzleOutput::Open(const Context& ctx, const std::string& puzzle)
     return true;
 }
 
-bool PuzzleOutput::WritePiece(const std::string& name, const Image& picture, uint32_t w, uint32_t h) const
+bool WritePictureQuad(const std::string& dir, const std::string& rel, const std::string& name, const Image& picture,
+                      float x0, float y0, uint32_t w, uint32_t h)
 {
-    bool ok = WritePicture(dir + "/" + name + ".png", PowerOfTwo(picture));
-    ok &= WriteModelFile(dir + "/" + name + ".model", PictureQuad(0, 0, w, h, rel + name + ".png"));
-    return ok;
+    // The quad's texture coordinates assume the picture is exactly w x h.
+    if (picture.width != w || picture.height != h) {
+        std::fprintf(stderr, "contentgen: the picture of %s is %ux%u, its quad %ux%u\n", name.c_str(), picture.width,
+                     picture.height, w, h);
+        return false;
+    }
+    const bool ok = WritePicture(dir + "/" + name + ".png", PowerOfTwo(picture));
+    return WriteModelFile(dir + "/" + name + ".model", PictureQuad(x0, y0, w, h, rel + name + ".png")) && ok;
 }
 
-bool PuzzleOutput::WritePictureModel(const std::string& name, const Image& img, float x0, float y0) const
+bool PuzzleOutput::WritePiece(const std::string& name, const Image& picture, float x0, float y0, uint32_t w,
+                              uint32_t h) const
 {
-    const bool ok = WritePicture(dir + "/" + name + ".png", PowerOfTwo(img));
-    return WriteModelFile(dir + "/" + name + ".model", PictureQuad(x0, y0, img.width, img.height, rel + name + ".png")) && ok;
+    return WritePictureQuad(dir, rel, name, picture, x0, y0, w, h);
 }
 
 bool WriteCloseUpView(const Context& ctx, const std::string& closeUp, const Image& view)
 {
     const std::string dir = ctx.data + "/" + closeUp;
     CreateDirectoryRecursive(dir);
-    const std::string name = closeUp + "_view";
-    const bool ok = WritePicture(dir + "/" + name + ".png", PowerOfTwo(view));
-    return WriteModelFile(dir + "/" + name + ".model",
-                          PictureQuad(0, 0, view.width, view.height, closeUp + "/" + name + ".png")) && ok;
+    return WritePictureQuad(dir, closeUp + "/", closeUp + "_view", view, 0, 0, view.width, view.height);
 }
 
 }

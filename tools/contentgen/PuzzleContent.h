@@ -35,6 +35,11 @@ Image PowerOfTwo(const Image& picture);
 // src blended over dst with its top-left corner at (left, top); what falls
 // outside dst is dropped.
 void Paste(Image& dst, const Image& src, int left, int top);
+// Writes <dir>/<name>.png (the picture through PowerOfTwo) and
+// <dir>/<name>.model, the quad of w x h from its lower left corner (x0, y0)
+// showing "<rel><name>.png". False (and a message) when the picture is not w x h.
+bool WritePictureQuad(const std::string& dir, const std::string& rel, const std::string& name, const Image& picture,
+                      float x0, float y0, uint32_t w, uint32_t h);
 // A quad from (x0, y0) of w x h units (y upwards) showing the whole w x h
 // picture stored through PowerOfTwo under the texture name.
 ModelDesc PictureQuad(float x0, float y0, uint32_t w, uint32_t h, const std::string& texture);
@@ -108,12 +113,8 @@ struct PuzzleOutput {
     std::string rel;
     // False (and a message) when the scene cannot be read.
     bool Open(const Context& ctx, const std::string& puzzle);
-    // Writes <name>.png (the picture through PowerOfTwo) and <name>.model,
-    // a quad of w x h from its lower left corner showing it.
-    bool WritePiece(const std::string& name, const Image& picture, uint32_t w, uint32_t h) const;
-    // The picture (padded to a power of two) and the quad from (x0, y0)
-    // that shows it exactly, both named name in the output folder.
-    bool WritePictureModel(const std::string& name, const Image& img, float x0, float y0) const;
+    // WritePictureQuad into the output folder.
+    bool WritePiece(const std::string& name, const Image& picture, float x0, float y0, uint32_t w, uint32_t h) const;
 };
 
 // The picture of the close-up a puzzle is found in: the model

@@ -2,17 +2,24 @@
 // the hand-written sources of content/ first, then what the generators compute,
 // then checks that every name "game_config" refers to exists.
 #include <cstdio>
+#include <string>
+#include <vector>
 
 #include "tools/contentgen/Generator.h"
 
 int main(int argc, char** argv)
 {
     using namespace contentgen;
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: contentgen <output folder>\n");
+    const Arguments args = ParseArguments(std::vector<std::string>(argv + 1, argv + argc));
+    if (args.action == Arguments::Action::Help) {
+        std::fputs(Usage(), stdout);
+        return 0;
+    }
+    if (args.action == Arguments::Action::Refuse) {
+        std::fprintf(stderr, "contentgen: %s\n%s", args.error.c_str(), Usage());
         return 2;
     }
-    const Context ctx = MakeContext(argv[1]);
+    const Context ctx = MakeContext(args.output);
     int failed = CopyContent(RQX_CONTENT_DIR, ctx) ? 0 : 1;
     for (auto& [name, fn] : Generators()) {
         if (!fn(ctx)) {

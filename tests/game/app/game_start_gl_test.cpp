@@ -4,9 +4,9 @@
 // the credits from the profile-select text and dismissed, Start, and the map
 // in its loading mode opened by a loader that builds nothing, its close
 // button clicked once the loader is idle. Frames are read back and checked
-// where the scenes put things; the main menu's frame is kept as the README's
-// picture (docs/main_menu.png) and every screen's frame is written beside
-// the test's output for a look.
+// where the scenes put things; every screen's frame is written into
+// build/screens for a look (the README's picture of the main menu comes
+// from there).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -188,7 +188,6 @@ TEST_F(GameStart, LogosLoadingMenuCreditsStartAndTheMapOnTheRealWindow)
                 return false;
             const Image shot = frame();
             Save(shot, "main_menu");
-            EXPECT_TRUE(contentgen::WritePicture(RQX_SOURCE_DIR "/docs/main_menu.png", shot));
             // The credits hang on the menu's profile-select text inside its
             // window (until the menu's scene has it there, Start comes next).
             creditsButton = menu->FindByPath("main_menu_back/text_profile_select");

@@ -413,6 +413,36 @@ TEST_F(LocationChange, SublocationsAreBuiltOnceSavedWithTheirLocationAndNeverThe
     EXPECT_EQ(holder->GetOpenSublocation(), nullptr);
 }
 
+// A close-up fades in and out by its alpha alone: it stays white meanwhile.
+TEST_F(LocationChange, ACloseUpFadesByItsAlphaAndStaysWhite)
+{
+    cLocationForm* holder = Load("holder");
+    holder->SetScenarioState("b");
+    holder->SetRunning(holder->GetScenarioState("")->GetChild(0));
+    Frame(0.0f);
+    cLocationForm* b = holder->GetOpenSublocation();
+    ASSERT_NE(b, nullptr);
+    auto expectFading = [b](const char* when) {
+        const colour& c = b->GetTransform().GetLocalColor();
+        EXPECT_GT(c.a, 0.05f) << when;
+        EXPECT_LT(c.a, 0.95f) << when;
+        EXPECT_EQ(c.r, 1.0f) << when;
+        EXPECT_EQ(c.g, 1.0f) << when;
+        EXPECT_EQ(c.b, 1.0f) << when;
+    };
+    Frame(0.05f);
+    EXPECT_EQ(b->GetState(), cForm::Appear);
+    expectFading("appearing");
+    for (int i = 0; i < 10; ++i)
+        Frame(0.05f);
+    ASSERT_EQ(b->GetState(), cForm::Working);
+    float x, y;
+    Centre(b->FindObject("border.close"), x, y);
+    ClickAt(x, y);
+    EXPECT_EQ(b->GetState(), cForm::Disappear);
+    expectFading("disappearing");
+}
+
 TEST_F(LocationChange, CursorObjectsAreKeptByPathAndTakenAgainWhenThePanelShowsAndPickedItemsFlyFromTheClick)
 {
     cLocationForm* holder = Load("holder");

@@ -2,8 +2,8 @@
 // art, and a click pushed through SDL's event queue on the key, which fades
 // out over half a second; frames read back show the key, then the bench
 // showing through it more and more, then the bench alone. The first frame is
-// written to build/location1.png to look at, and kept as the README's
-// picture. Then the library and the observatory, changed between on the
+// written to build/location1.png to look at (the README's picture comes
+// from it). Then the library and the observatory, changed between on the
 // loader thread.
 #include <gtest/gtest.h>
 
@@ -105,9 +105,8 @@ TEST_F(Location1Gl, AClickOnTheKeyPushedThroughSdlFadesItOut)
 
     std::string png;
     if (platform::gpu::EncodePng(first, false, png)) {
+        // scripts/readme-pictures copies it into docs/ for the README.
         std::ofstream(RQX_BINARY_DIR "/location1.png", std::ios::binary) << png;
-        // The README's picture of the first location.
-        std::ofstream(RQX_SOURCE_DIR "/docs/location1.png", std::ios::binary) << png;
     }
 
     // Before the click the key is brass: red over green over blue.

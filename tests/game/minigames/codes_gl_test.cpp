@@ -137,7 +137,7 @@ TEST(CodeLocksOnTheWindow, TheComputer)
 {
     // The deal is random: the password is read from the game once it is open.
     const Played played =
-        PlayFromCloseUp("computer", {"location2", "monitor", "location2_computer", "screen"}, true, {2.4f, 3.55f}, [](PuzzleRig&, cMiniGame* game) {
+        PlayFromCloseUp("computer", {"location2", "monitor", "location2_computer", "screen"}, true, {2.4f, 3.55f}, [](cMiniGame* game, const std::vector<kit::PuzzleEvent>&) {
             auto* computer = dynamic_cast<cComputerGame*>(game);
             EXPECT_NE(computer, nullptr);
             cObject* password = computer ? computer->GetPasswordWord() : nullptr;

@@ -106,7 +106,8 @@ inline bool ClickToOpen(PuzzleRig& rig, cObject* object, const std::function<boo
 }
 
 // A puzzle that draws a random start when it opens has its solution put
-// into that start's order by arrange (reading the game's test accessors);
+// into that start's order by arrange (reading the game's test accessors;
+// given no sample solution, it makes the whole input);
 // one that draws while it plays has feed add the events still to come after
 // each frame (with the seconds since the opening).
 using Arrange = std::function<std::vector<kit::PuzzleEvent>(cMiniGame*, const std::vector<kit::PuzzleEvent>&)>;
@@ -120,7 +121,9 @@ inline Played PlayOpened(PuzzleRig& rig, cMiniGame* game, const std::string& puz
                          const Arrange& arrange = {}, const Feed& feed = {})
 {
     Played played;
-    const std::vector<kit::PuzzleEvent> solution = rig.SolutionEvents(puzzle);
+    // An arrange may make the whole input (a puzzle with no sample solution).
+    const bool none = arrange && rig.ReadSolution(puzzle).empty();
+    const std::vector<kit::PuzzleEvent> solution = none ? std::vector<kit::PuzzleEvent>{} : rig.SolutionEvents(puzzle);
     std::vector<kit::PuzzleEvent> input = arrange ? arrange(game, solution) : solution;
     std::function<void(float)> after;
     if (feed)
@@ -289,9 +292,6 @@ inline InEngineRoom PlayInEngineRoom(const std::string& puzzle, const std::strin
     return result;
 }
 
-// The solution input of a puzzle once it is open (by default its sample file).
-using SolutionOf = std::function<std::vector<kit::PuzzleEvent>(PuzzleRig& rig, cMiniGame* game)>;
-
 // Where the sample game holds a puzzle: the room, its thing whose click
 // opens the close-up, and the close-up's object whose click plays the puzzle.
 struct CloseUp {
@@ -319,22 +319,22 @@ inline void MountRoomArt(const std::string& folder, const std::string& room)
 
 // The puzzle met as a player meets it: the sample's room built on the
 // window, its thing clicked through SDL's queue, then the lock in the
-// close-up that opens, the puzzle played by its solution input (by default
-// its sample file); then a few frames for the close-up's scenario to go on:
-// after a win ("win" wanted) the lock is gone and the close-up's state is
-// "open", after a close (a puzzle without a win) the close-up stays as it was.
+// close-up that opens, the puzzle played by its sample solution input (put
+// in order by arrange when given); then a few frames for the close-up's
+// scenario to go on: after a win ("win" wanted) the lock is gone and the
+// close-up's state is "open", after a close (a puzzle without a win) the
+// close-up stays as it was.
 inline Played PlayFromCloseUp(const std::string& puzzle, const CloseUp& at, bool wantWin,
-                              const std::vector<float>& pictureTimes, const SolutionOf& solution = {})
+                              const std::vector<float>& pictureTimes, const Arrange& arrange = {})
 {
-    Played played;
     PuzzleRig rig(PuzzleRig::Device::Gl, PuzzlesOfRoom(at.room));
     EXPECT_TRUE(rig.Ok());
     if (!rig.Ok())
-        return played;
+        return {};
     kit::TempDir art("rqx-closeup-art");
     MountRoomArt(art.Path(), at.room);
     if (::testing::Test::HasFatalFailure())
-        return played;
+        return {};
     auto* room = new cLocationForm(at.room, nullptr);
     room->SetParent(cSceneManager::GetInstance()->GetRoot(), false);
     room->Show();
@@ -347,37 +347,25 @@ inline Played PlayFromCloseUp(const std::string& puzzle, const CloseUp& at, bool
     EXPECT_NE(lock, nullptr) << at.closeUp << "/" << at.lock;
     EXPECT_NE(game, nullptr) << "made while the close-up's scenario was read";
     if (!thing || !lock || !game)
-        return played;
+        return {};
 
-    int x, y;
-    ScreenCentre(thing, x, y);
     rig.Idle(0.6f);
-    played.room = rig.Capture();
-    rig.Run(Events("click 0 " + std::to_string(x) + " " + std::to_string(y)), 3,
-            [&](float t) { return t > 0.75f && room->GetOpenSublocation() == closeUp; });
-    EXPECT_EQ(room->GetOpenSublocation(), closeUp) << "the click on " << at.thing << " opened " << at.closeUp;
-    ScreenCentre(lock, x, y);
-    played.closeUp = rig.Capture();
-    rig.Run(Events("click 0 " + std::to_string(x) + " " + std::to_string(y)), 3,
-            [&](float t) { return t > 0.15f && game->IsVisible(); });
-    EXPECT_TRUE(game->IsVisible()) << "the click on " << at.lock << " opened " << puzzle;
-    played.outcome =
-        rig.Play(game, solution ? solution(rig, game) : rig.SolutionEvents(puzzle), 30, {}, pictureTimes);
-    EXPECT_TRUE(played.outcome.closed);
+    const Image roomFrame = rig.Capture();
+    EXPECT_TRUE(ClickToOpen(rig, thing, [&] { return room->GetOpenSublocation() == closeUp; }))
+        << "the click on " << at.thing << " opened " << at.closeUp;
+    const Image closeUpFrame = rig.Capture();
+    EXPECT_TRUE(ClickToOpen(rig, lock, [&] { return game->IsVisible(); }))
+        << "the click on " << at.lock << " opened " << puzzle;
     auto wentOn = [&] {
         const bool open = room->GetOpenSublocation() == closeUp && closeUp->IsVisible();
         return wantWin ? open && !lock->IsVisible() && closeUp->GetCurrentStateName() == "open"
                        : open && lock->IsVisible();
     };
-    rig.Run({}, 1, [&](float) { return wentOn(); });
-    played.scenarioWentOn = wentOn();
-    played.after = rig.Capture();
+    Played played = PlayOpened(rig, game, puzzle, pictureTimes, wentOn, arrange);
+    played.room = roomFrame;
+    played.closeUp = closeUpFrame;
     PuzzleRig::SaveFrame(played.room, puzzle + "_room");
     PuzzleRig::SaveFrame(played.closeUp, puzzle + "_closeup");
-    for (size_t i = 0; i < played.outcome.pictures.size(); ++i)
-        PuzzleRig::SaveFrame(played.Picture(i), puzzle + "_" + std::to_string(i));
-    PuzzleRig::SaveFrame(played.after, puzzle + "_after");
-    EXPECT_EQ(played.outcome.pictures.size(), pictureTimes.size());
     return played;
 }
 
