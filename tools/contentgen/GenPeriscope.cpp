@@ -253,16 +253,16 @@ bool GeneratePeriscope(const Context& ctx)
     const vector3 up = scene.Position("button_up"), down = scene.Position("button_down");
     const Image housingPicture = Housing(hx(holeX), hy(holeY), hx(lamp.x), hy(lamp.y), hx(left.x) - 12,
                                          hy(up.y + kButton) - 12, hx(right.x + kButton) + 12, hy(down.y) + 12);
-    bool ok = out.WritePictureModel("periscope_housing", housingPicture, 0, 0);
+    bool ok = out.WritePiece("periscope_housing", housingPicture, 0, 0, kHousingW, kHousingH);
 
     // The window's place in the view's picture: the view is only scaled and moved.
     const vector3 window = scene.Position("esb/window");
     const float windowX = (window.x - view.x) / kViewScale;
     const float windowY = float(kViewH) - (window.y - view.y) / kViewScale - float(kWindow);
     const Image viewPicture = View(windowX, windowY);
-    ok &= out.WritePictureModel("periscope_view", viewPicture, 0, 0);
+    ok &= out.WritePiece("periscope_view", viewPicture, 0, 0, kViewW, kViewH);
     const Image shutters = Shutters();
-    ok &= out.WritePictureModel("periscope_window", shutters, 0, 0);
+    ok &= out.WritePiece("periscope_window", shutters, 0, 0, kWindow, kWindow);
     const std::pair<const char*, std::pair<float, float>> arrows[] = {
         {"up", {0, -1}}, {"down", {0, 1}}, {"left", {-1, 0}}, {"right", {1, 0}}, {"center", {0, 0}}};
     for (const auto& [name, d] : arrows) {
@@ -270,8 +270,8 @@ bool GeneratePeriscope(const Context& ctx)
         ok &= WritePicture(dir + "/" + file + ".png", ButtonLooks(d.first, d.second));
         ok &= WriteModelFile(dir + "/" + file + ".model", CellQuad(kButton, kButton, 0.5f, 0.5f, out.rel + file + ".png"));
     }
-    ok &= out.WritePictureModel("periscope_lamp_green", Lamp(0xFF30E050), -24, -24);
-    ok &= out.WritePictureModel("periscope_lamp_red", Lamp(0xFFF03828), -24, -24);
+    ok &= out.WritePiece("periscope_lamp_green", Lamp(0xFF30E050), -24, -24, 48, 48);
+    ok &= out.WritePiece("periscope_lamp_red", Lamp(0xFFF03828), -24, -24, 48, 48);
 
     // Each direction button nudges its way and back (keys: rest, nudged, rest).
     for (const Direction& d : kDirections) {
@@ -325,10 +325,8 @@ bool GeneratePeriscope(const Context& ctx)
             if (vx >= 0 && vy >= 0 && vx < int(kViewW) && vy < int(kViewH))
                 lit.At(x, y) = viewPicture.At(uint32_t(vx), uint32_t(vy));
         }
-    const std::string closeUpDir = ctx.data + "/location3_periscope";
-    ok &= WritePicture(closeUpDir + "/location3_periscope_lit.png", PowerOfTwo(lit));
-    ok &= WriteModelFile(closeUpDir + "/location3_periscope_lit.model",
-                         PictureQuad(0, 0, disc, disc, "location3_periscope/location3_periscope_lit.png"));
+    ok &= WritePictureQuad(ctx.data + "/location3_periscope", "location3_periscope/", "location3_periscope_lit", lit, 0,
+                           0, disc, disc);
 
     // The route's 29 steps, each a click on its direction's button; a step
     // (0.4 s) ends before the next.
