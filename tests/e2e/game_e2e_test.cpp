@@ -61,19 +61,28 @@ protected:
     // its window found, the screens folder made and the pointer parked at
     // the top right, out of the way of what the tests read. Skipped without
     // an X server and xdotool.
+    // Its fields are bound by name in the tests: the display is closed with the run.
     struct PlayerRun {
-        std::unique_ptr<Display, DisplayCloser> display;
+        Display* display = nullptr;
         pid_t pid = 0;
         Window window = 0;
         std::string id; // the window for xdotool
         fs::path shots;
+        PlayerRun() = default;
+        PlayerRun(const PlayerRun&) = delete;
+        PlayerRun& operator=(const PlayerRun&) = delete;
+        ~PlayerRun()
+        {
+            if (display)
+                DisplayCloser{}(display);
+        }
     };
     void StartPlayerRun(const std::string& name, PlayerRun& run)
     {
         if (!getenv("DISPLAY") || RunCommand({"xdotool", "version"}).empty())
             GTEST_SKIP() << "needs an X server and xdotool";
-        run.display.reset(XOpenDisplay(nullptr));
-        ASSERT_TRUE(run.display);
+        run.display = XOpenDisplay(nullptr);
+        ASSERT_NE(run.display, nullptr);
         WriteVideoConfig(1024, 768);
         run.pid = StartOnX(name);
         ASSERT_TRUE(WaitUntilLooping(run.pid, name)) << Output(name);
@@ -283,11 +292,7 @@ TEST_F(GameProgram, ANewPlayerFromTheLogosThroughTheIntroToLocation1AndAQuitAnsw
     StartPlayerRun("start", run);
     if (IsSkipped() || HasFatalFailure())
         return;
-    Display* display = run.display.get();
-    const pid_t pid = run.pid;
-    const Window window = run.window;
-    const std::string& id = run.id;
-    const fs::path& shots = run.shots;
+    auto& [display, pid, window, id, shots] = run;
     // A click with the pointer resting over the place before, during and
     // after it (the program reads its input once a frame), then the pointer
     // (drawn by the program) out of the way of the pixels the test reads.
@@ -443,11 +448,7 @@ TEST_F(GameProgram, TheRecordedPlayFromTheLogosToLocation2OnTheRealProgram)
     StartPlayerRun("played", run);
     if (IsSkipped() || HasFatalFailure())
         return;
-    Display* display = run.display.get();
-    const pid_t pid = run.pid;
-    const Window window = run.window;
-    const std::string& id = run.id;
-    const fs::path& shots = run.shots;
+    auto& [display, pid, window, id, shots] = run;
     RunCommand({"xdotool", "windowfocus", "--sync", id});
     auto at = [](const Image& f, int x, int y) { return f.At(uint32_t(x), uint32_t(y)); };
 

@@ -10,7 +10,7 @@
 	<resource name="location2" type="scene_resource">
 		<geometry name="room" model="location2_room" background="true" ignore="true"
 		          local="1 0 0 0 1 0 0 0 1 0 0 100"/>
-		<geometry name="gramophone" model="location2_gramophone" tooltip="true" local="1 0 0 0 1 0 0 0 1 410 60 50"/>
+		<geometry name="gramophone" model="location2_gramophone" tooltip="true" local="1 0 0 0 1 0 0 0 1 410 130 50"/>
 		<!-- The door is locked until the five lamps burn; then its picture
 		     gives way to the open doorway, its child "door.open". -->
 		<geometry name="door" model="location2_door" tooltip="true" local="1 0 0 0 1 0 0 0 1 422 220 60">
@@ -19,24 +19,24 @@
 		<geometry name="quill" model="location2_quill" ispy="true" local="1 0 0 0 1 0 0 0 1 292 479 40"/>
 		<geometry name="candle" model="location2_candle" ispy="true" local="1 0 0 0 1 0 0 0 1 706 349 40"/>
 		<geometry name="hourglass" model="location2_hourglass" ispy="true" local="1 0 0 0 1 0 0 0 1 902 609 40"/>
-		<geometry name="cardbox" model="location2_cardbox" tooltip="true" local="1 0 0 0 1 0 0 0 1 250 110 45"/>
+		<geometry name="cardbox" model="location2_cardbox" tooltip="true" local="1 0 0 0 1 0 0 0 1 250 245 45"/>
 		<!-- The things with code locks: each opens its close-up. -->
-		<geometry name="monitor" model="location2_computer" tooltip="true" local="0.25 0 0 0 0.25 0 0 0 1 660 20 50"/>
-		<geometry name="reading_case" model="location2_reading_case" tooltip="true" local="0.22 0 0 0 0.22 0 0 0 1 840 20 50"/>
-		<geometry name="archive_terminal" model="location2_terminal" tooltip="true" local="0.22 0 0 0 0.22 0 0 0 1 200 20 50"/>
-		<geometry name="wall_safe" model="location2_safe" tooltip="true" local="0.22 0 0 0 0.22 0 0 0 1 30 20 50"/>
-		<geometry name="organ" model="location2_organ" tooltip="true" local="0.28 0 0 0 0.28 0 0 0 1 200 150 55"/>
+		<geometry name="monitor" model="location2_computer" tooltip="true" local="0.25 0 0 0 0.25 0 0 0 1 660 140 50"/>
+		<geometry name="reading_case" model="location2_reading_case" tooltip="true" local="0.22 0 0 0 0.22 0 0 0 1 840 140 50"/>
+		<geometry name="archive_terminal" model="location2_terminal" tooltip="true" local="0.22 0 0 0 0.22 0 0 0 1 200 140 50"/>
+		<geometry name="wall_safe" model="location2_safe" tooltip="true" local="0.22 0 0 0 0.22 0 0 0 1 30 140 50"/>
+		<geometry name="organ" model="location2_organ" tooltip="true" local="0.28 0 0 0 0.28 0 0 0 1 200 260 55"/>
 		<!-- An amber lamp over each of them, lit once its lock is opened. -->
-		<geometry name="lamp_wall_safe" model="location2_lamp" ignore="true" visible="0" local="1 0 0 0 1 0 0 0 1 85 130 40"/>
-		<geometry name="lamp_archive_terminal" model="location2_lamp" ignore="true" visible="0" local="1 0 0 0 1 0 0 0 1 255 130 40"/>
-		<geometry name="lamp_monitor" model="location2_lamp" ignore="true" visible="0" local="1 0 0 0 1 0 0 0 1 725 145 40"/>
-		<geometry name="lamp_reading_case" model="location2_lamp" ignore="true" visible="0" local="1 0 0 0 1 0 0 0 1 895 130 40"/>
-		<geometry name="lamp_organ" model="location2_lamp" ignore="true" visible="0" local="1 0 0 0 1 0 0 0 1 275 288 40"/>
+		<geometry name="lamp_wall_safe" model="location2_lamp" ignore="true" visible="0" local="1 0 0 0 1 0 0 0 1 85 250 40"/>
+		<geometry name="lamp_archive_terminal" model="location2_lamp" ignore="true" visible="0" local="1 0 0 0 1 0 0 0 1 255 250 40"/>
+		<geometry name="lamp_monitor" model="location2_lamp" ignore="true" visible="0" local="1 0 0 0 1 0 0 0 1 725 265 40"/>
+		<geometry name="lamp_reading_case" model="location2_lamp" ignore="true" visible="0" local="1 0 0 0 1 0 0 0 1 895 250 40"/>
+		<geometry name="lamp_organ" model="location2_lamp" ignore="true" visible="0" local="1 0 0 0 1 0 0 0 1 275 398 40"/>
 		<!-- Pip has flown ahead and sits on a perch by the shelves. -->
-		<geometry name="perch" model="location2_perch" tooltip="true" local="1 0 0 0 1 0 0 0 1 930 160 55"/>
+		<geometry name="perch" model="location2_perch" tooltip="true" local="1 0 0 0 1 0 0 0 1 930 200 55"/>
 		<character name="parrot_blink" model="location2_parrot_blink" set="parrot" prob="3"
-		           local="1 0 0 0 1 0 0 0 1 925 265 52"/>
+		           local="1 0 0 0 1 0 0 0 1 925 305 52"/>
 		<character name="parrot_preen" model="location2_parrot_preen" set="parrot" prob="1"
-		           local="1 0 0 0 1 0 0 0 1 925 265 52"/>
+		           local="1 0 0 0 1 0 0 0 1 925 305 52"/>
 	</resource>
 </resources>

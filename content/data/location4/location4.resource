@@ -32,10 +32,10 @@
 		<geometry name="padlock" model="location4_padlock" tooltip="true" local="0.5 0 0 0 0.5 0 0 0 1 667 230 45"/>
 		<!-- The lens starts the search for the bolt, the wrench and the oil
 		     can lying about ("ispy"). -->
-		<geometry name="lens" model="location4_lens" tooltip="true" local="1 0 0 0 1 0 0 0 1 700 40 45"/>
+		<geometry name="lens" model="location4_lens" tooltip="true" local="1 0 0 0 1 0 0 0 1 560 135 45"/>
 		<geometry name="bolt" model="location4_bolt" ispy="true" local="1 0 0 0 1 0 0 0 1 40 405 40"/>
 		<geometry name="wrench" model="location4_wrench" ispy="true" local="1 0 0 0 1 0 0 0 1 520 400 40"/>
-		<geometry name="oilcan" model="location4_oilcan" ispy="true" local="1 0 0 0 1 0 0 0 1 960 40 40"/>
+		<geometry name="oilcan" model="location4_oilcan" ispy="true" local="1 0 0 0 1 0 0 0 1 960 135 40"/>
 		<!-- Pip on his perch by the weights. -->
 		<geometry name="perch" model="location4_perch" tooltip="true" local="1 0 0 0 1 0 0 0 1 900 520 55"/>
 		<character name="parrot_blink" model="location4_parrot_blink" set="parrot" prob="3"

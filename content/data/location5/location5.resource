@@ -29,10 +29,10 @@
 		</geometry>
 		<!-- The lens starts the search for the bell, the tuning fork and the
 		     sheet of music lying about ("ispy"). -->
-		<geometry name="lens" model="location5_lens" tooltip="true" local="1 0 0 0 1 0 0 0 1 780 20 45"/>
-		<geometry name="bell" model="location5_bell" ispy="true" local="1 0 0 0 1 0 0 0 1 560 60 40"/>
+		<geometry name="lens" model="location5_lens" tooltip="true" local="1 0 0 0 1 0 0 0 1 150 135 45"/>
+		<geometry name="bell" model="location5_bell" ispy="true" local="1 0 0 0 1 0 0 0 1 400 140 40"/>
 		<geometry name="tuning_fork" model="location5_tuning_fork" ispy="true" local="1 0 0 0 1 0 0 0 1 960 400 40"/>
-		<geometry name="sheet_music" model="location5_sheet_music" ispy="true" local="1 0 0 0 1 0 0 0 1 330 80 40"/>
+		<geometry name="sheet_music" model="location5_sheet_music" ispy="true" local="1 0 0 0 1 0 0 0 1 330 135 40"/>
 		<!-- Pip on his perch by the window. -->
 		<geometry name="perch" model="location5_perch" tooltip="true" local="1 0 0 0 1 0 0 0 1 900 470 55"/>
 		<character name="parrot_blink" model="location5_parrot_blink" set="parrot" prob="3"

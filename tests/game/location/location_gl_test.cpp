@@ -189,7 +189,7 @@ TEST_F(RoomsGl, TheObservatoryIsFoundAsItWasLeft)
     // Window points (y downwards): the library's door, the observatory's
     // door, the crank on its floor, the lowered telescope's tube, and where
     // the raised tube stands.
-    const int libraryDoor[2] = {512, 368}, observatoryDoor[2] = {890, 438}, crank[2] = {728, 666};
+    const int libraryDoor[2] = {512, 368}, observatoryDoor[2] = {890, 438}, crank[2] = {608, 602};
     const int lowered[2] = {470, 450}, raised[2] = {520, 380};
     platform::InputEventScript sdl(platform::InputEventScript::Target::SdlQueue);
     auto press = [&](const int* at) {

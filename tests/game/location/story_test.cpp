@@ -6,6 +6,7 @@
 // and leads, through the map, to the next room; the last room ends the game.
 #include "tests/game/location/location_support.h"
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,25 @@ struct Puzzle {
     const char* lamp;
 };
 
+// Each room's content: its generators (the room's, its close-ups' and
+// their puzzles' art).
+struct Room {
+    const char* name;
+    std::vector<const char*> generators;
+};
+const Room kRooms[] = {
+    {"location1", {"location1"}},
+    {"location2", {"location2", "lock_closeups", "location2_search", "safe", "terminal", "computer", "code_enter2",
+                   "l10_terminal"}},
+    {"location3", {"location3", "minigames", "statue", "faces", "tower", "triangles", "picture", "periscope"}},
+    {"location4", {"location4", "connectors", "device", "fingers", "wire", "fan", "hammer", "lock", "key"}},
+    {"location5", {"location5", "location1_closeups", "skull", "platens", "tube", "glass", "globe"}},
+};
+void PrintTo(const Room& room, std::ostream* out)
+{
+    *out << room.name;
+}
+
 class Story : public LocationBench {
 protected:
     void SetUp() override
@@ -47,13 +67,20 @@ protected:
         LocationBench::TearDown();
     }
 
-    // The room's content: its generators (the room's, its close-ups' and
-    // their puzzles' art) and its texts.
-    cLocationForm* EnterRoom(const std::string& room, const std::vector<const char*>& generators)
+    // The room with its content and its texts, entered without saved state.
+    cLocationForm* EnterRoom(const Room& room)
     {
-        kit::MountSample(m_rooms.Path(), generators, kit::HandWritten::Copied);
-        cTextManager::GetInstance()->ImportXml(cResourceHandle<cXmlResource>(room + "_texts"));
-        return Enter(room);
+        kit::MountSample(m_rooms.Path(), room.generators, kit::HandWritten::Copied);
+        cTextManager::GetInstance()->ImportXml(cResourceHandle<cXmlResource>(std::string(room.name) + "_texts"));
+        return Enter(room.name);
+    }
+    cLocationForm* EnterRoom(const std::string& name)
+    {
+        for (const Room& room : kRooms)
+            if (name == room.name)
+                return EnterRoom(room);
+        ADD_FAILURE() << "no room " << name;
+        return nullptr;
     }
 
     // A click on the middle of an object's picture as it is drawn (the
@@ -124,10 +151,44 @@ protected:
     cGameProgress progress;
 };
 
+// A room entered without saved state starts with an empty inventory and
+// the panel hidden: its first step brings the panel up, dressed for the
+// room, or the player has no menu button, no hints and no inventory there.
+class StoryRoomStart : public Story, public ::testing::WithParamInterface<Room> {};
+
+TEST_P(StoryRoomStart, TheRoomBringsThePanelUpAtItsStart)
+{
+    const Room& name = GetParam();
+    EXPECT_FALSE(progress.panelShown);
+    cLocationForm* room = EnterRoom(name);
+    ASSERT_NE(room, nullptr);
+    // A note shown at the start (the observatory's) waits a frame more.
+    Frame();
+    EXPECT_TRUE(progress.panelShown);
+    EXPECT_NE(std::find(panel.clothes.begin(), panel.clothes.end(), name.name), panel.clothes.end());
+    // The panel's bar covers the bottom 128 units of the screen: everything
+    // the player clicks or searches for shows a strip above it (the room's
+    // floor things may stand behind the bar).
+    const float barTop = 128, strip = 16;
+    std::vector<cObject*> things = room->GetClickables();
+    for (const cIspyGroup& group : room->GetIspyGroups())
+        things.insert(things.end(), group.objects.begin(), group.objects.end());
+    for (cObject* o : things) {
+        const float* box = o->GetBoundingBox();
+        // A group without a picture of its own has an empty box.
+        if (!o->IsVisible() || box[4] < box[1])
+            continue;
+        const matrix& w = o->GetTransform().GetWorld();
+        EXPECT_GE(w.m[3][1] + box[4] * w.m[1][1], barTop + strip) << o->GetName();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryRoom, StoryRoomStart, ::testing::ValuesIn(kRooms),
+                         [](const ::testing::TestParamInfo<Room>& info) { return std::string(info.param.name); });
+
 TEST_F(Story, TheLibrarysFiveLocksLightTheirLampsAndTheLampsOpenTheDoor)
 {
-    cLocationForm* room = EnterRoom("location2", {"location2", "lock_closeups", "location2_search", "safe", "terminal", "computer",
-                                                  "code_enter2", "l10_terminal"});
+    cLocationForm* room = EnterRoom("location2");
     ASSERT_EQ(room->GetCurrentStateName(), "quiet");
     ClickOnDrawn(room->FindObject("perch"));
     ClickOnDrawn(room->FindObject("door"));
@@ -154,8 +215,7 @@ TEST_F(Story, TheLibrarysFiveLocksLightTheirLampsAndTheLampsOpenTheDoor)
 
 TEST_F(Story, TheCrankRaisesTheTelescopeAndTheObservatorysLampsOpenTheWayDown)
 {
-    cLocationForm* room = EnterRoom("location3", {"location3", "minigames", "statue", "faces", "tower",
-                                                  "triangles", "picture", "periscope"});
+    cLocationForm* room = EnterRoom("location3");
     // The note on the crank waits for the room to be at work: a frame more.
     Frame();
     ASSERT_EQ(room->GetCurrentStateName(), "lowered");
@@ -192,8 +252,7 @@ TEST_F(Story, TheCrankRaisesTheTelescopeAndTheObservatorysLampsOpenTheWayDown)
 
 TEST_F(Story, TheEngineRoomsHatchTakesTheCleanKeyOnlyOnceEverythingIsMended)
 {
-    cLocationForm* room = EnterRoom("location4", {"location4", "connectors", "device", "fingers", "wire", "fan",
-                                                  "hammer", "lock", "key"});
+    cLocationForm* room = EnterRoom("location4");
     ASSERT_EQ(room->GetCurrentStateName(), "main");
     // The panel comes up with the room: without it no slot gives the key.
     EXPECT_TRUE(progress.panelShown);
@@ -239,8 +298,7 @@ TEST_F(Story, TheEngineRoomsHatchTakesTheCleanKeyOnlyOnceEverythingIsMended)
 
 TEST_F(Story, TheMusicRoomEndsTheGameOnceTheClockHasItsWorksAndEveryLampBurns)
 {
-    cLocationForm* room = EnterRoom("location5", {"location5", "location1_closeups", "skull", "platens", "tube",
-                                                  "glass", "globe"});
+    cLocationForm* room = EnterRoom("location5");
     ASSERT_EQ(room->GetCurrentStateName(), "main");
     // A room starts with an empty inventory: the panel comes up with the
     // clock's works in it.

@@ -63,6 +63,23 @@ inline std::string WaitText(const Section& s)
     return text.empty() ? "the start" : text;
 }
 
+// An event of the pointer or of a key, its other fields left at their
+// defaults.
+template <class E>
+E PointerEvent(float time, typename E::Kind kind, int x, int y)
+{
+    E e;
+    e.time = time, e.kind = kind, e.x = x, e.y = y;
+    return e;
+}
+inline Event KeyEvent(float time, Event::Kind kind, const std::string& key, const std::string& text)
+{
+    Event e = PointerEvent<Event>(time, kind, 0, 0);
+    e.key = key;
+    e.text = text;
+    return e;
+}
+
 // The pointer's events of one line's action, read after its time: "click"
 // and "rclick" (a press, its release 0.1 s on), "press", "release" and
 // "move" take x y; "drag" takes x0 y0 x1 y1 seconds and moves every step
@@ -88,29 +105,30 @@ bool ExpandPointerAction(const std::string& action, float t, std::istream& in, f
     const int x = int(std::lround(v[0])), y = int(std::lround(v[1]));
     if (action == "click" || action == "rclick") {
         const bool left = action == "click";
-        events.push_back({t, K::Move, x, y});
-        events.push_back({t, left ? K::Press : K::RightPress, x, y});
-        events.push_back({t + 0.1f, left ? K::Release : K::RightRelease, x, y});
+        events.push_back(PointerEvent<E>(t, K::Move, x, y));
+        events.push_back(PointerEvent<E>(t, left ? K::Press : K::RightPress, x, y));
+        events.push_back(PointerEvent<E>(t + 0.1f, left ? K::Release : K::RightRelease, x, y));
     } else if (action == "press" || action == "release") {
-        events.push_back({t, K::Move, x, y});
-        events.push_back({t, action == "press" ? K::Press : K::Release, x, y});
+        events.push_back(PointerEvent<E>(t, K::Move, x, y));
+        events.push_back(PointerEvent<E>(t, action == "press" ? K::Press : K::Release, x, y));
     } else if (action == "move") {
-        events.push_back({t, K::Move, x, y});
+        events.push_back(PointerEvent<E>(t, K::Move, x, y));
     } else if (action == "drag") {
         const float seconds = v[4];
         if (!(seconds > 0)) {
             why = "a drag needs a positive duration";
             return false;
         }
-        events.push_back({t, K::Move, x, y});
-        events.push_back({t, K::Press, x, y});
+        events.push_back(PointerEvent<E>(t, K::Move, x, y));
+        events.push_back(PointerEvent<E>(t, K::Press, x, y));
         const int steps = std::max(1, int(std::ceil(seconds / step)));
         for (int i = 1; i <= steps; ++i) {
             const float f = float(i) / float(steps);
-            events.push_back({t + seconds * f, K::Move, int(std::lround(v[0] + (v[2] - v[0]) * f)),
-                              int(std::lround(v[1] + (v[3] - v[1]) * f))});
+            events.push_back(PointerEvent<E>(t + seconds * f, K::Move, int(std::lround(v[0] + (v[2] - v[0]) * f)),
+                                             int(std::lround(v[1] + (v[3] - v[1]) * f))));
         }
-        events.push_back({t + seconds, K::Release, int(std::lround(v[2])), int(std::lround(v[3]))});
+        events.push_back(
+            PointerEvent<E>(t + seconds, K::Release, int(std::lround(v[2])), int(std::lround(v[3]))));
     } else {
         why = "unknown action \"" + action + "\"";
         return false;
@@ -166,10 +184,12 @@ inline bool ReadRecording(const std::string& text, float step, std::vector<Secti
             if (in >> rest)
                 return fail("too much after the name");
             if (action == "key") {
-                events.push_back({t, K::KeyDown, 0, 0, word});
-                events.push_back({t + step, K::KeyUp, 0, 0, word});
+                events.push_back(KeyEvent(t, K::KeyDown, word, std::string()));
+                events.push_back(KeyEvent(t + step, K::KeyUp, word, std::string()));
             } else if (action == "seed") {
-                Event e{t, K::Seed};
+                Event e;
+                e.time = t;
+                e.kind = K::Seed;
                 try {
                     e.seed = unsigned(std::stoul(word));
                 } catch (...) {
@@ -183,8 +203,8 @@ inline bool ReadRecording(const std::string& text, float step, std::vector<Secti
                         return fail("only letters are typed");
                     const std::string upper(1, char(std::toupper(static_cast<unsigned char>(c))));
                     const float at = t + 0.7f * float(i);
-                    events.push_back({at, K::KeyDown, 0, 0, upper, std::string(1, c)});
-                    events.push_back({at + step, K::KeyUp, 0, 0, upper, std::string(1, c)});
+                    events.push_back(KeyEvent(at, K::KeyDown, upper, std::string(1, c)));
+                    events.push_back(KeyEvent(at + step, K::KeyUp, upper, std::string(1, c)));
                 }
             }
             continue;
