@@ -449,8 +449,10 @@ void cParticleSystem::Update(float dt)
     m_copiesStale = true;
 
     // Draw order far from memory order: counted in jumps from one group of
-    // 16 slots (a cache line of each lane) to another.
+    // 16 slots (a cache line of each lane) to another, once every so many
+    // frames (the count starts again whether or not the lanes move).
     if (++m_framesSinceReorder >= kReorderFrames && kept >= kReorderAtLeast) {
+        m_framesSinceReorder = 0;
         size_t jumps = 0;
         for (size_t i = 1; i < kept; ++i)
             jumps += (keys[i].index >> 4) != (keys[i - 1].index >> 4);
