@@ -14,23 +14,6 @@
 
 namespace {
 
-// An unsigned key that orders as the depth does: negative values below
-// positive ones, and any value that is not a number after all of them.
-uint32_t DepthKeyOf(float z)
-{
-    uint32_t bits;
-    std::memcpy(&bits, &z, 4);
-    const uint32_t key = (bits & 0x80000000u) ? ~bits : (bits | 0x80000000u);
-    return z == z ? key : 0xFFFFFFFFu;
-}
-
-// The keys of n depths at once.
-[[gnu::optimize("tree-vectorize")]] void DepthKeysOf(const float* __restrict depths, uint32_t* __restrict keys, size_t n)
-{
-    for (size_t i = 0; i < n; ++i)
-        keys[i] = DepthKeyOf(depths[i]);
-}
-
 using DepthKey = cParticleSystem::DepthKey;
 
 // Radix sort of n keys, a digit of Bits bits per pass (linear, whatever
@@ -256,11 +239,9 @@ ParticleLanes cParticleSystem::Lanes()
     }
     lanes.nextKey = l.nextKey.data();
     lanes.previousKey = l.previousKey.data();
-    lanes.sine = l.sine.data();
-    lanes.cosine = l.cosine.data();
-    lanes.half = l.half.data();
     lanes.colour = l.colour.data();
-    lanes.firstDepth = l.firstDepth.data();
+    m_slotKeys.resize(l.capacity);
+    lanes.depthKey = m_slotKeys.data();
     lanes.alive = l.alive.data();
     lanes.drawn = l.drawn.data();
     return lanes;
@@ -285,7 +266,6 @@ bool cParticleSystem::AddParticle(const Particle& p)
     l.speed[slot] = p.m_speed;
     l.spin[slot] = p.m_spin;
     l.angle[slot] = p.m_angle;
-    l.firstDepth[slot] = 0.0f;
     for (int c = 0; c < 3; ++c) {
         l.velocity[c][slot] = p.m_velocity[c];
         l.offset[c][slot] = p.m_offset[c];
@@ -305,9 +285,9 @@ bool cParticleSystem::AddParticle(const Particle& p)
     l.nextKey[slot] = p.m_nextKey;
     l.previousKey[slot] = p.m_previousKey;
     l.colour[slot] = p.m_square.colour;
-    l.sine[slot] = 0.0f;
-    l.cosine[slot] = 1.0f;
-    l.half[slot] = 0.0f;
+    // Not drawn nor sorted before its first update.
+    l.drawn[slot] = ParticleDrawRecord{{p.m_spawn.x + p.m_offset.x, p.m_spawn.y + p.m_offset.y,
+                                        p.m_spawn.z + p.m_offset.z}, 0.0f, 1.0f, 0.0f, p.m_square.colour, 0.0f};
     l.alive[slot] = 1;
     m_depthKeys.push_back(DepthKey{0, slot});
     m_copiesStale = true;
@@ -352,7 +332,8 @@ const std::vector<Particle*>& cParticleSystem::GetParticles() const
         p.m_previousKey = l.previousKey[slot];
         for (int c = 0; c < 3; ++c)
             p.m_square.centre[c] = p.m_spawn[c] + p.m_offset[c];
-        m_axes.Turn(l.sine[slot], l.cosine[slot], l.half[slot], p.m_square.right, p.m_square.up);
+        const ParticleDrawRecord& drawn = l.drawn[slot];
+        m_axes.Turn(drawn.sine, drawn.cosine, drawn.half, p.m_square.right, p.m_square.up);
         p.m_square.colour = l.colour[slot];
         m_particles[i] = &p;
     }
@@ -424,7 +405,6 @@ void cParticleSystem::Update(float dt)
     if (m_slotsUsed > 0)
         UpdateParticleLanes(Lanes(), m_slotsUsed, d, dt, m_axes);
     m_slotKeys.resize(m_lanes.capacity);
-    DepthKeysOf(m_lanes.firstDepth.data(), m_slotKeys.data(), m_slotsUsed);
     const uint32_t* slotKeys = m_slotKeys.data();
     const uint8_t* alive = m_lanes.alive.data();
     DepthKey* keys = m_depthKeys.data();
@@ -557,7 +537,7 @@ void cParticleSystem::SortByDepth(std::vector<Particle*>& particles)
     std::vector<DepthKey> keys, scratch;
     keys.reserve(particles.size());
     for (size_t i = 0; i < particles.size(); ++i)
-        keys.push_back(DepthKey{DepthKeyOf(particles[i]->GetVertices()[0].z), uint32_t(i)});
+        keys.push_back(DepthKey{ParticleDepthKey(particles[i]->GetVertices()[0].z), uint32_t(i)});
     DepthSorter sorter(keys.data(), keys.size(), scratch);
     sorter.AddAll(keys.size(), [&](size_t i, DepthKey& k) {
         k = keys[i];
