@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <optional>
 #include <type_traits>
 
 #include "engine/graphics/cModel.h"
@@ -16,22 +17,30 @@ namespace {
 
 using DepthKey = cParticleSystem::DepthKey;
 
-// Radix sort of n keys, a digit of Bits bits per pass (linear, whatever
-// the keys), through room for n more; a pass whose digit is the same for
-// every key is skipped.
+// The digits of a radix sort of Bits bits per pass, and how many keys have
+// each value of each digit.
 template <int Bits>
-void RadixSortBy(DepthKey* keys, size_t n, DepthKey* room)
-{
-    constexpr int kPasses = (32 + Bits - 1) / Bits;
-    constexpr uint32_t kBuckets = 1u << Bits, kMask = kBuckets - 1;
+struct DigitCounts {
+    static constexpr int kPasses = (32 + Bits - 1) / Bits;
+    static constexpr uint32_t kBuckets = 1u << Bits, kMask = kBuckets - 1;
     uint32_t counts[kPasses][kBuckets] = {};
-    for (size_t k = 0; k < n; ++k) {
-        const uint32_t key = keys[k].key;
+
+    void Count(uint32_t key)
+    {
         for (int pass = 0; pass < kPasses; ++pass)
             ++counts[pass][key >> (pass * Bits) & kMask];
     }
-    DepthKey* from = keys;
-    DepthKey* to = room;
+};
+
+// Radix sort of the n keys at from, counted beforehand, through room for n
+// more at to (linear, whatever the keys); a pass whose digit is the same
+// for every key is skipped. Where the sorted keys are: from or to.
+template <int Bits>
+DepthKey* RadixPasses(DepthKey* from, DepthKey* to, size_t n, DigitCounts<Bits>& digits)
+{
+    constexpr int kPasses = DigitCounts<Bits>::kPasses;
+    constexpr uint32_t kBuckets = DigitCounts<Bits>::kBuckets, kMask = DigitCounts<Bits>::kMask;
+    auto& counts = digits.counts;
     for (int pass = 0; pass < kPasses; ++pass) {
         uint32_t* count = counts[pass];
         const int shift = pass * Bits;
@@ -47,8 +56,19 @@ void RadixSortBy(DepthKey* keys, size_t n, DepthKey* room)
             to[count[from[k].key >> shift & kMask]++] = from[k];
         std::swap(from, to);
     }
-    if (from != keys)
-        std::memcpy(keys, from, n * sizeof(DepthKey));
+    return from;
+}
+
+// Radix sort of n keys in place, through room for n more.
+template <int Bits>
+void RadixSortBy(DepthKey* keys, size_t n, DepthKey* room)
+{
+    DigitCounts<Bits> digits;
+    for (size_t k = 0; k < n; ++k)
+        digits.Count(keys[k].key);
+    const DepthKey* sorted = RadixPasses(keys, room, n, digits);
+    if (sorted != keys)
+        std::memcpy(keys, sorted, n * sizeof(DepthKey));
 }
 
 // Digits of 8 bits for a few thousand keys (small counting tables), of 11
@@ -81,6 +101,11 @@ public:
             scratch.resize(2 * capacity);
         m_apart = scratch.data();
         m_room = m_apart + capacity;
+        // Keys expected far from order and many: gathered into the room
+        // for the keys set apart and counted on the way (the sort's passes
+        // then need no count of their own and end where the keys go).
+        if (far && capacity >= kGatherAtLeast)
+            m_digits.emplace();
     }
 
     // Adds the keys next(i) gives for i = 0 .. count - 1 (those it gives;
@@ -91,6 +116,19 @@ public:
     {
         DepthKey* const keys = m_keys;
         DepthKey* const apart = m_apart;
+        if (m_digits) {
+            DigitCounts<11>& digits = *m_digits;
+            size_t gathered = m_setApart;
+            for (size_t i = 0; i < count; ++i) {
+                DepthKey k;
+                if (!next(i, k))
+                    continue;
+                apart[gathered++] = k;
+                digits.Count(k.key);
+            }
+            m_setApart = gathered;
+            return;
+        }
         size_t kept = m_kept, setApart = m_setApart;
         uint32_t last = m_last;
         bool far = m_far;
@@ -118,6 +156,12 @@ public:
     size_t Finish()
     {
         const size_t n = m_kept + m_setApart;
+        if (m_digits) {
+            const DepthKey* sorted = RadixPasses(m_apart, m_keys, n, *m_digits);
+            if (sorted != m_keys)
+                std::memcpy(m_keys, sorted, n * sizeof(DepthKey));
+            return n;
+        }
         if (!m_far && m_setApart == 0)
             return n;
         if (m_far) {
@@ -156,6 +200,8 @@ private:
     size_t m_kept = 0, m_setApart = 0;
     uint32_t m_last = 0;  // the last key kept
     bool m_far = false;
+    static constexpr size_t kGatherAtLeast = 4096;  // where the radix sort takes digits of 11 bits
+    std::optional<DigitCounts<11>> m_digits;        // the gathered keys' digits, when gathered
 };
 
 }  // namespace
@@ -413,7 +459,7 @@ void cParticleSystem::Update(float dt)
     // straight to the radix sort; every so often the merge is tried again.
     const bool expectFar = m_farSorts > 0 && m_farSorts % kRetryMergeEvery != 0;
     DepthSorter sorter(keys, listed, m_sortScratch, expectFar);
-    sorter.AddAll(listed, [&](size_t i, DepthKey& k) {
+    sorter.AddAll(listed, [&](size_t i, DepthKey& k) __attribute__((always_inline)) {
         const uint32_t slot = keys[i].index;
         if (alive[slot]) {
             k = DepthKey{slotKeys[slot], slot};

@@ -293,36 +293,48 @@ TEST_F(ParticleBatch, TheTurnedSquareFollowsTheRotationMatrixOverAWideRangeOfAng
 
 TEST_F(ParticleBatch, ASystemWhoseParticlesDieAndAreBornAgainKeepsEveryLiveParticleOnceInDepthOrder)
 {
-    const ParticleSystemData d = Spinning();
-    cParticleSystem system(d);
-    system.Play("loop");
-    size_t most = 0;
-    for (int frame = 0; frame < 240; ++frame) {
-        system.Update(1.0f / 60);
-        const auto& list = system.GetParticles();
-        most = std::max(most, list.size());
-        const std::set<const Particle*> distinct(list.begin(), list.end());
-        ASSERT_EQ(distinct.size(), list.size()) << frame;
-        for (size_t i = 0; i < list.size(); ++i) {
-            ASSERT_LT(list[i]->GetAge(), list[i]->GetLifetime()) << frame;
-            if (i > 0) {
-                ASSERT_LE(list[i - 1]->GetVertices()[0].z, list[i]->GetVertices()[0].z) << frame;
+    // About 1,300 alive, and a crowd of over 10,000 whose depths cross so
+    // much from frame to frame that each frame's order is sorted afresh.
+    struct Case {
+        const char* name;
+        int32_t burst;
+        int frames;
+        size_t fewestAtMost;
+    };
+    const Case cases[] = {{"spinning", 40, 240, 1000}, {"crowd", 400, 80, 9000}};
+    ParticleSystemData d = Spinning();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        d.burstCount = c.burst;
+        cParticleSystem system(d);
+        system.Play("loop");
+        size_t most = 0;
+        for (int frame = 0; frame < c.frames; ++frame) {
+            system.Update(1.0f / 60);
+            const auto& list = system.GetParticles();
+            most = std::max(most, list.size());
+            const std::set<const Particle*> distinct(list.begin(), list.end());
+            ASSERT_EQ(distinct.size(), list.size()) << frame;
+            for (size_t i = 0; i < list.size(); ++i) {
+                ASSERT_LT(list[i]->GetAge(), list[i]->GetLifetime()) << frame;
+                if (i > 0) {
+                    ASSERT_LE(list[i - 1]->GetVertices()[0].z, list[i]->GetVertices()[0].z) << frame;
+                }
             }
         }
-    }
-    EXPECT_GT(most, 1000u);  // slots reused many times over
+        EXPECT_GT(most, c.fewestAtMost);  // slots reused many times over
 
-    cGraphics::GetInstance()->BeginFrame();
-    system.Draw();
-    cGraphics::GetInstance()->EndFrame();
-    const auto& list = system.GetParticles();
-    std::vector<ParticleVertex> drawn(4 * list.size());
-    ASSERT_EQ(system.GetVertexBuffer().GetBuffer()->ReadData(0, uint32_t(drawn.size() * sizeof(ParticleVertex)),
-                                                            drawn.data()),
-              platform::gpu::Result::Ok);
-    EXPECT_EQ(std::memcmp(drawn.data(), list[0]->GetVertices(), 4 * sizeof(ParticleVertex)), 0);
-    for (size_t i = 0; i < list.size(); ++i) {
-        ASSERT_EQ(std::memcmp(&drawn[4 * i], list[i]->GetVertices(), 4 * sizeof(ParticleVertex)), 0) << i;
+        cGraphics::GetInstance()->BeginFrame();
+        system.Draw();
+        cGraphics::GetInstance()->EndFrame();
+        const auto& list = system.GetParticles();
+        std::vector<ParticleVertex> drawn(4 * list.size());
+        ASSERT_EQ(system.GetVertexBuffer().GetBuffer()->ReadData(
+                      0, uint32_t(drawn.size() * sizeof(ParticleVertex)), drawn.data()),
+                  platform::gpu::Result::Ok);
+        for (size_t i = 0; i < list.size(); ++i) {
+            ASSERT_EQ(std::memcmp(&drawn[4 * i], list[i]->GetVertices(), 4 * sizeof(ParticleVertex)), 0) << i;
+        }
     }
 }
 
