@@ -331,7 +331,8 @@ bool cParticleSystem::AddParticle(const Particle& p)
     l.nextKey[slot] = p.m_nextKey;
     l.previousKey[slot] = p.m_previousKey;
     l.colour[slot] = p.m_square.colour;
-    // Not drawn nor sorted before its first update.
+    // Until its first update (which follows in the same frame): a square of
+    // no size at its place.
     l.drawn[slot] = ParticleDrawRecord{{p.m_spawn.x + p.m_offset.x, p.m_spawn.y + p.m_offset.y,
                                         p.m_spawn.z + p.m_offset.z}, 0.0f, 1.0f, 0.0f, p.m_square.colour, 0.0f};
     l.alive[slot] = 1;
@@ -450,7 +451,6 @@ void cParticleSystem::Update(float dt)
     m_axes = ParticleAxes::OfCurrentCamera();
     if (m_slotsUsed > 0)
         UpdateParticleLanes(Lanes(), m_slotsUsed, d, dt, m_axes);
-    m_slotKeys.resize(m_lanes.capacity);
     const uint32_t* slotKeys = m_slotKeys.data();
     const uint8_t* alive = m_lanes.alive.data();
     DepthKey* keys = m_depthKeys.data();
