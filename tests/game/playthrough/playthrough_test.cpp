@@ -222,11 +222,11 @@ protected:
             cursors->Select("cursor");
             cursors->Show(true);
             cursors->SetupCamera();
-            cObjectWatch<cLoadingForm> loading = new cLoadingForm();
-            loading->SetEventHandler("on_game",
-                                     cObjectHandler(new cMemberDelegate<cGame, cObject*>(&game, &cGame::OnGameStart)));
+            m_loading = new cLoadingForm();
+            m_loading->SetEventHandler("on_game",
+                                       cObjectHandler(new cMemberDelegate<cGame, cObject*>(&game, &cGame::OnGameStart)));
             cWin32Application::GetInstance()->Run(this);
-            delete loading.Get();
+            delete m_loading.Get();
             loader.Wait();
             DeleteCurrentLocation();
             m_game = nullptr;
@@ -337,12 +337,13 @@ protected:
                 ++m_met;
                 m_time = 0;
                 m_next = 0;
-            } else if (LocationLoader().IsBusy()) {
-                // A location is built on the loader's thread in real time:
-                // the frames leave the thread the processor meanwhile.
+            } else if (LocationLoader().IsBusy() || BuildingScreens()) {
+                // A location, or the game's screens at the start, are built
+                // on a thread in real time: the frames leave the thread the
+                // processor meanwhile (a busy machine builds slower).
                 std::this_thread::sleep_for(std::chrono::milliseconds(1));
                 if (++m_loadingWaits > kLoadingFrames) {
-                    ADD_FAILURE() << "line " << s.line << ": the location loader never finished" << Where();
+                    ADD_FAILURE() << "line " << s.line << ": the loading never finished" << Where();
                     return false;
                 }
             } else if (++m_waited > kWaitFrames) {
@@ -367,6 +368,13 @@ protected:
         MixSound();
         m_time += dt;
         return going && !m_stop;
+    }
+
+    // The loading screen's thread builds the game's screens.
+    bool BuildingScreens()
+    {
+        cLoadingForm* loading = m_loading.Get();
+        return loading && loading->IsVisible() && !loading->HasFinished();
     }
 
     // Where the game is, for a failure's message.
@@ -429,6 +437,7 @@ protected:
     platform::InputEventScript m_input{platform::InputEventScript::Target::Observers};
     bool m_ready = false;
     cGame* m_game = nullptr;
+    cObjectWatch<cLoadingForm> m_loading;
     const std::vector<Section>* m_sections = nullptr;
     size_t m_section = 0;
     size_t m_next = 0;
