@@ -312,8 +312,10 @@ struct TurnTerms {
 
 // What drawing reads of particles first .. first + n - 1, eight at a time:
 // eight lanes' numbers for eight particles turned into their eight records
-// (an 8 x 8 transpose). How many it wrote (a multiple of eight).
-[[gnu::target("avx2")]] uint32_t WriteDrawRecordsWide(const ParticleLanes& l, uint32_t first, uint32_t n)
+// (an 8 x 8 transpose); the sines, cosines and half sides from the chunk's
+// own (sine[0] is particle first's). How many it wrote (a multiple of eight).
+[[gnu::target("avx2")]] uint32_t WriteDrawRecordsWide(const ParticleLanes& l, uint32_t first, uint32_t n,
+                                                      const float* sine, const float* cosine, const float* half)
 {
     uint32_t i = 0;
     for (; i + 8 <= n; i += 8) {
@@ -321,9 +323,9 @@ struct TurnTerms {
         __m256 r0 = _mm256_add_ps(_mm256_loadu_ps(l.spawn[0] + k), _mm256_loadu_ps(l.offset[0] + k));
         __m256 r1 = _mm256_add_ps(_mm256_loadu_ps(l.spawn[1] + k), _mm256_loadu_ps(l.offset[1] + k));
         __m256 r2 = _mm256_add_ps(_mm256_loadu_ps(l.spawn[2] + k), _mm256_loadu_ps(l.offset[2] + k));
-        __m256 r3 = _mm256_loadu_ps(l.sine + k);
-        __m256 r4 = _mm256_loadu_ps(l.cosine + k);
-        __m256 r5 = _mm256_loadu_ps(l.half + k);
+        __m256 r3 = _mm256_loadu_ps(sine + i);
+        __m256 r4 = _mm256_loadu_ps(cosine + i);
+        __m256 r5 = _mm256_loadu_ps(half + i);
         __m256 r6 = _mm256_castsi256_ps(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(l.colour + k)));
         __m256 r7 = _mm256_setzero_ps();
         Transpose8(r0, r1, r2, r3, r4, r5, r6, r7);
@@ -432,9 +434,10 @@ bool CanRunWide()
     return i;
 }
 
-uint32_t WriteDrawRecordsFast(const ParticleLanes& l, uint32_t first, uint32_t n)
+uint32_t WriteDrawRecordsFast(const ParticleLanes& l, uint32_t first, uint32_t n, const float* sine,
+                              const float* cosine, const float* half)
 {
-    return CanRunWide() ? WriteDrawRecordsWide(l, first, n) : 0;
+    return CanRunWide() ? WriteDrawRecordsWide(l, first, n, sine, cosine, half) : 0;
 }
 
 // Each of n particles' keys moved on past its fraction (at most eight keys,
@@ -521,7 +524,7 @@ uint32_t WriteRecordSquaresWide(const ParticleDrawRecord* drawn, const uint32_t*
 namespace {
 
 #if !((defined(__x86_64__) || defined(__i386__)) && !defined(__SANITIZE_THREAD__))
-uint32_t WriteDrawRecordsFast(const ParticleLanes&, uint32_t, uint32_t)
+uint32_t WriteDrawRecordsFast(const ParticleLanes&, uint32_t, uint32_t, const float*, const float*, const float*)
 {
     return 0;
 }
@@ -794,6 +797,13 @@ bool PickKeysFast(uint32_t, const ColourKey*, uint32_t, const uint32_t*, const u
 
 }  // namespace
 
+[[gnu::optimize("tree-vectorize")]] void ParticleDepthKeys(const float* __restrict depths, uint32_t* __restrict keys,
+                                                           size_t n)
+{
+    for (size_t i = 0; i < n; ++i)
+        keys[i] = ParticleDepthKey(depths[i]);
+}
+
 void UpdateParticleLanes(const ParticleLanes& l, uint32_t count, const ParticleSystemData& d, float dt,
                          const ParticleAxes& axes)
 {
@@ -809,6 +819,9 @@ void UpdateParticleLanes(const ParticleLanes& l, uint32_t count, const ParticleS
     t.axisDotUp = axes.m_axisDotUp;
     t.canTurn = axes.m_canTurn;
     const bool turned = l.orientation[0] != nullptr;
+    // Where a lane is not given, the chunk's own room (what drawing and the
+    // sort need of it is taken from there).
+    float sineRoom[kChunk], cosineRoom[kChunk], halfRoom[kChunk], depthRoom[kChunk];
     for (uint32_t first = 0; first < count; first += kChunk) {
         const uint32_t n = count - first < kChunk ? count - first : kChunk;
         const float* orientation[9];
@@ -816,24 +829,30 @@ void UpdateParticleLanes(const ParticleLanes& l, uint32_t count, const ParticleS
             for (int k = 0; k < 9; ++k)
                 orientation[k] = l.orientation[k] + first;
         }
+        float* sine = l.sine ? l.sine + first : sineRoom;
+        float* cosine = l.cosine ? l.cosine + first : cosineRoom;
+        float* half = l.half ? l.half + first : halfRoom;
+        float* depth = l.firstDepth ? l.firstDepth + first : depthRoom;
         UpdateChunk(n, d, dt, t, l.age + first, l.lifetime + first, l.size + first, l.speed + first,
                     l.spin + first, l.angle + first, l.velocity[0] + first, l.velocity[1] + first,
                     l.velocity[2] + first, l.offset[0] + first, l.offset[1] + first, l.offset[2] + first,
                     l.spawn[2] + first, turned ? orientation : nullptr, l.nextKey + first, l.previousKey + first,
-                    l.sine + first, l.cosine + first, l.half + first, l.colour + first, l.firstDepth + first,
-                    l.alive + first);
-        // The chunk's numbers are at hand: what drawing reads, side by side.
+                    sine, cosine, half, l.colour + first, depth, l.alive + first);
+        // The chunk's numbers are at hand: the depths' keys, and what
+        // drawing reads, side by side.
+        if (l.depthKey)
+            ParticleDepthKeys(depth, l.depthKey + first, n);
         if (l.drawn) {
             ParticleDrawRecord* drawn = l.drawn + first;
-            for (uint32_t i = WriteDrawRecordsFast(l, first, n); i < n; ++i) {
+            for (uint32_t i = WriteDrawRecordsFast(l, first, n, sine, cosine, half); i < n; ++i) {
                 const uint32_t k = first + i;
                 ParticleDrawRecord& r = drawn[i];
                 r.centre[0] = l.spawn[0][k] + l.offset[0][k];
                 r.centre[1] = l.spawn[1][k] + l.offset[1][k];
                 r.centre[2] = l.spawn[2][k] + l.offset[2][k];
-                r.sine = l.sine[k];
-                r.cosine = l.cosine[k];
-                r.half = l.half[k];
+                r.sine = sine[i];
+                r.cosine = cosine[i];
+                r.half = half[i];
                 r.colour = l.colour[k];
                 r.unused = 0.0f;
             }

@@ -11,6 +11,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "engine/math/Math.h"
 
@@ -132,17 +133,33 @@ struct ParticleLanes {
     const float* orientation[9] = {};
     uint32_t* nextKey = nullptr;      // positions in the description's colour keys
     uint32_t* previousKey = nullptr;
-    // Written: the sine and cosine of the angle the square is turned by
-    // (0 and 1 when the axes cannot turn) and its half side, from which
-    // ParticleAxes::Turn gives its half axes.
+    // Written when given: the sine and cosine of the angle the square is
+    // turned by (0 and 1 when the axes cannot turn) and its half side, from
+    // which ParticleAxes::Turn gives its half axes (the draw records hold
+    // them too).
     float* sine = nullptr;
     float* cosine = nullptr;
     float* half = nullptr;
     uint32_t* colour = nullptr;       // written; stays when there are no keys
-    float* firstDepth = nullptr;      // written: the z of the square's vertex 0
+    float* firstDepth = nullptr;      // written when given: the z of the square's vertex 0
+    uint32_t* depthKey = nullptr;     // written when given: that z's ParticleDepthKey
     uint8_t* alive = nullptr;         // written: 1 while the age is below the lifetime
     ParticleDrawRecord* drawn = nullptr;  // written when given: what drawing reads
 };
+
+// An unsigned key that orders as the depth z does: negative values below
+// positive ones (-0 just below +0), and any value that is not a number
+// after all of them.
+inline uint32_t ParticleDepthKey(float z)
+{
+    uint32_t bits;
+    std::memcpy(&bits, &z, 4);
+    const uint32_t key = (bits & 0x80000000u) ? ~bits : (bits | 0x80000000u);
+    return z == z ? key : 0xFFFFFFFFu;
+}
+
+// The keys of n depths.
+void ParticleDepthKeys(const float* depths, uint32_t* keys, size_t n);
 
 // Ages and moves count particles of the description d by dt, turns their
 // squares to face the axes and works out their colours: for each, what

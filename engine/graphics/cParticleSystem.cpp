@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <optional>
 #include <type_traits>
 
 #include "engine/graphics/cModel.h"
@@ -14,41 +15,32 @@
 
 namespace {
 
-// An unsigned key that orders as the depth does: negative values below
-// positive ones, and any value that is not a number after all of them.
-uint32_t DepthKeyOf(float z)
-{
-    uint32_t bits;
-    std::memcpy(&bits, &z, 4);
-    const uint32_t key = (bits & 0x80000000u) ? ~bits : (bits | 0x80000000u);
-    return z == z ? key : 0xFFFFFFFFu;
-}
-
-// The keys of n depths at once.
-[[gnu::optimize("tree-vectorize")]] void DepthKeysOf(const float* __restrict depths, uint32_t* __restrict keys, size_t n)
-{
-    for (size_t i = 0; i < n; ++i)
-        keys[i] = DepthKeyOf(depths[i]);
-}
-
 using DepthKey = cParticleSystem::DepthKey;
 
-// Radix sort of n keys, a digit of Bits bits per pass (linear, whatever
-// the keys), through room for n more; a pass whose digit is the same for
-// every key is skipped.
+// The digits of a radix sort of Bits bits per pass, and how many keys have
+// each value of each digit.
 template <int Bits>
-void RadixSortBy(DepthKey* keys, size_t n, DepthKey* room)
-{
-    constexpr int kPasses = (32 + Bits - 1) / Bits;
-    constexpr uint32_t kBuckets = 1u << Bits, kMask = kBuckets - 1;
+struct DigitCounts {
+    static constexpr int kPasses = (32 + Bits - 1) / Bits;
+    static constexpr uint32_t kBuckets = 1u << Bits, kMask = kBuckets - 1;
     uint32_t counts[kPasses][kBuckets] = {};
-    for (size_t k = 0; k < n; ++k) {
-        const uint32_t key = keys[k].key;
+
+    void Count(uint32_t key)
+    {
         for (int pass = 0; pass < kPasses; ++pass)
             ++counts[pass][key >> (pass * Bits) & kMask];
     }
-    DepthKey* from = keys;
-    DepthKey* to = room;
+};
+
+// Radix sort of the n keys at from, counted beforehand, through room for n
+// more at to (linear, whatever the keys); a pass whose digit is the same
+// for every key is skipped. Where the sorted keys are: from or to.
+template <int Bits>
+DepthKey* RadixPasses(DepthKey* from, DepthKey* to, size_t n, DigitCounts<Bits>& digits)
+{
+    constexpr int kPasses = DigitCounts<Bits>::kPasses;
+    constexpr uint32_t kBuckets = DigitCounts<Bits>::kBuckets, kMask = DigitCounts<Bits>::kMask;
+    auto& counts = digits.counts;
     for (int pass = 0; pass < kPasses; ++pass) {
         uint32_t* count = counts[pass];
         const int shift = pass * Bits;
@@ -64,8 +56,19 @@ void RadixSortBy(DepthKey* keys, size_t n, DepthKey* room)
             to[count[from[k].key >> shift & kMask]++] = from[k];
         std::swap(from, to);
     }
-    if (from != keys)
-        std::memcpy(keys, from, n * sizeof(DepthKey));
+    return from;
+}
+
+// Radix sort of n keys in place, through room for n more.
+template <int Bits>
+void RadixSortBy(DepthKey* keys, size_t n, DepthKey* room)
+{
+    DigitCounts<Bits> digits;
+    for (size_t k = 0; k < n; ++k)
+        digits.Count(keys[k].key);
+    const DepthKey* sorted = RadixPasses(keys, room, n, digits);
+    if (sorted != keys)
+        std::memcpy(keys, sorted, n * sizeof(DepthKey));
 }
 
 // Digits of 8 bits for a few thousand keys (small counting tables), of 11
@@ -98,6 +101,11 @@ public:
             scratch.resize(2 * capacity);
         m_apart = scratch.data();
         m_room = m_apart + capacity;
+        // Keys expected far from order and many: gathered into the room
+        // for the keys set apart and counted on the way (the sort's passes
+        // then need no count of their own and end where the keys go).
+        if (far && capacity >= kGatherAtLeast)
+            m_digits.emplace();
     }
 
     // Adds the keys next(i) gives for i = 0 .. count - 1 (those it gives;
@@ -108,6 +116,19 @@ public:
     {
         DepthKey* const keys = m_keys;
         DepthKey* const apart = m_apart;
+        if (m_digits) {
+            DigitCounts<11>& digits = *m_digits;
+            size_t gathered = m_setApart;
+            for (size_t i = 0; i < count; ++i) {
+                DepthKey k;
+                if (!next(i, k))
+                    continue;
+                apart[gathered++] = k;
+                digits.Count(k.key);
+            }
+            m_setApart = gathered;
+            return;
+        }
         size_t kept = m_kept, setApart = m_setApart;
         uint32_t last = m_last;
         bool far = m_far;
@@ -135,6 +156,12 @@ public:
     size_t Finish()
     {
         const size_t n = m_kept + m_setApart;
+        if (m_digits) {
+            const DepthKey* sorted = RadixPasses(m_apart, m_keys, n, *m_digits);
+            if (sorted != m_keys)
+                std::memcpy(m_keys, sorted, n * sizeof(DepthKey));
+            return n;
+        }
         if (!m_far && m_setApart == 0)
             return n;
         if (m_far) {
@@ -173,6 +200,8 @@ private:
     size_t m_kept = 0, m_setApart = 0;
     uint32_t m_last = 0;  // the last key kept
     bool m_far = false;
+    static constexpr size_t kGatherAtLeast = 4096;  // where the radix sort takes digits of 11 bits
+    std::optional<DigitCounts<11>> m_digits;        // the gathered keys' digits, when gathered
 };
 
 }  // namespace
@@ -256,11 +285,9 @@ ParticleLanes cParticleSystem::Lanes()
     }
     lanes.nextKey = l.nextKey.data();
     lanes.previousKey = l.previousKey.data();
-    lanes.sine = l.sine.data();
-    lanes.cosine = l.cosine.data();
-    lanes.half = l.half.data();
     lanes.colour = l.colour.data();
-    lanes.firstDepth = l.firstDepth.data();
+    m_slotKeys.resize(l.capacity);
+    lanes.depthKey = m_slotKeys.data();
     lanes.alive = l.alive.data();
     lanes.drawn = l.drawn.data();
     return lanes;
@@ -285,7 +312,6 @@ bool cParticleSystem::AddParticle(const Particle& p)
     l.speed[slot] = p.m_speed;
     l.spin[slot] = p.m_spin;
     l.angle[slot] = p.m_angle;
-    l.firstDepth[slot] = 0.0f;
     for (int c = 0; c < 3; ++c) {
         l.velocity[c][slot] = p.m_velocity[c];
         l.offset[c][slot] = p.m_offset[c];
@@ -305,9 +331,10 @@ bool cParticleSystem::AddParticle(const Particle& p)
     l.nextKey[slot] = p.m_nextKey;
     l.previousKey[slot] = p.m_previousKey;
     l.colour[slot] = p.m_square.colour;
-    l.sine[slot] = 0.0f;
-    l.cosine[slot] = 1.0f;
-    l.half[slot] = 0.0f;
+    // Until its first update (which follows in the same frame): a square of
+    // no size at its place.
+    l.drawn[slot] = ParticleDrawRecord{{p.m_spawn.x + p.m_offset.x, p.m_spawn.y + p.m_offset.y,
+                                        p.m_spawn.z + p.m_offset.z}, 0.0f, 1.0f, 0.0f, p.m_square.colour, 0.0f};
     l.alive[slot] = 1;
     m_depthKeys.push_back(DepthKey{0, slot});
     m_copiesStale = true;
@@ -352,7 +379,8 @@ const std::vector<Particle*>& cParticleSystem::GetParticles() const
         p.m_previousKey = l.previousKey[slot];
         for (int c = 0; c < 3; ++c)
             p.m_square.centre[c] = p.m_spawn[c] + p.m_offset[c];
-        m_axes.Turn(l.sine[slot], l.cosine[slot], l.half[slot], p.m_square.right, p.m_square.up);
+        const ParticleDrawRecord& drawn = l.drawn[slot];
+        m_axes.Turn(drawn.sine, drawn.cosine, drawn.half, p.m_square.right, p.m_square.up);
         p.m_square.colour = l.colour[slot];
         m_particles[i] = &p;
     }
@@ -423,8 +451,6 @@ void cParticleSystem::Update(float dt)
     m_axes = ParticleAxes::OfCurrentCamera();
     if (m_slotsUsed > 0)
         UpdateParticleLanes(Lanes(), m_slotsUsed, d, dt, m_axes);
-    m_slotKeys.resize(m_lanes.capacity);
-    DepthKeysOf(m_lanes.firstDepth.data(), m_slotKeys.data(), m_slotsUsed);
     const uint32_t* slotKeys = m_slotKeys.data();
     const uint8_t* alive = m_lanes.alive.data();
     DepthKey* keys = m_depthKeys.data();
@@ -433,7 +459,7 @@ void cParticleSystem::Update(float dt)
     // straight to the radix sort; every so often the merge is tried again.
     const bool expectFar = m_farSorts > 0 && m_farSorts % kRetryMergeEvery != 0;
     DepthSorter sorter(keys, listed, m_sortScratch, expectFar);
-    sorter.AddAll(listed, [&](size_t i, DepthKey& k) {
+    sorter.AddAll(listed, [&](size_t i, DepthKey& k) __attribute__((always_inline)) {
         const uint32_t slot = keys[i].index;
         if (alive[slot]) {
             k = DepthKey{slotKeys[slot], slot};
@@ -449,8 +475,10 @@ void cParticleSystem::Update(float dt)
     m_copiesStale = true;
 
     // Draw order far from memory order: counted in jumps from one group of
-    // 16 slots (a cache line of each lane) to another.
+    // 16 slots (a cache line of each lane) to another, once every so many
+    // frames (the count starts again whether or not the lanes move).
     if (++m_framesSinceReorder >= kReorderFrames && kept >= kReorderAtLeast) {
+        m_framesSinceReorder = 0;
         size_t jumps = 0;
         for (size_t i = 1; i < kept; ++i)
             jumps += (keys[i].index >> 4) != (keys[i - 1].index >> 4);
@@ -555,7 +583,7 @@ void cParticleSystem::SortByDepth(std::vector<Particle*>& particles)
     std::vector<DepthKey> keys, scratch;
     keys.reserve(particles.size());
     for (size_t i = 0; i < particles.size(); ++i)
-        keys.push_back(DepthKey{DepthKeyOf(particles[i]->GetVertices()[0].z), uint32_t(i)});
+        keys.push_back(DepthKey{ParticleDepthKey(particles[i]->GetVertices()[0].z), uint32_t(i)});
     DepthSorter sorter(keys.data(), keys.size(), scratch);
     sorter.AddAll(keys.size(), [&](size_t i, DepthKey& k) {
         k = keys[i];

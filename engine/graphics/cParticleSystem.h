@@ -128,20 +128,20 @@ private:
     static constexpr uint32_t kLaneGrowth = 256;
     struct LaneStore {
         uint32_t capacity = 0;
-        std::vector<float> age, lifetime, size, speed, spin, angle, firstDepth, sine, cosine, half;
+        std::vector<float> age, lifetime, size, speed, spin, angle;
         std::vector<float> velocity[3], offset[3], spawn[3];
         std::vector<float> orientation[9];  // empty until a turned particle is born
         std::vector<uint32_t> nextKey, previousKey;
         std::vector<uint32_t> colour;
         std::vector<uint8_t> alive, turned;
-        std::vector<ParticleDrawRecord> drawn;  // written by each update, read by drawing
+        std::vector<ParticleDrawRecord> drawn;  // written by each update, read by drawing and the copies
 
         // f(lane) for every lane (the orientation's only once a turned
         // particle was born), so that growing and reordering miss none.
         template <class F>
         void ForEach(F&& f)
         {
-            for (auto* lane : {&age, &lifetime, &size, &speed, &spin, &angle, &firstDepth, &sine, &cosine, &half})
+            for (auto* lane : {&age, &lifetime, &size, &speed, &spin, &angle})
                 f(*lane);
             for (int c = 0; c < 3; ++c) {
                 f(velocity[c]);
@@ -169,7 +169,7 @@ private:
     // frame's order, the ones born since after it).
     std::vector<DepthKey> m_depthKeys;
     std::vector<DepthKey> m_sortScratch;
-    std::vector<uint32_t> m_slotKeys;     // each slot's depth key, for the refresh
+    std::vector<uint32_t> m_slotKeys;     // each slot's depth key, written by the update
     uint32_t m_farSorts = 0;              // updates in a row whose order went far from the last
     static constexpr uint32_t kRetryMergeEvery = 8;
 

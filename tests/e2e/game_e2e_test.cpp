@@ -61,28 +61,20 @@ protected:
     // its window found, the screens folder made and the pointer parked at
     // the top right, out of the way of what the tests read. Skipped without
     // an X server and xdotool.
-    // Its fields are bound by name in the tests: the display is closed with the run.
     struct PlayerRun {
-        Display* display = nullptr;
+        Display* display = nullptr; // open while the test runs
         pid_t pid = 0;
         Window window = 0;
         std::string id; // the window for xdotool
         fs::path shots;
-        PlayerRun() = default;
-        PlayerRun(const PlayerRun&) = delete;
-        PlayerRun& operator=(const PlayerRun&) = delete;
-        ~PlayerRun()
-        {
-            if (display)
-                DisplayCloser{}(display);
-        }
     };
     void StartPlayerRun(const std::string& name, PlayerRun& run)
     {
         if (!getenv("DISPLAY") || RunCommand({"xdotool", "version"}).empty())
             GTEST_SKIP() << "needs an X server and xdotool";
-        run.display = XOpenDisplay(nullptr);
-        ASSERT_NE(run.display, nullptr);
+        m_display.reset(XOpenDisplay(nullptr));
+        run.display = m_display.get();
+        ASSERT_TRUE(run.display);
         WriteVideoConfig(1024, 768);
         run.pid = StartOnX(name);
         ASSERT_TRUE(WaitUntilLooping(run.pid, name)) << Output(name);
@@ -116,6 +108,8 @@ protected:
         ASSERT_TRUE(WIFEXITED(status)) << Output(name);
         EXPECT_EQ(WEXITSTATUS(status), 0) << Output(name);
     }
+
+    std::unique_ptr<Display, DisplayCloser> m_display;
 
     // The program on the X server the tests run under.
     pid_t StartOnX(const std::string& name) { return Start(name, {}, {{"SDL_VIDEODRIVER", "x11"}}); }
@@ -292,7 +286,7 @@ TEST_F(GameProgram, ANewPlayerFromTheLogosThroughTheIntroToLocation1AndAQuitAnsw
     StartPlayerRun("start", run);
     if (IsSkipped() || HasFatalFailure())
         return;
-    auto& [display, pid, window, id, shots] = run;
+    const auto& [display, pid, window, id, shots] = run;
     // A click with the pointer resting over the place before, during and
     // after it (the program reads its input once a frame), then the pointer
     // (drawn by the program) out of the way of the pixels the test reads.
@@ -448,7 +442,7 @@ TEST_F(GameProgram, TheRecordedPlayFromTheLogosToLocation2OnTheRealProgram)
     StartPlayerRun("played", run);
     if (IsSkipped() || HasFatalFailure())
         return;
-    auto& [display, pid, window, id, shots] = run;
+    const auto& [display, pid, window, id, shots] = run;
     RunCommand({"xdotool", "windowfocus", "--sync", id});
     auto at = [](const Image& f, int x, int y) { return f.At(uint32_t(x), uint32_t(y)); };
 

@@ -146,10 +146,11 @@ bool GeneratePlatens(const Context& ctx)
             melody.push_back(r);
         }
         float t = demonstration + float(melody.size()) * (kRollerClip + kNoteSlack) + 0.25f;
-        for (size_t k = 0; k < melody.size(); ++k, t += kRollerClip + 0.15f)
-            solution.Click(t, int(std::lround(corner.x + RollerX(melody[k]))),
-                           int(std::lround(768 - (corner.y + kRollerY))));
-        demonstration = t - (kRollerClip + 0.15f) + kDemoDelay;
+        for (int roller : melody) {
+            solution.Click(t, int(std::lround(corner.x + RollerX(roller))), int(std::lround(768 - (corner.y + kRollerY))));
+            demonstration = t + kDemoDelay;
+            t += kRollerClip + 0.15f;
+        }
     }
     ok &= WriteBytes(SolutionPath(ctx.data, "platens"), solution.Text());
     return ok;

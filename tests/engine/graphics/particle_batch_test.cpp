@@ -1,7 +1,8 @@
 // Particles updated side by side in lanes against each particle's own
 // update: the same numbers to the bit, for emitters standing and turned,
 // angles small, large and past the inline sine's range, keys and no keys,
-// over several chunks of lanes;
+// over several chunks of lanes, with every lane given and with the lanes a
+// system gives (depth keys and draw records in place of the turn lanes);
 // the turned square against the rotation matrix over a wide range of
 // angles; a system whose particles die and are born again keeps every live
 // particle once, in depth order, drawn as its vertices say.
@@ -84,6 +85,8 @@ struct LaneArrays {
         previousKey.resize(n);
         colour.resize(n);
         alive.resize(n);
+        depthKey.resize(n);
+        drawn.resize(n);
         bool turned = false;
         for (const Particle& p : particles)
             turned |= !(p.GetOrientation() == IdentityMatrix);
@@ -115,7 +118,9 @@ struct LaneArrays {
         }
     }
 
-    ParticleLanes Lanes()
+    // The lanes a system gives leave out the sines, cosines, half sides
+    // and depths: the keys and the draw records carry them.
+    ParticleLanes Lanes(bool asASystem = false)
     {
         ParticleLanes l;
         l.age = age.data();
@@ -141,13 +146,18 @@ struct LaneArrays {
         l.colour = colour.data();
         l.firstDepth = firstDepth.data();
         l.alive = alive.data();
+        l.depthKey = depthKey.data();
+        l.drawn = drawn.data();
+        if (asASystem)
+            l.sine = l.cosine = l.half = l.firstDepth = nullptr;
         return l;
     }
 
     std::vector<float> age, lifetime, size, speed, spin, angle, sine, cosine, half, firstDepth;
     std::vector<float> velocity[3], offset[3], spawn[3], orientation[9];
-    std::vector<uint32_t> nextKey, previousKey, colour;
+    std::vector<uint32_t> nextKey, previousKey, colour, depthKey;
     std::vector<uint8_t> alive;
+    std::vector<ParticleDrawRecord> drawn;
 };
 
 TEST_F(ParticleBatch, LanesGiveEachParticleWhatItsOwnUpdateGives)
@@ -158,15 +168,18 @@ TEST_F(ParticleBatch, LanesGiveEachParticleWhatItsOwnUpdateGives)
         int keys;  // 0, the description's 3, or 12 (more than are looked at key by key)
         float angleBase;
         bool camera;
+        bool asASystem;  // the lanes a system gives
     };
     const Case cases[] = {
-        {"standing", false, 3, 2.0f, false},
-        {"turned emitter", true, 3, 2.0f, true},
-        {"no keys", false, 0, 2.0f, true},
-        {"many keys", false, 12, 2.0f, true},
-        {"large angles", true, 3, 4e4f, true},
-        {"past the inline range", false, 3, 3e5f, false},
-        {"no angle", false, 3, 0.0f, false},
+        {"standing", false, 3, 2.0f, false, false},
+        {"turned emitter", true, 3, 2.0f, true, false},
+        {"no keys", false, 0, 2.0f, true, false},
+        {"many keys", false, 12, 2.0f, true, false},
+        {"large angles", true, 3, 4e4f, true, false},
+        {"past the inline range", false, 3, 3e5f, false, false},
+        {"no angle", false, 3, 0.0f, false, false},
+        {"a system's lanes, standing", false, 3, 2.0f, false, true},
+        {"a system's lanes, turned", true, 3, 4e4f, true, true},
     };
     cCamera camera;
     matrix view;
@@ -205,11 +218,15 @@ TEST_F(ParticleBatch, LanesGiveEachParticleWhatItsOwnUpdateGives)
         LaneArrays lanes(own);
         for (int frame = 0; frame < 90; ++frame) {
             const float dt = frame % 7 == 0 ? 0.05f : 1.0f / 60;
-            UpdateParticleLanes(lanes.Lanes(), uint32_t(own.size()), d, dt, axes);
+            UpdateParticleLanes(lanes.Lanes(c.asASystem), uint32_t(own.size()), d, dt, axes);
             for (size_t i = 0; i < own.size(); ++i) {
                 const bool alive = own[i].Update(dt, axes);
                 ASSERT_EQ(lanes.alive[i] != 0, alive) << i << " frame " << frame;
-                EXPECT_TRUE(SameBits(lanes.firstDepth[i], own[i].GetVertices()[0].z)) << i;
+                const float depth = own[i].GetVertices()[0].z;
+                if (!c.asASystem) {
+                    EXPECT_TRUE(SameBits(lanes.firstDepth[i], depth)) << i;
+                }
+                ASSERT_EQ(lanes.depthKey[i], ParticleDepthKey(depth)) << i << " frame " << frame;
                 // Colours while particles lie between different keys, not only at the end.
                 ASSERT_EQ(lanes.colour[i], own[i].GetColour()) << i << " frame " << frame;
             }
@@ -225,19 +242,31 @@ TEST_F(ParticleBatch, LanesGiveEachParticleWhatItsOwnUpdateGives)
             EXPECT_EQ(lanes.colour[i], p.GetColour()) << i;
             EXPECT_EQ(lanes.nextKey[i], p.GetNextKey()) << i;
             EXPECT_EQ(lanes.previousKey[i], p.GetPreviousKey()) << i;
-            // The square the lanes give, as drawing makes it.
-            ParticleSquare square;
-            for (int k = 0; k < 3; ++k)
-                square.centre[k] = lanes.spawn[k][i] + lanes.offset[k][i];
-            axes.Turn(lanes.sine[i], lanes.cosine[i], lanes.half[i], square.right, square.up);
-            square.colour = lanes.colour[i];
-            ParticleVertex drawn[4];
-            WriteSquareVertices(square, drawn);
-            for (int k = 0; k < 4; ++k) {
-                const ParticleVertex& x = drawn[k];
-                const ParticleVertex& y = p.GetVertices()[k];
-                EXPECT_TRUE(SameBits(x.x, y.x) && SameBits(x.y, y.y) && SameBits(x.z, y.z)) << i << " vertex " << k;
-                EXPECT_EQ(x.colour, y.colour) << i;
+            // The square the lanes give and the one the draw record gives,
+            // as drawing makes them.
+            const ParticleDrawRecord& r = lanes.drawn[i];
+            ParticleSquare fromLanes, fromRecord;
+            for (int k = 0; k < 3; ++k) {
+                fromLanes.centre[k] = lanes.spawn[k][i] + lanes.offset[k][i];
+                fromRecord.centre[k] = r.centre[k];
+            }
+            if (!c.asASystem)
+                axes.Turn(lanes.sine[i], lanes.cosine[i], lanes.half[i], fromLanes.right, fromLanes.up);
+            axes.Turn(r.sine, r.cosine, r.half, fromRecord.right, fromRecord.up);
+            fromLanes.colour = lanes.colour[i];
+            fromRecord.colour = r.colour;
+            for (const ParticleSquare* square : {&fromLanes, &fromRecord}) {
+                if (c.asASystem && square == &fromLanes)
+                    continue;
+                ParticleVertex drawn[4];
+                WriteSquareVertices(*square, drawn);
+                for (int k = 0; k < 4; ++k) {
+                    const ParticleVertex& x = drawn[k];
+                    const ParticleVertex& y = p.GetVertices()[k];
+                    EXPECT_TRUE(SameBits(x.x, y.x) && SameBits(x.y, y.y) && SameBits(x.z, y.z))
+                        << i << " vertex " << k;
+                    EXPECT_EQ(x.colour, y.colour) << i;
+                }
             }
         }
     }
@@ -264,36 +293,48 @@ TEST_F(ParticleBatch, TheTurnedSquareFollowsTheRotationMatrixOverAWideRangeOfAng
 
 TEST_F(ParticleBatch, ASystemWhoseParticlesDieAndAreBornAgainKeepsEveryLiveParticleOnceInDepthOrder)
 {
-    const ParticleSystemData d = Spinning();
-    cParticleSystem system(d);
-    system.Play("loop");
-    size_t most = 0;
-    for (int frame = 0; frame < 240; ++frame) {
-        system.Update(1.0f / 60);
-        const auto& list = system.GetParticles();
-        most = std::max(most, list.size());
-        const std::set<const Particle*> distinct(list.begin(), list.end());
-        ASSERT_EQ(distinct.size(), list.size()) << frame;
-        for (size_t i = 0; i < list.size(); ++i) {
-            ASSERT_LT(list[i]->GetAge(), list[i]->GetLifetime()) << frame;
-            if (i > 0) {
-                ASSERT_LE(list[i - 1]->GetVertices()[0].z, list[i]->GetVertices()[0].z) << frame;
+    // About 1,300 alive, and a crowd of over 10,000 whose depths cross so
+    // much from frame to frame that each frame's order is sorted afresh.
+    struct Case {
+        const char* name;
+        int32_t burst;
+        int frames;
+        size_t fewestAtMost;
+    };
+    const Case cases[] = {{"spinning", 40, 240, 1000}, {"crowd", 400, 80, 9000}};
+    ParticleSystemData d = Spinning();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        d.burstCount = c.burst;
+        cParticleSystem system(d);
+        system.Play("loop");
+        size_t most = 0;
+        for (int frame = 0; frame < c.frames; ++frame) {
+            system.Update(1.0f / 60);
+            const auto& list = system.GetParticles();
+            most = std::max(most, list.size());
+            const std::set<const Particle*> distinct(list.begin(), list.end());
+            ASSERT_EQ(distinct.size(), list.size()) << frame;
+            for (size_t i = 0; i < list.size(); ++i) {
+                ASSERT_LT(list[i]->GetAge(), list[i]->GetLifetime()) << frame;
+                if (i > 0) {
+                    ASSERT_LE(list[i - 1]->GetVertices()[0].z, list[i]->GetVertices()[0].z) << frame;
+                }
             }
         }
-    }
-    EXPECT_GT(most, 1000u);  // slots reused many times over
+        EXPECT_GT(most, c.fewestAtMost);  // slots reused many times over
 
-    cGraphics::GetInstance()->BeginFrame();
-    system.Draw();
-    cGraphics::GetInstance()->EndFrame();
-    const auto& list = system.GetParticles();
-    std::vector<ParticleVertex> drawn(4 * list.size());
-    ASSERT_EQ(system.GetVertexBuffer().GetBuffer()->ReadData(0, uint32_t(drawn.size() * sizeof(ParticleVertex)),
-                                                            drawn.data()),
-              platform::gpu::Result::Ok);
-    EXPECT_EQ(std::memcmp(drawn.data(), list[0]->GetVertices(), 4 * sizeof(ParticleVertex)), 0);
-    for (size_t i = 0; i < list.size(); ++i) {
-        ASSERT_EQ(std::memcmp(&drawn[4 * i], list[i]->GetVertices(), 4 * sizeof(ParticleVertex)), 0) << i;
+        cGraphics::GetInstance()->BeginFrame();
+        system.Draw();
+        cGraphics::GetInstance()->EndFrame();
+        const auto& list = system.GetParticles();
+        std::vector<ParticleVertex> drawn(4 * list.size());
+        ASSERT_EQ(system.GetVertexBuffer().GetBuffer()->ReadData(
+                      0, uint32_t(drawn.size() * sizeof(ParticleVertex)), drawn.data()),
+                  platform::gpu::Result::Ok);
+        for (size_t i = 0; i < list.size(); ++i) {
+            ASSERT_EQ(std::memcmp(&drawn[4 * i], list[i]->GetVertices(), 4 * sizeof(ParticleVertex)), 0) << i;
+        }
     }
 }
 

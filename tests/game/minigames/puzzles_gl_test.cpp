@@ -206,8 +206,8 @@ TEST(PuzzlesOnTheWindow, TheWireIsCutThreeTimesAndWon)
 TEST(PuzzlesOnTheWindow, TheRollersMelodiesArePlayedBackAndWon)
 {
     // The solution clicks back each melody the game draws after the seed on
-    // its first line.
-    // Every lamp out; then the first melody repeated (green lamp 1 lit).
+    // its first line. Every lamp out; then the first melody repeated (green
+    // lamp 1 lit).
     const Played played = PlayInSublocation("platens", "location5", "location5_platens", "music_box", {0.4f, 3.5f});
     ASSERT_TRUE(Won(played, 2));
     auto green = [](int r, int g, int b) { return g > 180 && g > r + 60 && g > b + 40; };
