@@ -8,6 +8,7 @@
 #include "engine/core/cFileStream.h"
 #include "engine/core/cLog.h"
 #include "engine/core/cStream.h"
+#include "engine/forms/cProfileWriter.h"
 #include "platform/system/Directory.h"
 
 namespace {
@@ -44,6 +45,8 @@ std::string GetProfileFolderPath(const std::string& fileName)
 
 bool DeleteProfileFile(const std::string& path)
 {
+    // A write still on its way would bring the file back.
+    cProfileWriter::FinishPending(path);
     if (platform::GetPathKind(path) == platform::PathKind::Missing)
         return true;
     if (DeleteFile(path))
@@ -54,6 +57,8 @@ bool DeleteProfileFile(const std::string& path)
 
 bool WriteProfileFileSafely(const std::string& path, cMemoryStream& bytes)
 {
+    // An older write still on its way would land over this one.
+    cProfileWriter::FinishPending(path);
     return SaveFileAtomically(path, bytes.GetBuffer(), bytes.GetSize());
 }
 
@@ -79,12 +84,28 @@ bool cProfile::Save()
     return true;
 }
 
+bool cProfile::SaveLater()
+{
+    std::string path;
+    GetFilePath(path);
+    cMemoryStream record;
+    WriteData(record);
+    if (record.HasFailed()) {
+        LOG_ERROR("Profile file %s not written: the record could not be built; the old file is kept", path.c_str());
+        return false;
+    }
+    const uint8_t* bytes = static_cast<const uint8_t*>(record.GetBuffer());
+    cProfileWriter::GetInstance()->Write(path, std::vector<uint8_t>(bytes, bytes + record.GetSize()));
+    return true;
+}
+
 void cProfile::WriteData(cStream&) {}
 
 bool cProfile::Load()
 {
     std::string path;
     GetFilePath(path);
+    cProfileWriter::FinishPending(path);
     if (platform::GetPathKind(path) != platform::PathKind::File)
         return false;
     cFileStream file(path, FILE_OPEN_EXISTING, FILE_ACCESS_READ, FILE_SHARE_READ_BIT);
