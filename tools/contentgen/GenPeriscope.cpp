@@ -3,8 +3,8 @@
 // lower left cell along the route to the clockmaker's window), the shutters
 // over that window, the four arrow buttons and the home button, the lamp's
 // green and red glass, the buttons' nudges and the lamp's glow, the crank's
-// whir "moving9loc", the close-up "location3_periscope" it is found in, and
-// the solution input: the route's 29 steps. Places come from the
+// whir "moving9loc", the close-up "location3_periscope" it is found in (and
+// its eyepiece once won), and the solution input: the route's 29 steps. Places come from the
 // hand-written scene.
 #include <algorithm>
 #include <array>
@@ -310,6 +310,24 @@ bool GeneratePeriscope(const Context& ctx)
     }
     Paste(closeUp, Lamp(0xFF30E050), int(hx(lamp.x)) - 24, int(hy(lamp.y)) - 24);
     ok &= WriteCloseUpView(ctx, "location3_periscope", closeUp);
+    // Once won the close-up's eyepiece shows the lit window: the view at the
+    // route's last cell, a disc as large as the hole.
+    const auto [lastRow, lastColumn] = kRoute.back();
+    const uint32_t disc = uint32_t(2 * kHole);
+    Image lit(disc, disc, 0);
+    for (uint32_t y = 0; y < disc; ++y)
+        for (uint32_t x = 0; x < disc; ++x) {
+            const float dx = float(x) + 0.5f - kHole, dy = kHole - float(y) - 0.5f;
+            if (std::hypot(dx, dy) >= kHole)
+                continue;
+            const float wx = holeX + dx + cell * float(lastColumn), wy = holeY + dy + cell * float(lastRow);
+            const int vx = int((wx - view.x) / kViewScale), vy = int(float(kViewH) - (wy - view.y) / kViewScale);
+            if (vx >= 0 && vy >= 0 && vx < int(kViewW) && vy < int(kViewH))
+                lit.At(x, y) = viewPicture.At(uint32_t(vx), uint32_t(vy));
+        }
+    ok &= WritePictureQuad(ctx.data + "/location3_periscope", "location3_periscope/", "location3_periscope_lit", lit, 0,
+                           0, disc, disc);
+
 
     // The route's 29 steps, each a click on its direction's button; a step
     // (0.4 s) ends before the next.

@@ -1,9 +1,12 @@
 <?xml version="1.0" encoding="UTF-8"?>
 <!-- The close-up of the observatory's periscope, over the room: a click on
-     its eyepiece opens the puzzle "periscope"; the frame's close button leaves. -->
+     its eyepiece opens the puzzle "periscope"; once won the eyepiece shows the lit window.
+     The frame's close button leaves. -->
 <resources>
 	<resource name="location3_periscope" type="scene_resource">
 		<geometry name="view" model="location3_periscope_view" tooltip="true" local="1 0 0 0 1 0 0 0 1 114 138 30"/>
+		<!-- The eyepiece once won: the clockmaker's lit window. -->
+		<geometry name="lit" model="location3_periscope_lit" ignore="true" visible="0" local="1 0 0 0 1 0 0 0 1 218 358 20"/>
 		<object name="border" ignore="true">
 			<button name="close" model="minigame_close" local="1 0 0 0 1 0 0 0 1 862 652 10"/>
 		</object>

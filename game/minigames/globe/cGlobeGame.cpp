@@ -98,7 +98,8 @@ void cGlobeGame::Show()
     motion.Play(kGlobeClip);
     motion.Stop(kRulerClip);
     motion.Stop(kGlobeClip);
-    m_globeTime = m_globeLength > 0 ? RandomUnit() * m_globeLength : 0.0f;
+    const float start = RandomUnit();
+    m_globeTime = m_globeLength > 0 ? start * m_globeLength : 0.0f;
     m_dragged = Dragged::None;
     m_rulerTime = 0;
     motion.SetTime(kGlobeClip, m_globeTime);

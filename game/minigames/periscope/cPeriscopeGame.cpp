@@ -1,5 +1,6 @@
 #include "game/minigames/periscope/cPeriscopeGame.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 

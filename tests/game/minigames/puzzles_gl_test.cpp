@@ -139,6 +139,7 @@ TEST(PuzzlesOnTheWindow, ThePeriscopeIsFoundInTheObservatoryAndFollowsItsTrailTo
     EXPECT_GT(Count(home, 320, 288, 340, 308, golden), 250);
     EXPECT_LT(Count(home, 295, 262, 345, 300, golden), 900);
     EXPECT_GT(Count(end, 295, 262, 345, 300, golden), 1200);
+    EXPECT_GT(Count(played.after, 295, 262, 345, 300, golden), 1200) << "the close-up's eyepiece once won";
     // At home the view reaches far right of the housing; the clip keeps it inside.
     EXPECT_LT(Count(home, 935, 60, 1020, 400, lawn), 20);
     // The lamp green on the trail throughout.
