@@ -1,6 +1,7 @@
 #include "engine/forms/cProfile.h"
 
 #include <cstdio>
+#include <vector>
 
 #include "engine/files/cDirectory.h"
 #include "engine/core/StringFunctions.h"
@@ -67,16 +68,23 @@ void cProfile::Reload()
     Load();
 }
 
-bool cProfile::Save()
+bool cProfile::BuildRecord(std::string& path, cMemoryStream& record)
 {
-    std::string path;
     GetFilePath(path);
-    cMemoryStream record;
     WriteData(record);
     if (record.HasFailed()) {
         LOG_ERROR("Profile file %s not written: the record could not be built; the old file is kept", path.c_str());
         return false;
     }
+    return true;
+}
+
+bool cProfile::Save()
+{
+    std::string path;
+    cMemoryStream record;
+    if (!BuildRecord(path, record))
+        return false;
     if (!WriteProfileFileSafely(path, record)) {
         LOG_ERROR("Profile file %s not written; the old file is kept", path.c_str());
         return false;
@@ -87,14 +95,10 @@ bool cProfile::Save()
 bool cProfile::SaveLater()
 {
     std::string path;
-    GetFilePath(path);
     cMemoryStream record;
-    WriteData(record);
-    if (record.HasFailed()) {
-        LOG_ERROR("Profile file %s not written: the record could not be built; the old file is kept", path.c_str());
+    if (!BuildRecord(path, record))
         return false;
-    }
-    const uint8_t* bytes = static_cast<const uint8_t*>(record.GetBuffer());
+    const uint8_t* bytes = record.GetBuffer();
     cProfileWriter::GetInstance()->Write(path, std::vector<uint8_t>(bytes, bytes + record.GetSize()));
     return true;
 }

@@ -60,6 +60,10 @@ public:
     static void ClearCurrent();
 
 private:
+    // The file path and the record in memory; false (logged) when the record
+    // could not be built.
+    bool BuildRecord(std::string& path, cMemoryStream& record);
+
     std::u16string m_name;
 };
 
