@@ -8,8 +8,8 @@
 //     the CPU-only device it costs next to nothing;
 //   - the bytes the program holds (as the allocator counts them) after 20
 //     changes against after the first one (bound 1.1): what a leak raises;
-//   - the live location forms after 20 changes against after the first one
-//     (bound 1.0);
+//   - the live location forms beyond the current location's own (itself and
+//     its sublocations) after 20 changes and after the first one (bound 0);
 //   - the resident memory beside them, printed without a bound: it also grows
 //     as pages are first touched and stay with the process, such as the sound
 //     device's 40 pooled ring buffers, handed out round-robin, and what the
@@ -60,20 +60,31 @@ double LiveBytes()
     return double(info.uordblks) + double(info.hblkhd);
 }
 
+cLocationForm* Current()
+{
+    return dynamic_cast<cLocationForm*>(cLocationInterface::sCurrent.Get());
+}
+
+// A location's own forms: itself and its sublocations, theirs included.
+int OwnForms(const cLocationForm* location)
+{
+    int forms = location ? 1 : 0;
+    if (location)
+        for (const cObjectWatch<cLocationForm>& sublocation : location->GetSublocations())
+            forms += OwnForms(sublocation.Get());
+    return forms;
+}
+
 struct Held {
     double resident = 0;
     double live = 0;
-    int locations = 0;
+    // Live location forms beyond the current location's own.
+    int extraLocations = 0;
 };
 
 Held Measure()
 {
-    return Held{ResidentBytes(), LiveBytes(), cLocationForm::GetLiveCount()};
-}
-
-cLocationForm* Current()
-{
-    return dynamic_cast<cLocationForm*>(cLocationInterface::sCurrent.Get());
+    return Held{ResidentBytes(), LiveBytes(), cLocationForm::GetLiveCount() - OwnForms(Current())};
 }
 
 double Frame()
@@ -171,12 +182,13 @@ bool Run(const std::string& device, const std::string& sample)
                     ("live heap bytes (" + device + ")").c_str(), kChanges, afterAll.live / 1e6, afterFirst.live / 1e6,
                     liveRatio, kMemoryBound, liveRatio <= kMemoryBound ? "ok" : "OVER");
         within &= liveRatio <= kMemoryBound;
-        const bool sameForms = afterAll.locations == afterFirst.locations;
-        std::printf("%-46s after %2d changes %7d     after 1 %7d     cost ratio %6.3f  (bound 1.00: %s)\n",
-                    ("live location forms (" + device + ")").c_str(), kChanges, afterAll.locations,
-                    afterFirst.locations, afterFirst.locations ? double(afterAll.locations) / afterFirst.locations : 0.0,
-                    sameForms ? "ok" : "OVER");
-        within &= sameForms;
+        // The two locations have different numbers of sublocations: what is
+        // compared is the forms beyond the current location's own.
+        const bool noneLeft = afterAll.extraLocations == 0 && afterFirst.extraLocations == 0;
+        std::printf("%-46s after %2d changes %7d     after 1 %7d     (bound 0: %s)\n",
+                    ("location forms beyond the current (" + device + ")").c_str(), kChanges,
+                    afterAll.extraLocations, afterFirst.extraLocations, noneLeft ? "ok" : "OVER");
+        within &= noneLeft;
         std::printf("%-46s after %2d changes %7.1f MB  after 1 %7.1f MB  ratio %6.3f  (no bound)\n",
                     ("resident memory (" + device + ")").c_str(), kChanges, afterAll.resident / 1e6,
                     afterFirst.resident / 1e6, afterAll.resident / afterFirst.resident);

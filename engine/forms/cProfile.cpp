@@ -1,6 +1,7 @@
 #include "engine/forms/cProfile.h"
 
 #include <cstdio>
+#include <vector>
 
 #include "engine/files/cDirectory.h"
 #include "engine/core/StringFunctions.h"
@@ -8,6 +9,7 @@
 #include "engine/core/cFileStream.h"
 #include "engine/core/cLog.h"
 #include "engine/core/cStream.h"
+#include "engine/forms/cProfileWriter.h"
 #include "platform/system/Directory.h"
 
 namespace {
@@ -44,6 +46,8 @@ std::string GetProfileFolderPath(const std::string& fileName)
 
 bool DeleteProfileFile(const std::string& path)
 {
+    // A write still on its way would bring the file back.
+    cProfileWriter::FinishPending(path);
     if (platform::GetPathKind(path) == platform::PathKind::Missing)
         return true;
     if (DeleteFile(path))
@@ -54,6 +58,8 @@ bool DeleteProfileFile(const std::string& path)
 
 bool WriteProfileFileSafely(const std::string& path, cMemoryStream& bytes)
 {
+    // An older write still on its way would land over this one.
+    cProfileWriter::FinishPending(path);
     return SaveFileAtomically(path, bytes.GetBuffer(), bytes.GetSize());
 }
 
@@ -62,20 +68,38 @@ void cProfile::Reload()
     Load();
 }
 
-bool cProfile::Save()
+bool cProfile::BuildRecord(std::string& path, cMemoryStream& record)
 {
-    std::string path;
     GetFilePath(path);
-    cMemoryStream record;
     WriteData(record);
     if (record.HasFailed()) {
         LOG_ERROR("Profile file %s not written: the record could not be built; the old file is kept", path.c_str());
         return false;
     }
+    return true;
+}
+
+bool cProfile::Save()
+{
+    std::string path;
+    cMemoryStream record;
+    if (!BuildRecord(path, record))
+        return false;
     if (!WriteProfileFileSafely(path, record)) {
         LOG_ERROR("Profile file %s not written; the old file is kept", path.c_str());
         return false;
     }
+    return true;
+}
+
+bool cProfile::SaveLater()
+{
+    std::string path;
+    cMemoryStream record;
+    if (!BuildRecord(path, record))
+        return false;
+    const uint8_t* bytes = record.GetBuffer();
+    cProfileWriter::GetInstance()->Write(path, std::vector<uint8_t>(bytes, bytes + record.GetSize()));
     return true;
 }
 
@@ -85,6 +109,7 @@ bool cProfile::Load()
 {
     std::string path;
     GetFilePath(path);
+    cProfileWriter::FinishPending(path);
     if (platform::GetPathKind(path) != platform::PathKind::File)
         return false;
     cFileStream file(path, FILE_OPEN_EXISTING, FILE_ACCESS_READ, FILE_SHARE_READ_BIT);

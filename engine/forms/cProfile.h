@@ -28,11 +28,16 @@ public:
     // when the record could not be built or the file not written; the old
     // file then stays whole.
     virtual bool Save();
+    // Builds the record now and hands its bytes to the profile writer's
+    // thread (cProfileWriter.h), which writes them as Save does; a failed
+    // file write is logged there. False (logged) when the record could not
+    // be built; nothing is handed over then.
+    virtual bool SaveLater();
     // Writes the record; the base writes nothing. A writer that cannot
     // finish marks the stream failed, and nothing reaches the file.
     virtual void WriteData(cStream& stream);
-    // Reads the profile file when it exists; true when it was read. A missing
-    // file leaves the record as it is.
+    // Reads the profile file when it exists (after its pending write); true
+    // when it was read. A missing file leaves the record as it is.
     virtual bool Load();
     // Reads the record; the base reads nothing. The stream holds the whole
     // file; a reader must not trust counts beyond the bytes left.
@@ -55,6 +60,10 @@ public:
     static void ClearCurrent();
 
 private:
+    // The file path and the record in memory; false (logged) when the record
+    // could not be built.
+    bool BuildRecord(std::string& path, cMemoryStream& record);
+
     std::u16string m_name;
 };
 
@@ -68,8 +77,10 @@ std::string GetProfileFolderPath(const std::string& fileName);
 // Profile files and the list are small; a larger file is corrupt and never
 // read into memory.
 constexpr uint32_t kMaxProfileFileBytes = 64u << 20;
-// Removes a file when there is one; a failure is logged (false).
+// Removes a file when there is one, after its pending write; a failure is
+// logged (false).
 bool DeleteProfileFile(const std::string& path);
 // Writes bytes to path through a temporary file that is flushed and renamed
-// over it; false (logged) when anything fails, the old file then stays whole.
+// over it, after the file's pending write; false (logged) when anything
+// fails, the old file then stays whole.
 bool WriteProfileFileSafely(const std::string& path, cMemoryStream& bytes);

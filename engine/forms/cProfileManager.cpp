@@ -5,6 +5,7 @@
 #include "engine/core/cFileStream.h"
 #include "engine/core/cLog.h"
 #include "engine/core/cStream.h"
+#include "engine/forms/cProfileWriter.h"
 #include "platform/system/Directory.h"
 
 namespace {
@@ -66,6 +67,8 @@ void cProfileManager::DeleteAll()
 
 void cProfileManager::DeleteAllFiles()
 {
+    // A file still being written would be missed by the listing and come back.
+    cProfileWriter::FinishPending();
     DeleteProfileFile(GetListPath());
     std::vector<std::string> folders;
     std::vector<cFilePath> files;
@@ -219,6 +222,9 @@ bool cProfileManager::RenameProfile(const std::u16string& oldName, const std::u1
     profile->GetFilePath(oldPath);
     profile->SetName(newName);
     profile->GetFilePath(newPath);
+    // The file moves whole: no write of either name may still land.
+    cProfileWriter::FinishPending(oldPath);
+    cProfileWriter::FinishPending(newPath);
     if (platform::GetPathKind(oldPath) == platform::PathKind::File) {
         if (RenameFile(oldPath, newPath) != 0) {
             LOG_ERROR("Profile \"%s\" not renamed: its file %s could not be moved", Printable(oldName).c_str(),

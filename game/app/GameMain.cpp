@@ -8,6 +8,7 @@
 #include "engine/core/cLog.h"
 #include "engine/crash/CrashHandler.h"
 #include "engine/forms/cProfileManager.h"
+#include "engine/forms/cProfileWriter.h"
 #include "engine/gui/cCursorManager.h"
 #include "engine/input/cInputManager.h"
 #include "engine/math/Random.h"
@@ -73,8 +74,10 @@ void DeleteCurrentLocation()
         return;
     cSceneManager* scene = cSceneManager::GetInstance();
     std::lock_guard<std::recursive_mutex> lock(scene->GetLock());
-    // Its destructor saves it into the profile.
+    // Its destructor saves it into the profile; the file is on the disk
+    // when this returns.
     delete current->GetForm();
+    cProfileWriter::FinishPending();
 }
 
 int GameMain(const cAppParams* params)

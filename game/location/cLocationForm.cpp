@@ -783,7 +783,9 @@ void cLocationForm::SaveToProgress()
     for (const cObjectWatch<cLocationForm>& sublocation : m_sublocations)
         if (cLocationForm* form = sublocation.Get())
             form->SaveToProgress();
-    progress->Save();
+    // The bytes are built here; the file is written on the profile writer's
+    // thread, so a change's frames never wait for the disk.
+    progress->SaveLater();
 }
 
 void cLocationForm::FillObjectState(cObjectState& state, cObject* object)

@@ -1,5 +1,6 @@
 // Player profiles: the list file byte for byte, profile file names, the list
-// operations, corrupt list files, and writes that fail.
+// operations, corrupt list files, writes that fail, and writes handed to the
+// profile writer's thread (also run under ThreadSanitizer).
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <sys/stat.h>
@@ -9,12 +10,16 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <mutex>
+#include <thread>
 
 #include "engine/core/cConfigManager.h"
 #include "support/byte_writer.h"
 #include "support/log_catcher.h"
 #include "engine/core/cStream.h"
 #include "engine/forms/cProfileManager.h"
+#include "engine/forms/cProfileWriter.h"
+#include "support/bounded_wait.h"
 
 namespace fs = std::filesystem;
 
@@ -67,6 +72,45 @@ cProfile* CreateTestProgress()
     return new TestProgress;
 }
 
+// Holds every write of the profile writer back until released, and counts
+// the writes it let through.
+class WriteGate {
+public:
+    WriteGate()
+    {
+        cProfileWriter::GetInstance()->SetWriteGate([this] {
+            std::unique_lock<std::mutex> hold(m_lock);
+            ++m_entered;
+            m_changed.notify_all();
+            m_changed.wait(hold, [this] { return m_released; });
+        });
+    }
+    ~WriteGate()
+    {
+        Release();
+        cProfileWriter::FinishPending();
+        if (cProfileWriter::HasInstance())
+            cProfileWriter::GetInstance()->SetWriteGate(nullptr);
+    }
+    int Entered()
+    {
+        std::lock_guard<std::mutex> hold(m_lock);
+        return m_entered;
+    }
+    void Release()
+    {
+        std::lock_guard<std::mutex> hold(m_lock);
+        m_released = true;
+        m_changed.notify_all();
+    }
+
+private:
+    std::mutex m_lock;
+    std::condition_variable m_changed;
+    int m_entered = 0;
+    bool m_released = false;
+};
+
 using kit::ByteWriter;
 using kit::CaptureLog;
 
@@ -83,6 +127,7 @@ protected:
     }
     void TearDown() override
     {
+        cProfileWriter::FinishPending();
         chmod(folder.c_str(), 0700);
         std::error_code ignored;
         fs::remove_all(folder, ignored);
@@ -460,6 +505,102 @@ TEST_F(Profiles, AReadOnlyFolderKeepsTheOldFile)
     std::string log = CaptureLog([&] { EXPECT_FALSE(Profile(u"A")->Save()); });
     EXPECT_NE(log.find("65.profile"), std::string::npos);
     EXPECT_EQ(Read("65.profile"), profile);
+}
+
+TEST_F(Profiles, AWriteOnItsWayIsFinishedBeforeTheFileIsReadWrittenMovedOrDeleted)
+{
+    struct Case {
+        const char* what;
+        // Runs on a thread of its own while the write is held back.
+        std::function<void()> act;
+        std::function<void()> check;
+    };
+    const Bytes queued = ByteWriter().U32(6).Raw("queued").bytes;
+    const Case cases[] = {
+        {"load",
+         [this] { Profile(u"A")->Load(); },
+         [this] { EXPECT_EQ(Profile(u"A")->record, "queued"); }},
+        {"save",
+         [this] {
+             Profile(u"A")->record = "newest";
+             EXPECT_TRUE(Profile(u"A")->Save());
+         },
+         [this] { EXPECT_EQ(Read("65.profile"), ByteWriter().U32(6).Raw("newest").bytes); }},
+        {"delete",
+         [this] { EXPECT_TRUE(M()->DeleteProfile(u"A")); },
+         [this] { EXPECT_FALSE(Exists("65.profile")); }},
+        {"rename",
+         [this] { EXPECT_TRUE(M()->RenameProfile(u"A", u"C")); },
+         [&] {
+             EXPECT_FALSE(Exists("65.profile"));
+             EXPECT_EQ(Read("67.profile"), queued);
+         }},
+        {"another version",
+         [this] { M()->Init(&CreateTestProgress, 18); },
+         [this] {
+             EXPECT_FALSE(Exists("65.profile"));
+             EXPECT_FALSE(Exists("66.profile"));
+         }},
+        {"exit", [] { delete cProfileWriter::GetInstance(); },
+         [&] { EXPECT_EQ(Read("65.profile"), queued); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        MakeTwoProfiles();
+        {
+            WriteGate gate;
+            Profile(u"A")->record = "queued";
+            ASSERT_TRUE(Profile(u"A")->SaveLater());
+            Profile(u"A")->record = "stale in memory";
+            ASSERT_TRUE(kit::WaitUntil([&] { return gate.Entered() == 1; }));
+            std::thread act([&] { c.act(); });
+            // The act waits for the write before it touches the file.
+            EXPECT_TRUE(kit::WaitUntil([&] {
+                return !cProfileWriter::HasInstance() || cProfileWriter::GetInstance()->GetWaitingCount() == 1;
+            }));
+            gate.Release();
+            act.join();
+        }
+        c.check();
+        delete M();
+        for (const char* name : {"65.profile", "66.profile", "67.profile", "profiles.data"})
+            fs::remove(Path(name));
+    }
+}
+
+TEST_F(Profiles, TheWriterWritesTheLatestBytesInOrderAndLogsWhatFails)
+{
+    MakeTwoProfiles();
+    {
+        WriteGate gate;
+        Profile(u"A")->record = "first";
+        ASSERT_TRUE(Profile(u"A")->SaveLater());
+        ASSERT_TRUE(kit::WaitUntil([&] { return gate.Entered() == 1; }));
+        // Handed over while the first is being written: only the last is written, after it.
+        for (const char* record : {"second", "third", "last"}) {
+            Profile(u"A")->record = record;
+            ASSERT_TRUE(Profile(u"A")->SaveLater());
+        }
+        gate.Release();
+        cProfileWriter::FinishPending();
+        EXPECT_EQ(gate.Entered(), 2);
+    }
+    EXPECT_EQ(Read("65.profile"), ByteWriter().U32(4).Raw("last").bytes);
+
+    // A record that cannot be built is never handed over.
+    const Bytes before = Read("65.profile");
+    g_failNextWrite = true;
+    std::string log = CaptureLog([&] { EXPECT_FALSE(Profile(u"A")->SaveLater()); });
+    EXPECT_NE(log.find("65.profile"), std::string::npos);
+    // A file the thread cannot write keeps its old bytes and is logged.
+    fs::create_directory(Path("65.profile.tmp"));
+    Profile(u"A")->record = "lost?";
+    log = CaptureLog([&] {
+        EXPECT_TRUE(Profile(u"A")->SaveLater());
+        cProfileWriter::FinishPending();
+    });
+    EXPECT_NE(log.find("65.profile"), std::string::npos);
+    EXPECT_EQ(Read("65.profile"), before);
 }
 
 TEST_F(Profiles, DestroyingTheManagerSavesNothingAndLeavesNoCurrentProfile)

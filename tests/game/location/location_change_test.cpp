@@ -26,14 +26,14 @@ namespace {
 
 using namespace locationtest;
 
-// A progress that counts its file writes.
+// A progress that counts its file writes (handed to the profile writer).
 class CountingProgress : public cGameProgress {
 public:
     int saves = 0;
-    bool Save() override
+    bool SaveLater() override
     {
         ++saves;
-        return cGameProgress::Save();
+        return cGameProgress::SaveLater();
     }
 };
 
