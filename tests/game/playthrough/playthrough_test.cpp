@@ -22,6 +22,7 @@
 #include "engine/forms/cEditBoxForm.h"
 #include "engine/forms/cMessageBoxes.h"
 #include "engine/forms/cProfileManager.h"
+#include "engine/forms/cProfileWriter.h"
 #include "engine/graphics/GraphicsResourceKinds.h"
 #include "engine/graphics/cGraphicsText.h"
 #include "engine/gui/WidgetTypes.h"
@@ -417,6 +418,9 @@ protected:
     // The saved progress of the one profile in the user folder.
     bool ReadSavedProgress(cGameProgressFields& out)
     {
+        // The last saves may still be on the writer's thread: the file is read
+        // from outside the program, so wait for them as the program would.
+        cProfileWriter::FinishPending();
         for (const auto& entry : fs::recursive_directory_iterator(m_home.Path()))
             if (entry.path().extension() == ".profile") {
                 const std::string bytes = kit::ReadText(entry.path().string());
