@@ -175,13 +175,19 @@ public:
         else
             RadixSort(m_apart, m_setApart, m_room);
         // Merged from the back: the kept keys move up into the room the
-        // ones set apart left.
+        // ones set apart left, each stretch above a key set apart (one found
+        // by a binary search) in one move; a key set apart goes after the
+        // kept ones of its depth.
+        DepthKey* const keys = m_keys;
+        const auto below = [](uint32_t key, const DepthKey& k) { return key < k.key; };
         size_t w = n, i = m_kept, j = m_setApart;
         while (j > 0) {
-            if (i > 0 && m_keys[i - 1].key > m_apart[j - 1].key)
-                m_keys[--w] = m_keys[--i];
-            else
-                m_keys[--w] = m_apart[--j];
+            const DepthKey a = m_apart[--j];
+            const size_t above = size_t(std::upper_bound(keys, keys + i, a.key, below) - keys);
+            w -= i - above;
+            std::memmove(keys + w, keys + above, (i - above) * sizeof(DepthKey));
+            i = above;
+            keys[--w] = a;
         }
         return n;
     }
@@ -459,16 +465,29 @@ void cParticleSystem::Update(float dt)
     // straight to the radix sort; every so often the merge is tried again.
     const bool expectFar = m_farSorts > 0 && m_farSorts % kRetryMergeEvery != 0;
     DepthSorter sorter(keys, listed, m_sortScratch, expectFar);
-    sorter.AddAll(listed, [&](size_t i, DepthKey& k) __attribute__((always_inline)) {
+    // The dead go to a buffer of their own and their count to a local: the
+    // loop then calls nothing and writes nothing else the compiler would
+    // have to reload the lanes' addresses after.
+    if (m_freedNow.size() < listed)
+        m_freedNow.resize(listed);
+    uint32_t* const freed = m_freedNow.data();
+    const uint8_t* const turned = m_lanes.turned.data();
+    size_t freedCount = 0;
+    uint32_t turnedDead = 0;
+    const auto next = [keys, alive, slotKeys, freed, turned, &freedCount, &turnedDead](
+                          size_t i, DepthKey& k) __attribute__((always_inline)) {
         const uint32_t slot = keys[i].index;
         if (alive[slot]) {
             k = DepthKey{slotKeys[slot], slot};
             return true;
         }
-        m_freeSlots.push_back(slot);
-        m_turnedAlive -= m_lanes.turned[slot];
+        freed[freedCount++] = slot;
+        turnedDead += turned[slot];
         return false;
-    });
+    };
+    sorter.AddAll(listed, next);
+    m_freeSlots.insert(m_freeSlots.end(), freed, freed + freedCount);
+    m_turnedAlive -= turnedDead;
     const size_t kept = sorter.Finish();
     m_farSorts = sorter.WentFar() ? m_farSorts + 1 : 0;
     m_depthKeys.resize(kept);

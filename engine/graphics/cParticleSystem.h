@@ -164,6 +164,7 @@ private:
     ParticleAxes m_axes;                  // the camera's as of the last update
     uint32_t m_slotsUsed = 0;             // slots handed out so far (free ones included)
     std::vector<uint32_t> m_freeSlots;    // most recently freed last
+    std::vector<uint32_t> m_freedNow;     // the slots an update frees, in order
     uint32_t m_turnedAlive = 0;           // live particles born at a turned emitter
     // The draw order: each live particle's slot with its depth key (last
     // frame's order, the ones born since after it).
