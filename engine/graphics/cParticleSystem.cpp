@@ -114,12 +114,67 @@ public:
     template <class Next>
     void AddAll(size_t count, Next&& next)
     {
+        AddRange(0, count, next);
+    }
+
+    // Adds the keys of the listed slots, each slot's key from slotKeys,
+    // those not alive given to dead instead (in order). Runs of four live
+    // keys in order go in at once, with one test and no jump between them.
+    template <class Dead>
+    void AddListed(size_t count, const DepthKey* listed, const uint8_t* alive, const uint32_t* slotKeys, Dead&& dead)
+    {
+        const auto next = [listed, alive, slotKeys, &dead](size_t i, DepthKey& k) __attribute__((always_inline)) {
+            const uint32_t slot = listed[i].index;
+            if (alive[slot]) {
+                k = DepthKey{slotKeys[slot], slot};
+                return true;
+            }
+            dead(slot);
+            return false;
+        };
+        size_t i = 0;
+        if (!m_digits) {
+            DepthKey* const keys = m_keys;
+            size_t kept = m_kept;
+            uint32_t last = m_last;
+            while (i + 4 <= count && !m_far) {
+                const uint32_t s0 = listed[i].index, s1 = listed[i + 1].index;
+                const uint32_t s2 = listed[i + 2].index, s3 = listed[i + 3].index;
+                const uint32_t k0 = slotKeys[s0], k1 = slotKeys[s1], k2 = slotKeys[s2], k3 = slotKeys[s3];
+                const bool live = (alive[s0] & alive[s1] & alive[s2] & alive[s3]) != 0;
+                if (live & (last <= k0) & (k0 <= k1) & (k1 <= k2) & (k2 <= k3)) {
+                    keys[kept] = DepthKey{k0, s0};
+                    keys[kept + 1] = DepthKey{k1, s1};
+                    keys[kept + 2] = DepthKey{k2, s2};
+                    keys[kept + 3] = DepthKey{k3, s3};
+                    kept += 4;
+                    last = k3;
+                    i += 4;
+                    continue;
+                }
+                m_kept = kept;
+                m_last = last;
+                AddRange(i, i + 1, next);
+                kept = m_kept;
+                last = m_last;
+                ++i;
+            }
+            m_kept = kept;
+            m_last = last;
+        }
+        AddRange(i, count, next);
+    }
+
+    // Adds the keys next(i) gives for i = first .. end - 1.
+    template <class Next>
+    void AddRange(size_t first, size_t end, Next&& next)
+    {
         DepthKey* const keys = m_keys;
         DepthKey* const apart = m_apart;
         if (m_digits) {
             DigitCounts<11>& digits = *m_digits;
             size_t gathered = m_setApart;
-            for (size_t i = 0; i < count; ++i) {
+            for (size_t i = first; i < end; ++i) {
                 DepthKey k;
                 if (!next(i, k))
                     continue;
@@ -132,7 +187,7 @@ public:
         size_t kept = m_kept, setApart = m_setApart;
         uint32_t last = m_last;
         bool far = m_far;
-        for (size_t i = 0; i < count; ++i) {
+        for (size_t i = first; i < end; ++i) {
             DepthKey k;
             if (!next(i, k))
                 continue;
@@ -474,18 +529,10 @@ void cParticleSystem::Update(float dt)
     const uint8_t* const turned = m_lanes.turned.data();
     size_t freedCount = 0;
     uint32_t turnedDead = 0;
-    const auto next = [keys, alive, slotKeys, freed, turned, &freedCount, &turnedDead](
-                          size_t i, DepthKey& k) __attribute__((always_inline)) {
-        const uint32_t slot = keys[i].index;
-        if (alive[slot]) {
-            k = DepthKey{slotKeys[slot], slot};
-            return true;
-        }
+    sorter.AddListed(listed, keys, alive, slotKeys, [&](uint32_t slot) __attribute__((always_inline)) {
         freed[freedCount++] = slot;
         turnedDead += turned[slot];
-        return false;
-    };
-    sorter.AddAll(listed, next);
+    });
     m_freeSlots.insert(m_freeSlots.end(), freed, freed + freedCount);
     m_turnedAlive -= turnedDead;
     const size_t kept = sorter.Finish();

@@ -293,19 +293,23 @@ TEST_F(ParticleBatch, TheTurnedSquareFollowsTheRotationMatrixOverAWideRangeOfAng
 
 TEST_F(ParticleBatch, ASystemWhoseParticlesDieAndAreBornAgainKeepsEveryLiveParticleOnceInDepthOrder)
 {
-    // About 1,300 alive, and a crowd of over 10,000 whose depths cross so
-    // much from frame to frame that each frame's order is sorted afresh.
+    // About 1,300 alive, a crowd of over 10,000 whose depths cross so much
+    // from frame to frame that each frame's order is sorted afresh, and
+    // 2,000 born at once whose order changes a little every frame.
     struct Case {
         const char* name;
         int32_t burst;
+        float window;
         int frames;
         size_t fewestAtMost;
     };
-    const Case cases[] = {{"spinning", 40, 240, 1000}, {"crowd", 400, 80, 9000}};
+    const Case cases[] = {
+        {"spinning", 40, 100.0f, 240, 1000}, {"crowd", 400, 100.0f, 80, 9000}, {"born at once", 2000, 0.005f, 80, 1999}};
     ParticleSystemData d = Spinning();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         d.burstCount = c.burst;
+        d.windowLength = c.window;
         cParticleSystem system(d);
         system.Play("loop");
         size_t most = 0;

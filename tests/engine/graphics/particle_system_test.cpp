@@ -10,6 +10,7 @@
 #include <functional>
 #include <limits>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -519,6 +520,65 @@ TEST_F(ParticleSystemTest, DepthSortPutsNumbersFirstAndKeepsEveryParticle)
     }
     for (size_t i = numbers; i < list.size(); ++i) {
         EXPECT_TRUE(std::isnan(list[i]->GetVertices()[0].z));
+    }
+}
+
+TEST_F(ParticleSystemTest, DepthSortOfListsNearlyInOrderKeepsEveryParticleOnceInOrder)
+{
+    // Lists mostly in order with a few keys out of place, the ones set apart
+    // merged back (by moving the kept ones between them), or too many.
+    const auto ascending = [](int n, float step) {
+        std::vector<float> z;
+        for (int i = 0; i < n; ++i)
+            z.push_back(step * float(i));
+        return z;
+    };
+    struct Case {
+        const char* name;
+        std::vector<float> depths;
+    };
+    std::vector<Case> cases;
+    std::vector<float> z = ascending(300, 0.5f);
+    std::rotate(z.begin(), z.end() - 1, z.end());
+    cases.push_back({"the deepest first", z});
+    z = ascending(300, 0.5f);
+    std::rotate(z.begin(), z.begin() + 1, z.end());
+    cases.push_back({"the nearest last", z});
+    z = ascending(300, 1.0f);
+    for (size_t i = 0; i < z.size(); i += 7)
+        z[i] = std::floor(z[i] / 16.0f) * 16.0f;  // equal to others, far back
+    cases.push_back({"every seventh back among equal depths", z});
+    z = ascending(300, 0.25f);
+    for (size_t i = 5; i + 1 < z.size(); i += 9)
+        std::swap(z[i], z[i + 1]);
+    cases.push_back({"neighbours swapped", z});
+    z = ascending(300, 0.5f);
+    std::reverse(z.begin(), z.end());
+    cases.push_back({"reversed", z});
+
+    ParticleSystemData d = Fountain();
+    d.speedBase = 0.0f;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::unique_ptr<Particle>> owned;
+        std::vector<Particle*> list;
+        for (float depth : c.depths) {
+            matrix at;
+            MatrixTranslation(at, vector3(0, 0, depth));
+            owned.push_back(std::make_unique<Particle>());
+            owned.back()->Init(d, at, vector3());
+            owned.back()->Update(0.1f);
+            list.push_back(owned.back().get());
+        }
+        cParticleSystem::SortByDepth(list);
+        ASSERT_EQ(list.size(), c.depths.size());
+        const std::set<Particle*> distinct(list.begin(), list.end());
+        EXPECT_EQ(distinct.size(), list.size());
+        std::vector<float> sorted = c.depths;
+        std::sort(sorted.begin(), sorted.end());
+        for (size_t i = 0; i < list.size(); ++i) {
+            ASSERT_EQ(list[i]->GetVertices()[0].z, sorted[i]) << i;
+        }
     }
 }
 
