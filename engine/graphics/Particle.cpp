@@ -109,22 +109,25 @@ void Particle::Init(const ParticleSystemData& d, const matrix& emitter, const ve
     m_nextKey = m_previousKey = 0;
     m_age = 0.0f;
 
-    // One statement per draw: the order of the draws is part of the result.
-    const float lifetimeRandom = RandomRange(-1.0f, 1.0f);
+    // The eight draws in their order (the order is part of the result):
+    // lifetime, spread, angle, spin, polar angle, azimuth, size, speed.
+    float drawn[8];
+    RandomRanges(-1.0f, 1.0f, drawn, 8);
+    const float lifetimeRandom = drawn[0];
     m_lifetime = d.lifetimeBase * (1.0f + d.lifetimeVariation * lifetimeRandom);
 
-    const float spread = RandomRange(-1.0f, 1.0f);
+    const float spread = drawn[1];
 
-    const float angleRandom = RandomRange(-1.0f, 1.0f);
+    const float angleRandom = drawn[2];
     m_angle = d.angleBase * (1.0f + d.angleVariation * angleRandom);
 
-    const float spinRandom = RandomRange(-1.0f, 1.0f);
+    const float spinRandom = drawn[3];
     const float q = (1.0f + d.spinVariation * spinRandom) * float(d.spinBase) * d.spinScale;
     m_spin = std::fabs(q) >= 1e-5f ? kPi / q : 0.0f;  // also 0 for a q that is not a number
 
-    const float polarRandom = RandomRange(-1.0f, 1.0f);
+    const float polarRandom = drawn[4];
     const float a = d.polarAngle + d.polarSpread * polarRandom;
-    const float azimuthRandom = RandomRange(-1.0f, 1.0f);
+    const float azimuthRandom = drawn[5];
     const float b = d.azimuth + d.azimuthSpread * azimuthRandom;
     vector3 direction(std::sin(a) * std::cos(b), std::cos(a), std::sin(a) * std::sin(b));
     if (move.x == 0.0f && move.y == 0.0f && move.z == 0.0f) {
@@ -136,10 +139,10 @@ void Particle::Init(const ParticleSystemData& d, const matrix& emitter, const ve
         direction = way + direction;
     }
 
-    const float sizeRandom = RandomRange(-1.0f, 1.0f);
+    const float sizeRandom = drawn[6];
     m_size = d.sizeBase * (1.0f + d.sizeVariation * sizeRandom);
 
-    const float speedRandom = RandomRange(-1.0f, 1.0f);
+    const float speedRandom = drawn[7];
     m_speed = d.speedBase * 10.0f * (1.0f + d.speedVariation * speedRandom);
     m_velocity = direction * m_speed;
 
