@@ -183,7 +183,7 @@ private:
     std::vector<uint32_t> m_spareWords;
     std::vector<uint8_t> m_spareBytes;
     std::vector<ParticleDrawRecord> m_spareRecords;
-    static constexpr uint32_t kReorderFrames = 16;
+    static constexpr uint32_t kReorderFrames = 32;
     uint32_t m_framesSinceReorder = 0;
 
     // Copies of the particles for GetParticles, one per slot (made when
