@@ -172,7 +172,7 @@ private:
     std::vector<DepthKey> m_sortScratch;
     std::vector<uint32_t> m_slotKeys;     // each slot's depth key, written by the update
     uint32_t m_farSorts = 0;              // updates in a row whose order went far from the last
-    static constexpr uint32_t kRetryMergeEvery = 8;
+    static constexpr uint32_t kRetryMergeEvery = 32;
 
     // Lanes whose draw order jumps about are put back in draw order (then
     // updating and drawing walk memory in order), at most every so many
