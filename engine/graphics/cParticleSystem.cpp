@@ -109,8 +109,7 @@ public:
     }
 
     // Adds the keys next(i) gives for i = 0 .. count - 1 (those it gives;
-    // next returns false for none). The running numbers stay in locals:
-    // writing keys could otherwise change them as far as the compiler knows.
+    // next returns false for none).
     template <class Next>
     void AddAll(size_t count, Next&& next)
     {
@@ -165,7 +164,9 @@ public:
         AddRange(i, count, next);
     }
 
-    // Adds the keys next(i) gives for i = first .. end - 1.
+    // Adds the keys next(i) gives for i = first .. end - 1. The running
+    // numbers stay in locals: writing keys could otherwise change them as
+    // far as the compiler knows.
     template <class Next>
     void AddRange(size_t first, size_t end, Next&& next)
     {
