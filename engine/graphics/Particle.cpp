@@ -26,17 +26,23 @@ constexpr int32_t kInlineSinCosRangeBits = 0x46000000;  // 8192.0f
 
 // The polynomial part, for |x| within the inline range (a larger x is only
 // kept from overflowing the quadrant's conversion; its result is redone).
+// (The constants are shared with the eight-wide version, which must give the same bits.)
+constexpr float kTwoOverPi = 0.636619772f;
+constexpr float kQuadrantClamp = 1e6f;
+constexpr float kHalfPi[3] = {1.5703125f, 4.837512969970703125e-4f, 7.549789954891882e-8f};
+constexpr float kSine[3] = {-1.6666654611e-1f, 8.3321608736e-3f, -1.9515295891e-4f};
+constexpr float kCosine[3] = {4.166664568298827e-2f, -1.388731625493765e-3f, 2.443315711809948e-5f};
+
 [[gnu::always_inline]] inline void SinCosNear(float x, float& s, float& c)
 {
-    float scaled = x * 0.636619772f;
-    scaled = scaled > -1e6f ? (scaled < 1e6f ? scaled : 1e6f) : -1e6f;
+    float scaled = x * kTwoOverPi;
+    scaled = scaled > -kQuadrantClamp ? (scaled < kQuadrantClamp ? scaled : kQuadrantClamp) : -kQuadrantClamp;
     const int32_t q = int32_t(scaled + (scaled >= 0.0f ? 0.5f : -0.5f));
     const float qf = float(q);
-    const float r = ((x - qf * 1.5703125f) - qf * 4.837512969970703125e-4f) - qf * 7.549789954891882e-8f;
+    const float r = ((x - qf * kHalfPi[0]) - qf * kHalfPi[1]) - qf * kHalfPi[2];
     const float r2 = r * r;
-    const float sine = r + r * r2 * (-1.6666654611e-1f + r2 * (8.3321608736e-3f + r2 * -1.9515295891e-4f));
-    const float cosine =
-        1.0f - 0.5f * r2 + r2 * r2 * (4.166664568298827e-2f + r2 * (-1.388731625493765e-3f + r2 * 2.443315711809948e-5f));
+    const float sine = r + r * r2 * (kSine[0] + r2 * (kSine[1] + r2 * kSine[2]));
+    const float cosine = 1.0f - 0.5f * r2 + r2 * r2 * (kCosine[0] + r2 * (kCosine[1] + r2 * kCosine[2]));
     const bool swap = (q & 1) != 0;
     const float sv = swap ? cosine : sine;
     const float cv = swap ? sine : cosine;
@@ -480,6 +486,245 @@ uint32_t WriteDrawRecordsFast(const ParticleLanes& l, uint32_t first, uint32_t n
     }
 }
 
+// k[0] + x (k[1] + x k[2]) for eight x.
+[[gnu::target("avx2"), gnu::always_inline]] inline __m256 Polynomial3(__m256 x, const float* k)
+{
+    return _mm256_add_ps(_mm256_set1_ps(k[0]),
+                         _mm256_mul_ps(x, _mm256_add_ps(_mm256_set1_ps(k[1]), _mm256_mul_ps(x, _mm256_set1_ps(k[2])))));
+}
+
+// v + acceleration x speed x dt x 10 for eight velocities v, stored back.
+[[gnu::target("avx2"), gnu::always_inline]] inline __m256 Accelerate(float* v, __m256 acceleration, __m256 speed,
+                                                                    __m256 dt)
+{
+    const __m256 w = _mm256_add_ps(
+        _mm256_loadu_ps(v),
+        _mm256_mul_ps(_mm256_mul_ps(_mm256_mul_ps(acceleration, speed), dt), _mm256_set1_ps(10.0f)));
+    _mm256_storeu_ps(v, w);
+    return w;
+}
+
+// SinCosNear for eight angles, operation for operation.
+[[gnu::target("avx2"), gnu::always_inline]] inline void SinCosNearWide(__m256 x, __m256& s, __m256& c)
+{
+    const __m256 scaled = _mm256_mul_ps(x, _mm256_set1_ps(kTwoOverPi));
+    const __m256 top = _mm256_set1_ps(kQuadrantClamp), bottom = _mm256_set1_ps(-kQuadrantClamp);
+    __m256 clamped = _mm256_blendv_ps(top, scaled, _mm256_cmp_ps(scaled, top, _CMP_LT_OQ));
+    clamped = _mm256_blendv_ps(bottom, clamped, _mm256_cmp_ps(scaled, bottom, _CMP_GT_OQ));
+    const __m256 halfStep = _mm256_blendv_ps(_mm256_set1_ps(-0.5f), _mm256_set1_ps(0.5f),
+                                             _mm256_cmp_ps(clamped, _mm256_setzero_ps(), _CMP_GE_OQ));
+    const __m256i q = _mm256_cvttps_epi32(_mm256_add_ps(clamped, halfStep));
+    const __m256 qf = _mm256_cvtepi32_ps(q);
+    const __m256 r = _mm256_sub_ps(_mm256_sub_ps(_mm256_sub_ps(x, _mm256_mul_ps(qf, _mm256_set1_ps(kHalfPi[0]))),
+                                                 _mm256_mul_ps(qf, _mm256_set1_ps(kHalfPi[1]))),
+                                   _mm256_mul_ps(qf, _mm256_set1_ps(kHalfPi[2])));
+    const __m256 r2 = _mm256_mul_ps(r, r);
+    const __m256 sine = _mm256_add_ps(r, _mm256_mul_ps(_mm256_mul_ps(r, r2), Polynomial3(r2, kSine)));
+    const __m256 cosine = _mm256_add_ps(_mm256_sub_ps(_mm256_set1_ps(1.0f), _mm256_mul_ps(_mm256_set1_ps(0.5f), r2)),
+                                        _mm256_mul_ps(_mm256_mul_ps(r2, r2), Polynomial3(r2, kCosine)));
+    const __m256i oneBit = _mm256_set1_epi32(1), twoBit = _mm256_set1_epi32(2);
+    const __m256 swap = _mm256_castsi256_ps(_mm256_cmpeq_epi32(_mm256_and_si256(q, oneBit), oneBit));
+    const __m256 sv = _mm256_blendv_ps(sine, cosine, swap);
+    const __m256 cv = _mm256_blendv_ps(cosine, sine, swap);
+    // Quadrant bit 2 (of q, of q + 1) moved to the sign bit.
+    s = _mm256_xor_ps(sv, _mm256_castsi256_ps(_mm256_slli_epi32(_mm256_and_si256(q, twoBit), 30)));
+    c = _mm256_xor_ps(cv, _mm256_castsi256_ps(_mm256_slli_epi32(_mm256_and_si256(_mm256_add_epi32(q, oneBit), twoBit), 30)));
+}
+
+// The whole update of the particles 0 .. count - 1, eight at a time, in
+// registers: what UpdateChunk gives (each expression in its order of
+// operations), with the depth keys and the draw records written on the
+// way, every lane read once. For at most eight colour keys. How many it
+// updated (a multiple of eight).
+[[gnu::target("avx2")]] uint32_t UpdateLanesAvx2(const ParticleLanes& l, uint32_t count, const ParticleSystemData& d,
+                                                 float dt, const TurnTerms& t)
+{
+    const uint32_t keyCount = uint32_t(d.colourKeys.size());
+    alignas(32) float lifeOfKey[8] = {}, channel[4][8] = {};
+    for (uint32_t k = 0; k < keyCount; ++k) {
+        lifeOfKey[k] = d.colourKeys[k].life;
+        for (int c = 0; c < 4; ++c)
+            channel[c][k] = d.colourKeys[k].colour[c];
+    }
+    const __m256 lifeTable = _mm256_load_ps(lifeOfKey);
+    __m256 channelTable[4];
+    for (int c = 0; c < 4; ++c)
+        channelTable[c] = _mm256_load_ps(channel[c]);
+    const __m256i keys = _mm256_set1_epi32(int32_t(keyCount));
+    const __m256i lastKey = _mm256_set1_epi32(int32_t(keyCount) - 1);
+
+    const __m256 zero = _mm256_setzero_ps(), one = _mm256_set1_ps(1.0f), halve = _mm256_set1_ps(0.5f);
+    const __m256 step = _mm256_set1_ps(dt), full = _mm256_set1_ps(255.0f);
+    const __m256 grow = _mm256_set1_ps(d.growTime), shrink = _mm256_set1_ps(d.shrinkTime);
+    const __m256 ax = _mm256_set1_ps(d.acceleration[0]), ay = _mm256_set1_ps(d.acceleration[1]),
+                 az = _mm256_set1_ps(d.acceleration[2]);
+    const __m256 lifetimeBase = _mm256_set1_ps(d.lifetimeBase);
+    const __m256 longest = _mm256_set1_ps(d.lifetimeBase + d.lifetimeVariation);
+    const __m256 rightZ = _mm256_set1_ps(t.right[2]), crossRightZ = _mm256_set1_ps(t.axisCrossRight[2]);
+    const __m256 upZ = _mm256_set1_ps(t.up[2]), crossUpZ = _mm256_set1_ps(t.axisCrossUp[2]);
+    const __m256 axisZ = _mm256_set1_ps(t.axis[2]);
+    const __m256 dotRight = _mm256_set1_ps(t.axisDotRight), dotUp = _mm256_set1_ps(t.axisDotUp);
+    const __m256i signs = _mm256_set1_epi32(int32_t(0x80000000u));
+    const __m256i magnitude = _mm256_set1_epi32(0x7FFFFFFF), range = _mm256_set1_epi32(kInlineSinCosRangeBits);
+    const bool turned = l.orientation[0] != nullptr;
+
+    uint32_t i = 0;
+    for (; i + 8 <= count; i += 8) {
+        // The size factor with the age before the update.
+        const __m256 a = _mm256_loadu_ps(l.age + i), life = _mm256_loadu_ps(l.lifetime + i);
+        const __m256 young = _mm256_cmp_ps(a, grow, _CMP_LT_OQ);
+        const __m256 raw = _mm256_blendv_ps(_mm256_div_ps(_mm256_sub_ps(life, a), shrink), _mm256_div_ps(a, grow), young);
+        __m256 factor = _mm256_blendv_ps(one, raw, _mm256_cmp_ps(raw, one, _CMP_LE_OQ));
+        factor = _mm256_and_ps(factor, _mm256_cmp_ps(raw, zero, _CMP_GE_OQ));
+        const __m256 whole = _mm256_andnot_ps(young, _mm256_cmp_ps(a, _mm256_sub_ps(life, shrink), _CMP_LE_OQ));
+        factor = _mm256_blendv_ps(factor, one, whole);
+        const __m256 h = _mm256_mul_ps(_mm256_mul_ps(factor, _mm256_loadu_ps(l.size + i)), halve);
+        const __m256 aged = _mm256_add_ps(a, step);
+        _mm256_storeu_ps(l.age + i, aged);
+
+        // Acceleration, then the step.
+        const __m256 speed = _mm256_loadu_ps(l.speed + i);
+        const __m256 vx = Accelerate(l.velocity[0] + i, ax, speed, step);
+        const __m256 vy = Accelerate(l.velocity[1] + i, ay, speed, step);
+        const __m256 vz = Accelerate(l.velocity[2] + i, az, speed, step);
+        const __m256 angle = _mm256_add_ps(_mm256_loadu_ps(l.angle + i), _mm256_mul_ps(_mm256_loadu_ps(l.spin + i), step));
+        _mm256_storeu_ps(l.angle + i, angle);
+        __m256 offset[3];
+        if (turned) {
+            const __m256 px = _mm256_mul_ps(vx, step), py = _mm256_mul_ps(vy, step), pz = _mm256_mul_ps(vz, step);
+            for (int e = 0; e < 3; ++e) {
+                const __m256 moved = _mm256_add_ps(_mm256_add_ps(_mm256_mul_ps(px, _mm256_loadu_ps(l.orientation[e] + i)),
+                                                                 _mm256_mul_ps(py, _mm256_loadu_ps(l.orientation[3 + e] + i))),
+                                                   _mm256_mul_ps(pz, _mm256_loadu_ps(l.orientation[6 + e] + i)));
+                offset[e] = _mm256_add_ps(_mm256_loadu_ps(l.offset[e] + i), moved);
+            }
+        } else {
+            const __m256 v[3] = {vx, vy, vz};
+            for (int e = 0; e < 3; ++e)
+                offset[e] = _mm256_add_ps(_mm256_loadu_ps(l.offset[e] + i), _mm256_mul_ps(v[e], step));
+        }
+        for (int e = 0; e < 3; ++e)
+            _mm256_storeu_ps(l.offset[e] + i, offset[e]);
+
+        // Sine and cosine; angles past the inline range (or not numbers) again one by one.
+        __m256 s = zero, c = one;
+        if (t.canTurn) {
+            SinCosNearWide(angle, s, c);
+            const __m256i far = _mm256_cmpgt_epi32(_mm256_and_si256(_mm256_castps_si256(angle), magnitude), range);
+            if (!_mm256_testz_si256(far, far)) {
+                alignas(32) float angles[8], sines[8], cosines[8];
+                _mm256_store_ps(angles, angle);
+                for (int j = 0; j < 8; ++j)
+                    SinCos(angles[j], sines[j], cosines[j]);
+                s = _mm256_load_ps(sines);
+                c = _mm256_load_ps(cosines);
+            }
+        }
+        if (l.sine)
+            _mm256_storeu_ps(l.sine + i, s);
+        if (l.cosine)
+            _mm256_storeu_ps(l.cosine + i, c);
+        if (l.half)
+            _mm256_storeu_ps(l.half + i, h);
+
+        // The z of vertex 0 and its key.
+        const __m256 k = _mm256_sub_ps(one, c);
+        const __m256 dr = _mm256_mul_ps(dotRight, k), du = _mm256_mul_ps(dotUp, k);
+        const __m256 rz = _mm256_mul_ps(
+            _mm256_add_ps(_mm256_add_ps(_mm256_mul_ps(rightZ, c), _mm256_mul_ps(crossRightZ, s)), _mm256_mul_ps(axisZ, dr)), h);
+        const __m256 uz = _mm256_mul_ps(
+            _mm256_add_ps(_mm256_add_ps(_mm256_mul_ps(upZ, c), _mm256_mul_ps(crossUpZ, s)), _mm256_mul_ps(axisZ, du)), h);
+        const __m256 spawnZ = _mm256_loadu_ps(l.spawn[2] + i);
+        const __m256 z = _mm256_sub_ps(_mm256_sub_ps(_mm256_add_ps(spawnZ, offset[2]), rz), uz);
+        if (l.firstDepth)
+            _mm256_storeu_ps(l.firstDepth + i, z);
+        if (l.depthKey) {
+            const __m256i bits = _mm256_castps_si256(z);
+            const __m256i key = _mm256_xor_si256(bits, _mm256_or_si256(_mm256_srai_epi32(bits, 31), signs));
+            const __m256i unordered = _mm256_castps_si256(_mm256_cmp_ps(z, z, _CMP_UNORD_Q));
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(l.depthKey + i), _mm256_or_si256(key, unordered));
+        }
+
+        // The fraction of the life the colour keys run over; alive while young enough.
+        const __m256 span = _mm256_blendv_ps(life, longest, _mm256_cmp_ps(life, lifetimeBase, _CMP_LT_OQ));
+        const __m256 fraction =
+            _mm256_blendv_ps(one, _mm256_div_ps(aged, span), _mm256_cmp_ps(span, zero, _CMP_GT_OQ));
+        const __m256i alive = _mm256_and_si256(_mm256_castps_si256(_mm256_cmp_ps(aged, life, _CMP_LT_OQ)), _mm256_set1_epi32(1));
+        const __m128i words = _mm_packs_epi32(_mm256_castsi256_si128(alive), _mm256_extracti128_si256(alive, 1));
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(l.alive + i), _mm_packs_epi16(words, words));
+
+        // The keys moved on past the fraction, then the colour between them.
+        __m256i colour;
+        if (keyCount == 0) {
+            colour = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(l.colour + i));
+        } else {
+            __m256i next = _mm256_min_epu32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(l.nextKey + i)), keys);
+            __m256i previous =
+                _mm256_min_epu32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(l.previousKey + i)), lastKey);
+            for (;;) {
+                const __m256i before = _mm256_cmpgt_epi32(keys, next);
+                const __m256 nextLife = _mm256_permutevar8x32_ps(lifeTable, next);
+                const __m256i past =
+                    _mm256_and_si256(before, _mm256_castps_si256(_mm256_cmp_ps(nextLife, fraction, _CMP_LT_OQ)));
+                if (_mm256_testz_si256(past, past))
+                    break;
+                previous = _mm256_blendv_epi8(previous, next, past);
+                next = _mm256_sub_epi32(next, past);
+            }
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(l.nextKey + i), next);
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(l.previousKey + i), previous);
+            const __m256i atEnd = _mm256_cmpeq_epi32(next, keys);
+            const __m256i onOne = _mm256_or_si256(atEnd, _mm256_cmpeq_epi32(next, previous));
+            const __m256i key = _mm256_blendv_epi8(next, previous, atEnd);
+            const __m256i lo = _mm256_blendv_epi8(previous, key, onOne);
+            const __m256i hi = _mm256_blendv_epi8(next, key, onOne);
+            const __m256 fromLife = _mm256_permutevar8x32_ps(lifeTable, lo);
+            const __m256 toLife = _mm256_permutevar8x32_ps(lifeTable, hi);
+            __m256 w = _mm256_div_ps(_mm256_sub_ps(fraction, fromLife), _mm256_sub_ps(toLife, fromLife));
+            w = _mm256_and_ps(w, _mm256_cmp_ps(w, zero, _CMP_GE_OQ));
+            w = _mm256_blendv_ps(w, one, _mm256_cmp_ps(w, one, _CMP_GT_OQ));
+            const __m256 same = _mm256_castsi256_ps(_mm256_cmpeq_epi32(lo, hi));
+            colour = _mm256_setzero_si256();
+            for (int e = 0; e < 4; ++e) {
+                const __m256 from = _mm256_permutevar8x32_ps(channelTable[e], lo);
+                const __m256 to = _mm256_permutevar8x32_ps(channelTable[e], hi);
+                __m256 v = _mm256_blendv_ps(_mm256_add_ps(from, _mm256_mul_ps(_mm256_sub_ps(to, from), w)), from, same);
+                v = _mm256_and_ps(v, _mm256_cmp_ps(v, zero, _CMP_GT_OQ));
+                v = _mm256_blendv_ps(one, v, _mm256_cmp_ps(v, one, _CMP_LT_OQ));
+                colour = _mm256_or_si256(_mm256_slli_epi32(colour, 8), _mm256_cvttps_epi32(_mm256_mul_ps(v, full)));
+            }
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(l.colour + i), colour);
+        }
+
+        // What drawing reads, side by side.
+        if (l.drawn) {
+            __m256 r0 = _mm256_add_ps(_mm256_loadu_ps(l.spawn[0] + i), offset[0]);
+            __m256 r1 = _mm256_add_ps(_mm256_loadu_ps(l.spawn[1] + i), offset[1]);
+            __m256 r2 = _mm256_add_ps(spawnZ, offset[2]);
+            __m256 r3 = s, r4 = c, r5 = h, r6 = _mm256_castsi256_ps(colour), r7 = zero;
+            Transpose8(r0, r1, r2, r3, r4, r5, r6, r7);
+            float* out = reinterpret_cast<float*>(l.drawn + i);
+            _mm256_storeu_ps(out + 0, r0);
+            _mm256_storeu_ps(out + 8, r1);
+            _mm256_storeu_ps(out + 16, r2);
+            _mm256_storeu_ps(out + 24, r3);
+            _mm256_storeu_ps(out + 32, r4);
+            _mm256_storeu_ps(out + 40, r5);
+            _mm256_storeu_ps(out + 48, r6);
+            _mm256_storeu_ps(out + 56, r7);
+        }
+    }
+    return i;
+}
+
+uint32_t UpdateLanesFast(const ParticleLanes& l, uint32_t count, const ParticleSystemData& d, float dt,
+                         const TurnTerms& t)
+{
+    if (!CanRunWide() || d.colourKeys.size() > 8)
+        return 0;
+    return UpdateLanesAvx2(l, count, d, dt, t);
+}
+
 bool StepKeysFast(uint32_t n, const ColourKey* keys, uint32_t count, const float* fraction, uint32_t* nextKey,
                   uint32_t* previousKey)
 {
@@ -525,6 +770,11 @@ namespace {
 
 #if !((defined(__x86_64__) || defined(__i386__)) && !defined(__SANITIZE_THREAD__))
 uint32_t WriteDrawRecordsFast(const ParticleLanes&, uint32_t, uint32_t, const float*, const float*, const float*)
+{
+    return 0;
+}
+
+uint32_t UpdateLanesFast(const ParticleLanes&, uint32_t, const ParticleSystemData&, float, const TurnTerms&)
 {
     return 0;
 }
@@ -822,7 +1072,8 @@ void UpdateParticleLanes(const ParticleLanes& l, uint32_t count, const ParticleS
     // Where a lane is not given, the chunk's own room (what drawing and the
     // sort need of it is taken from there).
     float sineRoom[kChunk], cosineRoom[kChunk], halfRoom[kChunk], depthRoom[kChunk];
-    for (uint32_t first = 0; first < count; first += kChunk) {
+    // Eight at a time in registers where the processor can; the rest chunk by chunk.
+    for (uint32_t first = UpdateLanesFast(l, count, d, dt, t); first < count; first += kChunk) {
         const uint32_t n = count - first < kChunk ? count - first : kChunk;
         const float* orientation[9];
         if (turned) {
