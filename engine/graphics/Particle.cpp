@@ -504,16 +504,23 @@ uint32_t WriteDrawRecordsFast(const ParticleLanes& l, uint32_t first, uint32_t n
     return w;
 }
 
-// SinCosNear for eight angles, operation for operation.
+// o + ((px a + py b) + pz c) for eight offsets o (the step through the orientation's column).
+[[gnu::target("avx2"), gnu::always_inline]] inline __m256 Turned(const float* o, __m256 px, __m256 py, __m256 pz,
+                                                                 const float* a, const float* b, const float* c)
+{
+    const __m256 moved = _mm256_add_ps(_mm256_add_ps(_mm256_mul_ps(px, _mm256_loadu_ps(a)), _mm256_mul_ps(py, _mm256_loadu_ps(b))),
+                                       _mm256_mul_ps(pz, _mm256_loadu_ps(c)));
+    return _mm256_add_ps(_mm256_loadu_ps(o), moved);
+}
+
+// SinCosNear for eight angles, operation for operation, for angles within
+// the inline range (the clamp never acts there; the others are redone).
 [[gnu::target("avx2"), gnu::always_inline]] inline void SinCosNearWide(__m256 x, __m256& s, __m256& c)
 {
     const __m256 scaled = _mm256_mul_ps(x, _mm256_set1_ps(kTwoOverPi));
-    const __m256 top = _mm256_set1_ps(kQuadrantClamp), bottom = _mm256_set1_ps(-kQuadrantClamp);
-    __m256 clamped = _mm256_blendv_ps(top, scaled, _mm256_cmp_ps(scaled, top, _CMP_LT_OQ));
-    clamped = _mm256_blendv_ps(bottom, clamped, _mm256_cmp_ps(scaled, bottom, _CMP_GT_OQ));
     const __m256 halfStep = _mm256_blendv_ps(_mm256_set1_ps(-0.5f), _mm256_set1_ps(0.5f),
-                                             _mm256_cmp_ps(clamped, _mm256_setzero_ps(), _CMP_GE_OQ));
-    const __m256i q = _mm256_cvttps_epi32(_mm256_add_ps(clamped, halfStep));
+                                             _mm256_cmp_ps(scaled, _mm256_setzero_ps(), _CMP_GE_OQ));
+    const __m256i q = _mm256_cvttps_epi32(_mm256_add_ps(scaled, halfStep));
     const __m256 qf = _mm256_cvtepi32_ps(q);
     const __m256 r = _mm256_sub_ps(_mm256_sub_ps(_mm256_sub_ps(x, _mm256_mul_ps(qf, _mm256_set1_ps(kHalfPi[0]))),
                                                  _mm256_mul_ps(qf, _mm256_set1_ps(kHalfPi[1]))),
@@ -522,13 +529,14 @@ uint32_t WriteDrawRecordsFast(const ParticleLanes& l, uint32_t first, uint32_t n
     const __m256 sine = _mm256_add_ps(r, _mm256_mul_ps(_mm256_mul_ps(r, r2), Polynomial3(r2, kSine)));
     const __m256 cosine = _mm256_add_ps(_mm256_sub_ps(_mm256_set1_ps(1.0f), _mm256_mul_ps(_mm256_set1_ps(0.5f), r2)),
                                         _mm256_mul_ps(_mm256_mul_ps(r2, r2), Polynomial3(r2, kCosine)));
-    const __m256i oneBit = _mm256_set1_epi32(1), twoBit = _mm256_set1_epi32(2);
-    const __m256 swap = _mm256_castsi256_ps(_mm256_cmpeq_epi32(_mm256_and_si256(q, oneBit), oneBit));
+    // The blend looks at the sign bit only: q's bit 1 moved there swaps;
+    // bit 2 of q (of q + 1) there is the sine's (the cosine's) sign.
+    const __m256 swap = _mm256_castsi256_ps(_mm256_slli_epi32(q, 31));
     const __m256 sv = _mm256_blendv_ps(sine, cosine, swap);
     const __m256 cv = _mm256_blendv_ps(cosine, sine, swap);
-    // Quadrant bit 2 (of q, of q + 1) moved to the sign bit.
-    s = _mm256_xor_ps(sv, _mm256_castsi256_ps(_mm256_slli_epi32(_mm256_and_si256(q, twoBit), 30)));
-    c = _mm256_xor_ps(cv, _mm256_castsi256_ps(_mm256_slli_epi32(_mm256_and_si256(_mm256_add_epi32(q, oneBit), twoBit), 30)));
+    const __m256 sign = _mm256_castsi256_ps(_mm256_set1_epi32(int32_t(0x80000000u)));
+    s = _mm256_xor_ps(sv, _mm256_and_ps(_mm256_castsi256_ps(_mm256_slli_epi32(q, 30)), sign));
+    c = _mm256_xor_ps(cv, _mm256_and_ps(_mm256_castsi256_ps(_mm256_slli_epi32(_mm256_add_epi32(q, _mm256_set1_epi32(1)), 30)), sign));
 }
 
 // The whole update of the particles 0 .. count - 1, eight at a time, in
@@ -536,9 +544,11 @@ uint32_t WriteDrawRecordsFast(const ParticleLanes& l, uint32_t first, uint32_t n
 // operations), with the depth keys and the draw records written on the
 // way, every lane read once. For at most eight colour keys. How many it
 // updated (a multiple of eight).
-[[gnu::target("avx2")]] uint32_t UpdateLanesAvx2(const ParticleLanes& l, uint32_t count, const ParticleSystemData& d,
+[[gnu::target("avx2")]] uint32_t UpdateLanesAvx2(const ParticleLanes& given, uint32_t count, const ParticleSystemData& d,
                                                  float dt, const TurnTerms& t)
 {
+    // A copy nothing else can reach: the stores into the lanes leave its pointers be.
+    const ParticleLanes l = given;
     const uint32_t keyCount = uint32_t(d.colourKeys.size());
     alignas(32) float lifeOfKey[8] = {}, channel[4][8] = {};
     for (uint32_t k = 0; k < keyCount; ++k) {
@@ -551,6 +561,12 @@ uint32_t WriteDrawRecordsFast(const ParticleLanes& l, uint32_t first, uint32_t n
     for (int c = 0; c < 4; ++c)
         channelTable[c] = _mm256_load_ps(channel[c]);
     const __m256i keys = _mm256_set1_epi32(int32_t(keyCount));
+    bool finiteKeys = true;
+    for (uint32_t k = 0; k < keyCount; ++k)
+        for (int c = 0; c < 4; ++c)
+            finiteKeys &= std::isfinite(channel[c][k]);
+    const __m256i byteOrder =
+        _mm256_setr_epi8(0, 4, 8, 12, 1, 5, 9, 13, 2, 6, 10, 14, 3, 7, 11, 15, 0, 4, 8, 12, 1, 5, 9, 13, 2, 6, 10, 14, 3, 7, 11, 15);
     const __m256i lastKey = _mm256_set1_epi32(int32_t(keyCount) - 1);
 
     const __m256 zero = _mm256_setzero_ps(), one = _mm256_set1_ps(1.0f), halve = _mm256_set1_ps(0.5f);
@@ -573,11 +589,15 @@ uint32_t WriteDrawRecordsFast(const ParticleLanes& l, uint32_t first, uint32_t n
         // The size factor with the age before the update.
         const __m256 a = _mm256_loadu_ps(l.age + i), life = _mm256_loadu_ps(l.lifetime + i);
         const __m256 young = _mm256_cmp_ps(a, grow, _CMP_LT_OQ);
-        const __m256 raw = _mm256_blendv_ps(_mm256_div_ps(_mm256_sub_ps(life, a), shrink), _mm256_div_ps(a, grow), young);
-        __m256 factor = _mm256_blendv_ps(one, raw, _mm256_cmp_ps(raw, one, _CMP_LE_OQ));
-        factor = _mm256_and_ps(factor, _mm256_cmp_ps(raw, zero, _CMP_GE_OQ));
         const __m256 whole = _mm256_andnot_ps(young, _mm256_cmp_ps(a, _mm256_sub_ps(life, shrink), _CMP_LE_OQ));
-        factor = _mm256_blendv_ps(factor, one, whole);
+        __m256 factor = one;
+        if (_mm256_movemask_ps(whole) != 0xFF) {
+            // (The minimum gives 1 for a quotient that is not a number; the mask then clears it.)
+            const __m256 raw =
+                _mm256_blendv_ps(_mm256_div_ps(_mm256_sub_ps(life, a), shrink), _mm256_div_ps(a, grow), young);
+            factor = _mm256_and_ps(_mm256_min_ps(raw, one), _mm256_cmp_ps(raw, zero, _CMP_GE_OQ));
+            factor = _mm256_blendv_ps(factor, one, whole);
+        }
         const __m256 h = _mm256_mul_ps(_mm256_mul_ps(factor, _mm256_loadu_ps(l.size + i)), halve);
         const __m256 aged = _mm256_add_ps(a, step);
         _mm256_storeu_ps(l.age + i, aged);
@@ -589,22 +609,21 @@ uint32_t WriteDrawRecordsFast(const ParticleLanes& l, uint32_t first, uint32_t n
         const __m256 vz = Accelerate(l.velocity[2] + i, az, speed, step);
         const __m256 angle = _mm256_add_ps(_mm256_loadu_ps(l.angle + i), _mm256_mul_ps(_mm256_loadu_ps(l.spin + i), step));
         _mm256_storeu_ps(l.angle + i, angle);
-        __m256 offset[3];
+        __m256 ox, oy, oz;
         if (turned) {
             const __m256 px = _mm256_mul_ps(vx, step), py = _mm256_mul_ps(vy, step), pz = _mm256_mul_ps(vz, step);
-            for (int e = 0; e < 3; ++e) {
-                const __m256 moved = _mm256_add_ps(_mm256_add_ps(_mm256_mul_ps(px, _mm256_loadu_ps(l.orientation[e] + i)),
-                                                                 _mm256_mul_ps(py, _mm256_loadu_ps(l.orientation[3 + e] + i))),
-                                                   _mm256_mul_ps(pz, _mm256_loadu_ps(l.orientation[6 + e] + i)));
-                offset[e] = _mm256_add_ps(_mm256_loadu_ps(l.offset[e] + i), moved);
-            }
+            const float* const* o = l.orientation;
+            ox = Turned(l.offset[0] + i, px, py, pz, o[0] + i, o[3] + i, o[6] + i);
+            oy = Turned(l.offset[1] + i, px, py, pz, o[1] + i, o[4] + i, o[7] + i);
+            oz = Turned(l.offset[2] + i, px, py, pz, o[2] + i, o[5] + i, o[8] + i);
         } else {
-            const __m256 v[3] = {vx, vy, vz};
-            for (int e = 0; e < 3; ++e)
-                offset[e] = _mm256_add_ps(_mm256_loadu_ps(l.offset[e] + i), _mm256_mul_ps(v[e], step));
+            ox = _mm256_add_ps(_mm256_loadu_ps(l.offset[0] + i), _mm256_mul_ps(vx, step));
+            oy = _mm256_add_ps(_mm256_loadu_ps(l.offset[1] + i), _mm256_mul_ps(vy, step));
+            oz = _mm256_add_ps(_mm256_loadu_ps(l.offset[2] + i), _mm256_mul_ps(vz, step));
         }
-        for (int e = 0; e < 3; ++e)
-            _mm256_storeu_ps(l.offset[e] + i, offset[e]);
+        _mm256_storeu_ps(l.offset[0] + i, ox);
+        _mm256_storeu_ps(l.offset[1] + i, oy);
+        _mm256_storeu_ps(l.offset[2] + i, oz);
 
         // Sine and cosine; angles past the inline range (or not numbers) again one by one.
         __m256 s = zero, c = one;
@@ -635,7 +654,7 @@ uint32_t WriteDrawRecordsFast(const ParticleLanes& l, uint32_t first, uint32_t n
         const __m256 uz = _mm256_mul_ps(
             _mm256_add_ps(_mm256_add_ps(_mm256_mul_ps(upZ, c), _mm256_mul_ps(crossUpZ, s)), _mm256_mul_ps(axisZ, du)), h);
         const __m256 spawnZ = _mm256_loadu_ps(l.spawn[2] + i);
-        const __m256 z = _mm256_sub_ps(_mm256_sub_ps(_mm256_add_ps(spawnZ, offset[2]), rz), uz);
+        const __m256 z = _mm256_sub_ps(_mm256_sub_ps(_mm256_add_ps(spawnZ, oz), rz), uz);
         if (l.firstDepth)
             _mm256_storeu_ps(l.firstDepth + i, z);
         if (l.depthKey) {
@@ -682,25 +701,33 @@ uint32_t WriteDrawRecordsFast(const ParticleLanes& l, uint32_t first, uint32_t n
             const __m256 toLife = _mm256_permutevar8x32_ps(lifeTable, hi);
             __m256 w = _mm256_div_ps(_mm256_sub_ps(fraction, fromLife), _mm256_sub_ps(toLife, fromLife));
             w = _mm256_and_ps(w, _mm256_cmp_ps(w, zero, _CMP_GE_OQ));
-            w = _mm256_blendv_ps(w, one, _mm256_cmp_ps(w, one, _CMP_GT_OQ));
-            const __m256 same = _mm256_castsi256_ps(_mm256_cmpeq_epi32(lo, hi));
-            colour = _mm256_setzero_si256();
+            w = _mm256_min_ps(w, one);
+            // On one key the mix is that key's channel: exactly so where the
+            // channels are finite (w is then finite: the step is 0), else chosen.
+            const __m256 same = finiteKeys ? zero : _mm256_castsi256_ps(_mm256_cmpeq_epi32(lo, hi));
+            __m256i channels[4];
             for (int e = 0; e < 4; ++e) {
                 const __m256 from = _mm256_permutevar8x32_ps(channelTable[e], lo);
                 const __m256 to = _mm256_permutevar8x32_ps(channelTable[e], hi);
-                __m256 v = _mm256_blendv_ps(_mm256_add_ps(from, _mm256_mul_ps(_mm256_sub_ps(to, from), w)), from, same);
-                v = _mm256_and_ps(v, _mm256_cmp_ps(v, zero, _CMP_GT_OQ));
-                v = _mm256_blendv_ps(one, v, _mm256_cmp_ps(v, one, _CMP_LT_OQ));
-                colour = _mm256_or_si256(_mm256_slli_epi32(colour, 8), _mm256_cvttps_epi32(_mm256_mul_ps(v, full)));
+                __m256 v = _mm256_add_ps(from, _mm256_mul_ps(_mm256_sub_ps(to, from), w));
+                if (!finiteKeys)
+                    v = _mm256_blendv_ps(v, from, same);
+                // v > 0 ? v : 0 (0 for -0 and not a number, as the maximum gives), then at most 1.
+                v = _mm256_min_ps(_mm256_max_ps(v, zero), one);
+                channels[e] = _mm256_cvttps_epi32(_mm256_mul_ps(v, full));
             }
+            // Alpha, red, green, blue (each 0..255) packed as ARGB: bytes blue, green, red, alpha.
+            const __m256i bytes = _mm256_packus_epi16(_mm256_packus_epi32(channels[3], channels[2]),
+                                                      _mm256_packus_epi32(channels[1], channels[0]));
+            colour = _mm256_shuffle_epi8(bytes, byteOrder);
             _mm256_storeu_si256(reinterpret_cast<__m256i*>(l.colour + i), colour);
         }
 
         // What drawing reads, side by side.
         if (l.drawn) {
-            __m256 r0 = _mm256_add_ps(_mm256_loadu_ps(l.spawn[0] + i), offset[0]);
-            __m256 r1 = _mm256_add_ps(_mm256_loadu_ps(l.spawn[1] + i), offset[1]);
-            __m256 r2 = _mm256_add_ps(spawnZ, offset[2]);
+            __m256 r0 = _mm256_add_ps(_mm256_loadu_ps(l.spawn[0] + i), ox);
+            __m256 r1 = _mm256_add_ps(_mm256_loadu_ps(l.spawn[1] + i), oy);
+            __m256 r2 = _mm256_add_ps(spawnZ, oz);
             __m256 r3 = s, r4 = c, r5 = h, r6 = _mm256_castsi256_ps(colour), r7 = zero;
             Transpose8(r0, r1, r2, r3, r4, r5, r6, r7);
             float* out = reinterpret_cast<float*>(l.drawn + i);
