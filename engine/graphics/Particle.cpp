@@ -539,6 +539,32 @@ uint32_t WriteDrawRecordsFast(const ParticleLanes& l, uint32_t first, uint32_t n
     c = _mm256_xor_ps(cv, _mm256_and_ps(_mm256_castsi256_ps(_mm256_slli_epi32(_mm256_add_epi32(q, _mm256_set1_epi32(1)), 30)), sign));
 }
 
+// Eight angles stepped by their spins over dt, stored, with their sines and
+// cosines as SinCos gives them (0 and 1 where the axes cannot turn): the
+// polynomial, and where an angle is past the inline range (or not a number)
+// all eight again one by one.
+[[gnu::target("avx2"), gnu::always_inline]] inline void StepAngles(float* angle, const float* spin, __m256 dt,
+                                                                  bool canTurn, __m256& s, __m256& c)
+{
+    const __m256 a = _mm256_add_ps(_mm256_loadu_ps(angle), _mm256_mul_ps(_mm256_loadu_ps(spin), dt));
+    _mm256_storeu_ps(angle, a);
+    s = _mm256_setzero_ps();
+    c = _mm256_set1_ps(1.0f);
+    if (!canTurn)
+        return;
+    SinCosNearWide(a, s, c);
+    const __m256i far = _mm256_cmpgt_epi32(_mm256_and_si256(_mm256_castps_si256(a), _mm256_set1_epi32(0x7FFFFFFF)),
+                                           _mm256_set1_epi32(kInlineSinCosRangeBits));
+    if (!_mm256_testz_si256(far, far)) {
+        alignas(32) float angles[8], sines[8], cosines[8];
+        _mm256_store_ps(angles, a);
+        for (int j = 0; j < 8; ++j)
+            SinCos(angles[j], sines[j], cosines[j]);
+        s = _mm256_load_ps(sines);
+        c = _mm256_load_ps(cosines);
+    }
+}
+
 // The whole update of the particles 0 .. count - 1, eight at a time, in
 // registers: what UpdateChunk gives (each expression in its order of
 // operations), with the depth keys and the draw records written on the
@@ -581,11 +607,18 @@ uint32_t WriteDrawRecordsFast(const ParticleLanes& l, uint32_t first, uint32_t n
     const __m256 axisZ = _mm256_set1_ps(t.axis[2]);
     const __m256 dotRight = _mm256_set1_ps(t.axisDotRight), dotUp = _mm256_set1_ps(t.axisDotUp);
     const __m256i signs = _mm256_set1_epi32(int32_t(0x80000000u));
-    const __m256i magnitude = _mm256_set1_epi32(0x7FFFFFFF), range = _mm256_set1_epi32(kInlineSinCosRangeBits);
     const bool turned = l.orientation[0] != nullptr;
 
+    // The angles (and their sines and cosines) run one group of eight ahead
+    // of the rest: the long chain of the sine overlaps the previous group's work.
+    __m256 sNext = zero, cNext = one;
+    if (count >= 8)
+        StepAngles(l.angle, l.spin, step, t.canTurn, sNext, cNext);
     uint32_t i = 0;
     for (; i + 8 <= count; i += 8) {
+        const __m256 s = sNext, c = cNext;
+        if (i + 16 <= count)
+            StepAngles(l.angle + i + 8, l.spin + i + 8, step, t.canTurn, sNext, cNext);
         // The size factor with the age before the update.
         const __m256 a = _mm256_loadu_ps(l.age + i), life = _mm256_loadu_ps(l.lifetime + i);
         const __m256 young = _mm256_cmp_ps(a, grow, _CMP_LT_OQ);
@@ -607,8 +640,6 @@ uint32_t WriteDrawRecordsFast(const ParticleLanes& l, uint32_t first, uint32_t n
         const __m256 vx = Accelerate(l.velocity[0] + i, ax, speed, step);
         const __m256 vy = Accelerate(l.velocity[1] + i, ay, speed, step);
         const __m256 vz = Accelerate(l.velocity[2] + i, az, speed, step);
-        const __m256 angle = _mm256_add_ps(_mm256_loadu_ps(l.angle + i), _mm256_mul_ps(_mm256_loadu_ps(l.spin + i), step));
-        _mm256_storeu_ps(l.angle + i, angle);
         __m256 ox, oy, oz;
         if (turned) {
             const __m256 px = _mm256_mul_ps(vx, step), py = _mm256_mul_ps(vy, step), pz = _mm256_mul_ps(vz, step);
@@ -625,20 +656,6 @@ uint32_t WriteDrawRecordsFast(const ParticleLanes& l, uint32_t first, uint32_t n
         _mm256_storeu_ps(l.offset[1] + i, oy);
         _mm256_storeu_ps(l.offset[2] + i, oz);
 
-        // Sine and cosine; angles past the inline range (or not numbers) again one by one.
-        __m256 s = zero, c = one;
-        if (t.canTurn) {
-            SinCosNearWide(angle, s, c);
-            const __m256i far = _mm256_cmpgt_epi32(_mm256_and_si256(_mm256_castps_si256(angle), magnitude), range);
-            if (!_mm256_testz_si256(far, far)) {
-                alignas(32) float angles[8], sines[8], cosines[8];
-                _mm256_store_ps(angles, angle);
-                for (int j = 0; j < 8; ++j)
-                    SinCos(angles[j], sines[j], cosines[j]);
-                s = _mm256_load_ps(sines);
-                c = _mm256_load_ps(cosines);
-            }
-        }
         if (l.sine)
             _mm256_storeu_ps(l.sine + i, s);
         if (l.cosine)
