@@ -539,6 +539,85 @@ uint32_t WriteDrawRecordsFast(const ParticleLanes& l, uint32_t first, uint32_t n
     c = _mm256_xor_ps(cv, _mm256_and_ps(_mm256_castsi256_ps(_mm256_slli_epi32(_mm256_add_epi32(q, _mm256_set1_epi32(1)), 30)), sign));
 }
 
+// What the colours of eight particles need of the description: the keys'
+// lives and channels as tables for a lane permute, and the bounds of the
+// life the keys run over.
+struct ColourTerms {
+    __m256 lifeTable, channelTable[4];
+    __m256i keys, lastKey, byteOrder;
+    __m256 lifetimeBase, longest;
+    uint32_t keyCount;
+    bool finiteKeys;
+
+    // Particles i .. i + 7 of age aged (after the step) and lifetime life:
+    // whether alive, their keys moved on past the fraction of the life, and
+    // the colour between them (stored, and returned for the draw records).
+    [[gnu::target("avx2"), gnu::always_inline]] __m256i Step(const ParticleLanes& l, uint32_t i, __m256 aged,
+                                                            __m256 life) const
+    {
+        const __m256 zero = _mm256_setzero_ps(), one = _mm256_set1_ps(1.0f), full = _mm256_set1_ps(255.0f);
+        // The fraction of the life the colour keys run over; alive while young enough.
+        const __m256 span = _mm256_blendv_ps(life, longest, _mm256_cmp_ps(life, lifetimeBase, _CMP_LT_OQ));
+        const __m256 fraction =
+            _mm256_blendv_ps(one, _mm256_div_ps(aged, span), _mm256_cmp_ps(span, zero, _CMP_GT_OQ));
+        const __m256i alive = _mm256_and_si256(_mm256_castps_si256(_mm256_cmp_ps(aged, life, _CMP_LT_OQ)), _mm256_set1_epi32(1));
+        const __m128i words = _mm_packs_epi32(_mm256_castsi256_si128(alive), _mm256_extracti128_si256(alive, 1));
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(l.alive + i), _mm_packs_epi16(words, words));
+
+        // The keys moved on past the fraction, then the colour between them.
+        __m256i colour;
+        if (keyCount == 0) {
+            colour = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(l.colour + i));
+        } else {
+            __m256i next = _mm256_min_epu32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(l.nextKey + i)), keys);
+            __m256i previous =
+                _mm256_min_epu32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(l.previousKey + i)), lastKey);
+            for (;;) {
+                const __m256i before = _mm256_cmpgt_epi32(keys, next);
+                const __m256 nextLife = _mm256_permutevar8x32_ps(lifeTable, next);
+                const __m256i past =
+                    _mm256_and_si256(before, _mm256_castps_si256(_mm256_cmp_ps(nextLife, fraction, _CMP_LT_OQ)));
+                if (_mm256_testz_si256(past, past))
+                    break;
+                previous = _mm256_blendv_epi8(previous, next, past);
+                next = _mm256_sub_epi32(next, past);
+            }
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(l.nextKey + i), next);
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(l.previousKey + i), previous);
+            const __m256i atEnd = _mm256_cmpeq_epi32(next, keys);
+            const __m256i onOne = _mm256_or_si256(atEnd, _mm256_cmpeq_epi32(next, previous));
+            const __m256i key = _mm256_blendv_epi8(next, previous, atEnd);
+            const __m256i lo = _mm256_blendv_epi8(previous, key, onOne);
+            const __m256i hi = _mm256_blendv_epi8(next, key, onOne);
+            const __m256 fromLife = _mm256_permutevar8x32_ps(lifeTable, lo);
+            const __m256 toLife = _mm256_permutevar8x32_ps(lifeTable, hi);
+            __m256 w = _mm256_div_ps(_mm256_sub_ps(fraction, fromLife), _mm256_sub_ps(toLife, fromLife));
+            w = _mm256_and_ps(w, _mm256_cmp_ps(w, zero, _CMP_GE_OQ));
+            w = _mm256_min_ps(w, one);
+            // On one key the mix is that key's channel: exactly so where the
+            // channels are finite (w is then finite: the step is 0), else chosen.
+            const __m256 same = finiteKeys ? zero : _mm256_castsi256_ps(_mm256_cmpeq_epi32(lo, hi));
+            __m256i channels[4];
+            for (int e = 0; e < 4; ++e) {
+                const __m256 from = _mm256_permutevar8x32_ps(channelTable[e], lo);
+                const __m256 to = _mm256_permutevar8x32_ps(channelTable[e], hi);
+                __m256 v = _mm256_add_ps(from, _mm256_mul_ps(_mm256_sub_ps(to, from), w));
+                if (!finiteKeys)
+                    v = _mm256_blendv_ps(v, from, same);
+                // v > 0 ? v : 0 (0 for -0 and not a number, as the maximum gives), then at most 1.
+                v = _mm256_min_ps(_mm256_max_ps(v, zero), one);
+                channels[e] = _mm256_cvttps_epi32(_mm256_mul_ps(v, full));
+            }
+            // Alpha, red, green, blue (each 0..255) packed as ARGB: bytes blue, green, red, alpha.
+            const __m256i bytes = _mm256_packus_epi16(_mm256_packus_epi32(channels[3], channels[2]),
+                                                      _mm256_packus_epi32(channels[1], channels[0]));
+            colour = _mm256_shuffle_epi8(bytes, byteOrder);
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(l.colour + i), colour);
+        }
+        return colour;
+    }
+};
+
 // Eight angles stepped by their spins over dt, stored, with their sines and
 // cosines as SinCos gives them (0 and 1 where the axes cannot turn): the
 // polynomial, and where an angle is past the inline range (or not a number)
@@ -582,26 +661,27 @@ uint32_t WriteDrawRecordsFast(const ParticleLanes& l, uint32_t first, uint32_t n
         for (int c = 0; c < 4; ++c)
             channel[c][k] = d.colourKeys[k].colour[c];
     }
-    const __m256 lifeTable = _mm256_load_ps(lifeOfKey);
-    __m256 channelTable[4];
+    ColourTerms colours;
+    colours.lifeTable = _mm256_load_ps(lifeOfKey);
     for (int c = 0; c < 4; ++c)
-        channelTable[c] = _mm256_load_ps(channel[c]);
-    const __m256i keys = _mm256_set1_epi32(int32_t(keyCount));
+        colours.channelTable[c] = _mm256_load_ps(channel[c]);
+    colours.keys = _mm256_set1_epi32(int32_t(keyCount));
+    colours.lastKey = _mm256_set1_epi32(int32_t(keyCount) - 1);
+    colours.lifetimeBase = _mm256_set1_ps(d.lifetimeBase);
+    colours.longest = _mm256_set1_ps(d.lifetimeBase + d.lifetimeVariation);
+    colours.keyCount = keyCount;
     bool finiteKeys = true;
     for (uint32_t k = 0; k < keyCount; ++k)
         for (int c = 0; c < 4; ++c)
             finiteKeys &= std::isfinite(channel[c][k]);
-    const __m256i byteOrder =
-        _mm256_setr_epi8(0, 4, 8, 12, 1, 5, 9, 13, 2, 6, 10, 14, 3, 7, 11, 15, 0, 4, 8, 12, 1, 5, 9, 13, 2, 6, 10, 14, 3, 7, 11, 15);
-    const __m256i lastKey = _mm256_set1_epi32(int32_t(keyCount) - 1);
+    colours.finiteKeys = finiteKeys;
+    colours.byteOrder = _mm256_setr_epi8(0, 4, 8, 12, 1, 5, 9, 13, 2, 6, 10, 14, 3, 7, 11, 15, 0, 4, 8, 12, 1, 5, 9, 13, 2, 6, 10, 14, 3, 7, 11, 15);
 
     const __m256 zero = _mm256_setzero_ps(), one = _mm256_set1_ps(1.0f), halve = _mm256_set1_ps(0.5f);
-    const __m256 step = _mm256_set1_ps(dt), full = _mm256_set1_ps(255.0f);
+    const __m256 step = _mm256_set1_ps(dt);
     const __m256 grow = _mm256_set1_ps(d.growTime), shrink = _mm256_set1_ps(d.shrinkTime);
     const __m256 ax = _mm256_set1_ps(d.acceleration[0]), ay = _mm256_set1_ps(d.acceleration[1]),
                  az = _mm256_set1_ps(d.acceleration[2]);
-    const __m256 lifetimeBase = _mm256_set1_ps(d.lifetimeBase);
-    const __m256 longest = _mm256_set1_ps(d.lifetimeBase + d.lifetimeVariation);
     const __m256 rightZ = _mm256_set1_ps(t.right[2]), crossRightZ = _mm256_set1_ps(t.axisCrossRight[2]);
     const __m256 upZ = _mm256_set1_ps(t.up[2]), crossUpZ = _mm256_set1_ps(t.axisCrossUp[2]);
     const __m256 axisZ = _mm256_set1_ps(t.axis[2]);
@@ -614,11 +694,19 @@ uint32_t WriteDrawRecordsFast(const ParticleLanes& l, uint32_t first, uint32_t n
     __m256 sNext = zero, cNext = one;
     if (count >= 8)
         StepAngles(l.angle, l.spin, step, t.canTurn, sNext, cNext);
+    // So do the colours (their chain runs through two divisions).
+    __m256i colourNext = _mm256_setzero_si256();
+    if (count >= 8)
+        colourNext = colours.Step(l, 0, _mm256_add_ps(_mm256_loadu_ps(l.age), step), _mm256_loadu_ps(l.lifetime));
     uint32_t i = 0;
     for (; i + 8 <= count; i += 8) {
         const __m256 s = sNext, c = cNext;
-        if (i + 16 <= count)
+        const __m256i colour = colourNext;
+        if (i + 16 <= count) {
             StepAngles(l.angle + i + 8, l.spin + i + 8, step, t.canTurn, sNext, cNext);
+            colourNext = colours.Step(l, i + 8, _mm256_add_ps(_mm256_loadu_ps(l.age + i + 8), step),
+                                      _mm256_loadu_ps(l.lifetime + i + 8));
+        }
         // The size factor with the age before the update.
         const __m256 a = _mm256_loadu_ps(l.age + i), life = _mm256_loadu_ps(l.lifetime + i);
         const __m256 young = _mm256_cmp_ps(a, grow, _CMP_LT_OQ);
@@ -679,65 +767,6 @@ uint32_t WriteDrawRecordsFast(const ParticleLanes& l, uint32_t first, uint32_t n
             const __m256i key = _mm256_xor_si256(bits, _mm256_or_si256(_mm256_srai_epi32(bits, 31), signs));
             const __m256i unordered = _mm256_castps_si256(_mm256_cmp_ps(z, z, _CMP_UNORD_Q));
             _mm256_storeu_si256(reinterpret_cast<__m256i*>(l.depthKey + i), _mm256_or_si256(key, unordered));
-        }
-
-        // The fraction of the life the colour keys run over; alive while young enough.
-        const __m256 span = _mm256_blendv_ps(life, longest, _mm256_cmp_ps(life, lifetimeBase, _CMP_LT_OQ));
-        const __m256 fraction =
-            _mm256_blendv_ps(one, _mm256_div_ps(aged, span), _mm256_cmp_ps(span, zero, _CMP_GT_OQ));
-        const __m256i alive = _mm256_and_si256(_mm256_castps_si256(_mm256_cmp_ps(aged, life, _CMP_LT_OQ)), _mm256_set1_epi32(1));
-        const __m128i words = _mm_packs_epi32(_mm256_castsi256_si128(alive), _mm256_extracti128_si256(alive, 1));
-        _mm_storel_epi64(reinterpret_cast<__m128i*>(l.alive + i), _mm_packs_epi16(words, words));
-
-        // The keys moved on past the fraction, then the colour between them.
-        __m256i colour;
-        if (keyCount == 0) {
-            colour = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(l.colour + i));
-        } else {
-            __m256i next = _mm256_min_epu32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(l.nextKey + i)), keys);
-            __m256i previous =
-                _mm256_min_epu32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(l.previousKey + i)), lastKey);
-            for (;;) {
-                const __m256i before = _mm256_cmpgt_epi32(keys, next);
-                const __m256 nextLife = _mm256_permutevar8x32_ps(lifeTable, next);
-                const __m256i past =
-                    _mm256_and_si256(before, _mm256_castps_si256(_mm256_cmp_ps(nextLife, fraction, _CMP_LT_OQ)));
-                if (_mm256_testz_si256(past, past))
-                    break;
-                previous = _mm256_blendv_epi8(previous, next, past);
-                next = _mm256_sub_epi32(next, past);
-            }
-            _mm256_storeu_si256(reinterpret_cast<__m256i*>(l.nextKey + i), next);
-            _mm256_storeu_si256(reinterpret_cast<__m256i*>(l.previousKey + i), previous);
-            const __m256i atEnd = _mm256_cmpeq_epi32(next, keys);
-            const __m256i onOne = _mm256_or_si256(atEnd, _mm256_cmpeq_epi32(next, previous));
-            const __m256i key = _mm256_blendv_epi8(next, previous, atEnd);
-            const __m256i lo = _mm256_blendv_epi8(previous, key, onOne);
-            const __m256i hi = _mm256_blendv_epi8(next, key, onOne);
-            const __m256 fromLife = _mm256_permutevar8x32_ps(lifeTable, lo);
-            const __m256 toLife = _mm256_permutevar8x32_ps(lifeTable, hi);
-            __m256 w = _mm256_div_ps(_mm256_sub_ps(fraction, fromLife), _mm256_sub_ps(toLife, fromLife));
-            w = _mm256_and_ps(w, _mm256_cmp_ps(w, zero, _CMP_GE_OQ));
-            w = _mm256_min_ps(w, one);
-            // On one key the mix is that key's channel: exactly so where the
-            // channels are finite (w is then finite: the step is 0), else chosen.
-            const __m256 same = finiteKeys ? zero : _mm256_castsi256_ps(_mm256_cmpeq_epi32(lo, hi));
-            __m256i channels[4];
-            for (int e = 0; e < 4; ++e) {
-                const __m256 from = _mm256_permutevar8x32_ps(channelTable[e], lo);
-                const __m256 to = _mm256_permutevar8x32_ps(channelTable[e], hi);
-                __m256 v = _mm256_add_ps(from, _mm256_mul_ps(_mm256_sub_ps(to, from), w));
-                if (!finiteKeys)
-                    v = _mm256_blendv_ps(v, from, same);
-                // v > 0 ? v : 0 (0 for -0 and not a number, as the maximum gives), then at most 1.
-                v = _mm256_min_ps(_mm256_max_ps(v, zero), one);
-                channels[e] = _mm256_cvttps_epi32(_mm256_mul_ps(v, full));
-            }
-            // Alpha, red, green, blue (each 0..255) packed as ARGB: bytes blue, green, red, alpha.
-            const __m256i bytes = _mm256_packus_epi16(_mm256_packus_epi32(channels[3], channels[2]),
-                                                      _mm256_packus_epi32(channels[1], channels[0]));
-            colour = _mm256_shuffle_epi8(bytes, byteOrder);
-            _mm256_storeu_si256(reinterpret_cast<__m256i*>(l.colour + i), colour);
         }
 
         // What drawing reads, side by side.
