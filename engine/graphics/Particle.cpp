@@ -508,8 +508,8 @@ uint32_t WriteDrawRecordsFast(const ParticleLanes& l, uint32_t first, uint32_t n
 [[gnu::target("avx2"), gnu::always_inline]] inline __m256 Turned(const float* o, __m256 px, __m256 py, __m256 pz,
                                                                  const float* a, const float* b, const float* c)
 {
-    const __m256 moved = _mm256_add_ps(_mm256_add_ps(_mm256_mul_ps(px, _mm256_loadu_ps(a)), _mm256_mul_ps(py, _mm256_loadu_ps(b))),
-                                       _mm256_mul_ps(pz, _mm256_loadu_ps(c)));
+    const __m256 xy = _mm256_add_ps(_mm256_mul_ps(px, _mm256_loadu_ps(a)), _mm256_mul_ps(py, _mm256_loadu_ps(b)));
+    const __m256 moved = _mm256_add_ps(xy, _mm256_mul_ps(pz, _mm256_loadu_ps(c)));
     return _mm256_add_ps(_mm256_loadu_ps(o), moved);
 }
 
@@ -535,8 +535,9 @@ uint32_t WriteDrawRecordsFast(const ParticleLanes& l, uint32_t first, uint32_t n
     const __m256 sv = _mm256_blendv_ps(sine, cosine, swap);
     const __m256 cv = _mm256_blendv_ps(cosine, sine, swap);
     const __m256 sign = _mm256_castsi256_ps(_mm256_set1_epi32(int32_t(0x80000000u)));
+    const __m256i nextQ = _mm256_add_epi32(q, _mm256_set1_epi32(1));
     s = _mm256_xor_ps(sv, _mm256_and_ps(_mm256_castsi256_ps(_mm256_slli_epi32(q, 30)), sign));
-    c = _mm256_xor_ps(cv, _mm256_and_ps(_mm256_castsi256_ps(_mm256_slli_epi32(_mm256_add_epi32(q, _mm256_set1_epi32(1)), 30)), sign));
+    c = _mm256_xor_ps(cv, _mm256_and_ps(_mm256_castsi256_ps(_mm256_slli_epi32(nextQ, 30)), sign));
 }
 
 // What the colours of eight particles need of the description: the keys'
@@ -560,7 +561,8 @@ struct ColourTerms {
         const __m256 span = _mm256_blendv_ps(life, longest, _mm256_cmp_ps(life, lifetimeBase, _CMP_LT_OQ));
         const __m256 fraction =
             _mm256_blendv_ps(one, _mm256_div_ps(aged, span), _mm256_cmp_ps(span, zero, _CMP_GT_OQ));
-        const __m256i alive = _mm256_and_si256(_mm256_castps_si256(_mm256_cmp_ps(aged, life, _CMP_LT_OQ)), _mm256_set1_epi32(1));
+        const __m256i alive =
+            _mm256_and_si256(_mm256_castps_si256(_mm256_cmp_ps(aged, life, _CMP_LT_OQ)), _mm256_set1_epi32(1));
         const __m128i words = _mm_packs_epi32(_mm256_castsi256_si128(alive), _mm256_extracti128_si256(alive, 1));
         _mm_storel_epi64(reinterpret_cast<__m128i*>(l.alive + i), _mm_packs_epi16(words, words));
 
@@ -647,10 +649,10 @@ struct ColourTerms {
 // The whole update of the particles 0 .. count - 1, eight at a time, in
 // registers: what UpdateChunk gives (each expression in its order of
 // operations), with the depth keys and the draw records written on the
-// way, every lane read once. For at most eight colour keys. How many it
-// updated (a multiple of eight).
-[[gnu::target("avx2")]] uint32_t UpdateLanesAvx2(const ParticleLanes& given, uint32_t count, const ParticleSystemData& d,
-                                                 float dt, const TurnTerms& t)
+// way, no scratch arrays between stages. For at most eight colour keys.
+// How many it updated (a multiple of eight).
+[[gnu::target("avx2")]] uint32_t UpdateLanesAvx2(const ParticleLanes& given, uint32_t count,
+                                                 const ParticleSystemData& d, float dt, const TurnTerms& t)
 {
     // A copy nothing else can reach: the stores into the lanes leave its pointers be.
     const ParticleLanes l = given;
@@ -675,7 +677,8 @@ struct ColourTerms {
         for (int c = 0; c < 4; ++c)
             finiteKeys &= std::isfinite(channel[c][k]);
     colours.finiteKeys = finiteKeys;
-    colours.byteOrder = _mm256_setr_epi8(0, 4, 8, 12, 1, 5, 9, 13, 2, 6, 10, 14, 3, 7, 11, 15, 0, 4, 8, 12, 1, 5, 9, 13, 2, 6, 10, 14, 3, 7, 11, 15);
+    colours.byteOrder = _mm256_setr_epi8(0, 4, 8, 12, 1, 5, 9, 13, 2, 6, 10, 14, 3, 7, 11, 15,  //
+                                         0, 4, 8, 12, 1, 5, 9, 13, 2, 6, 10, 14, 3, 7, 11, 15);
 
     const __m256 zero = _mm256_setzero_ps(), one = _mm256_set1_ps(1.0f), halve = _mm256_set1_ps(0.5f);
     const __m256 step = _mm256_set1_ps(dt);
@@ -754,10 +757,10 @@ struct ColourTerms {
         // The z of vertex 0 and its key.
         const __m256 k = _mm256_sub_ps(one, c);
         const __m256 dr = _mm256_mul_ps(dotRight, k), du = _mm256_mul_ps(dotUp, k);
-        const __m256 rz = _mm256_mul_ps(
-            _mm256_add_ps(_mm256_add_ps(_mm256_mul_ps(rightZ, c), _mm256_mul_ps(crossRightZ, s)), _mm256_mul_ps(axisZ, dr)), h);
-        const __m256 uz = _mm256_mul_ps(
-            _mm256_add_ps(_mm256_add_ps(_mm256_mul_ps(upZ, c), _mm256_mul_ps(crossUpZ, s)), _mm256_mul_ps(axisZ, du)), h);
+        const __m256 rightTurn = _mm256_add_ps(_mm256_mul_ps(rightZ, c), _mm256_mul_ps(crossRightZ, s));
+        const __m256 rz = _mm256_mul_ps(_mm256_add_ps(rightTurn, _mm256_mul_ps(axisZ, dr)), h);
+        const __m256 upTurn = _mm256_add_ps(_mm256_mul_ps(upZ, c), _mm256_mul_ps(crossUpZ, s));
+        const __m256 uz = _mm256_mul_ps(_mm256_add_ps(upTurn, _mm256_mul_ps(axisZ, du)), h);
         const __m256 spawnZ = _mm256_loadu_ps(l.spawn[2] + i);
         const __m256 z = _mm256_sub_ps(_mm256_sub_ps(_mm256_add_ps(spawnZ, oz), rz), uz);
         if (l.firstDepth)
