@@ -115,22 +115,25 @@ void Particle::Init(const ParticleSystemData& d, const matrix& emitter, const ve
     m_nextKey = m_previousKey = 0;
     m_age = 0.0f;
 
-    // One statement per draw: the order of the draws is part of the result.
-    const float lifetimeRandom = RandomRange(-1.0f, 1.0f);
+    // The eight draws in their order (the order is part of the result):
+    // lifetime, spread, angle, spin, polar angle, azimuth, size, speed.
+    float drawn[8];
+    RandomRanges(-1.0f, 1.0f, drawn, 8);
+    const float lifetimeRandom = drawn[0];
     m_lifetime = d.lifetimeBase * (1.0f + d.lifetimeVariation * lifetimeRandom);
 
-    const float spread = RandomRange(-1.0f, 1.0f);
+    const float spread = drawn[1];
 
-    const float angleRandom = RandomRange(-1.0f, 1.0f);
+    const float angleRandom = drawn[2];
     m_angle = d.angleBase * (1.0f + d.angleVariation * angleRandom);
 
-    const float spinRandom = RandomRange(-1.0f, 1.0f);
+    const float spinRandom = drawn[3];
     const float q = (1.0f + d.spinVariation * spinRandom) * float(d.spinBase) * d.spinScale;
     m_spin = std::fabs(q) >= 1e-5f ? kPi / q : 0.0f;  // also 0 for a q that is not a number
 
-    const float polarRandom = RandomRange(-1.0f, 1.0f);
+    const float polarRandom = drawn[4];
     const float a = d.polarAngle + d.polarSpread * polarRandom;
-    const float azimuthRandom = RandomRange(-1.0f, 1.0f);
+    const float azimuthRandom = drawn[5];
     const float b = d.azimuth + d.azimuthSpread * azimuthRandom;
     vector3 direction(std::sin(a) * std::cos(b), std::cos(a), std::sin(a) * std::sin(b));
     if (move.x == 0.0f && move.y == 0.0f && move.z == 0.0f) {
@@ -142,10 +145,10 @@ void Particle::Init(const ParticleSystemData& d, const matrix& emitter, const ve
         direction = way + direction;
     }
 
-    const float sizeRandom = RandomRange(-1.0f, 1.0f);
+    const float sizeRandom = drawn[6];
     m_size = d.sizeBase * (1.0f + d.sizeVariation * sizeRandom);
 
-    const float speedRandom = RandomRange(-1.0f, 1.0f);
+    const float speedRandom = drawn[7];
     m_speed = d.speedBase * 10.0f * (1.0f + d.speedVariation * speedRandom);
     m_velocity = direction * m_speed;
 
@@ -316,34 +319,72 @@ struct TurnTerms {
     r7 = _mm256_permute2f128_ps(u3, u7, 0x31);
 }
 
+// Each square's turned half axes, eight at a time, as ParticleAxes::Turn
+// gives them: (v c + (a x v) s + a (a . v)(1 - c)) x half, left to right.
+[[gnu::target("avx2"), gnu::always_inline]] inline void TurnEight(const TurnTerms& t, __m256 s, __m256 c, __m256 h,
+                                                                 __m256* right, __m256* up)
+{
+    const __m256 k = _mm256_sub_ps(_mm256_set1_ps(1.0f), c);
+    const __m256 dr = _mm256_mul_ps(_mm256_set1_ps(t.axisDotRight), k);
+    const __m256 du = _mm256_mul_ps(_mm256_set1_ps(t.axisDotUp), k);
+    for (int e = 0; e < 3; ++e) {
+        const __m256 axis = _mm256_set1_ps(t.axis[e]);
+        right[e] = _mm256_mul_ps(_mm256_add_ps(_mm256_add_ps(_mm256_mul_ps(_mm256_set1_ps(t.right[e]), c),
+                                                             _mm256_mul_ps(_mm256_set1_ps(t.axisCrossRight[e]), s)),
+                                               _mm256_mul_ps(axis, dr)),
+                                 h);
+        up[e] = _mm256_mul_ps(_mm256_add_ps(_mm256_add_ps(_mm256_mul_ps(_mm256_set1_ps(t.up[e]), c),
+                                                          _mm256_mul_ps(_mm256_set1_ps(t.axisCrossUp[e]), s)),
+                                            _mm256_mul_ps(axis, du)),
+                              h);
+    }
+}
+
+// The records of eight particles from their centres, colours and turned
+// half axes: an 8 x 8 transpose for the first two rows, a 4 x 8 one for the third.
+[[gnu::target("avx2"), gnu::always_inline]] inline void StoreDrawRecords(ParticleDrawRecord* drawn, __m256 cx,
+                                                                        __m256 cy, __m256 cz, __m256 colour,
+                                                                        const __m256* right, const __m256* up)
+{
+    __m256 r0 = cx, r1 = cy, r2 = cz, r3 = colour;
+    __m256 r4 = right[0], r5 = right[1], r6 = right[2];
+    __m256 r7 = _mm256_setzero_ps();
+    Transpose8(r0, r1, r2, r3, r4, r5, r6, r7);
+    float* out = reinterpret_cast<float*>(drawn);
+    const __m256 rows[8] = {r0, r1, r2, r3, r4, r5, r6, r7};
+    for (int j = 0; j < 8; ++j)
+        _mm256_storeu_ps(out + 12 * j, rows[j]);
+    // The up rows: (x, y, z, 0) of particles j and j + 4 in each register.
+    const __m256 zero = _mm256_setzero_ps();
+    const __m256 xy0 = _mm256_unpacklo_ps(up[0], up[1]), xy1 = _mm256_unpackhi_ps(up[0], up[1]);
+    const __m256 z0 = _mm256_unpacklo_ps(up[2], zero), z1 = _mm256_unpackhi_ps(up[2], zero);
+    const __m256 ups[4] = {_mm256_shuffle_ps(xy0, z0, 0x44), _mm256_shuffle_ps(xy0, z0, 0xEE),
+                           _mm256_shuffle_ps(xy1, z1, 0x44), _mm256_shuffle_ps(xy1, z1, 0xEE)};
+    for (int j = 0; j < 4; ++j) {
+        _mm_storeu_ps(out + 12 * j + 8, _mm256_castps256_ps128(ups[j]));
+        _mm_storeu_ps(out + 12 * (j + 4) + 8, _mm256_extractf128_ps(ups[j], 1));
+    }
+}
+
 // What drawing reads of particles first .. first + n - 1, eight at a time:
-// eight lanes' numbers for eight particles turned into their eight records
-// (an 8 x 8 transpose); the sines, cosines and half sides from the chunk's
+// the centres, colours and turned half axes of eight particles turned into
+// their eight records (an 8 x 8 transpose for the first two rows, a 4 x 8
+// one for the third); the sines, cosines and half sides from the chunk's
 // own (sine[0] is particle first's). How many it wrote (a multiple of eight).
 [[gnu::target("avx2")]] uint32_t WriteDrawRecordsWide(const ParticleLanes& l, uint32_t first, uint32_t n,
-                                                      const float* sine, const float* cosine, const float* half)
+                                                      const float* sine, const float* cosine, const float* half,
+                                                      const TurnTerms& t)
 {
     uint32_t i = 0;
     for (; i + 8 <= n; i += 8) {
         const uint32_t k = first + i;
-        __m256 r0 = _mm256_add_ps(_mm256_loadu_ps(l.spawn[0] + k), _mm256_loadu_ps(l.offset[0] + k));
-        __m256 r1 = _mm256_add_ps(_mm256_loadu_ps(l.spawn[1] + k), _mm256_loadu_ps(l.offset[1] + k));
-        __m256 r2 = _mm256_add_ps(_mm256_loadu_ps(l.spawn[2] + k), _mm256_loadu_ps(l.offset[2] + k));
-        __m256 r3 = _mm256_loadu_ps(sine + i);
-        __m256 r4 = _mm256_loadu_ps(cosine + i);
-        __m256 r5 = _mm256_loadu_ps(half + i);
-        __m256 r6 = _mm256_castsi256_ps(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(l.colour + k)));
-        __m256 r7 = _mm256_setzero_ps();
-        Transpose8(r0, r1, r2, r3, r4, r5, r6, r7);
-        float* out = reinterpret_cast<float*>(l.drawn + k);
-        _mm256_storeu_ps(out + 0, r0);
-        _mm256_storeu_ps(out + 8, r1);
-        _mm256_storeu_ps(out + 16, r2);
-        _mm256_storeu_ps(out + 24, r3);
-        _mm256_storeu_ps(out + 32, r4);
-        _mm256_storeu_ps(out + 40, r5);
-        _mm256_storeu_ps(out + 48, r6);
-        _mm256_storeu_ps(out + 56, r7);
+        __m256 right[3], up[3];
+        TurnEight(t, _mm256_loadu_ps(sine + i), _mm256_loadu_ps(cosine + i), _mm256_loadu_ps(half + i), right, up);
+        const __m256 cx = _mm256_add_ps(_mm256_loadu_ps(l.spawn[0] + k), _mm256_loadu_ps(l.offset[0] + k));
+        const __m256 cy = _mm256_add_ps(_mm256_loadu_ps(l.spawn[1] + k), _mm256_loadu_ps(l.offset[1] + k));
+        const __m256 cz = _mm256_add_ps(_mm256_loadu_ps(l.spawn[2] + k), _mm256_loadu_ps(l.offset[2] + k));
+        const __m256 colour = _mm256_castsi256_ps(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(l.colour + k)));
+        StoreDrawRecords(l.drawn + k, cx, cy, cz, colour, right, up);
     }
     return i;
 }
@@ -354,96 +395,54 @@ bool CanRunWide()
     return wide;
 }
 
-// One square's 24 numbers from its vertices 0 and 1 with colours (p) and
-// vertices 2 and 3 with colours (q), the texture corners (1, 1), (1, 0),
-// (0, 0), (0, 1) put in, as three stores: [v0 colour 1 1 v1.x v1.y],
-// [v1.z colour 1 0 v2 colour], [0 0 v3 colour 0 1].
-[[gnu::target("avx2"), gnu::always_inline]] inline void WriteSquareWide(__m256 p, __m256 q, float* to)
+// Each record's square, one at a time: the record's three rows are loaded
+// into both halves of a register each, so that centre -/+ right -/+ up gives
+// a vertex in each half with one subtraction or addition per vertex, and
+// three in-lane moves and a few blends with the colour and the texture
+// corners lay the 24 numbers out as three stores.
+[[gnu::target("avx2")]] uint32_t WriteRecordSquaresAvx2(const ParticleDrawRecord* drawn, const uint32_t* slots,
+                                                        size_t stride, uint32_t count, ParticleVertex* out)
 {
+    // The texture corners (1, 1), (1, 0), (0, 0), (0, 1) where each store has them.
     const __m256 corners0 = _mm256_setr_ps(0, 0, 0, 0, 1, 1, 0, 0);
     const __m256 corners1 = _mm256_setr_ps(0, 0, 1, 0, 0, 0, 0, 0);
     const __m256 corners2 = _mm256_setr_ps(0, 0, 0, 0, 0, 0, 0, 1);
-    const __m256i pick0 = _mm256_setr_epi32(0, 1, 2, 3, 0, 0, 4, 5);
-    const __m256i pick1 = _mm256_setr_epi32(6, 7, 0, 0, 0, 1, 2, 3);
-    const __m256i pick2 = _mm256_setr_epi32(0, 0, 4, 5, 6, 7, 0, 0);
-    _mm256_storeu_ps(to, _mm256_blend_ps(_mm256_permutevar8x32_ps(p, pick0), corners0, 0x30));
-    _mm256_storeu_ps(to + 8, _mm256_blend_ps(_mm256_blend_ps(_mm256_permutevar8x32_ps(p, pick1),
-                                                             _mm256_permutevar8x32_ps(q, pick1), 0xF0),
-                                             corners1, 0x0C));
-    _mm256_storeu_ps(to + 16, _mm256_blend_ps(_mm256_permutevar8x32_ps(q, pick2), corners2, 0xC3));
-}
-
-[[gnu::target("avx2")]] uint32_t WriteRecordSquaresAvx2(const ParticleDrawRecord* drawn, const uint32_t* slots,
-                                                        size_t stride, uint32_t count, const float* terms,
-                                                        ParticleVertex* out)
-{
-    // terms: right, up, axis, axis x right, axis x up (3 each), axis . right, axis . up.
-    __m256 term[17];
-    for (int k = 0; k < 17; ++k)
-        term[k] = _mm256_set1_ps(terms[k]);
-    const __m256 one = _mm256_set1_ps(1.0f);
-    uint32_t i = 0;
-    for (; i + 8 <= count; i += 8) {
-        const uint32_t* at = slots + i * stride;
-        // Records far apart in memory are fetched a few particles ahead.
-        for (uint32_t j = i + 16; j < i + 24 && j < count; ++j)
-            __builtin_prefetch(drawn + slots[j * stride]);
-        __m256 cx = _mm256_loadu_ps(reinterpret_cast<const float*>(drawn + at[0]));
-        __m256 cy = _mm256_loadu_ps(reinterpret_cast<const float*>(drawn + at[stride]));
-        __m256 cz = _mm256_loadu_ps(reinterpret_cast<const float*>(drawn + at[2 * stride]));
-        __m256 s = _mm256_loadu_ps(reinterpret_cast<const float*>(drawn + at[3 * stride]));
-        __m256 c = _mm256_loadu_ps(reinterpret_cast<const float*>(drawn + at[4 * stride]));
-        __m256 h = _mm256_loadu_ps(reinterpret_cast<const float*>(drawn + at[5 * stride]));
-        __m256 colour = _mm256_loadu_ps(reinterpret_cast<const float*>(drawn + at[6 * stride]));
-        __m256 unused = _mm256_loadu_ps(reinterpret_cast<const float*>(drawn + at[7 * stride]));
-        Transpose8(cx, cy, cz, s, c, h, colour, unused);
-        // As ParticleAxes::Turn: (v c + (a x v) s + a (a . v)(1 - c)) x half, left to right.
-        const __m256 k = _mm256_sub_ps(one, c);
-        const __m256 dr = _mm256_mul_ps(term[15], k), du = _mm256_mul_ps(term[16], k);
-        __m256 r[3], u[3];
-        for (int e = 0; e < 3; ++e) {
-            r[e] = _mm256_mul_ps(_mm256_add_ps(_mm256_add_ps(_mm256_mul_ps(term[e], c), _mm256_mul_ps(term[9 + e], s)),
-                                               _mm256_mul_ps(term[6 + e], dr)),
-                                 h);
-            u[e] = _mm256_mul_ps(_mm256_add_ps(_mm256_add_ps(_mm256_mul_ps(term[3 + e], c), _mm256_mul_ps(term[12 + e], s)),
-                                               _mm256_mul_ps(term[6 + e], du)),
-                                 h);
+    float* o = reinterpret_cast<float*>(out);
+    // Records far apart in memory are fetched a few particles ahead.
+    constexpr uint32_t kAhead = 16;
+    for (uint32_t i = 0; i < count; ++i, o += 24) {
+        if (i + kAhead < count) {
+            const char* ahead = reinterpret_cast<const char*>(drawn + slots[(i + kAhead) * stride]);
+            __builtin_prefetch(ahead);
+            __builtin_prefetch(ahead + sizeof(ParticleDrawRecord) - 1);
         }
-        // As WriteSquareVertices: c - r - u, c - r + u, c + r + u, c + r - u.
-        const __m256 centre[3] = {cx, cy, cz};
-        __m256 minus[3], plus[3];
-        for (int e = 0; e < 3; ++e) {
-            minus[e] = _mm256_sub_ps(centre[e], r[e]);
-            plus[e] = _mm256_add_ps(centre[e], r[e]);
-        }
-        // Per particle: vertices 0 and 1, then 2 and 3, each with its colour.
-        __m256 a0 = _mm256_sub_ps(minus[0], u[0]), a1 = _mm256_sub_ps(minus[1], u[1]), a2 = _mm256_sub_ps(minus[2], u[2]);
-        __m256 a3 = colour;
-        __m256 a4 = _mm256_add_ps(minus[0], u[0]), a5 = _mm256_add_ps(minus[1], u[1]), a6 = _mm256_add_ps(minus[2], u[2]);
-        __m256 a7 = colour;
-        __m256 b0 = _mm256_add_ps(plus[0], u[0]), b1 = _mm256_add_ps(plus[1], u[1]), b2 = _mm256_add_ps(plus[2], u[2]);
-        __m256 b3 = colour;
-        __m256 b4 = _mm256_sub_ps(plus[0], u[0]), b5 = _mm256_sub_ps(plus[1], u[1]), b6 = _mm256_sub_ps(plus[2], u[2]);
-        __m256 b7 = colour;
-        Transpose8(a0, a1, a2, a3, a4, a5, a6, a7);
-        Transpose8(b0, b1, b2, b3, b4, b5, b6, b7);
-        float* o = reinterpret_cast<float*>(out + 4 * i);
-        WriteSquareWide(a0, b0, o);
-        WriteSquareWide(a1, b1, o + 24);
-        WriteSquareWide(a2, b2, o + 48);
-        WriteSquareWide(a3, b3, o + 72);
-        WriteSquareWide(a4, b4, o + 96);
-        WriteSquareWide(a5, b5, o + 120);
-        WriteSquareWide(a6, b6, o + 144);
-        WriteSquareWide(a7, b7, o + 168);
+        const float* r = reinterpret_cast<const float*>(drawn + slots[i * stride]);
+        const __m256 centre = _mm256_broadcast_ps(reinterpret_cast<const __m128*>(r));
+        const __m256 right = _mm256_broadcast_ps(reinterpret_cast<const __m128*>(r + 4));
+        const __m256 up = _mm256_broadcast_ps(reinterpret_cast<const __m128*>(r + 8));
+        const __m256 colour = _mm256_broadcast_ss(r + 3);
+        // As WriteSquareVertices: c - r - u, c - r + u, c + r + u, c + r - u
+        // (each in both halves).
+        const __m256 minus = _mm256_sub_ps(centre, right), plus = _mm256_add_ps(centre, right);
+        const __m256 v0 = _mm256_sub_ps(minus, up), v1 = _mm256_add_ps(minus, up);
+        const __m256 v2 = _mm256_add_ps(plus, up), v3 = _mm256_sub_ps(plus, up);
+        // [v0 colour 1 1 v1.x v1.y]
+        const __m256 a = _mm256_blend_ps(v0, _mm256_permute_ps(v1, 0x40), 0xC0);
+        _mm256_storeu_ps(o, _mm256_blend_ps(a, _mm256_blend_ps(corners0, colour, 0x08), 0x38));
+        // [v1.z colour 1 0 v2 colour]
+        const __m256 b = _mm256_blend_ps(_mm256_permute_ps(v1, 0x02), v2, 0x70);
+        _mm256_storeu_ps(o + 8, _mm256_blend_ps(b, _mm256_blend_ps(corners1, colour, 0x82), 0x8E));
+        // [0 0 v3 colour 0 1]
+        _mm256_storeu_ps(o + 16,
+                         _mm256_blend_ps(_mm256_permute_ps(v3, 0x42), _mm256_blend_ps(corners2, colour, 0x20), 0xE3));
     }
-    return i;
+    return count;
 }
 
 uint32_t WriteDrawRecordsFast(const ParticleLanes& l, uint32_t first, uint32_t n, const float* sine,
-                              const float* cosine, const float* half)
+                              const float* cosine, const float* half, const TurnTerms& t)
 {
-    return CanRunWide() ? WriteDrawRecordsWide(l, first, n, sine, cosine, half) : 0;
+    return CanRunWide() ? WriteDrawRecordsWide(l, first, n, sine, cosine, half, t) : 0;
 }
 
 // Each of n particles' keys moved on past its fraction (at most eight keys,
@@ -685,10 +684,6 @@ struct ColourTerms {
     const __m256 grow = _mm256_set1_ps(d.growTime), shrink = _mm256_set1_ps(d.shrinkTime);
     const __m256 ax = _mm256_set1_ps(d.acceleration[0]), ay = _mm256_set1_ps(d.acceleration[1]),
                  az = _mm256_set1_ps(d.acceleration[2]);
-    const __m256 rightZ = _mm256_set1_ps(t.right[2]), crossRightZ = _mm256_set1_ps(t.axisCrossRight[2]);
-    const __m256 upZ = _mm256_set1_ps(t.up[2]), crossUpZ = _mm256_set1_ps(t.axisCrossUp[2]);
-    const __m256 axisZ = _mm256_set1_ps(t.axis[2]);
-    const __m256 dotRight = _mm256_set1_ps(t.axisDotRight), dotUp = _mm256_set1_ps(t.axisDotUp);
     const __m256i signs = _mm256_set1_epi32(int32_t(0x80000000u));
     const bool turned = l.orientation[0] != nullptr;
 
@@ -754,15 +749,11 @@ struct ColourTerms {
         if (l.half)
             _mm256_storeu_ps(l.half + i, h);
 
-        // The z of vertex 0 and its key.
-        const __m256 k = _mm256_sub_ps(one, c);
-        const __m256 dr = _mm256_mul_ps(dotRight, k), du = _mm256_mul_ps(dotUp, k);
-        const __m256 rightTurn = _mm256_add_ps(_mm256_mul_ps(rightZ, c), _mm256_mul_ps(crossRightZ, s));
-        const __m256 rz = _mm256_mul_ps(_mm256_add_ps(rightTurn, _mm256_mul_ps(axisZ, dr)), h);
-        const __m256 upTurn = _mm256_add_ps(_mm256_mul_ps(upZ, c), _mm256_mul_ps(crossUpZ, s));
-        const __m256 uz = _mm256_mul_ps(_mm256_add_ps(upTurn, _mm256_mul_ps(axisZ, du)), h);
+        // The turned half axes, and the z of vertex 0 (centre - right - up) and its key.
+        __m256 right[3], up[3];
+        TurnEight(t, s, c, h, right, up);
         const __m256 spawnZ = _mm256_loadu_ps(l.spawn[2] + i);
-        const __m256 z = _mm256_sub_ps(_mm256_sub_ps(_mm256_add_ps(spawnZ, oz), rz), uz);
+        const __m256 z = _mm256_sub_ps(_mm256_sub_ps(_mm256_add_ps(spawnZ, oz), right[2]), up[2]);
         if (l.firstDepth)
             _mm256_storeu_ps(l.firstDepth + i, z);
         if (l.depthKey) {
@@ -774,20 +765,9 @@ struct ColourTerms {
 
         // What drawing reads, side by side.
         if (l.drawn) {
-            __m256 r0 = _mm256_add_ps(_mm256_loadu_ps(l.spawn[0] + i), ox);
-            __m256 r1 = _mm256_add_ps(_mm256_loadu_ps(l.spawn[1] + i), oy);
-            __m256 r2 = _mm256_add_ps(spawnZ, oz);
-            __m256 r3 = s, r4 = c, r5 = h, r6 = _mm256_castsi256_ps(colour), r7 = zero;
-            Transpose8(r0, r1, r2, r3, r4, r5, r6, r7);
-            float* out = reinterpret_cast<float*>(l.drawn + i);
-            _mm256_storeu_ps(out + 0, r0);
-            _mm256_storeu_ps(out + 8, r1);
-            _mm256_storeu_ps(out + 16, r2);
-            _mm256_storeu_ps(out + 24, r3);
-            _mm256_storeu_ps(out + 32, r4);
-            _mm256_storeu_ps(out + 40, r5);
-            _mm256_storeu_ps(out + 48, r6);
-            _mm256_storeu_ps(out + 56, r7);
+            StoreDrawRecords(l.drawn + i, _mm256_add_ps(_mm256_loadu_ps(l.spawn[0] + i), ox),
+                             _mm256_add_ps(_mm256_loadu_ps(l.spawn[1] + i), oy), _mm256_add_ps(spawnZ, oz),
+                             _mm256_castsi256_ps(colour), right, up);
         }
     }
     return i;
@@ -823,21 +803,12 @@ bool PickKeysFast(uint32_t n, const ColourKey* keys, uint32_t count, const uint3
 }  // namespace
 
 uint32_t WriteRecordSquaresWide(const ParticleDrawRecord* drawn, const uint32_t* slots, size_t stride, uint32_t count,
-                                const ParticleAxes& axes, ParticleVertex* out)
+                                ParticleVertex* out)
 {
 #if (defined(__x86_64__) || defined(__i386__)) && !defined(__SANITIZE_THREAD__)
-    if (!CanRunWide())
-        return 0;
-    const vector3* three[5] = {&axes.m_right, &axes.m_up, &axes.m_axis, &axes.m_axisCrossRight, &axes.m_axisCrossUp};
-    float terms[17];
-    for (int k = 0; k < 5; ++k)
-        for (int e = 0; e < 3; ++e)
-            terms[3 * k + e] = (*three[k])[e];
-    terms[15] = axes.m_axisDotRight;
-    terms[16] = axes.m_axisDotUp;
-    return WriteRecordSquaresAvx2(drawn, slots, stride, count, terms, out);
+    return CanRunWide() ? WriteRecordSquaresAvx2(drawn, slots, stride, count, out) : 0;
 #else
-    (void)drawn, (void)slots, (void)stride, (void)count, (void)axes, (void)out;
+    (void)drawn, (void)slots, (void)stride, (void)count, (void)out;
     return 0;
 #endif
 }
@@ -845,7 +816,8 @@ uint32_t WriteRecordSquaresWide(const ParticleDrawRecord* drawn, const uint32_t*
 namespace {
 
 #if !((defined(__x86_64__) || defined(__i386__)) && !defined(__SANITIZE_THREAD__))
-uint32_t WriteDrawRecordsFast(const ParticleLanes&, uint32_t, uint32_t, const float*, const float*, const float*)
+uint32_t WriteDrawRecordsFast(const ParticleLanes&, uint32_t, uint32_t, const float*, const float*, const float*,
+                              const TurnTerms&)
 {
     return 0;
 }
@@ -1171,17 +1143,15 @@ void UpdateParticleLanes(const ParticleLanes& l, uint32_t count, const ParticleS
             ParticleDepthKeys(depth, l.depthKey + first, n);
         if (l.drawn) {
             ParticleDrawRecord* drawn = l.drawn + first;
-            for (uint32_t i = WriteDrawRecordsFast(l, first, n, sine, cosine, half); i < n; ++i) {
+            for (uint32_t i = WriteDrawRecordsFast(l, first, n, sine, cosine, half, t); i < n; ++i) {
                 const uint32_t k = first + i;
                 ParticleDrawRecord& r = drawn[i];
                 r.centre[0] = l.spawn[0][k] + l.offset[0][k];
                 r.centre[1] = l.spawn[1][k] + l.offset[1][k];
                 r.centre[2] = l.spawn[2][k] + l.offset[2][k];
-                r.sine = sine[i];
-                r.cosine = cosine[i];
-                r.half = half[i];
                 r.colour = l.colour[k];
-                r.unused = 0.0f;
+                axes.Turn(sine[i], cosine[i], half[i], r.right, r.up);
+                r.unused0 = r.unused1 = 0.0f;
             }
         }
     }

@@ -50,25 +50,24 @@ inline void WriteSquareVertices(const ParticleSquare& s, ParticleVertex* out)
     out[3] = ParticleVertex{c[0] + r[0] - u[0], c[1] + r[1] - u[1], c[2] + r[2] - u[2], s.colour, 0.0f, 1.0f};
 }
 
-// What drawing reads of one particle, side by side (one cache line's half):
-// the square's centre, the sine and cosine of its turn, its half side and
-// its colour.
+// What drawing reads of one particle, side by side in three rows of four:
+// the square's centre and colour, its turned half axes (right, up), as
+// ParticleAxes::Turn gives them. Drawing then only adds and subtracts.
 struct ParticleDrawRecord {
     float centre[3];
-    float sine, cosine, half;
     uint32_t colour;
-    float unused;
+    float right[3];
+    float unused0;
+    float up[3];
+    float unused1;
 };
-static_assert(sizeof(ParticleDrawRecord) == 32);
-
-class ParticleAxes;
+static_assert(sizeof(ParticleDrawRecord) == 48);
 
 // Writes the squares of count records, drawn[slots[0]], drawn[slots[stride]],
-// ..., into out, eight at a time where the processor can: the vertices
-// WriteSquareVertices gives with the half axes ParticleAxes::Turn gives.
-// How many it wrote from the first (a multiple of eight; 0 where it cannot).
+// ..., into out where the processor can: the vertices WriteSquareVertices
+// gives. How many it wrote from the first (0 where it cannot).
 uint32_t WriteRecordSquaresWide(const ParticleDrawRecord* drawn, const uint32_t* slots, size_t stride, uint32_t count,
-                                const ParticleAxes& axes, ParticleVertex* out);
+                                ParticleVertex* out);
 
 // The directions a square faces along: the first three columns of the
 // current camera's view matrix (right, up, forward), with what turning a
@@ -107,8 +106,6 @@ public:
 private:
     friend void UpdateParticleLanes(const ParticleLanes&, uint32_t, const ParticleSystemData&, float,
                                     const ParticleAxes&);
-    friend uint32_t WriteRecordSquaresWide(const ParticleDrawRecord*, const uint32_t*, size_t, uint32_t,
-                                           const ParticleAxes&, ParticleVertex*);
 
     vector3 m_right, m_up, m_forward;
     // Rodrigues' terms: the unit axis a, a x right, a . right, a x up, a . up.
@@ -135,8 +132,8 @@ struct ParticleLanes {
     uint32_t* previousKey = nullptr;
     // Written when given: the sine and cosine of the angle the square is
     // turned by (0 and 1 when the axes cannot turn) and its half side, from
-    // which ParticleAxes::Turn gives its half axes (the draw records hold
-    // them too).
+    // which ParticleAxes::Turn gives its half axes (what the draw records
+    // hold).
     float* sine = nullptr;
     float* cosine = nullptr;
     float* half = nullptr;

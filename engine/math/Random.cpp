@@ -57,12 +57,37 @@ int RandomInt(int min, int max)
     return static_cast<int>(static_cast<uint32_t>(min) + r);
 }
 
+namespace {
+
+float UnitOf(int drawn)
+{
+    return static_cast<float>(drawn / 32767.0);
+}
+
+} // namespace
+
 float RandomUnit()
 {
-    return static_cast<float>(Random() / 32767.0);
+    return UnitOf(Random());
 }
 
 float RandomRange(float a, float b)
 {
     return a + (b - a) * RandomUnit();
+}
+
+void RandomRanges(float a, float b, float* out, int n)
+{
+    if (n <= 0)
+        return;
+    // One atomic step over all n states, as Random takes one.
+    uint32_t s = g_state.load(std::memory_order_relaxed);
+    uint32_t last;
+    do {
+        last = s;
+        for (int i = 0; i < n; ++i) {
+            last = Step(last);
+            out[i] = a + (b - a) * UnitOf(static_cast<int>((last >> 16) & 0x7FFFu));
+        }
+    } while (!g_state.compare_exchange_weak(s, last, std::memory_order_relaxed));
 }

@@ -24,6 +24,9 @@ int RandomInt(int min, int max);
 float RandomUnit();
 // a + (b - a) x RandomUnit().
 float RandomRange(float a, float b);
+// n values of RandomRange(a, b) in a row, drawn together (cheaper than one
+// by one; no other thread's draw falls between them).
+void RandomRanges(float a, float b, float* out, int n);
 
 // The largest value Random() returns.
 constexpr int kRandomMax = 32767;

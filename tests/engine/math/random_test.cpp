@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <ctime>
 #include <set>
 #include <thread>
@@ -142,6 +143,26 @@ TEST(MathsRandom, RangeValues)
     EXPECT_FLOAT_EQ(RandomRange(4.0f, 2.0f), 4.0f - 2.0f * 41.0f / 32767.0f);
 }
 
+TEST(MathsRandom, RangesDrawnTogetherAreTheRangesOneByOne)
+{
+    for (const int n : {1, 3, 8}) {
+        SeedRandom(77);
+        std::vector<float> single;
+        for (int i = 0; i < n; ++i)
+            single.push_back(RandomRange(-1.0f, 3.0f));
+        const int following = Random();
+        SeedRandom(77);
+        std::vector<float> together(n);
+        RandomRanges(-1.0f, 3.0f, together.data(), n);
+        EXPECT_EQ(together, single) << n;
+        EXPECT_EQ(Random(), following) << n;
+    }
+    // None asked: nothing drawn.
+    SeedRandom(1);
+    RandomRanges(0.0f, 1.0f, nullptr, 0);
+    EXPECT_EQ(Random(), 41);
+}
+
 TEST(MathsRandom, ThreadsShareOneSequenceWithoutRepeats)
 {
     // Draws from several threads at once are exactly the single-threaded
@@ -158,8 +179,20 @@ TEST(MathsRandom, ThreadsShareOneSequenceWithoutRepeats)
     std::vector<std::thread> threads;
     for (int t = 0; t < kThreads; ++t)
         threads.emplace_back([&drawn, t] {
-            for (int i = 0; i < kEach; ++i)
-                drawn[t].push_back(Random());
+            // Every other thread draws in blocks of five, taken as ranges
+            // 0..32767 (exact for every value): a block is five steps of the
+            // same sequence.
+            for (int i = 0; i < kEach; i += 5) {
+                if (t % 2 == 0) {
+                    for (int k = 0; k < 5; ++k)
+                        drawn[t].push_back(Random());
+                } else {
+                    float block[5];
+                    RandomRanges(0.0f, 32767.0f, block, 5);
+                    for (float v : block)
+                        drawn[t].push_back(int(std::lround(v)));
+                }
+            }
         });
     for (auto& th : threads)
         th.join();
