@@ -445,6 +445,25 @@ uint32_t WriteDrawRecordsFast(const ParticleLanes& l, uint32_t first, uint32_t n
     return CanRunWide() ? WriteDrawRecordsWide(l, first, n, sine, cosine, half, t) : 0;
 }
 
+// Eight particles' keys (next below count or at it) moved on past their
+// fractions: each round moves every particle whose next key lies before its
+// fraction one key on, until none does.
+[[gnu::target("avx2"), gnu::always_inline]] inline void StepKeysEight(__m256 lifeTable, __m256i count,
+                                                                     __m256 fraction, __m256i& next,
+                                                                     __m256i& previous)
+{
+    for (;;) {
+        const __m256i before = _mm256_cmpgt_epi32(count, next);
+        const __m256 nextLife = _mm256_permutevar8x32_ps(lifeTable, next);
+        const __m256i past =
+            _mm256_and_si256(before, _mm256_castps_si256(_mm256_cmp_ps(nextLife, fraction, _CMP_LT_OQ)));
+        if (_mm256_testz_si256(past, past))
+            return;
+        previous = _mm256_blendv_epi8(previous, next, past);
+        next = _mm256_sub_epi32(next, past);
+    }
+}
+
 // Each of n particles' keys moved on past its fraction (at most eight keys,
 // positions within them), eight particles at a time: each round moves every
 // particle whose next key lies before its fraction one key on, until none does.
@@ -460,17 +479,7 @@ uint32_t WriteDrawRecordsFast(const ParticleLanes& l, uint32_t first, uint32_t n
     for (; i + 8 <= n; i += 8) {
         __m256i next = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(nextKey + i));
         __m256i previous = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(previousKey + i));
-        const __m256 f = _mm256_loadu_ps(fraction + i);
-        for (;;) {
-            const __m256i before = _mm256_cmpgt_epi32(keyCount, next);
-            const __m256 nextLife = _mm256_permutevar8x32_ps(lifeTable, next);
-            const __m256i past =
-                _mm256_and_si256(before, _mm256_castps_si256(_mm256_cmp_ps(nextLife, f, _CMP_LT_OQ)));
-            if (_mm256_testz_si256(past, past))
-                break;
-            previous = _mm256_blendv_epi8(previous, next, past);
-            next = _mm256_sub_epi32(next, past);
-        }
+        StepKeysEight(lifeTable, keyCount, _mm256_loadu_ps(fraction + i), next, previous);
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(nextKey + i), next);
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(previousKey + i), previous);
     }
@@ -573,16 +582,7 @@ struct ColourTerms {
             __m256i next = _mm256_min_epu32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(l.nextKey + i)), keys);
             __m256i previous =
                 _mm256_min_epu32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(l.previousKey + i)), lastKey);
-            for (;;) {
-                const __m256i before = _mm256_cmpgt_epi32(keys, next);
-                const __m256 nextLife = _mm256_permutevar8x32_ps(lifeTable, next);
-                const __m256i past =
-                    _mm256_and_si256(before, _mm256_castps_si256(_mm256_cmp_ps(nextLife, fraction, _CMP_LT_OQ)));
-                if (_mm256_testz_si256(past, past))
-                    break;
-                previous = _mm256_blendv_epi8(previous, next, past);
-                next = _mm256_sub_epi32(next, past);
-            }
+            StepKeysEight(lifeTable, keys, fraction, next, previous);
             _mm256_storeu_si256(reinterpret_cast<__m256i*>(l.nextKey + i), next);
             _mm256_storeu_si256(reinterpret_cast<__m256i*>(l.previousKey + i), previous);
             const __m256i atEnd = _mm256_cmpeq_epi32(next, keys);
