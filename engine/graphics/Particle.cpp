@@ -24,15 +24,15 @@ constexpr uint32_t kWhite = 0xFFFFFFFF;
 constexpr float kInlineSinCosRange = 8192.0f;
 constexpr int32_t kInlineSinCosRangeBits = 0x46000000;  // 8192.0f
 
-// The polynomial part, for |x| within the inline range (a larger x is only
-// kept from overflowing the quadrant's conversion; its result is redone).
-// (The constants are shared with the eight-wide version, which must give the same bits.)
+// The constants, shared with the eight-wide version (which must give the same bits).
 constexpr float kTwoOverPi = 0.636619772f;
 constexpr float kQuadrantClamp = 1e6f;
 constexpr float kHalfPi[3] = {1.5703125f, 4.837512969970703125e-4f, 7.549789954891882e-8f};
 constexpr float kSine[3] = {-1.6666654611e-1f, 8.3321608736e-3f, -1.9515295891e-4f};
 constexpr float kCosine[3] = {4.166664568298827e-2f, -1.388731625493765e-3f, 2.443315711809948e-5f};
 
+// The polynomial part, for |x| within the inline range (a larger x is only
+// kept from overflowing the quadrant's conversion; its result is redone).
 [[gnu::always_inline]] inline void SinCosNear(float x, float& s, float& c)
 {
     float scaled = x * kTwoOverPi;
