@@ -585,11 +585,10 @@ struct ColourTerms {
             StepKeysEight(lifeTable, keys, fraction, next, previous);
             _mm256_storeu_si256(reinterpret_cast<__m256i*>(l.nextKey + i), next);
             _mm256_storeu_si256(reinterpret_cast<__m256i*>(l.previousKey + i), previous);
-            const __m256i atEnd = _mm256_cmpeq_epi32(next, keys);
-            const __m256i onOne = _mm256_or_si256(atEnd, _mm256_cmpeq_epi32(next, previous));
-            const __m256i key = _mm256_blendv_epi8(next, previous, atEnd);
-            const __m256i lo = _mm256_blendv_epi8(previous, key, onOne);
-            const __m256i hi = _mm256_blendv_epi8(next, key, onOne);
+            // Between the keys lo and hi, or on one key when they are the
+            // same: past the last key on the previous one, else on the pair.
+            const __m256i lo = previous;
+            const __m256i hi = _mm256_blendv_epi8(next, previous, _mm256_cmpeq_epi32(next, keys));
             const __m256 fromLife = _mm256_permutevar8x32_ps(lifeTable, lo);
             const __m256 toLife = _mm256_permutevar8x32_ps(lifeTable, hi);
             __m256 w = _mm256_div_ps(_mm256_sub_ps(fraction, fromLife), _mm256_sub_ps(toLife, fromLife));
