@@ -24,19 +24,25 @@ constexpr uint32_t kWhite = 0xFFFFFFFF;
 constexpr float kInlineSinCosRange = 8192.0f;
 constexpr int32_t kInlineSinCosRangeBits = 0x46000000;  // 8192.0f
 
+// The constants, shared with the eight-wide version (which must give the same bits).
+constexpr float kTwoOverPi = 0.636619772f;
+constexpr float kQuadrantClamp = 1e6f;
+constexpr float kHalfPi[3] = {1.5703125f, 4.837512969970703125e-4f, 7.549789954891882e-8f};
+constexpr float kSine[3] = {-1.6666654611e-1f, 8.3321608736e-3f, -1.9515295891e-4f};
+constexpr float kCosine[3] = {4.166664568298827e-2f, -1.388731625493765e-3f, 2.443315711809948e-5f};
+
 // The polynomial part, for |x| within the inline range (a larger x is only
 // kept from overflowing the quadrant's conversion; its result is redone).
 [[gnu::always_inline]] inline void SinCosNear(float x, float& s, float& c)
 {
-    float scaled = x * 0.636619772f;
-    scaled = scaled > -1e6f ? (scaled < 1e6f ? scaled : 1e6f) : -1e6f;
+    float scaled = x * kTwoOverPi;
+    scaled = scaled > -kQuadrantClamp ? (scaled < kQuadrantClamp ? scaled : kQuadrantClamp) : -kQuadrantClamp;
     const int32_t q = int32_t(scaled + (scaled >= 0.0f ? 0.5f : -0.5f));
     const float qf = float(q);
-    const float r = ((x - qf * 1.5703125f) - qf * 4.837512969970703125e-4f) - qf * 7.549789954891882e-8f;
+    const float r = ((x - qf * kHalfPi[0]) - qf * kHalfPi[1]) - qf * kHalfPi[2];
     const float r2 = r * r;
-    const float sine = r + r * r2 * (-1.6666654611e-1f + r2 * (8.3321608736e-3f + r2 * -1.9515295891e-4f));
-    const float cosine =
-        1.0f - 0.5f * r2 + r2 * r2 * (4.166664568298827e-2f + r2 * (-1.388731625493765e-3f + r2 * 2.443315711809948e-5f));
+    const float sine = r + r * r2 * (kSine[0] + r2 * (kSine[1] + r2 * kSine[2]));
+    const float cosine = 1.0f - 0.5f * r2 + r2 * r2 * (kCosine[0] + r2 * (kCosine[1] + r2 * kCosine[2]));
     const bool swap = (q & 1) != 0;
     const float sv = swap ? cosine : sine;
     const float cv = swap ? sine : cosine;
@@ -334,6 +340,32 @@ struct TurnTerms {
     }
 }
 
+// The records of eight particles from their centres, colours and turned
+// half axes: an 8 x 8 transpose for the first two rows, a 4 x 8 one for the third.
+[[gnu::target("avx2"), gnu::always_inline]] inline void StoreDrawRecords(ParticleDrawRecord* drawn, __m256 cx,
+                                                                        __m256 cy, __m256 cz, __m256 colour,
+                                                                        const __m256* right, const __m256* up)
+{
+    __m256 r0 = cx, r1 = cy, r2 = cz, r3 = colour;
+    __m256 r4 = right[0], r5 = right[1], r6 = right[2];
+    __m256 r7 = _mm256_setzero_ps();
+    Transpose8(r0, r1, r2, r3, r4, r5, r6, r7);
+    float* out = reinterpret_cast<float*>(drawn);
+    const __m256 rows[8] = {r0, r1, r2, r3, r4, r5, r6, r7};
+    for (int j = 0; j < 8; ++j)
+        _mm256_storeu_ps(out + 12 * j, rows[j]);
+    // The up rows: (x, y, z, 0) of particles j and j + 4 in each register.
+    const __m256 zero = _mm256_setzero_ps();
+    const __m256 xy0 = _mm256_unpacklo_ps(up[0], up[1]), xy1 = _mm256_unpackhi_ps(up[0], up[1]);
+    const __m256 z0 = _mm256_unpacklo_ps(up[2], zero), z1 = _mm256_unpackhi_ps(up[2], zero);
+    const __m256 ups[4] = {_mm256_shuffle_ps(xy0, z0, 0x44), _mm256_shuffle_ps(xy0, z0, 0xEE),
+                           _mm256_shuffle_ps(xy1, z1, 0x44), _mm256_shuffle_ps(xy1, z1, 0xEE)};
+    for (int j = 0; j < 4; ++j) {
+        _mm_storeu_ps(out + 12 * j + 8, _mm256_castps256_ps128(ups[j]));
+        _mm_storeu_ps(out + 12 * (j + 4) + 8, _mm256_extractf128_ps(ups[j], 1));
+    }
+}
+
 // What drawing reads of particles first .. first + n - 1, eight at a time:
 // the centres, colours and turned half axes of eight particles turned into
 // their eight records (an 8 x 8 transpose for the first two rows, a 4 x 8
@@ -348,27 +380,11 @@ struct TurnTerms {
         const uint32_t k = first + i;
         __m256 right[3], up[3];
         TurnEight(t, _mm256_loadu_ps(sine + i), _mm256_loadu_ps(cosine + i), _mm256_loadu_ps(half + i), right, up);
-        __m256 r0 = _mm256_add_ps(_mm256_loadu_ps(l.spawn[0] + k), _mm256_loadu_ps(l.offset[0] + k));
-        __m256 r1 = _mm256_add_ps(_mm256_loadu_ps(l.spawn[1] + k), _mm256_loadu_ps(l.offset[1] + k));
-        __m256 r2 = _mm256_add_ps(_mm256_loadu_ps(l.spawn[2] + k), _mm256_loadu_ps(l.offset[2] + k));
-        __m256 r3 = _mm256_castsi256_ps(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(l.colour + k)));
-        __m256 r4 = right[0], r5 = right[1], r6 = right[2];
-        __m256 r7 = _mm256_setzero_ps();
-        Transpose8(r0, r1, r2, r3, r4, r5, r6, r7);
-        float* out = reinterpret_cast<float*>(l.drawn + k);
-        const __m256 rows[8] = {r0, r1, r2, r3, r4, r5, r6, r7};
-        for (int j = 0; j < 8; ++j)
-            _mm256_storeu_ps(out + 12 * j, rows[j]);
-        // The up rows: (x, y, z, 0) of particles j and j + 4 in each register.
-        const __m256 zero = _mm256_setzero_ps();
-        const __m256 xy0 = _mm256_unpacklo_ps(up[0], up[1]), xy1 = _mm256_unpackhi_ps(up[0], up[1]);
-        const __m256 z0 = _mm256_unpacklo_ps(up[2], zero), z1 = _mm256_unpackhi_ps(up[2], zero);
-        const __m256 ups[4] = {_mm256_shuffle_ps(xy0, z0, 0x44), _mm256_shuffle_ps(xy0, z0, 0xEE),
-                               _mm256_shuffle_ps(xy1, z1, 0x44), _mm256_shuffle_ps(xy1, z1, 0xEE)};
-        for (int j = 0; j < 4; ++j) {
-            _mm_storeu_ps(out + 12 * j + 8, _mm256_castps256_ps128(ups[j]));
-            _mm_storeu_ps(out + 12 * (j + 4) + 8, _mm256_extractf128_ps(ups[j], 1));
-        }
+        const __m256 cx = _mm256_add_ps(_mm256_loadu_ps(l.spawn[0] + k), _mm256_loadu_ps(l.offset[0] + k));
+        const __m256 cy = _mm256_add_ps(_mm256_loadu_ps(l.spawn[1] + k), _mm256_loadu_ps(l.offset[1] + k));
+        const __m256 cz = _mm256_add_ps(_mm256_loadu_ps(l.spawn[2] + k), _mm256_loadu_ps(l.offset[2] + k));
+        const __m256 colour = _mm256_castsi256_ps(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(l.colour + k)));
+        StoreDrawRecords(l.drawn + k, cx, cy, cz, colour, right, up);
     }
     return i;
 }
@@ -429,6 +445,25 @@ uint32_t WriteDrawRecordsFast(const ParticleLanes& l, uint32_t first, uint32_t n
     return CanRunWide() ? WriteDrawRecordsWide(l, first, n, sine, cosine, half, t) : 0;
 }
 
+// Eight particles' keys (next below count or at it) moved on past their
+// fractions: each round moves every particle whose next key lies before its
+// fraction one key on, until none does.
+[[gnu::target("avx2"), gnu::always_inline]] inline void StepKeysEight(__m256 lifeTable, __m256i count,
+                                                                     __m256 fraction, __m256i& next,
+                                                                     __m256i& previous)
+{
+    for (;;) {
+        const __m256i before = _mm256_cmpgt_epi32(count, next);
+        const __m256 nextLife = _mm256_permutevar8x32_ps(lifeTable, next);
+        const __m256i past =
+            _mm256_and_si256(before, _mm256_castps_si256(_mm256_cmp_ps(nextLife, fraction, _CMP_LT_OQ)));
+        if (_mm256_testz_si256(past, past))
+            return;
+        previous = _mm256_blendv_epi8(previous, next, past);
+        next = _mm256_sub_epi32(next, past);
+    }
+}
+
 // Each of n particles' keys moved on past its fraction (at most eight keys,
 // positions within them), eight particles at a time: each round moves every
 // particle whose next key lies before its fraction one key on, until none does.
@@ -444,17 +479,7 @@ uint32_t WriteDrawRecordsFast(const ParticleLanes& l, uint32_t first, uint32_t n
     for (; i + 8 <= n; i += 8) {
         __m256i next = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(nextKey + i));
         __m256i previous = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(previousKey + i));
-        const __m256 f = _mm256_loadu_ps(fraction + i);
-        for (;;) {
-            const __m256i before = _mm256_cmpgt_epi32(keyCount, next);
-            const __m256 nextLife = _mm256_permutevar8x32_ps(lifeTable, next);
-            const __m256i past =
-                _mm256_and_si256(before, _mm256_castps_si256(_mm256_cmp_ps(nextLife, f, _CMP_LT_OQ)));
-            if (_mm256_testz_si256(past, past))
-                break;
-            previous = _mm256_blendv_epi8(previous, next, past);
-            next = _mm256_sub_epi32(next, past);
-        }
+        StepKeysEight(lifeTable, keyCount, _mm256_loadu_ps(fraction + i), next, previous);
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(nextKey + i), next);
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(previousKey + i), previous);
     }
@@ -467,6 +492,292 @@ uint32_t WriteDrawRecordsFast(const ParticleLanes& l, uint32_t first, uint32_t n
         nextKey[i] = next;
         previousKey[i] = previous;
     }
+}
+
+// k[0] + x (k[1] + x k[2]) for eight x.
+[[gnu::target("avx2"), gnu::always_inline]] inline __m256 Polynomial3(__m256 x, const float* k)
+{
+    return _mm256_add_ps(_mm256_set1_ps(k[0]),
+                         _mm256_mul_ps(x, _mm256_add_ps(_mm256_set1_ps(k[1]), _mm256_mul_ps(x, _mm256_set1_ps(k[2])))));
+}
+
+// v + acceleration x speed x dt x 10 for eight velocities v, stored back.
+[[gnu::target("avx2"), gnu::always_inline]] inline __m256 Accelerate(float* v, __m256 acceleration, __m256 speed,
+                                                                    __m256 dt)
+{
+    const __m256 w = _mm256_add_ps(
+        _mm256_loadu_ps(v),
+        _mm256_mul_ps(_mm256_mul_ps(_mm256_mul_ps(acceleration, speed), dt), _mm256_set1_ps(10.0f)));
+    _mm256_storeu_ps(v, w);
+    return w;
+}
+
+// o + ((px a + py b) + pz c) for eight offsets o (the step through the orientation's column).
+[[gnu::target("avx2"), gnu::always_inline]] inline __m256 Turned(const float* o, __m256 px, __m256 py, __m256 pz,
+                                                                 const float* a, const float* b, const float* c)
+{
+    const __m256 xy = _mm256_add_ps(_mm256_mul_ps(px, _mm256_loadu_ps(a)), _mm256_mul_ps(py, _mm256_loadu_ps(b)));
+    const __m256 moved = _mm256_add_ps(xy, _mm256_mul_ps(pz, _mm256_loadu_ps(c)));
+    return _mm256_add_ps(_mm256_loadu_ps(o), moved);
+}
+
+// SinCosNear for eight angles, operation for operation, for angles within
+// the inline range (the clamp never acts there; the others are redone).
+[[gnu::target("avx2"), gnu::always_inline]] inline void SinCosNearWide(__m256 x, __m256& s, __m256& c)
+{
+    const __m256 scaled = _mm256_mul_ps(x, _mm256_set1_ps(kTwoOverPi));
+    const __m256 halfStep = _mm256_blendv_ps(_mm256_set1_ps(-0.5f), _mm256_set1_ps(0.5f),
+                                             _mm256_cmp_ps(scaled, _mm256_setzero_ps(), _CMP_GE_OQ));
+    const __m256i q = _mm256_cvttps_epi32(_mm256_add_ps(scaled, halfStep));
+    const __m256 qf = _mm256_cvtepi32_ps(q);
+    const __m256 r = _mm256_sub_ps(_mm256_sub_ps(_mm256_sub_ps(x, _mm256_mul_ps(qf, _mm256_set1_ps(kHalfPi[0]))),
+                                                 _mm256_mul_ps(qf, _mm256_set1_ps(kHalfPi[1]))),
+                                   _mm256_mul_ps(qf, _mm256_set1_ps(kHalfPi[2])));
+    const __m256 r2 = _mm256_mul_ps(r, r);
+    const __m256 sine = _mm256_add_ps(r, _mm256_mul_ps(_mm256_mul_ps(r, r2), Polynomial3(r2, kSine)));
+    const __m256 cosine = _mm256_add_ps(_mm256_sub_ps(_mm256_set1_ps(1.0f), _mm256_mul_ps(_mm256_set1_ps(0.5f), r2)),
+                                        _mm256_mul_ps(_mm256_mul_ps(r2, r2), Polynomial3(r2, kCosine)));
+    // The blend looks at the sign bit only: q's bit 1 moved there swaps;
+    // bit 2 of q (of q + 1) there is the sine's (the cosine's) sign.
+    const __m256 swap = _mm256_castsi256_ps(_mm256_slli_epi32(q, 31));
+    const __m256 sv = _mm256_blendv_ps(sine, cosine, swap);
+    const __m256 cv = _mm256_blendv_ps(cosine, sine, swap);
+    const __m256 sign = _mm256_castsi256_ps(_mm256_set1_epi32(int32_t(0x80000000u)));
+    const __m256i nextQ = _mm256_add_epi32(q, _mm256_set1_epi32(1));
+    s = _mm256_xor_ps(sv, _mm256_and_ps(_mm256_castsi256_ps(_mm256_slli_epi32(q, 30)), sign));
+    c = _mm256_xor_ps(cv, _mm256_and_ps(_mm256_castsi256_ps(_mm256_slli_epi32(nextQ, 30)), sign));
+}
+
+// What the colours of eight particles need of the description: the keys'
+// lives and channels as tables for a lane permute, and the bounds of the
+// life the keys run over.
+struct ColourTerms {
+    __m256 lifeTable, channelTable[4];
+    __m256i keys, lastKey, byteOrder;
+    __m256 lifetimeBase, longest;
+    uint32_t keyCount;
+    bool finiteKeys;
+
+    // Particles i .. i + 7 of age aged (after the step) and lifetime life:
+    // whether alive, their keys moved on past the fraction of the life, and
+    // the colour between them (stored, and returned for the draw records).
+    [[gnu::target("avx2"), gnu::always_inline]] __m256i Step(const ParticleLanes& l, uint32_t i, __m256 aged,
+                                                            __m256 life) const
+    {
+        const __m256 zero = _mm256_setzero_ps(), one = _mm256_set1_ps(1.0f), full = _mm256_set1_ps(255.0f);
+        // The fraction of the life the colour keys run over; alive while young enough.
+        const __m256 span = _mm256_blendv_ps(life, longest, _mm256_cmp_ps(life, lifetimeBase, _CMP_LT_OQ));
+        const __m256 fraction =
+            _mm256_blendv_ps(one, _mm256_div_ps(aged, span), _mm256_cmp_ps(span, zero, _CMP_GT_OQ));
+        const __m256i alive =
+            _mm256_and_si256(_mm256_castps_si256(_mm256_cmp_ps(aged, life, _CMP_LT_OQ)), _mm256_set1_epi32(1));
+        const __m128i words = _mm_packs_epi32(_mm256_castsi256_si128(alive), _mm256_extracti128_si256(alive, 1));
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(l.alive + i), _mm_packs_epi16(words, words));
+
+        // The keys moved on past the fraction, then the colour between them.
+        __m256i colour;
+        if (keyCount == 0) {
+            colour = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(l.colour + i));
+        } else {
+            __m256i next = _mm256_min_epu32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(l.nextKey + i)), keys);
+            __m256i previous =
+                _mm256_min_epu32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(l.previousKey + i)), lastKey);
+            StepKeysEight(lifeTable, keys, fraction, next, previous);
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(l.nextKey + i), next);
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(l.previousKey + i), previous);
+            // Between the keys lo and hi, or on one key when they are the
+            // same: past the last key on the previous one, else on the pair.
+            const __m256i lo = previous;
+            const __m256i hi = _mm256_blendv_epi8(next, previous, _mm256_cmpeq_epi32(next, keys));
+            const __m256 fromLife = _mm256_permutevar8x32_ps(lifeTable, lo);
+            const __m256 toLife = _mm256_permutevar8x32_ps(lifeTable, hi);
+            __m256 w = _mm256_div_ps(_mm256_sub_ps(fraction, fromLife), _mm256_sub_ps(toLife, fromLife));
+            w = _mm256_and_ps(w, _mm256_cmp_ps(w, zero, _CMP_GE_OQ));
+            w = _mm256_min_ps(w, one);
+            // On one key the mix is that key's channel: exactly so where the
+            // channels are finite (w is then finite: the step is 0), else chosen.
+            const __m256 same = finiteKeys ? zero : _mm256_castsi256_ps(_mm256_cmpeq_epi32(lo, hi));
+            __m256i channels[4];
+            for (int e = 0; e < 4; ++e) {
+                const __m256 from = _mm256_permutevar8x32_ps(channelTable[e], lo);
+                const __m256 to = _mm256_permutevar8x32_ps(channelTable[e], hi);
+                __m256 v = _mm256_add_ps(from, _mm256_mul_ps(_mm256_sub_ps(to, from), w));
+                if (!finiteKeys)
+                    v = _mm256_blendv_ps(v, from, same);
+                // v > 0 ? v : 0 (0 for -0 and not a number, as the maximum gives), then at most 1.
+                v = _mm256_min_ps(_mm256_max_ps(v, zero), one);
+                channels[e] = _mm256_cvttps_epi32(_mm256_mul_ps(v, full));
+            }
+            // Alpha, red, green, blue (each 0..255) packed as ARGB: bytes blue, green, red, alpha.
+            const __m256i bytes = _mm256_packus_epi16(_mm256_packus_epi32(channels[3], channels[2]),
+                                                      _mm256_packus_epi32(channels[1], channels[0]));
+            colour = _mm256_shuffle_epi8(bytes, byteOrder);
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(l.colour + i), colour);
+        }
+        return colour;
+    }
+};
+
+// Eight angles stepped by their spins over dt, stored, with their sines and
+// cosines as SinCos gives them (0 and 1 where the axes cannot turn): the
+// polynomial, and where an angle is past the inline range (or not a number)
+// all eight again one by one.
+[[gnu::target("avx2"), gnu::always_inline]] inline void StepAngles(float* angle, const float* spin, __m256 dt,
+                                                                  bool canTurn, __m256& s, __m256& c)
+{
+    const __m256 a = _mm256_add_ps(_mm256_loadu_ps(angle), _mm256_mul_ps(_mm256_loadu_ps(spin), dt));
+    _mm256_storeu_ps(angle, a);
+    s = _mm256_setzero_ps();
+    c = _mm256_set1_ps(1.0f);
+    if (!canTurn)
+        return;
+    SinCosNearWide(a, s, c);
+    const __m256i far = _mm256_cmpgt_epi32(_mm256_and_si256(_mm256_castps_si256(a), _mm256_set1_epi32(0x7FFFFFFF)),
+                                           _mm256_set1_epi32(kInlineSinCosRangeBits));
+    if (!_mm256_testz_si256(far, far)) {
+        alignas(32) float angles[8], sines[8], cosines[8];
+        _mm256_store_ps(angles, a);
+        for (int j = 0; j < 8; ++j)
+            SinCos(angles[j], sines[j], cosines[j]);
+        s = _mm256_load_ps(sines);
+        c = _mm256_load_ps(cosines);
+    }
+}
+
+// The whole update of the particles 0 .. count - 1, eight at a time, in
+// registers: what UpdateChunk gives (each expression in its order of
+// operations), with the depth keys and the draw records written on the
+// way, no scratch arrays between stages. For at most eight colour keys.
+// How many it updated (a multiple of eight).
+[[gnu::target("avx2")]] uint32_t UpdateLanesAvx2(const ParticleLanes& given, uint32_t count,
+                                                 const ParticleSystemData& d, float dt, const TurnTerms& t)
+{
+    // A copy nothing else can reach: the stores into the lanes leave its pointers be.
+    const ParticleLanes l = given;
+    const uint32_t keyCount = uint32_t(d.colourKeys.size());
+    alignas(32) float lifeOfKey[8] = {}, channel[4][8] = {};
+    for (uint32_t k = 0; k < keyCount; ++k) {
+        lifeOfKey[k] = d.colourKeys[k].life;
+        for (int c = 0; c < 4; ++c)
+            channel[c][k] = d.colourKeys[k].colour[c];
+    }
+    ColourTerms colours;
+    colours.lifeTable = _mm256_load_ps(lifeOfKey);
+    for (int c = 0; c < 4; ++c)
+        colours.channelTable[c] = _mm256_load_ps(channel[c]);
+    colours.keys = _mm256_set1_epi32(int32_t(keyCount));
+    colours.lastKey = _mm256_set1_epi32(int32_t(keyCount) - 1);
+    colours.lifetimeBase = _mm256_set1_ps(d.lifetimeBase);
+    colours.longest = _mm256_set1_ps(d.lifetimeBase + d.lifetimeVariation);
+    colours.keyCount = keyCount;
+    bool finiteKeys = true;
+    for (uint32_t k = 0; k < keyCount; ++k)
+        for (int c = 0; c < 4; ++c)
+            finiteKeys &= std::isfinite(channel[c][k]);
+    colours.finiteKeys = finiteKeys;
+    colours.byteOrder = _mm256_setr_epi8(0, 4, 8, 12, 1, 5, 9, 13, 2, 6, 10, 14, 3, 7, 11, 15,  //
+                                         0, 4, 8, 12, 1, 5, 9, 13, 2, 6, 10, 14, 3, 7, 11, 15);
+
+    const __m256 zero = _mm256_setzero_ps(), one = _mm256_set1_ps(1.0f), halve = _mm256_set1_ps(0.5f);
+    const __m256 step = _mm256_set1_ps(dt);
+    const __m256 grow = _mm256_set1_ps(d.growTime), shrink = _mm256_set1_ps(d.shrinkTime);
+    const __m256 ax = _mm256_set1_ps(d.acceleration[0]), ay = _mm256_set1_ps(d.acceleration[1]),
+                 az = _mm256_set1_ps(d.acceleration[2]);
+    const __m256i signs = _mm256_set1_epi32(int32_t(0x80000000u));
+    const bool turned = l.orientation[0] != nullptr;
+
+    // The angles (and their sines and cosines) run one group of eight ahead
+    // of the rest: the long chain of the sine overlaps the previous group's work.
+    __m256 sNext = zero, cNext = one;
+    if (count >= 8)
+        StepAngles(l.angle, l.spin, step, t.canTurn, sNext, cNext);
+    // So do the colours (their chain runs through two divisions).
+    __m256i colourNext = _mm256_setzero_si256();
+    if (count >= 8)
+        colourNext = colours.Step(l, 0, _mm256_add_ps(_mm256_loadu_ps(l.age), step), _mm256_loadu_ps(l.lifetime));
+    uint32_t i = 0;
+    for (; i + 8 <= count; i += 8) {
+        const __m256 s = sNext, c = cNext;
+        const __m256i colour = colourNext;
+        if (i + 16 <= count) {
+            StepAngles(l.angle + i + 8, l.spin + i + 8, step, t.canTurn, sNext, cNext);
+            colourNext = colours.Step(l, i + 8, _mm256_add_ps(_mm256_loadu_ps(l.age + i + 8), step),
+                                      _mm256_loadu_ps(l.lifetime + i + 8));
+        }
+        // The size factor with the age before the update.
+        const __m256 a = _mm256_loadu_ps(l.age + i), life = _mm256_loadu_ps(l.lifetime + i);
+        const __m256 young = _mm256_cmp_ps(a, grow, _CMP_LT_OQ);
+        const __m256 whole = _mm256_andnot_ps(young, _mm256_cmp_ps(a, _mm256_sub_ps(life, shrink), _CMP_LE_OQ));
+        __m256 factor = one;
+        if (_mm256_movemask_ps(whole) != 0xFF) {
+            // (The minimum gives 1 for a quotient that is not a number; the mask then clears it.)
+            const __m256 raw =
+                _mm256_blendv_ps(_mm256_div_ps(_mm256_sub_ps(life, a), shrink), _mm256_div_ps(a, grow), young);
+            factor = _mm256_and_ps(_mm256_min_ps(raw, one), _mm256_cmp_ps(raw, zero, _CMP_GE_OQ));
+            factor = _mm256_blendv_ps(factor, one, whole);
+        }
+        const __m256 h = _mm256_mul_ps(_mm256_mul_ps(factor, _mm256_loadu_ps(l.size + i)), halve);
+        const __m256 aged = _mm256_add_ps(a, step);
+        _mm256_storeu_ps(l.age + i, aged);
+
+        // Acceleration, then the step.
+        const __m256 speed = _mm256_loadu_ps(l.speed + i);
+        const __m256 vx = Accelerate(l.velocity[0] + i, ax, speed, step);
+        const __m256 vy = Accelerate(l.velocity[1] + i, ay, speed, step);
+        const __m256 vz = Accelerate(l.velocity[2] + i, az, speed, step);
+        __m256 ox, oy, oz;
+        if (turned) {
+            const __m256 px = _mm256_mul_ps(vx, step), py = _mm256_mul_ps(vy, step), pz = _mm256_mul_ps(vz, step);
+            const float* const* o = l.orientation;
+            ox = Turned(l.offset[0] + i, px, py, pz, o[0] + i, o[3] + i, o[6] + i);
+            oy = Turned(l.offset[1] + i, px, py, pz, o[1] + i, o[4] + i, o[7] + i);
+            oz = Turned(l.offset[2] + i, px, py, pz, o[2] + i, o[5] + i, o[8] + i);
+        } else {
+            ox = _mm256_add_ps(_mm256_loadu_ps(l.offset[0] + i), _mm256_mul_ps(vx, step));
+            oy = _mm256_add_ps(_mm256_loadu_ps(l.offset[1] + i), _mm256_mul_ps(vy, step));
+            oz = _mm256_add_ps(_mm256_loadu_ps(l.offset[2] + i), _mm256_mul_ps(vz, step));
+        }
+        _mm256_storeu_ps(l.offset[0] + i, ox);
+        _mm256_storeu_ps(l.offset[1] + i, oy);
+        _mm256_storeu_ps(l.offset[2] + i, oz);
+
+        if (l.sine)
+            _mm256_storeu_ps(l.sine + i, s);
+        if (l.cosine)
+            _mm256_storeu_ps(l.cosine + i, c);
+        if (l.half)
+            _mm256_storeu_ps(l.half + i, h);
+
+        // The turned half axes, and the z of vertex 0 (centre - right - up) and its key.
+        __m256 right[3], up[3];
+        TurnEight(t, s, c, h, right, up);
+        const __m256 spawnZ = _mm256_loadu_ps(l.spawn[2] + i);
+        const __m256 z = _mm256_sub_ps(_mm256_sub_ps(_mm256_add_ps(spawnZ, oz), right[2]), up[2]);
+        if (l.firstDepth)
+            _mm256_storeu_ps(l.firstDepth + i, z);
+        if (l.depthKey) {
+            const __m256i bits = _mm256_castps_si256(z);
+            const __m256i key = _mm256_xor_si256(bits, _mm256_or_si256(_mm256_srai_epi32(bits, 31), signs));
+            const __m256i unordered = _mm256_castps_si256(_mm256_cmp_ps(z, z, _CMP_UNORD_Q));
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(l.depthKey + i), _mm256_or_si256(key, unordered));
+        }
+
+        // What drawing reads, side by side.
+        if (l.drawn) {
+            StoreDrawRecords(l.drawn + i, _mm256_add_ps(_mm256_loadu_ps(l.spawn[0] + i), ox),
+                             _mm256_add_ps(_mm256_loadu_ps(l.spawn[1] + i), oy), _mm256_add_ps(spawnZ, oz),
+                             _mm256_castsi256_ps(colour), right, up);
+        }
+    }
+    return i;
+}
+
+uint32_t UpdateLanesFast(const ParticleLanes& l, uint32_t count, const ParticleSystemData& d, float dt,
+                         const TurnTerms& t)
+{
+    if (!CanRunWide() || d.colourKeys.size() > 8)
+        return 0;
+    return UpdateLanesAvx2(l, count, d, dt, t);
 }
 
 bool StepKeysFast(uint32_t n, const ColourKey* keys, uint32_t count, const float* fraction, uint32_t* nextKey,
@@ -506,6 +817,11 @@ namespace {
 #if !((defined(__x86_64__) || defined(__i386__)) && !defined(__SANITIZE_THREAD__))
 uint32_t WriteDrawRecordsFast(const ParticleLanes&, uint32_t, uint32_t, const float*, const float*, const float*,
                               const TurnTerms&)
+{
+    return 0;
+}
+
+uint32_t UpdateLanesFast(const ParticleLanes&, uint32_t, const ParticleSystemData&, float, const TurnTerms&)
 {
     return 0;
 }
@@ -803,7 +1119,8 @@ void UpdateParticleLanes(const ParticleLanes& l, uint32_t count, const ParticleS
     // Where a lane is not given, the chunk's own room (what drawing and the
     // sort need of it is taken from there).
     float sineRoom[kChunk], cosineRoom[kChunk], halfRoom[kChunk], depthRoom[kChunk];
-    for (uint32_t first = 0; first < count; first += kChunk) {
+    // Eight at a time in registers where the processor can; the rest chunk by chunk.
+    for (uint32_t first = UpdateLanesFast(l, count, d, dt, t); first < count; first += kChunk) {
         const uint32_t n = count - first < kChunk ? count - first : kChunk;
         const float* orientation[9];
         if (turned) {

@@ -1,6 +1,7 @@
 // Particles updated side by side in lanes against each particle's own
 // update: the same numbers to the bit, for emitters standing and turned,
 // angles small, large and past the inline sine's range, keys and no keys,
+// key colours not finite,
 // over several chunks of lanes, with every lane given and with the lanes a
 // system gives (depth keys and draw records in place of the turn lanes);
 // the turned square against the rotation matrix over a wide range of
@@ -11,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <map>
 #include <set>
 #include <tuple>
@@ -169,6 +171,7 @@ TEST_F(ParticleBatch, LanesGiveEachParticleWhatItsOwnUpdateGives)
         float angleBase;
         bool camera;
         bool asASystem;  // the lanes a system gives
+        bool oddColours = false;  // key channels infinite and not a number
     };
     const Case cases[] = {
         {"standing", false, 3, 2.0f, false, false},
@@ -180,6 +183,7 @@ TEST_F(ParticleBatch, LanesGiveEachParticleWhatItsOwnUpdateGives)
         {"no angle", false, 3, 0.0f, false, false},
         {"a system's lanes, standing", false, 3, 2.0f, false, true},
         {"a system's lanes, turned", true, 3, 4e4f, true, true},
+        {"colours not finite", false, 3, 2.0f, true, true, true},
     };
     cCamera camera;
     matrix view;
@@ -194,6 +198,12 @@ TEST_F(ParticleBatch, LanesGiveEachParticleWhatItsOwnUpdateGives)
             d.spinBase = 0;
         if (c.keys == 0)
             d.colourKeys.clear();
+        if (c.oddColours) {
+            // On the first and the last key (born, past the end) and between keys.
+            d.colourKeys[0].colour[1] = std::numeric_limits<float>::infinity();
+            d.colourKeys[1].colour[2] = std::numeric_limits<float>::quiet_NaN();
+            d.colourKeys[2].colour[0] = std::numeric_limits<float>::infinity();
+        }
         for (int k = 3; k < c.keys; ++k)
             d.colourKeys.push_back({0.8f + 0.02f * float(k), {0.1f * float(k % 10), 0.5f, 1.0f - 0.05f * float(k), 1}});
         cGraphics::GetInstance()->SetCurrentCamera(c.camera ? &camera : nullptr);
