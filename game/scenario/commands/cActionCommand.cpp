@@ -287,7 +287,9 @@ private:
         form->SetProperty("complete", Argument(1));
         m_openedForm.Reset(form);
         m_opened = Opened::Map;
-        if (progress && !progress->Save())
+        // Written by the profile writer's thread: the frame that opens the
+        // map does not wait for the disk.
+        if (progress && !progress->SaveLater())
             LOG_ERROR("%s", "The progress could not be written when the map opened");
     }
 

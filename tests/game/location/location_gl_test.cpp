@@ -20,6 +20,9 @@
 #include "game/core/cGameProgress.h"
 #include "game/location/cLocationForm.h"
 #include "game/location/cLocationLoader.h"
+#include "game/objects/cCharacter.h"
+#include "game/objects/cInventory.h"
+#include "game/objects/cLight.h"
 #include "platform/gpu/ImageDecode.h"
 #include "platform/input/InputEventScript.h"
 #include "support/sample_content.h"
@@ -27,6 +30,16 @@
 #include "tests/engine/gui/widgets_gl_support.h"
 
 namespace {
+
+// The game's object types, as game main registers them (the rooms' lamps,
+// slots and characters), before any scene is read.
+void RegisterGameTypes()
+{
+    cSceneManager* scene = cSceneManager::GetInstance();
+    scene->RegisterObjectType("light", &CreateLight);
+    scene->RegisterObjectType("inventory", &CreateInventory);
+    scene->RegisterObjectType("character", &CreateCharacter);
+}
 
 using platform::gpu::Image;
 
@@ -37,6 +50,7 @@ protected:
     void SetUp() override
     {
         ASSERT_NO_FATAL_FAILURE(GlWidgetTest::SetUp());
+        RegisterGameTypes();
         RegisterSoundKind(cResourceManager::GetInstance());
         cTextManager::GetInstance();
         ASSERT_TRUE(cInputManager::GetInstance()->Init(false));
@@ -145,6 +159,7 @@ protected:
     void SetUp() override
     {
         ASSERT_NO_FATAL_FAILURE(GlWidgetTest::SetUp());
+        RegisterGameTypes();
         RegisterSoundKind(cResourceManager::GetInstance());
         cTextManager::GetInstance();
         ASSERT_TRUE(cInputManager::GetInstance()->Init(false));

@@ -10,6 +10,7 @@
 
 #include "engine/core/cConfigManager.h"
 #include "engine/core/cXmlDocument.h"
+#include "engine/forms/cProfileWriter.h"
 #include "engine/scene/cSceneResource.h"
 #include "game/core/cGameProgress.h"
 #include "game/core/cGameServices.h"
@@ -441,6 +442,8 @@ TEST_F(ActionCommand, MapAnnouncesTheLocationOnTheMapAndWritesTheProfile)
     EXPECT_EQ(progress.mapLocations, (std::vector<int32_t>{0, 1})) << "location 2 opened again as the newest";
     EXPECT_EQ(map->GetAnnounceState(), 1);
     EXPECT_NE(location.form->GetState(), cForm::Working) << "the location is left for the map";
+    // The profile writer's thread writes the file.
+    cProfileWriter::FinishPending(file);
     ASSERT_TRUE(std::filesystem::exists(file)) << file;
     cMemoryStream expected;
     progress.WriteData(expected);
