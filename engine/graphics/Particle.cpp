@@ -710,9 +710,11 @@ struct ColourTerms {
         const __m256 whole = _mm256_andnot_ps(young, _mm256_cmp_ps(a, _mm256_sub_ps(life, shrink), _CMP_LE_OQ));
         __m256 factor = one;
         if (_mm256_movemask_ps(whole) != 0xFF) {
-            // (The minimum gives 1 for a quotient that is not a number; the mask then clears it.)
-            const __m256 raw =
-                _mm256_blendv_ps(_mm256_div_ps(_mm256_sub_ps(life, a), shrink), _mm256_div_ps(a, grow), young);
+            // One division for both: age / grow time while growing, else
+            // (lifetime - age) / shrink time. (The minimum gives 1 for a
+            // quotient that is not a number; the mask then clears it.)
+            const __m256 raw = _mm256_div_ps(_mm256_blendv_ps(_mm256_sub_ps(life, a), a, young),
+                                             _mm256_blendv_ps(shrink, grow, young));
             factor = _mm256_and_ps(_mm256_min_ps(raw, one), _mm256_cmp_ps(raw, zero, _CMP_GE_OQ));
             factor = _mm256_blendv_ps(factor, one, whole);
         }
