@@ -6,7 +6,6 @@
 // build tree (frames/panel_dialog_*.png).
 #include <gtest/gtest.h>
 
-#include "engine/app/cWin32Application.h"
 #include "engine/gui/cTextObject.h"
 #include "engine/gui/cTextVisual.h"
 #include "game/dialogs/cDialogManager.h"
@@ -15,7 +14,6 @@
 #include "game/panel/cGamePanel.h"
 #include "tests/game/panel/panel_gl_support.h"
 #include "platform/input/InputEventScript.h"
-#include "support/manual_clock.h"
 
 namespace {
 
@@ -71,11 +69,7 @@ TEST_F(Location1Conversation, PipTalksALineIsClickedOnTheRestIsSkippedAndTheHint
     Image first, second, after, hinted;
     std::u16string firstLine, secondLine;
     int at = 0, waited = 0, skipX = 0, skipY = 0, hintX = 0, hintY = 0;
-    kit::ManualClock clock;
-    cWin32Application::GetInstance()->SetClock(&clock);
-    widgettest::SceneLoop game(0.05f, 800, false);
-    game.onFrame = [&](int) {
-        clock.Advance(0.05);
+    RunFrames(800, [&] {
         switch (at) {
         case 0:
             location->Show();
@@ -148,9 +142,7 @@ TEST_F(Location1Conversation, PipTalksALineIsClickedOnTheRestIsSkippedAndTheHint
             return false;
         }
         return false;
-    };
-    cWin32Application::GetInstance()->Run(&game);
-    cWin32Application::GetInstance()->SetClock(nullptr);
+    });
     ASSERT_EQ(at, 10) << "the flow stopped early; " << dialogs->GetRemainingCount() << " lines left";
 
     // Pip's first line and the heroine's answer, each in its speaker's cloud.

@@ -6,13 +6,11 @@
 // The frames are kept in the build tree (frames/panel_ispy_*.png).
 #include <gtest/gtest.h>
 
-#include "engine/app/cWin32Application.h"
 #include "engine/core/StringFunctions.h"
 #include "engine/gui/cTextObject.h"
 #include "game/location/cLocationForm.h"
 #include "game/panel/cGamePanel.h"
 #include "platform/input/InputEventScript.h"
-#include "support/manual_clock.h"
 #include "tests/game/panel/panel_gl_support.h"
 
 namespace {
@@ -66,17 +64,13 @@ TEST_F(Location1Search, EveryListedObjectIsFoundByClicksAndTheRoomGoesOn)
     platform::InputEventScript sdl(platform::InputEventScript::Target::SdlQueue);
     sdl.MouseMove(20, 20);
     ASSERT_TRUE(sdl.Ok());
-    kit::ManualClock clock;
-    cWin32Application::GetInstance()->SetClock(&clock);
     cIspyList& list = panel->GetIspyList();
     Image listed, burst, crossed, done;
     std::vector<std::string> shownAtStart;
     Rect crossedLine{};
     size_t next = 0;
     int at = 0, waited = 0;
-    widgettest::SceneLoop game(0.05f, 900, false);
-    game.onFrame = [&](int) {
-        clock.Advance(0.05);
+    RunFrames(900, [&] {
         switch (at) {
         case 0:
             location->Show();
@@ -159,9 +153,7 @@ TEST_F(Location1Search, EveryListedObjectIsFoundByClicksAndTheRoomGoesOn)
             return false;
         }
         return false;
-    };
-    cWin32Application::GetInstance()->Run(&game);
-    cWin32Application::GetInstance()->SetClock(nullptr);
+    });
     cLocationInterface::sIspyMode = false;
     ASSERT_EQ(at, 10) << "the flow stopped early; found " << next << " of " << order.size();
 

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/app/cWin32Application.h"
 #include "engine/core/cConfigManager.h"
 #include "engine/graphics/cFontResource.h"
 #include "engine/graphics/cGraphicsText.h"
@@ -26,6 +27,7 @@
 #include "game/objects/cInventory.h"
 #include "game/objects/cLight.h"
 #include "platform/gpu/Screenshot.h"
+#include "support/manual_clock.h"
 #include "support/sample_content.h"
 #include "support/temp_dir.h"
 
@@ -95,6 +97,24 @@ protected:
     {
         GlWidgetTest::TearDown();
         progress.reset();
+    }
+
+    // Runs at most maxFrames frames of 0.05 s through the application's own
+    // loop, onFrame after each (false ends the run). The application's clock,
+    // which the scenario's delays read, moves with the frames.
+    void RunFrames(int maxFrames, const std::function<bool()>& onFrame)
+    {
+        constexpr float kStep = 0.05f;
+        kit::ManualClock clock;
+        cWin32Application* application = cWin32Application::GetInstance();
+        application->SetClock(&clock);
+        widgettest::SceneLoop game(kStep, maxFrames, false);
+        game.onFrame = [&](int) {
+            clock.Advance(kStep);
+            return onFrame();
+        };
+        application->Run(&game);
+        application->SetClock(nullptr);
     }
 
     // A frame drawn and read back, and kept as frames/panel_<name>.png.

@@ -6,12 +6,10 @@
 // The frames are kept in the build tree (frames/panel_location1_*.png).
 #include <gtest/gtest.h>
 
-#include "engine/app/cWin32Application.h"
 #include "game/location/cLocationForm.h"
 #include "game/panel/cGamePanel.h"
 #include "tests/game/panel/panel_gl_support.h"
 #include "platform/input/InputEventScript.h"
-#include "support/manual_clock.h"
 
 namespace {
 
@@ -47,12 +45,7 @@ TEST_F(Location1WithPanel, TheKeyFliesIntoASlotIsPickedUpAndOpensTheDoor)
         sdl.MouseMove(x, y);
         sdl.MouseButton(0, true);
     };
-    // The scenario's delays read the application's clock: it moves with the frames.
-    kit::ManualClock clock;
-    cWin32Application::GetInstance()->SetClock(&clock);
-    widgettest::SceneLoop game(0.05f, 600, false);
-    game.onFrame = [&](int) {
-        clock.Advance(0.05);
+    RunFrames(600, [&] {
         switch (at) {
         case 0:
             location->Show();
@@ -102,9 +95,7 @@ TEST_F(Location1WithPanel, TheKeyFliesIntoASlotIsPickedUpAndOpensTheDoor)
             return false;
         }
         return false;
-    };
-    cWin32Application::GetInstance()->Run(&game);
-    cWin32Application::GetInstance()->SetClock(nullptr);
+    });
     ASSERT_EQ(at, 7) << "the flow stopped early";
     ASSERT_EQ(opened.width, 1024u) << "the door never opened; the state is " << location->GetCurrentStateName()
                                    << ", the cursor carries \"" << panel->GetCursorItem() << "\"";

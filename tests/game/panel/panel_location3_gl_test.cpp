@@ -6,11 +6,9 @@
 
 #include <cstdlib>
 
-#include "engine/app/cWin32Application.h"
 #include "game/location/cLocationForm.h"
 #include "game/panel/cGamePanel.h"
 #include "platform/input/InputEventScript.h"
-#include "support/manual_clock.h"
 #include "tests/game/panel/panel_gl_support.h"
 
 namespace {
@@ -40,11 +38,7 @@ TEST_F(Location3WithPanel, ThePanelComesUpWithTheRoomAndTheCrankRidesOnTheCursor
     ASSERT_TRUE(sdl.Ok());
     Image carrying;
     int at = 0, waited = 0;
-    kit::ManualClock clock;
-    cWin32Application::GetInstance()->SetClock(&clock);
-    widgettest::SceneLoop game(0.05f, 400, false);
-    game.onFrame = [&](int) {
-        clock.Advance(0.05);
+    RunFrames(400, [&] {
         switch (at) {
         case 0:
             location->Show();
@@ -76,9 +70,7 @@ TEST_F(Location3WithPanel, ThePanelComesUpWithTheRoomAndTheCrankRidesOnTheCursor
             return false;
         }
         return false;
-    };
-    cWin32Application::GetInstance()->Run(&game);
-    cWin32Application::GetInstance()->SetClock(nullptr);
+    });
     ASSERT_EQ(at, 4) << "the flow stopped early; the state is " << location->GetCurrentStateName();
     ASSERT_EQ(carrying.width, 1024u);
     // The room's first step showed the panel: its golden hint button is drawn.
