@@ -256,46 +256,7 @@ struct TurnTerms {
 #define RQX_AVX2_CLONES , gnu::target_clones("avx2", "default")
 #endif
 
-// The numbers of the keys lo[i] and hi[i] of n particles, for at most eight
-// keys: each key's life and channels sit in one register, and each
-// particle's pick is one lane permute per number. False when the processor
-// cannot (the caller picks them key by key).
 #if (defined(__x86_64__) || defined(__i386__)) && !defined(__SANITIZE_THREAD__)
-[[gnu::target("avx2")]] void PickKeysByPermute(uint32_t n, const ColourKey* keys, uint32_t count,
-                                                const uint32_t* lo, const uint32_t* hi, float* fromLife,
-                                                float* toLife, float (*from)[kChunk], float (*to)[kChunk])
-{
-    alignas(32) float life[8] = {}, channel[4][8] = {};
-    for (uint32_t k = 0; k < count; ++k) {
-        life[k] = keys[k].life;
-        for (int c = 0; c < 4; ++c)
-            channel[c][k] = keys[k].colour[c];
-    }
-    const __m256 lifeTable = _mm256_load_ps(life);
-    __m256 channelTable[4];
-    for (int c = 0; c < 4; ++c)
-        channelTable[c] = _mm256_load_ps(channel[c]);
-    uint32_t i = 0;
-    for (; i + 8 <= n; i += 8) {
-        const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(lo + i));
-        const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(hi + i));
-        _mm256_storeu_ps(fromLife + i, _mm256_permutevar8x32_ps(lifeTable, a));
-        _mm256_storeu_ps(toLife + i, _mm256_permutevar8x32_ps(lifeTable, b));
-        for (int c = 0; c < 4; ++c) {
-            _mm256_storeu_ps(from[c] + i, _mm256_permutevar8x32_ps(channelTable[c], a));
-            _mm256_storeu_ps(to[c] + i, _mm256_permutevar8x32_ps(channelTable[c], b));
-        }
-    }
-    for (; i < n; ++i) {
-        fromLife[i] = life[lo[i]];
-        toLife[i] = life[hi[i]];
-        for (int c = 0; c < 4; ++c) {
-            from[c][i] = channel[c][lo[i]];
-            to[c][i] = channel[c][hi[i]];
-        }
-    }
-}
-
 // Eight rows of eight floats transposed: row j afterwards holds element j
 // of each row before.
 [[gnu::target("avx2"), gnu::always_inline]] inline void Transpose8(__m256& r0, __m256& r1, __m256& r2, __m256& r3,
@@ -461,36 +422,6 @@ uint32_t WriteDrawRecordsFast(const ParticleLanes& l, uint32_t first, uint32_t n
             return;
         previous = _mm256_blendv_epi8(previous, next, past);
         next = _mm256_sub_epi32(next, past);
-    }
-}
-
-// Each of n particles' keys moved on past its fraction (at most eight keys,
-// positions within them), eight particles at a time: each round moves every
-// particle whose next key lies before its fraction one key on, until none does.
-[[gnu::target("avx2")]] void StepKeysByPermute(uint32_t n, const ColourKey* keys, uint32_t count,
-                                               const float* fraction, uint32_t* nextKey, uint32_t* previousKey)
-{
-    alignas(32) float life[8] = {};
-    for (uint32_t k = 0; k < count; ++k)
-        life[k] = keys[k].life;
-    const __m256 lifeTable = _mm256_load_ps(life);
-    const __m256i keyCount = _mm256_set1_epi32(int32_t(count));
-    uint32_t i = 0;
-    for (; i + 8 <= n; i += 8) {
-        __m256i next = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(nextKey + i));
-        __m256i previous = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(previousKey + i));
-        StepKeysEight(lifeTable, keyCount, _mm256_loadu_ps(fraction + i), next, previous);
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(nextKey + i), next);
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(previousKey + i), previous);
-    }
-    for (; i < n; ++i) {
-        uint32_t next = nextKey[i], previous = previousKey[i];
-        while (next < count && life[next] < fraction[i]) {
-            previous = next;
-            ++next;
-        }
-        nextKey[i] = next;
-        previousKey[i] = previous;
     }
 }
 
@@ -782,23 +713,6 @@ uint32_t UpdateLanesFast(const ParticleLanes& l, uint32_t count, const ParticleS
     return UpdateLanesAvx2(l, count, d, dt, t);
 }
 
-bool StepKeysFast(uint32_t n, const ColourKey* keys, uint32_t count, const float* fraction, uint32_t* nextKey,
-                  uint32_t* previousKey)
-{
-    if (!CanRunWide() || count > 8)
-        return false;
-    StepKeysByPermute(n, keys, count, fraction, nextKey, previousKey);
-    return true;
-}
-
-bool PickKeysFast(uint32_t n, const ColourKey* keys, uint32_t count, const uint32_t* lo, const uint32_t* hi,
-                  float* fromLife, float* toLife, float (*from)[kChunk], float (*to)[kChunk])
-{
-    if (!CanRunWide() || count > 8)
-        return false;
-    PickKeysByPermute(n, keys, count, lo, hi, fromLife, toLife, from, to);
-    return true;
-}
 #endif
 
 }  // namespace
@@ -828,16 +742,6 @@ uint32_t UpdateLanesFast(const ParticleLanes&, uint32_t, const ParticleSystemDat
     return 0;
 }
 
-bool StepKeysFast(uint32_t, const ColourKey*, uint32_t, const float*, uint32_t*, uint32_t*)
-{
-    return false;
-}
-
-bool PickKeysFast(uint32_t, const ColourKey*, uint32_t, const uint32_t*, const uint32_t*, float*, float*,
-                  float (*)[kChunk], float (*)[kChunk])
-{
-    return false;
-}
 #endif
 
 // One chunk of at most kChunk particles, stage by stage, each stage a loop
@@ -977,9 +881,7 @@ bool PickKeysFast(uint32_t, const ColourKey*, uint32_t, const uint32_t*, const u
             nextKey[i] = next > count ? count : next;
             previousKey[i] = previous >= count ? count - 1 : previous;
         }
-        if (StepKeysFast(n, keys, count, fraction, nextKey, previousKey)) {
-            // (stepped in registers)
-        } else if (count <= kFewKeys) {
+        if (count <= kFewKeys) {
             // Key by key, every particle at once: a particle whose next key
             // is this one and lies before its fraction moves past it, as
             // stepping through the keys one at a time does.
@@ -1043,10 +945,7 @@ bool PickKeysFast(uint32_t, const ColourKey*, uint32_t, const uint32_t*, const u
         }
     } else {
         float fromLife[kChunk], toLife[kChunk], from[4][kChunk], to[4][kChunk];
-        const bool picked = PickKeysFast(n, keys, count, lo, hi, fromLife, toLife, from, to);
-        if (picked) {
-            // (each particle's keys picked in registers)
-        } else if (count <= kFewKeys) {
+        if (count <= kFewKeys) {
             // Each key's numbers chosen for the particles on it, key by key.
             for (uint32_t k = 0; k < count; ++k) {
                 const ColourKey& key = keys[k];
