@@ -3,7 +3,10 @@
 # folder that its list does not name.
 #
 # rqx_module(<target> SOURCES <files...> [DEPS <libs...>] [OTHERS <files...>])
-#   A static library of the listed .cpp/.c files of the calling folder.
+#   A static library of the listed .cpp/.c files of the calling folder (a
+#   shared one with RQX_SHARED_MODULES, which the test command's sanitizer
+#   stage sets: every test program then holds only its own code, not a copy of
+#   the instrumented engine).
 #   OTHERS: sources of the folder that belong to something else (a program).
 function(rqx_module name)
   cmake_parse_arguments(M "" "" "DEPS;SOURCES;OTHERS" ${ARGN})
@@ -24,7 +27,11 @@ function(rqx_module name)
       message(FATAL_ERROR "rqx_module(${name}): ${p} is in the folder but not in the SOURCES list")
     endif()
   endforeach()
-  add_library(${name} STATIC ${M_SOURCES})
+  if(RQX_SHARED_MODULES)
+    add_library(${name} SHARED ${M_SOURCES})
+  else()
+    add_library(${name} STATIC ${M_SOURCES})
+  endif()
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC ${M_DEPS} Threads::Threads)
 endfunction()

@@ -24,7 +24,9 @@ void InstallAtProcessStart()
 {
     InstallTerminationHandlers();
 }
+#ifndef RQX_SHARED_MODULES // a shared object may not have one
 __attribute__((section(".preinit_array"), used)) void (*const s_installAtStart)() = InstallAtProcessStart;
+#endif
 
 // Where the pre-init array is not run (a shared object), the first static object.
 struct TerminationHandlersInstaller {

@@ -325,8 +325,13 @@ TEST(CrashReports, UncaughtFatalLogMessage)
     EXPECT_LT(aborting, section);
     Report r = ReadReport(dir);
     ExpectSectionLayout(r);
-    EXPECT_TRUE(Contains(FaultLine(r),
-                         " caused an unhandled C++ exception std::string \"Resource 'game_config' is missing\" in module crash_helper at 0033:"))
+#ifdef RQX_SHARED_MODULES
+    const char* thrower = "libengine_core.so"; // the log that threw is a library of its own
+#else
+    const char* thrower = "crash_helper";
+#endif
+    EXPECT_TRUE(Contains(FaultLine(r), std::string(" caused an unhandled C++ exception std::string \"Resource 'game_config' is missing\" in module ") +
+                                           thrower + " at 0033:"))
         << FaultLine(r);
     // The trace starts at the function that threw and passes the one that logged.
     EXPECT_TRUE(Contains(r.log[r.stackStart], "cLog::")) << r.log[r.stackStart];

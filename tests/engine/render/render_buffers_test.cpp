@@ -67,6 +67,10 @@ LateObject g_lateObject __attribute__((init_priority(101)));
 
 TEST(RenderObjectList, AnObjectDestroyedAfterTheListAtExitLeavesItAlone)
 {
+#ifdef RQX_SHARED_MODULES
+    // A shared library's statics outlive every static object of the program.
+    GTEST_SKIP() << "the list cannot die before a program's object here";
+#endif
     ASSERT_TRUE(cGraphicsObjectList::Add(&g_lateObject));
     g_lateObject.listed = true;
     // The checks run in the object's destructor at exit; a failure there is
