@@ -89,7 +89,7 @@ Image HintLamp(TextPainter& text)
 {
     const uint32_t cell = 128;
     Image img(cell * 2, cell * 2, 0);
-    const uint32_t glass[4] = {0xFFF2C040, 0xFFFFDC70, 0xFFC89020, 0xFF8A8A8A};
+    const uint32_t glass[4] = {0xFFF2C040, 0xFFFFDC70, 0xFFC89020, 0xFFA8A8A8};
     const uint32_t rim[4] = {kBrass, Shade(kBrass, 1.2f), Shade(kBrass, 0.8f), 0xFF707070};
     for (int look = 0; look < 4; ++look) {
         const float ox = float((look % 2) * cell), oy = float((look / 2) * cell);
@@ -98,11 +98,13 @@ Image HintLamp(TextPainter& text)
         FillShape(
             img, [&](float x, float y) { return CircleDistance(x, y, cx, cy, 50); },
             [&](float x, float y) {
+                // Lit from the upper left; never so dark at the bottom that
+                // the label stops reading.
                 const float d = std::hypot(x - (cx - 14), y - (cy - 16)) / 64.0f;
-                return Shade(glass[look], 1.35f - d);
+                return Shade(glass[look], std::max(1.35f - d, 0.85f));
             });
-        text.Draw(img, "?", 60, int(cx), int(cy) - 6, look == 3 ? 0xFF505050 : 0xFF5A3A08);
-        text.Draw(img, "Hint", 18, int(cx), int(cy) + 34, look == 3 ? 0xFF505050 : 0xFF3A2408);
+        text.Draw(img, "?", 60, int(cx), int(cy) - 6, look == 3 ? 0xFF303030 : 0xFF5A3A08);
+        text.Draw(img, "Hint", 18, int(cx), int(cy) + 34, look == 3 ? 0xFF1A1A1A : 0xFF1E1204);
     }
     return img;
 }

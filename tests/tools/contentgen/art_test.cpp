@@ -11,6 +11,7 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <utility>
 
 #include "engine/core/cFileStream.h"
 #include "engine/graphics/cModel.h"
@@ -123,6 +124,27 @@ TEST(ButtonLabels, ReadAtFourAndAHalfToOneOnEveryPartOfEveryBody)
                 const float ratio = contentgen::Contrast(contentgen::ButtonLabel(state), contentgen::ButtonBody(kind, state, t));
                 EXPECT_GE(ratio, 4.5f) << "kind " << int(kind) << ", look " << int(state) << ", at " << t;
             }
+}
+
+TEST_F(SampleArt, TheHintLampsLabelReadsInEveryLook)
+{
+    ASSERT_TRUE(contentgen::RunGenerator("panel", ctx));
+    const Image img = Picture("panel/panel_button_hint.png");
+    ASSERT_EQ(img.width, 256u);
+    // Four looks of 128 x 128; the label "Hint" is centred 34 below the middle.
+    for (uint32_t look = 0; look < 4; ++look) {
+        const uint32_t cx = (look % 2) * 128 + 64, cy = (look / 2) * 128 + 64 + 34;
+        uint32_t ink = 0xFFFFFFFF;
+        for (uint32_t y = cy - 8; y <= cy + 8; ++y)
+            for (uint32_t x = cx - 22; x <= cx + 22; ++x)
+                if (contentgen::Luminance(img.At(x, y)) < contentgen::Luminance(ink))
+                    ink = img.At(x, y);
+        // The glass beside, above and below the word.
+        for (auto [dx, dy] : {std::pair{-26, 0}, {26, 0}, {0, -12}, {0, 12}}) {
+            const uint32_t glass = img.At(uint32_t(int(cx) + dx), uint32_t(int(cy) + dy));
+            EXPECT_GE(contentgen::Contrast(ink, glass), 4.5f) << "look " << look << " at " << dx << "," << dy;
+        }
+    }
 }
 
 TEST_F(SampleArt, TheLogosFadeOutAtTheirEdges)

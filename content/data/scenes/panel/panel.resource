@@ -115,8 +115,8 @@
 			<add_motion name="task" first="4" last="5" length="0.8"/>
 		</text>
 		<!-- A quill that flashes when an objective is given, a tick when one is solved. -->
-		<flash name="velinda_get_aim" model="panel_aim_new" manual="true" visible_time="2" local="1 0 0 0 1 0 0 0 1 986 104 -6"/>
-		<flash name="velinda_solve_aim" model="panel_aim_done" manual="true" visible_time="2" local="1 0 0 0 1 0 0 0 1 986 104 -6"/>
+		<flash name="velinda_get_aim" model="panel_aim_new" manual="true" visible_time="2" local="1 0 0 0 1 0 0 0 1 1002 122 -6"/>
+		<flash name="velinda_solve_aim" model="panel_aim_done" manual="true" visible_time="2" local="1 0 0 0 1 0 0 0 1 1002 122 -6"/>
 
 		<!-- A plaque on the bar's top edge for each room: shown where its
 		     property names the current location with "true". -->
