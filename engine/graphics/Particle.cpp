@@ -247,6 +247,14 @@ struct TurnTerms {
     bool canTurn;
 };
 
+// GCC's per-function optimisation switches; clang (the fuzzers' build) has
+// none and vectorises these loops at -O2 anyway.
+#if defined(__clang__)
+#define RQX_GCC_OPTIMIZE(...)
+#else
+#define RQX_GCC_OPTIMIZE(...) gnu::optimize(__VA_ARGS__)
+#endif
+
 // The resolver of a function with several versions runs while the program
 // is loaded, before ThreadSanitizer's runtime has started (it crashes
 // there): a TSan build keeps the default version only.
@@ -749,7 +757,7 @@ uint32_t UpdateLanesFast(const ParticleLanes&, uint32_t, const ParticleSystemDat
 // keeps the order of operations of the particle's own step. (Traps on
 // floating-point exceptions are never enabled, so both sides of a choice
 // may be computed.)
-[[gnu::optimize("tree-vectorize", "no-trapping-math") RQX_AVX2_CLONES]] void UpdateChunk(
+[[RQX_GCC_OPTIMIZE("tree-vectorize", "no-trapping-math") RQX_AVX2_CLONES]] void UpdateChunk(
     uint32_t n, const ParticleSystemData& d, float dt, const TurnTerms& t, float* __restrict age,
     const float* __restrict lifetime, const float* __restrict size, const float* __restrict speed,
     const float* __restrict spin, float* __restrict angle, float* __restrict vx, float* __restrict vy,
@@ -995,7 +1003,7 @@ uint32_t UpdateLanesFast(const ParticleLanes&, uint32_t, const ParticleSystemDat
 
 }  // namespace
 
-[[gnu::optimize("tree-vectorize")]] void ParticleDepthKeys(const float* __restrict depths, uint32_t* __restrict keys,
+[[RQX_GCC_OPTIMIZE("tree-vectorize")]] void ParticleDepthKeys(const float* __restrict depths, uint32_t* __restrict keys,
                                                            size_t n)
 {
     for (size_t i = 0; i < n; ++i)

@@ -286,9 +286,17 @@ private:
     std::string m_error;
 };
 
+// GCC's per-function optimisation switches; clang (the fuzzers' build) has
+// none and vectorises these loops at -O2 anyway.
+#if defined(__clang__)
+#define RQX_GCC_OPTIMIZE(...)
+#else
+#define RQX_GCC_OPTIMIZE(...) gnu::optimize(__VA_ARGS__)
+#endif
+
 // The largest of the indices, 16 lanes at a time (the compiler turns the
 // inner loop into vector instructions).
-[[gnu::optimize("tree-vectorize")]] uint16_t LargestIndex(const std::vector<uint16_t>& indices)
+[[RQX_GCC_OPTIMIZE("tree-vectorize")]] uint16_t LargestIndex(const std::vector<uint16_t>& indices)
 {
     uint16_t lanes[16] = {};
     const uint16_t* p = indices.data();

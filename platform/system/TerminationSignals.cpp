@@ -20,11 +20,11 @@ void OnTerminationSignal(int)
 // runs right after the loader has relocated the program, ahead of every
 // shared library's initialisers and every static object of ours (the crash
 // handler, the configuration, the log and the window come long after).
+#ifndef RQX_SHARED_MODULES // a shared object may not have one
 void InstallAtProcessStart()
 {
     InstallTerminationHandlers();
 }
-#ifndef RQX_SHARED_MODULES // a shared object may not have one
 __attribute__((section(".preinit_array"), used)) void (*const s_installAtStart)() = InstallAtProcessStart;
 #endif
 

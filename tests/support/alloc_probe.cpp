@@ -23,7 +23,7 @@ std::atomic<int64_t> g_held{0};
 std::atomic<int64_t> g_peak{0};
 std::atomic<int64_t> g_base{0};
 
-void Raise(std::atomic<int64_t>& most, int64_t value)
+[[maybe_unused]] void Raise(std::atomic<int64_t>& most, int64_t value)
 {
     int64_t seen = most.load(std::memory_order_relaxed);
     while (value > seen && !most.compare_exchange_weak(seen, value, std::memory_order_relaxed)) {

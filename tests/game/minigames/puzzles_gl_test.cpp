@@ -240,7 +240,7 @@ TEST(PuzzlesOnTheWindow, TheSkullsTubesSendEveryBeamHomeAndWin)
     ASSERT_TRUE(Won(played, 2));
     const Image& bare = played.Picture(0);
     const Image& set = played.Picture(1);
-    auto blue = [](int r, int g, int b) { return b > 200 && b > r + 40; };
+    auto blue = [](int r, int, int b) { return b > 200 && b > r + 40; };
     auto red = [](int r, int g, int b) { return r > 200 && g < 170 && b < 170; };
     auto green = [](int r, int g, int b) { return g > 200 && r < 200 && b < 200; };
     // Blue and red run along their rows (window y 188 and 268) into the skull.

@@ -51,8 +51,9 @@ protected:
                                         std::tuple{"fits", 64u, true}}) {
             const std::string n = name;
             ASSERT_TRUE(contentgen::WritePicture(own.Path() + "/" + n + ".png", platform::gpu::Image(width, 2, 0xFF808080)));
-            if (low)
+            if (low) {
                 ASSERT_TRUE(contentgen::WritePicture(own.Path() + "/" + n + "_low.png", platform::gpu::Image(16, 2, 0xFF404040)));
+            }
             ASSERT_TRUE(contentgen::WriteModelFile(own.Path() + "/" + n + ".model",
                                                    contentgen::TexturedQuad(0, 0, 10, 10, 0, {n + ".png"})));
         }

@@ -476,10 +476,11 @@ TEST_F(Search, ItemsAreListedByNameAndAtRandom)
         location->AddRandomIspyItems(r.random);
         EXPECT_EQ(location->GetIspyActive().size(), r.groups);
         EXPECT_EQ(ListedObjects(), r.objects);
-        if (r.random > 0)
+        if (r.random > 0) {
             for (const cIspyGroup& g : location->GetIspyActive())
                 for (cObject* o : g.objects)
                     EXPECT_TRUE(o->IsEnabled() || r.named.size() > 0) << ToUtf8String(g.text);
+        }
         location->StartFresh();
         cLocationInterface::sIspyMode = false;
     }

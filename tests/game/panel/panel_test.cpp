@@ -658,8 +658,9 @@ TEST_F(HintCharge, AnEmptyChargeFillsInFiftySecondsWithHintAtTheStartAndHintFull
     int frames = 0;
     for (; frames < 600 && progress->hintCharge < 1.0f; ++frames) {
         Step(0.1f);
-        if (frames == 0)
+        if (frames == 0) {
             EXPECT_EQ(started["hint"], 1) << "the first update after a hint plays \"hint\"";
+        }
         if (progress->hintCharge < 1.0f) {
             EXPECT_FALSE(button->IsEnabled()) << "charging at " << progress->hintCharge;
             EXPECT_EQ(started["glow"], 0);

@@ -35,8 +35,9 @@ TEST(ContentgenArguments, HelpIsAskedForAndUnknownOptionsAreRefused)
             label += "[" + a + "]";
         const Arguments parsed = contentgen::ParseArguments(c.args);
         EXPECT_EQ(parsed.action, c.action) << label;
-        if (c.action == Action::Write)
+        if (c.action == Action::Write) {
             EXPECT_EQ(parsed.output, c.output) << label;
+        }
         EXPECT_EQ(parsed.error.empty(), c.action != Action::Refuse) << label;
     }
 }
