@@ -37,6 +37,18 @@ struct DisplayCloser {
     void operator()(Display* d) const { XCloseDisplay(d); }
 };
 
+// The X server can refuse a connection for a moment while many test
+// programs come and go on it: a few tries over about five seconds.
+Display* OpenDisplay()
+{
+    for (int i = 0; i < 1000; ++i) { // a nap is 5 ms
+        if (Display* d = XOpenDisplay(nullptr))
+            return d;
+        Nap();
+    }
+    return nullptr;
+}
+
 class GameProgram : public ProgramRun {
 protected:
     GameProgram() : ProgramRun("rqx-game-e2e", "work") {}
@@ -72,7 +84,7 @@ protected:
     {
         if (!getenv("DISPLAY") || RunCommand({"xdotool", "version"}).empty())
             GTEST_SKIP() << "needs an X server and xdotool";
-        m_display.reset(XOpenDisplay(nullptr));
+        m_display.reset(OpenDisplay());
         run.display = m_display.get();
         ASSERT_TRUE(run.display);
         WriteVideoConfig(1024, 768);
@@ -236,7 +248,7 @@ TEST_F(GameProgram, TheDrawnCursorAt1024x768AndTheSystemCursorAt800x600)
 {
     if (!getenv("DISPLAY") || RunCommand({"xdotool", "version"}).empty())
         GTEST_SKIP() << "needs an X server and xdotool";
-    std::unique_ptr<Display, DisplayCloser> display(XOpenDisplay(nullptr));
+    std::unique_ptr<Display, DisplayCloser> display(OpenDisplay());
     ASSERT_TRUE(display);
     {
         SCOPED_TRACE("1024 x 768: the drawn cursor");
