@@ -6,6 +6,7 @@
 #include <immintrin.h>
 #endif
 
+#include "engine/core/GccOptimize.h"
 #include "engine/graphics/ParticleSystemData.h"
 #include "engine/math/Random.h"
 #include "engine/render/cCamera.h"
@@ -246,14 +247,6 @@ struct TurnTerms {
     float axisDotRight, axisDotUp;
     bool canTurn;
 };
-
-// GCC's per-function optimisation switches; clang (the fuzzers' build) has
-// none and vectorises these loops at -O2 anyway.
-#if defined(__clang__)
-#define RQX_GCC_OPTIMIZE(...)
-#else
-#define RQX_GCC_OPTIMIZE(...) gnu::optimize(__VA_ARGS__)
-#endif
 
 // The resolver of a function with several versions runs while the program
 // is loaded, before ThreadSanitizer's runtime has started (it crashes
@@ -1003,8 +996,8 @@ uint32_t UpdateLanesFast(const ParticleLanes&, uint32_t, const ParticleSystemDat
 
 }  // namespace
 
-[[RQX_GCC_OPTIMIZE("tree-vectorize")]] void ParticleDepthKeys(const float* __restrict depths, uint32_t* __restrict keys,
-                                                           size_t n)
+[[RQX_GCC_OPTIMIZE("tree-vectorize")]] void ParticleDepthKeys(const float* __restrict depths,
+                                                              uint32_t* __restrict keys, size_t n)
 {
     for (size_t i = 0; i < n; ++i)
         keys[i] = ParticleDepthKey(depths[i]);

@@ -4,6 +4,7 @@
 #include <bit>
 #include <cstring>
 
+#include "engine/core/GccOptimize.h"
 #include "engine/core/cLog.h"
 #include "engine/core/cStream.h"
 #include "platform/gpu/VertexFormat.h"
@@ -285,14 +286,6 @@ private:
     bool m_failed = false;
     std::string m_error;
 };
-
-// GCC's per-function optimisation switches; clang (the fuzzers' build) has
-// none and vectorises these loops at -O2 anyway.
-#if defined(__clang__)
-#define RQX_GCC_OPTIMIZE(...)
-#else
-#define RQX_GCC_OPTIMIZE(...) gnu::optimize(__VA_ARGS__)
-#endif
 
 // The largest of the indices, 16 lanes at a time (the compiler turns the
 // inner loop into vector instructions).
