@@ -26,11 +26,9 @@
 #include "game/app/cLoadingForm.h"
 #include "game/screens/cGameScreenFactory.h"
 #include "game/core/cGameProgress.h"
-#include "game/objects/cCharacter.h"
 #include "game/core/cLocationInterface.h"
 #include "game/location/cLocationLoader.h"
-#include "game/objects/cInventory.h"
-#include "game/objects/cLight.h"
+#include "game/objects/GameObjectTypes.h"
 #include "game/scenario/cCommandFactory.h"
 
 namespace {
@@ -44,14 +42,6 @@ int ReadInt(cConfigManager* config, const char* key)
 }
 
 } // namespace
-
-void RegisterGameObjectTypes()
-{
-    cSceneManager* scene = cSceneManager::GetInstance();
-    scene->RegisterObjectType("light", &CreateLight);
-    scene->RegisterObjectType("inventory", &CreateInventory);
-    scene->RegisterObjectType("character", &CreateCharacter);
-}
 
 void LoadGameCursors()
 {

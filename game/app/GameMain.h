@@ -8,12 +8,6 @@
 // mode could not write its packs or the device or input could not be made.
 int GameMain(const cAppParams* params);
 
-// The game's scene-object types "light", "inventory" and "character", in
-// this order after the engine's twelve: type numbers 12, 13 and 14, which
-// node-tree scenes store: the light (cLight), the panel's slots
-// (cInventory) and the character (cCharacter).
-void RegisterGameObjectTypes();
-
 // The system cursors from the program's own pictures: "cursor" 102,
 // "dialog" 103, "hours" 105, "lens" 104, in this order.
 void LoadGameCursors();

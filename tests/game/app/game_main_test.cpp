@@ -13,6 +13,7 @@
 #include "engine/scene/cSceneNode.h"
 #include "engine/scene/cSceneResource.h"
 #include "game/app/GameMain.h"
+#include "game/objects/GameObjectTypes.h"
 #include "support/log_catcher.h"
 
 TEST(GameMain, TheGamesObjectTypesTakeNumbers12To14AndBuildObjects)

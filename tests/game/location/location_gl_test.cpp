@@ -20,9 +20,7 @@
 #include "game/core/cGameProgress.h"
 #include "game/location/cLocationForm.h"
 #include "game/location/cLocationLoader.h"
-#include "game/objects/cCharacter.h"
-#include "game/objects/cInventory.h"
-#include "game/objects/cLight.h"
+#include "game/objects/GameObjectTypes.h"
 #include "platform/gpu/ImageDecode.h"
 #include "platform/input/InputEventScript.h"
 #include "support/sample_content.h"
@@ -30,16 +28,6 @@
 #include "tests/engine/gui/widgets_gl_support.h"
 
 namespace {
-
-// The game's object types, as game main registers them (the rooms' lamps,
-// slots and characters), before any scene is read.
-void RegisterGameTypes()
-{
-    cSceneManager* scene = cSceneManager::GetInstance();
-    scene->RegisterObjectType("light", &CreateLight);
-    scene->RegisterObjectType("inventory", &CreateInventory);
-    scene->RegisterObjectType("character", &CreateCharacter);
-}
 
 using platform::gpu::Image;
 
@@ -50,7 +38,7 @@ protected:
     void SetUp() override
     {
         ASSERT_NO_FATAL_FAILURE(GlWidgetTest::SetUp());
-        RegisterGameTypes();
+        RegisterGameObjectTypes(); // the rooms' lamps, slots and characters
         RegisterSoundKind(cResourceManager::GetInstance());
         cTextManager::GetInstance();
         ASSERT_TRUE(cInputManager::GetInstance()->Init(false));
@@ -159,7 +147,7 @@ protected:
     void SetUp() override
     {
         ASSERT_NO_FATAL_FAILURE(GlWidgetTest::SetUp());
-        RegisterGameTypes();
+        RegisterGameObjectTypes(); // the rooms' lamps, slots and characters
         RegisterSoundKind(cResourceManager::GetInstance());
         cTextManager::GetInstance();
         ASSERT_TRUE(cInputManager::GetInstance()->Init(false));

@@ -21,9 +21,7 @@
 #include "engine/text/cTextManager.h"
 #include "game/core/cGameServices.h"
 #include "game/location/cLocationForm.h"
-#include "game/objects/cCharacter.h"
-#include "game/objects/cInventory.h"
-#include "game/objects/cLight.h"
+#include "game/objects/GameObjectTypes.h"
 #include "support/temp_dir.h"
 #include "tests/engine/gui/widget_support.h"
 
@@ -132,9 +130,7 @@ protected:
     {
         WidgetTest::SetUp();
         // The game's object types, numbered as the game numbers them, before any scene is read.
-        scene->RegisterObjectType("light", &CreateLight);
-        scene->RegisterObjectType("inventory", &CreateInventory);
-        scene->RegisterObjectType("character", &CreateCharacter);
+        RegisterGameObjectTypes();
         WriteTestScenes();
         cResourceManager::GetInstance()->Mount(m_extra.Path());
         ASSERT_NO_FATAL_FAILURE(

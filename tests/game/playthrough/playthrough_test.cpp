@@ -36,6 +36,7 @@
 #include "engine/sound/cSoundManager.h"
 #include "engine/text/cTextManager.h"
 #include "game/app/GameMain.h"
+#include "game/objects/GameObjectTypes.h"
 #include "game/app/MiniGames.h"
 #include "game/app/cGame.h"
 #include "game/app/cLoadingForm.h"
