@@ -1,6 +1,7 @@
 #include "engine/forms/cEditBoxForm.h"
 
 #include "engine/core/StringFunctions.h"
+#include "engine/gui/cEditBox.h"
 #include "engine/input/cInputManager.h"
 #include "platform/input/KeyCodes.h"
 
@@ -25,9 +26,14 @@ bool cEditBoxForm::ProcessInput()
     if (!TakesKeys())
         return false;
     cInputManager* input = cInputManager::GetInstance();
-    if (input->IsPressed(cInputManager::kCombinedSlot, cInputManager::kEnter) && m_acceptAllowed) {
-        Accept();
-        return false;
+    if (input->IsPressed(cInputManager::kCombinedSlot, cInputManager::kEnter)) {
+        // The letters typed in the same frame as Enter belong to the answer.
+        if (auto* entry = dynamic_cast<cEditBox*>(FindByPath(kEntryPath)))
+            entry->TakeTypedText();
+        if (m_acceptAllowed) {
+            Accept();
+            return false;
+        }
     }
     if (input->IsPressed(cInputManager::kKeyboardSlot, platform::key::Escape))
         Cancel();

@@ -4,11 +4,16 @@
 
 namespace {
 
+bool IsPrintable(char16_t c)
+{
+    return c >= 0x20 && c != 0x7F && !(c >= 0x80 && c < 0xA0);
+}
+
 std::u16string Printable(const std::u16string& typed)
 {
     std::u16string out;
     for (char16_t c : typed)
-        if (c >= 0x20 && c != 0x7F && !(c >= 0x80 && c < 0xA0))
+        if (IsPrintable(c))
             out += c;
     return out;
 }
@@ -61,13 +66,73 @@ void cEditBox::Update(float dt)
     }
 }
 
+void cEditBox::Append(const std::u16string& typed)
+{
+    m_text += typed;
+    const size_t limit = m_maxLength > 0 ? size_t(m_maxLength) : 0;
+    if (m_text.size() < limit)
+        PlayWidgetSound(m_sound);
+    else
+        m_text.resize(limit);
+}
+
+bool cEditBox::TakeTypedText()
+{
+    cInputManager* input = cInputManager::GetInstance();
+    if (m_takenFrame == input->GetFrameNumber())
+        return m_typedThisFrame;
+    m_takenFrame = input->GetFrameNumber();
+    // Every key typed since the last frame, in order: a letter typed twice
+    // counts twice, and a Backspace between two letters removes the first.
+    std::u16string typed;
+    bool changed = false;
+    m_typedThisFrame = false;
+    for (char16_t c : input->GetTypedQueue()) {
+        if (c == u'\b') {
+            if (!typed.empty()) {
+                typed.pop_back();
+            } else if (!m_text.empty()) {
+                m_text.pop_back();
+                changed = true;
+            }
+            m_typedThisFrame = true;
+        } else if (IsPrintable(c)) {
+            typed += c;
+            m_typedThisFrame = true;
+        }
+    }
+    if (!typed.empty()) {
+        Append(typed);
+        changed = true;
+    }
+    if (m_typedThisFrame)
+        m_repeatTimer = kRepeatTime; // a key held on from here repeats after the wait
+    if (changed) {
+        Refresh();
+        RaiseEvent(m_onChange);
+    }
+    return m_typedThisFrame;
+}
+
 bool cEditBox::ProcessInput()
 {
     using platform::key::Backspace;
     cInputManager* input = cInputManager::GetInstance();
     const int keys = cInputManager::kKeyboardSlot;
-    if (input->IsPressed(keys, Backspace) || (input->IsDown(keys, Backspace) && m_repeatTimer < 0.0f)) {
-        if (!m_text.empty()) {
+    const bool typedNow = TakeTypedText();
+    if (input->IsPressed(cInputManager::kCombinedSlot, cInputManager::kEnter)) {
+        RaiseEvent(m_onEnter);
+        return false;
+    }
+    if (input->IsDown(cInputManager::kCombinedSlot, cInputManager::kEnter) || typedNow)
+        return false;
+    // Keys held on repeat every quarter second.
+    if (input->IsReleased(keys, Backspace)) {
+        m_repeatTimer = 0.0f;
+        return false;
+    }
+    if (input->IsDown(keys, Backspace)) {
+        if (m_repeatTimer < 0.0f && !m_text.empty()) {
             m_text.pop_back();
             Refresh();
             m_repeatTimer = kRepeatTime;
@@ -75,36 +140,19 @@ bool cEditBox::ProcessInput()
         }
         return false;
     }
-    if (input->IsReleased(keys, Backspace)) {
-        m_repeatTimer = 0.0f;
+    std::u16string held;
+    input->GetTypedText(held);
+    held = Printable(held);
+    if (held.empty()) {
+        if (m_repeatTimer > 0.0f)
+            m_repeatTimer = 0.0f; // letting go makes the next key count at once
         return false;
     }
-    if (input->IsPressed(cInputManager::kCombinedSlot, cInputManager::kEnter)) {
-        RaiseEvent(m_onEnter);
-        return false;
-    }
-    if (input->IsDown(cInputManager::kCombinedSlot, cInputManager::kEnter))
-        return false;
-    std::u16string typed;
-    input->GetTypedText(typed);
-    typed = Printable(typed);
     if (m_repeatTimer <= 0.0f) {
-        if (input->IsDown(keys, Backspace)) {
-            if (typed.empty())
-                m_repeatTimer = 0.0f;
-        } else if (!typed.empty()) {
-            m_text += typed;
-            const size_t limit = m_maxLength > 0 ? size_t(m_maxLength) : 0;
-            if (m_text.size() < limit)
-                PlayWidgetSound(m_sound);
-            else
-                m_text.resize(limit);
-            Refresh();
-            m_repeatTimer = kRepeatTime;
-            RaiseEvent(m_onChange);
-        }
-    } else if (typed.empty()) {
-        m_repeatTimer = 0.0f;
+        Append(held);
+        Refresh();
+        m_repeatTimer = kRepeatTime;
+        RaiseEvent(m_onChange);
     }
     return false;
 }

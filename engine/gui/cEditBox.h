@@ -1,8 +1,9 @@
 #pragma once
 // "editbox": a line of text typed on the keyboard, shown with a blinking
 // caret ("_", every 0.5 s) at its end. Every visible and enabled edit box
-// that the input pass reaches takes the keyboard. A key typed alone shows at
-// once and a held key repeats every 0.25 s; typing stops at "max_length"
+// that the input pass reaches takes the keyboard. Every key typed since the
+// last frame shows at once, in the order typed, however many came in one
+// frame; a key held on repeats every 0.25 s. Typing stops at "max_length"
 // (22), and the typing sound ("sound") plays for each step that stays below
 // it. Backspace removes the last character (repeating while held); Enter
 // raises "on_enter"; every change of the text raises "on_change".
@@ -29,6 +30,12 @@ public:
     void ResetInput() override { m_repeatTimer = 0.0f; }
     const char* GetTypeName() const override { return "editbox"; }
 
+    // Takes what was typed since the last frame into the text, once per
+    // frame whoever calls first: the box's own input pass, or a dialog that
+    // must see the whole text before it acts on this frame's Enter. True
+    // when a key was typed in this frame.
+    bool TakeTypedText();
+
     // Replaces the text (no length limit), refreshes, raises "on_change".
     void SetText(const std::u16string& text);
     const std::u16string& GetText() const { return m_text; }
@@ -40,6 +47,8 @@ public:
 
 private:
     void Refresh();
+    // Appends typed text, cut at the maximum length (silently once there).
+    void Append(const std::u16string& typed);
 
     cTextVisual* m_textVisual;
     cSoundHandle m_sound;
@@ -51,4 +60,6 @@ private:
     std::u16string m_text;
     char16_t m_caret = u'_';
     bool m_caretOn = false;
+    unsigned m_takenFrame = ~0u; // the input frame whose typed text is in
+    bool m_typedThisFrame = false;
 };

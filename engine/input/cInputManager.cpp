@@ -81,7 +81,9 @@ bool cInputManager::Init(bool useJoysticks)
 
 bool cInputManager::Update(float)
 {
-    // 1. Keyboard.
+    ++m_frameNumber;
+    // 1. Keyboard, and what was typed since the last frame.
+    m_typedQueue.clear();
     if (m_devices[kKeyboardSlot]) {
         cInputSlot& keys = m_slots[kKeyboardSlot];
         keys.Swap();
@@ -89,6 +91,8 @@ bool cInputManager::Update(float)
             // Nothing known about this frame: keep the last state, so that a
             // failed read neither presses nor releases anything.
             std::memcpy(keys.current, keys.previous, cInputSlot::kSize);
+        } else if (m_keyboard) {
+            m_keyboard->GetTypedQueue(m_typedQueue);
         }
     }
 

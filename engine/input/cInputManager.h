@@ -63,6 +63,14 @@ public:
     // Clears out, then appends the characters of every key down this frame in
     // ascending key-code order; true when out is not empty.
     bool GetTypedText(std::u16string& out);
+    // Everything typed between the previous sampling and this frame's, in
+    // the order it was typed: each key's text once per press (a letter
+    // typed twice in one frame counts twice), and a backspace character
+    // ('\b') for each press of Backspace. Empty when nothing was typed.
+    const std::u16string& GetTypedQueue() const { return m_typedQueue; }
+    // Counts the samplings: readers that must take this frame's typed text
+    // once whoever asks first tell frames apart by it.
+    unsigned GetFrameNumber() const { return m_frameNumber; }
     // Focus listener: true resumes the mouse thread, false pauses it.
     void OnFocus(bool focused);
 
@@ -89,6 +97,8 @@ private:
     std::shared_ptr<platform::InputDevice> m_devices[kSlotCount];
     cInputSlot m_slots[kSlotCount];
     float m_cursor[3] = {0.0f, 0.0f, 0.0f};
+    std::u16string m_typedQueue;
+    unsigned m_frameNumber = 0;
     cSharedPtr<cDelegate<bool>> m_focusListener;
     bool m_initialized = false;
 };

@@ -108,7 +108,15 @@ bool KeyboardDevice::GetDeviceState(void* out, std::size_t size)
         if (!m_held[k])
             m_text[k] = KeyText{}; // its press has been seen now
     }
+    m_readTyped.swap(m_typed);
+    m_typed.clear();
     return true;
+}
+
+void KeyboardDevice::GetTypedQueue(std::u16string& out) const
+{
+    std::lock_guard<std::mutex> g(m_mutex);
+    out = m_readTyped;
 }
 
 int KeyboardDevice::GetKeyText(std::uint8_t key, char16_t* out, int capacity) const
@@ -122,15 +130,20 @@ int KeyboardDevice::GetKeyText(std::uint8_t key, char16_t* out, int capacity) co
     return n;
 }
 
-void KeyboardDevice::OnKeyDown(std::uint8_t k)
+void KeyboardDevice::OnKeyDown(std::uint8_t k, bool repeat)
 {
-    if (k == 0)
-        return;
     std::lock_guard<std::mutex> g(m_mutex);
     if (!m_focused)
         return;
+    m_textRepeat = repeat;
+    if (k == 0) {
+        m_textKey = 0; // its text is typed, but belongs to no key of ours
+        return;
+    }
     m_held[k] = true;
     m_latched[k] = true;
+    if (k == key::Backspace && !repeat)
+        AppendTypedLocked(u"\b", 1);
     if (char16_t c = ControlCharacter(k)) {
         m_text[k] = KeyText{};
         m_text[k].units[0] = c;
@@ -151,8 +164,10 @@ void KeyboardDevice::OnKeyUp(std::uint8_t k)
         return;
     std::lock_guard<std::mutex> g(m_mutex);
     m_held[k] = false;
-    if (m_textKey == k)
+    if (m_textKey == k) {
         m_textKey = 0;
+        m_textRepeat = false;
+    }
     if (!m_latched[k])
         m_text[k] = KeyText{};
 }
@@ -160,7 +175,14 @@ void KeyboardDevice::OnKeyUp(std::uint8_t k)
 void KeyboardDevice::OnText(const char* utf8)
 {
     std::lock_guard<std::mutex> g(m_mutex);
-    if (!m_focused || m_textKey == 0 || !(m_held[m_textKey] || m_latched[m_textKey]))
+    if (!m_focused)
+        return;
+    if (!m_textRepeat) {
+        // Typed once, whichever key (if any) it came from.
+        char16_t units[64]; // one text event holds at most 31 bytes
+        AppendTypedLocked(units, Utf8ToUtf16Units(utf8, units, int(std::size(units))));
+    }
+    if (m_textKey == 0 || !(m_held[m_textKey] || m_latched[m_textKey]))
         return; // text without a key (input methods) has no key to belong to
     KeyText& t = m_text[m_textKey];
     if (m_textFresh)
@@ -175,6 +197,20 @@ void KeyboardDevice::ClearLocked()
     std::fill(std::begin(m_latched), std::end(m_latched), false);
     std::fill(std::begin(m_text), std::end(m_text), KeyText{});
     m_textKey = 0;
+    m_textRepeat = false;
+    m_typed.clear();
+    m_readTyped.clear();
+}
+
+void KeyboardDevice::AppendTypedLocked(const char16_t* units, int count)
+{
+    if (count <= 0 || m_typed.size() >= kMaxTypedQueue)
+        return;
+    std::size_t n = std::min(std::size_t(count), kMaxTypedQueue - m_typed.size());
+    // A surrogate pair is kept whole or dropped whole.
+    if (n < std::size_t(count) && n > 0 && units[n - 1] >= 0xD800 && units[n - 1] < 0xDC00)
+        --n;
+    m_typed.append(units, n);
 }
 
 // ---------------------------------------------------------------- MouseDevice

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <functional>
 #include <mutex>
+#include <string>
 
 #include "platform/input/KeyCodes.h"
 
@@ -75,8 +76,17 @@ public:
     // included): up to capacity units into out, returns the count; 0 for keys
     // that type nothing or were up at that read.
     int GetKeyText(std::uint8_t key, char16_t* out, int capacity) const;
+    // Everything typed between the read before the last one and the last
+    // one, in the order it was typed: the text of every key that went down
+    // (a letter typed twice counts twice; the keyboard's own auto-repeat
+    // adds nothing) and a backspace character for every press of Backspace.
+    // At most kMaxTypedQueue units; what comes beyond that is dropped.
+    static constexpr std::size_t kMaxTypedQueue = 256;
+    void GetTypedQueue(std::u16string& out) const;
 
-    void OnKeyDown(std::uint8_t key);
+    // Code 0 is a key without a code of ours: it has no state, but the text
+    // it types still counts. repeat marks the keyboard's own auto-repeat.
+    void OnKeyDown(std::uint8_t key, bool repeat = false);
     void OnKeyUp(std::uint8_t key);
     // Text the last key that went down produced (UTF-8, as the window's text input gives it).
     void OnText(const char* utf8);
@@ -87,6 +97,7 @@ private:
         int count = 0;
     };
     void ClearLocked() override;
+    void AppendTypedLocked(const char16_t* units, int count);
 
     bool m_held[kStateSize] = {};
     bool m_latched[kStateSize] = {};
@@ -94,6 +105,9 @@ private:
     KeyText m_readText[kStateSize]; // as of the last read
     std::uint8_t m_textKey = 0;     // the key the next text belongs to
     bool m_textFresh = false;       // the next text replaces that key's text
+    bool m_textRepeat = false;      // the next text comes from an auto-repeat
+    std::u16string m_typed;         // typed since the last read
+    std::u16string m_readTyped;     // typed before the last read
 };
 
 class MouseDevice : public InputDevice {

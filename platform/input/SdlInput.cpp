@@ -36,8 +36,8 @@ void Translate(const SDL_Event& event, KeyboardDevice& keyboard)
         return;
     switch (event.type) {
     case SDL_KEYDOWN:
-        if (std::uint8_t k = KeyFromSdlScancode(event.key.keysym.scancode))
-            keyboard.OnKeyDown(k);
+        // A key without a code of ours still says whose text follows.
+        keyboard.OnKeyDown(KeyFromSdlScancode(event.key.keysym.scancode), event.key.repeat != 0);
         break;
     case SDL_KEYUP:
         if (std::uint8_t k = KeyFromSdlScancode(event.key.keysym.scancode))

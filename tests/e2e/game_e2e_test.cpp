@@ -345,12 +345,10 @@ TEST_F(GameProgram, ANewPlayerFromTheLogosThroughTheIntroToLocation1AndAQuitAnsw
     auto promptShows = boxShows;
     ASSERT_TRUE(waitFor("name_prompt", promptShows));
     RunCommand({"xdotool", "windowfocus", "--sync", id});
-    // The program reads the keys once a frame, and frames are slow on a
-    // busy machine without a graphics card: keys pressed within one frame
-    // come out in key order, and one pressed twice counts once. So the
-    // letters come well apart, and none twice in a row.
-    RunCommand({"xdotool", "type", "--delay", "700", "Kim"});
-    RunCommand({"xdotool", "key", "Return"});
+    // Typed as a quick typist types, faster than the frames come on a busy
+    // machine without a graphics card: "Kimm", a Backspace, and Enter at
+    // once. Every key counts, in order, the doubled letter too.
+    RunCommand({"xdotool", "type", "--delay", "30", "Kimm", "key", "--delay", "30", "BackSpace", "Return"});
 
     // The main menu greets Kim; its Start button is green left of its label.
     ASSERT_TRUE(waitFor("main_menu", [&](const Image& f) {

@@ -3,15 +3,19 @@
 // The publisher's logo plays out and hands over to the developer's, which a
 // click skips; once it has closed the name-entry box opens, takes typed
 // letters and Enter; a frame read back before the Enter shows the box's
-// window and buttons where its scene puts them.
+// window and buttons where its scene puts them. And a player typing faster
+// than the frames: every key reaches the entry, in order, repeated letters
+// included, and the Enter typed with the last letters accepts all of them.
 #include "tests/engine/gui/widgets_gl_support.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "engine/app/cGameInterface.h"
 #include "engine/app/cWin32Application.h"
@@ -21,6 +25,9 @@
 #include "engine/forms/cMessageBoxes.h"
 #include "engine/gui/WidgetSupport.h"
 #include "engine/gui/WidgetTypes.h"
+#include "engine/graphics/cFontResource.h"
+#include "engine/graphics/cGraphicsText.h"
+#include "engine/gui/cEditBox.h"
 #include "engine/input/cInputManager.h"
 #include "engine/scene/cCameraObject.h"
 #include "engine/scene/cSceneManager.h"
@@ -28,6 +35,7 @@
 #include "platform/input/InputEventScript.h"
 #include "platform/input/KeyCodes.h"
 #include "support/scene_readback.h"
+#include "platform/gpu/Screenshot.h"
 #include "support/temp_dir.h"
 #include "support/sample_content.h"
 
@@ -183,6 +191,90 @@ TEST_F(BoxesGl, LogosChainThenTheNameEntryTakesTypedLettersAndEnter)
     const uint32_t entry = At(shot, 600, 340);
     EXPECT_LT(Red(entry) + Green(entry) + Blue(entry), 0x90) << std::hex << entry;
 
+    SetWidgetSoundPlayer(nullptr);
+}
+
+// "quick brown fox" and "Hello World" typed at several keys a frame, each
+// key down, its text and up again between two frames, the way a fast typist
+// (or a slow frame) brings them; the Enter comes in the frame of the last
+// letters. The entry shows every letter in order, and the answer holds them.
+TEST_F(BoxesGl, KeysTypedFasterThanTheFramesAllReachTheEntryInOrder)
+{
+    SetWidgetSoundPlayer([](const cSoundHandle&) {});
+    kit::TempDir content("rqx-boxes-gl-typing");
+    ASSERT_NO_FATAL_FAILURE(kit::MountSample(content.Path(), {"boxes", "fonts"}, kit::HandWritten::Copied));
+    cGraphicsText* text = cGraphicsText::GetInstance();
+    text->SetLayoutRect(cGraphics::GetInstance()->GetScreenRect());
+    for (const auto& [id, name] : {std::pair{2, "sans_20"}, {3, "sans_bold_24"}})
+        text->SetFont(id, cResourceHandle<cFontResource>(name));
+    ASSERT_TRUE(cInputManager::GetInstance()->Init(false));
+    cMessageBoxes::Create();
+
+    platform::InputEventScript sdl(platform::InputEventScript::Target::SdlQueue);
+    sdl.MouseMove(900, 700);
+    const std::vector<std::string> names = {"quick brown fox", "Hello World"};
+    std::vector<std::string> answers;
+    std::vector<Image> shots;
+    cObjectHandler onAccept(new cFunctionObjectDelegate<cObject*>(
+        [&](cObject*) { answers.push_back(cMessageBoxes::GetEditBoxText()); }));
+    cEditBoxForm* box = nullptr;
+    size_t name = 0, next = 0;
+    bool asked = false;
+    widgettest::SceneLoop game(kStep, 300, true);
+    game.onFrame = [&](int) {
+        if (!asked) {
+            if (box && box->IsVisible())
+                return true; // the last answer still fading out
+            if (name == names.size())
+                return false;
+            cMessageBoxes::ShowEditBox(u"New player", u"Please enter your name:", "", onAccept, {}, {});
+            box = cMessageBoxes::GetEditBox();
+            asked = true;
+            next = 0;
+            return box != nullptr;
+        }
+        if (box->GetState() != cForm::Working)
+            return true;
+        const std::string& all = names[name];
+        if (next < all.size()) {
+            // Four keys a frame; the last frame's keys end with Enter.
+            for (int k = 0; k < 4 && next < all.size(); ++k, ++next) {
+                const char c = all[next];
+                const std::uint8_t code = c == ' ' ? key::Space : key::A;
+                const char letter[2] = {c, 0};
+                sdl.TypeKey(code, letter);
+                sdl.Key(code, false);
+            }
+            if (next == all.size()) {
+                shots.push_back(ReadBackScene());
+                sdl.Key(key::Enter, true);
+                sdl.Key(key::Enter, false);
+                asked = false;
+                ++name;
+            }
+        }
+        return true;
+    };
+    cWin32Application::GetInstance()->Run(&game);
+    EXPECT_EQ(answers, names);
+
+    // The frames before each last key: the entry's light text on its dark field.
+    ASSERT_EQ(shots.size(), names.size());
+    cObject* entry = box->FindByPath(cEditBoxForm::kEntryPath);
+    ASSERT_NE(entry, nullptr);
+    const float* b = entry->GetBoundingBox();
+    const matrix& w = entry->GetTransform().GetWorld();
+    std::filesystem::create_directories(RQX_BINARY_DIR "/frames");
+    for (size_t i = 0; i < shots.size(); ++i) {
+        EXPECT_TRUE(SavePng(shots[i], RQX_BINARY_DIR "/frames/boxes_fast_typing_" + std::to_string(i) + ".png"));
+        int ink = 0;
+        for (float y = w.m[3][1] + b[1] + 2; y < w.m[3][1] + b[4] - 2; y += 1)
+            for (float x = w.m[3][0] + b[0] + 2; x < w.m[3][0] + b[3] - 2; x += 1) {
+                const uint32_t p = At(shots[i], x, y);
+                ink += Red(p) + Green(p) + Blue(p) > 450;
+            }
+        EXPECT_GT(ink, 100) << names[i] << ": the typed letters show in the entry";
+    }
     SetWidgetSoundPlayer(nullptr);
 }
 

@@ -6,6 +6,7 @@
 #include "tests/engine/gui/widget_support.h"
 
 #include <algorithm>
+#include <cstring>
 #include <thread>
 
 #include "engine/core/StringFunctions.h"
@@ -160,6 +161,49 @@ TEST_F(Boxes, EditBoxAcceptsOnlyATextThatIsNotBlank)
     std::string text;
     box->GetEditText(text);
     EXPECT_EQ(text, "B\xc3\xb6" "b");
+}
+
+// A name typed fast, Enter in the same frame as its last letters: the
+// answer holds every letter, in order, and one Enter answers.
+TEST_F(Boxes, EnterInTheFrameOfTheLastLettersAcceptsTheWholeText)
+{
+    CreateBoxes();
+    for (const char* frames : {"Bob", "Al\n", "Ann\n"}) {
+        EventCounter accepted;
+        std::string answer;
+        cMessageBoxes::ShowEditBox(u"New player", u"Your name?", "",
+                                   cObjectHandler(new cFunctionObjectDelegate<cObject*>([&](cObject*) {
+                                       ++accepted.count;
+                                       answer = cMessageBoxes::GetEditBoxText();
+                                   })),
+                                   {}, {});
+        cEditBoxForm* box = cMessageBoxes::GetEditBox();
+        FramesUntilWorking(box);
+        // "Bob": "Bo" in one frame, then "b" and Enter in the next.
+        const std::vector<std::string> parts =
+            std::string(frames) == "Bob" ? std::vector<std::string>{"Bo", "b\n"} : std::vector<std::string>{frames};
+        for (const std::string& part : parts) {
+            for (char c : part) {
+                if (c == '\n') {
+                    script.Key(key::Enter, true);
+                    script.Key(key::Enter, false);
+                } else {
+                    const char text[2] = {c, 0};
+                    script.TypeKey(key::A, text);
+                    script.Key(key::A, false);
+                }
+            }
+            Frame();
+        }
+        Frame();
+        Frame();
+        const std::string expected = std::string(frames) == "Bob" ? "Bob" : std::string(frames).substr(0, std::strlen(frames) - 1);
+        EXPECT_EQ(accepted.count, 1) << frames;
+        EXPECT_EQ(answer, expected) << frames;
+        for (int i = 0; i < 120 && box->IsVisible(); ++i)
+            Frame();
+        ASSERT_FALSE(box->IsVisible());
+    }
 }
 
 TEST_F(Boxes, KeysAnswerEachBoxAsItsKindSays)

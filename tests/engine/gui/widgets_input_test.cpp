@@ -327,6 +327,47 @@ TEST_F(EditBox, BackspaceEnterAndControlCharacters)
     EXPECT_EQ(changes.count, typed + 2);
 }
 
+// Keys typed faster than the frames: each frame takes every key typed since
+// the one before, in order, a letter typed twice counting twice.
+TEST_F(EditBox, EveryKeyTypedBetweenTwoFramesCountsInTheOrderTyped)
+{
+    const struct {
+        const char* keys; // one frame's keys, each down and up again; '<' is Backspace
+        std::u16string text;
+    } frames[] = {
+        {"Hello", u"Hello"}, {" Wor", u"Hello Wor"}, {"ld", u"Hello World"}, {"!!<", u"Hello World!"},
+        {"<<d", u"Hello World"}, {"", u"Hello World"},
+    };
+    int changesBefore = changes.count;
+    for (const auto& f : frames) {
+        for (const char* c = f.keys; *c; ++c) {
+            if (*c == '<') {
+                script.Key(key::Backspace, true);
+            } else {
+                script.Key(key::A, true); // whichever key: the text is what counts
+                const char text[2] = {*c, 0};
+                script.Text(text);
+            }
+            script.Key(*c == '<' ? key::Backspace : key::A, false);
+        }
+        Frame();
+        EXPECT_EQ(edit->GetText(), f.text) << f.keys;
+        EXPECT_EQ(changes.count, changesBefore + (*f.keys ? 1 : 0)) << "one change per frame that changed it";
+        changesBefore = changes.count;
+    }
+    EXPECT_EQ(PlayedSounds().size(), 5u) << "one typing step per frame that typed";
+    // More than the limit in one frame: cut, silently.
+    edit->SetProperty("max_length", "13");
+    for (const char* c = "abc"; *c; ++c) {
+        const char text[2] = {*c, 0};
+        script.TypeKey(key::B, text);
+        script.Key(key::B, false);
+    }
+    Frame();
+    EXPECT_EQ(edit->GetText(), u"Hello Worldab");
+    EXPECT_EQ(PlayedSounds().size(), 5u);
+}
+
 TEST_F(EditBox, TheCaretBlinksAtTheEndOfTheShownText)
 {
     edit->SetProperty("text", "ab");

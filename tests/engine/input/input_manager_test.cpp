@@ -161,6 +161,26 @@ TEST_F(InputManager, TypedTextOfLettersShiftedLettersEnterAndBackspace)
     }
 }
 
+TEST_F(InputManager, TheTypedQueueHoldsWhatWasTypedSinceTheLastFrameInOrder)
+{
+    // Four keys, one of them twice, a Backspace among them, all within one
+    // frame: each counts, in the order typed; the next frame has none.
+    for (const auto& [k, text] : {std::pair<std::uint8_t, const char*>{kB, "b"}, {kA, "a"}, {kBackspace, nullptr},
+                                  {kA, "a"}, {kA, "a"}, {kB, "b"}}) {
+        script.Key(k, true);
+        if (text)
+            script.Text(text);
+        script.Key(k, false);
+    }
+    const unsigned before = input->GetFrameNumber();
+    input->Update(0.0f);
+    EXPECT_EQ(input->GetTypedQueue(), u"ba\baab");
+    EXPECT_EQ(input->GetFrameNumber(), before + 1);
+    EXPECT_EQ(Typed(), u"\bab") << "the keys down this frame, as before";
+    input->Update(0.0f);
+    EXPECT_EQ(input->GetTypedQueue(), u"");
+}
+
 TEST_F(InputManager, ShiftAndAGiveACapitalInEveryFrameWhileHeld)
 {
     script.Key(kLShift, true);

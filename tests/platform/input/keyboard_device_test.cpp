@@ -256,3 +256,59 @@ TEST(KeyboardDeviceDetached, OnlyTheDirectCallsFeedADetachedDevice)
     EXPECT_EQ(s[0x1E], 0);
     EXPECT_EQ(s[0x30], 0x80);
 }
+
+// The typed queue: what was typed between two reads, in order.
+TEST_F(KeyboardDeviceTest, TheTypedQueueKeepsEveryKeyInOrderRepeatsIncludedUntilTheNextRead)
+{
+    auto queue = [&] {
+        std::u16string q;
+        keyboard.GetTypedQueue(q);
+        return q;
+    };
+    // "hello" with a Backspace and a character no key of ours types: all
+    // between two reads, each key up before the next goes down.
+    for (const auto& [k, text] : {std::pair<std::uint8_t, const char*>{0x23, "h"}, {0x12, "e"}, {0x26, "l"},
+                                  {0x26, "l"}, {0x0E, nullptr}, {0x26, "l"}, {0x18, "o"}, {0, "\xC3\xA9"}}) {
+        script.Key(k, true);
+        if (text)
+            script.Text(text);
+        script.Key(k, false);
+    }
+    EXPECT_EQ(queue(), u"") << "nothing before the read that takes it";
+    Read();
+    EXPECT_EQ(queue(), u"hell\blo\u00E9");
+    // The keyboard's own auto-repeat types nothing more; a new press does.
+    script.TypeKey(0x1E, "a");
+    script.Key(0x1E, true, true);
+    script.Text("a");
+    script.Key(0x0E, true, true);
+    Read();
+    EXPECT_EQ(queue(), u"a");
+    Read();
+    EXPECT_EQ(queue(), u"") << "read once";
+    // Losing the focus forgets what was typed.
+    script.TypeKey(0x30, "b");
+    script.FocusLost();
+    script.FocusGained();
+    ASSERT_TRUE(keyboard.Acquire());
+    Read();
+    EXPECT_EQ(queue(), u"");
+}
+
+TEST_F(KeyboardDeviceTest, TheTypedQueueStopsAtItsLimitWithoutSplittingAPair)
+{
+    std::string text(KeyboardDevice::kMaxTypedQueue - 1, 'x');
+    for (size_t i = 0; i < text.size(); i += 20) {
+        script.Key(0x2D, true);
+        script.Text(text.substr(i, 20).c_str());
+        script.Key(0x2D, false);
+    }
+    script.TypeKey(0x1E, "\xF0\x9F\x98\x80"); // a pair, one unit of room left: dropped
+    script.Text("y");                         // the last unit
+    script.Text("z");                         // no room
+    Read();
+    std::u16string q;
+    keyboard.GetTypedQueue(q);
+    ASSERT_EQ(q.size(), KeyboardDevice::kMaxTypedQueue);
+    EXPECT_EQ(q.back(), u'y');
+}
