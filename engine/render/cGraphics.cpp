@@ -106,6 +106,8 @@ cGraphics::cGraphics()
     g_world = IdentityMatrix;
     g_viewProjection = IdentityMatrix;
     g_worldViewProjection = IdentityMatrix;
+    // No viewport until a device is made (a device made before kept its own).
+    g_gameViewport = Viewport{};
 
     // The resource manager exists as soon as the device does (the device's
     // objects are resources); its creator registers the graphics kinds in it.
@@ -420,11 +422,18 @@ void cGraphics::UpdateGameViewport()
     Viewport vp{0, 0, w, h, 0.0f, 1.0f};
     m_letterbox = false;
     if (!m_stretch) {
-        const float aspect = static_cast<float>(static_cast<double>(w) / static_cast<double>(h));
-        if (aspect >= 1.5f) {
-            const uint32_t v = (h * 4) / 3;
-            vp.x = (w - v) / 2;
-            vp.width = v;
+        // The largest 4:3 rectangle, centred: bars at the sides of a wider
+        // buffer, above and below a taller one (a 5:4 screen). A pixel's
+        // difference is the rounding of a 4:3 size and gets no bar.
+        const uint32_t fitWidth = (h * 4) / 3;
+        const uint32_t fitHeight = (w * 3) / 4;
+        if (w >= fitWidth + 2) {
+            vp.x = (w - fitWidth) / 2;
+            vp.width = fitWidth;
+            m_letterbox = true;
+        } else if (h >= fitHeight + 2) {
+            vp.y = (h - fitHeight) / 2;
+            vp.height = fitHeight;
             m_letterbox = true;
         }
     }

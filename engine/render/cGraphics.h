@@ -5,8 +5,10 @@
 // It chooses the display mode from the video settings (bound to the
 // configuration keys "video.*"), creates the device windowed and then resets
 // it to the wanted mode, tells the device objects of every loss and reset,
-// keeps the letterbox viewport that holds the picture at 4:3 on wide back
-// buffers, opens and closes every frame with a fixed set of states, and
+// keeps the letterbox viewport that holds the picture at 4:3 on back
+// buffers of any other shape (bars at the sides of a wide one, above and
+// below a tall one such as 1280 x 1024), opens and closes every frame with a
+// fixed set of states, and
 // offers the few device operations the engine uses.
 //
 // Device-wide drawing state (the device itself, the matrices loaded into

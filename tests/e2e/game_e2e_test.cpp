@@ -348,7 +348,8 @@ TEST_F(GameProgram, ANewPlayerFromTheLogosThroughTheIntroToLocation1AndAQuitAnsw
     // Typed as a quick typist types, faster than the frames come on a busy
     // machine without a graphics card: "Kimm", a Backspace, and Enter at
     // once. Every key counts, in order, the doubled letter too.
-    RunCommand({"xdotool", "type", "--delay", "30", "Kimm", "key", "--delay", "30", "BackSpace", "Return"});
+    RunCommand({"xdotool", "type", "--delay", "30", "Kimm"});
+    RunCommand({"xdotool", "key", "--delay", "30", "BackSpace", "Return"});
 
     // The main menu greets Kim; its Start button is green left of its label.
     ASSERT_TRUE(waitFor("main_menu", [&](const Image& f) {

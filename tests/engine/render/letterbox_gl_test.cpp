@@ -1,7 +1,10 @@
-// Full screen on a screen that is not 4:3: a 16:9 X screen (an Xvfb started
-// by the test), the window covering it and the 1024 x 768 back buffer shown
-// in its own shape between black bars; a pointer position on that screen
-// reaches the engine in back-buffer pixels.
+// Full screen on a screen that is not 4:3 (an Xvfb started by the test), the
+// window covering it: on a 16:9 screen the 1024 x 768 back buffer is shown
+// in its own shape between black bars and a pointer position on that screen
+// reaches the engine in back-buffer pixels; on a 5:4 screen (1280 x 1024,
+// whose only mode the back buffer takes) the game's viewport keeps the 4:3
+// picture between bars above and below, and the pointer maps through the
+// same rectangle onto what is drawn there.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -28,8 +31,10 @@ using namespace rendertest;
 constexpr uint32_t kBlack = 0xFF000000u;
 constexpr uint32_t kWhite = 0xFFFFFFFFu;
 
-class FullScreen16x9 : public GlGraphicsTest {
+class FullScreenOnX : public GlGraphicsTest {
 protected:
+    explicit FullScreenOnX(const char* screen) : m_screen(screen) {}
+
     void SetUp() override
     {
         // Xvfb picks a free display and writes its number to the pipe.
@@ -39,8 +44,7 @@ protected:
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_addclose(&actions, fds[0]);
         const std::string fd = std::to_string(fds[1]);
-        std::vector<std::string> args = {"Xvfb", "-displayfd", fd, "-screen", "0", "1920x1080x24", "-nolisten",
-                                         "tcp"};
+        std::vector<std::string> args = {"Xvfb", "-displayfd", fd, "-screen", "0", m_screen, "-nolisten", "tcp"};
         std::vector<char*> argv;
         for (std::string& a : args)
             argv.push_back(a.data());
@@ -74,7 +78,7 @@ protected:
     // logical screen) until the window has covered the screen for a while
     // (the X server resizes the window's surface a little after SDL reports
     // the new size).
-    Image PresentSquare(cGraphics* g)
+    Image PresentSquare(cGraphics* g, uint32_t screenWidth, uint32_t screenHeight)
     {
         GetDevice().SetPresentCapture(true);
         const auto square = QuadTriangles(412, 284, 612, 484, 0, kWhite);
@@ -89,7 +93,7 @@ protected:
             cGraphics::DrawTriangles(0, 2);
             g->EndFrame();
             const Image& shown = GetDevice().GetPresentedFrame();
-            fullFrames = shown.width == 1920 && shown.height == 1080 ? fullFrames + 1 : 0;
+            fullFrames = shown.width == screenWidth && shown.height == screenHeight ? fullFrames + 1 : 0;
             if (fullFrames == 20)
                 return shown;
             SDL_Delay(10);
@@ -98,6 +102,17 @@ protected:
     }
 
     pid_t m_server = -1;
+    std::string m_screen;
+};
+
+class FullScreen16x9 : public FullScreenOnX {
+protected:
+    FullScreen16x9() : FullScreenOnX("1920x1080x24") {}
+};
+
+class FullScreen5x4 : public FullScreenOnX {
+protected:
+    FullScreen5x4() : FullScreenOnX("1280x1024x24") {}
 };
 
 // The extent of the white pixels along one row or column.
@@ -122,7 +137,7 @@ TEST_F(FullScreen16x9, TheBackBufferKeepsItsShapeAndTheMouseMapsIntoIt)
     ASSERT_TRUE(CreateHiddenApplication("Sample_2", "Loading..."));
     cGraphics* g = CreateGl(FullScreen(1024, 768), Mode(1920, 1080));
     ASSERT_NE(g, nullptr);
-    const Image frame = PresentSquare(g);
+    const Image frame = PresentSquare(g, 1920, 1080);
     ASSERT_EQ(frame.width, 1920u);
     ASSERT_EQ(frame.height, 1080u);
 
@@ -159,6 +174,63 @@ TEST_F(FullScreen16x9, TheBackBufferKeepsItsShapeAndTheMouseMapsIntoIt)
         mouse.GetCursorPos(x, y);
         EXPECT_NEAR(x, c.bx, 1) << c.x << "," << c.y;
         EXPECT_NEAR(y, c.by, 1) << c.x << "," << c.y;
+    }
+    platform::StopSdlInput(feed);
+}
+
+TEST_F(FullScreen5x4, ThePictureKeeps4To3BetweenBarsAboveAndBelowAndThePointerHitsWhatIsDrawn)
+{
+    ASSERT_TRUE(CreateHiddenApplication("Sample_2", "Loading..."));
+    // The OpenGL layer as the program has it: the X screen's own mode list.
+    cGraphics* g = CreateDevice(FullScreen(1024, 768), platform::gpu::CreateAdapter("gl"));
+    ASSERT_NE(g, nullptr);
+    const Image frame = PresentSquare(g, 1280, 1024);
+    ASSERT_EQ(frame.width, 1280u);
+    ASSERT_EQ(frame.height, 1024u);
+    EXPECT_TRUE(g->IsLetterbox());
+
+    // The 1280 x 1024 buffer shows the picture at 1280 x 960, 32 pixels of
+    // bar above and below; the square stays square (200 x 1.25 = 250).
+    uint32_t left = 0, top = 0;
+    const int width = WhiteRun(frame, true, 512, left);
+    const int height = WhiteRun(frame, false, 640, top);
+    EXPECT_NEAR(width, 250, 2);
+    EXPECT_NEAR(height, 250, 2) << "a square drawn as a square, not 266 pixels high";
+    EXPECT_NEAR(int(left), int(412 * 1.25), 2);
+    EXPECT_NEAR(int(top), 32 + int((768 - 484) * 1.25), 2);
+    for (uint32_t y : {0u, 16u, 31u, 992u, 1010u, 1023u}) {
+        EXPECT_TRUE(Near(frame.At(640, y), kBlack, 0)) << "bar at y " << y;
+    }
+
+    // The pointer as SDL reports it in window pixels, through the device and
+    // the scene's camera, lands on the logical point drawn under it: the
+    // square's corners, the middle of the screen, and the top bar (above the
+    // picture).
+    platform::MouseDevice mouse(false);
+    mouse.SetWindow(cWin32Application::GetInstance()->GetWindow());
+    mouse.OnFocusChanged(true);
+    const int feed = platform::StartSdlInput(mouse);
+    cCamera camera;
+    kit::SetSceneCamera(camera);
+    struct Case {
+        int x, y;
+        float lx, ly; // logical, y upwards
+    } cases[] = {{int(left), int(top), 412, 484},
+                 {int(left) + width - 1, int(top) + height - 1, 612, 284},
+                 {640, 512, 512, 384},
+                 {640, 16, 512, 781}};
+    for (const Case& c : cases) {
+        SDL_Event motion{};
+        motion.type = SDL_MOUSEMOTION;
+        motion.motion.x = c.x;
+        motion.motion.y = c.y;
+        platform::NotifySdlEventObservers(motion);
+        int x = 0, y = 0;
+        mouse.GetCursorPos(x, y);
+        float ray[6];
+        camera.ScreenToRay(ray, vector3(float(x), float(y), 0.0f), nullptr);
+        EXPECT_NEAR(ray[0], c.lx, 2.5f) << c.x << "," << c.y;
+        EXPECT_NEAR(ray[1], c.ly, 2.5f) << c.x << "," << c.y;
     }
     platform::StopSdlInput(feed);
 }

@@ -258,15 +258,21 @@ TEST_F(RenderDevice, NoDeviceIsAFatalError)
 struct LetterboxCase {
     uint32_t width, height;
     bool letterbox;
-    uint32_t x, vpWidth;
+    uint32_t x, y, vpWidth, vpHeight;
 };
 
-TEST_F(RenderDevice, WideBackBuffersGetACentred4To3Viewport)
+// The picture keeps its 4:3 shape on every back buffer: bars at the sides of
+// a wider one, above and below a taller one; a size that is 4:3 to within
+// its rounding fills the buffer.
+TEST_F(RenderDevice, EveryBackBufferShapeGetsACentred4To3Viewport)
 {
     const LetterboxCase cases[] = {
-        {1280, 800, true, 107, 1066},  {1920, 1080, true, 240, 1440}, {1024, 768, false, 0, 1024},
-        {1280, 1024, false, 0, 1280},  {1400, 1050, false, 0, 1400},  {1200, 800, true, 67, 1066},
-        {1199, 800, false, 0, 1199},
+        {1280, 800, true, 107, 0, 1066, 800},   {1920, 1080, true, 240, 0, 1440, 1080},
+        {1024, 768, false, 0, 0, 1024, 768},    {1280, 1024, true, 0, 32, 1280, 960},
+        {1400, 1050, false, 0, 0, 1400, 1050},  {1200, 800, true, 67, 0, 1066, 800},
+        {1199, 800, true, 66, 0, 1066, 800},    {826, 620, false, 0, 0, 826, 620},
+        {1025, 768, false, 0, 0, 1025, 768},    {1026, 768, true, 1, 0, 1024, 768},
+        {768, 1024, true, 0, 224, 768, 576},    {1024, 770, true, 0, 1, 1024, 768},
     };
     for (const LetterboxCase& c : cases) {
         SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
@@ -274,13 +280,15 @@ TEST_F(RenderDevice, WideBackBuffersGetACentred4To3Viewport)
         const Viewport& vp = cGraphics::GetGameViewport();
         EXPECT_EQ(g->IsLetterbox(), c.letterbox);
         EXPECT_EQ(vp.x, c.x);
-        EXPECT_EQ(vp.y, 0u);
+        EXPECT_EQ(vp.y, c.y);
         EXPECT_EQ(vp.width, c.vpWidth);
-        EXPECT_EQ(vp.height, c.height);
+        EXPECT_EQ(vp.height, c.vpHeight);
         EXPECT_EQ(vp.minZ, 0.0f);
         EXPECT_EQ(vp.maxZ, 1.0f);
         EXPECT_EQ(GetDevice().GetViewport().x, c.x) << "set on the device";
+        EXPECT_EQ(GetDevice().GetViewport().y, c.y);
         EXPECT_EQ(GetDevice().GetViewport().width, c.vpWidth);
+        EXPECT_EQ(GetDevice().GetViewport().height, c.vpHeight);
         DeleteAllSingletons();
     }
 }
