@@ -21,6 +21,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/window/Letterbox.h"
 #include "support/program_runner.h"
 #include "tests/game/playthrough/playthrough_support.h"
 
@@ -420,6 +421,144 @@ TEST_F(GameProgram, ANewPlayerFromTheLogosThroughTheIntroToLocation1AndAQuitAnsw
     // current location.
     const std::string saved = ReadText(DataFolder() / "Vostek's games" / "rqx" / "75105109.profile");
     EXPECT_EQ(saved.substr(0, 13), std::string("\x09\0\0\0location1", 13));
+}
+
+// The whole window's pixels (y downwards), or an empty picture.
+Image GrabWhole(Display* display, Window window, int width, int height)
+{
+    XImage* image = XGetImage(display, window, 0, 0, unsigned(width), unsigned(height), AllPlanes, ZPixmap);
+    if (!image)
+        return Image();
+    Image whole{uint32_t(width), uint32_t(height)};
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            whole.At(uint32_t(x), uint32_t(y)) = 0xFF000000u | uint32_t(XGetPixel(image, x, y) & 0xFFFFFF);
+    XDestroyImage(image);
+    return whole;
+}
+
+// Full screen on the X server's own screen (1280 x 1024 under the test
+// run's Xvfb: 5:4). The 4:3 picture keeps its shape between bars: the
+// loading screen's clock face is as wide as it is high, and the pointer
+// lands where the picture shows things: the name box's OK, clicked where it
+// shows, takes the name, and the quit question's Yes ends the program.
+TEST_F(GameProgram, FullScreenOnTheXScreenKeepsThePictureShapeAndClicksLandWhereThingsShow)
+{
+    if (!getenv("DISPLAY") || RunCommand({"xdotool", "version"}).empty())
+        GTEST_SKIP() << "needs an X server and xdotool";
+    m_display.reset(OpenDisplay());
+    Display* display = m_display.get();
+    ASSERT_TRUE(display);
+    WriteText(DataFolder() / "Vostek's games" / "rqx" / "rqx.xml",
+              "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<config>\n\t<config>\n"
+              "\t\t<item id=\"video.window\" value=\"false\"/>\n"
+              "\t</config>\n</config>\n");
+    const pid_t pid = StartOnX("full");
+    ASSERT_TRUE(WaitUntilLooping(pid, "full")) << Output("full");
+    const Window window = FindWindow(pid);
+    ASSERT_NE(window, 0u);
+    const std::string id = std::to_string(window);
+    const fs::path shots = RQX_BINARY_DIR "/screens";
+    fs::create_directories(shots);
+    const int screenWidth = DisplayWidth(display, DefaultScreen(display));
+    const int screenHeight = DisplayHeight(display, DefaultScreen(display));
+    // Where the picture shows on the screen, and a logical point's pixel.
+    const platform::PresentRect picture = platform::LetterboxRect(1024, 768, screenWidth, screenHeight);
+    auto px = [&](float x) { return int(picture.x + x * float(picture.width) / 1024.0f); };
+    auto py = [&](float y) { return int(picture.y + y * float(picture.height) / 768.0f); }; // y downwards
+    auto park = [&] {
+        RunCommand({"xdotool", "mousemove", std::to_string(screenWidth - 2), std::to_string(screenHeight - 2)});
+    };
+    park();
+
+    Image frame;
+    auto waitFor = [&](const char* what, const std::function<bool(const Image&)>& seen,
+                       const std::function<void()>& meanwhile = {}) {
+        for (int attempt = 0; attempt < 400; ++attempt) {
+            XWindowAttributes attributes;
+            if (XGetWindowAttributes(display, window, &attributes) && attributes.width == screenWidth &&
+                attributes.height == screenHeight) {
+                frame = GrabWhole(display, window, screenWidth, screenHeight);
+                if (frame.width && seen(frame)) {
+                    contentgen::WritePicture((shots / (std::string("e2e_full_") + what + ".png")).string(), frame);
+                    return true;
+                }
+            }
+            if (meanwhile && attempt % 10 == 9)
+                meanwhile();
+            Nap();
+        }
+        if (frame.width)
+            contentgen::WritePicture((shots / (std::string("e2e_full_") + what + "_missing.png")).string(), frame);
+        ADD_FAILURE() << "no " << what << " on the full screen\n" << Output("full");
+        return false;
+    };
+    auto at = [](const Image& f, int x, int y) { return f.At(uint32_t(x), uint32_t(y)); };
+    auto click = [&](float x, float y) {
+        RunCommand({"xdotool", "mousemove", std::to_string(px(x)), std::to_string(py(y)), "sleep", "0.4", "mousedown",
+                    "1", "sleep", "0.4", "mouseup", "1", "sleep", "0.4"});
+        park();
+    };
+
+    // The loading screen: the clock's face (paper) at the middle of the
+    // picture, its centre at logical (512, 330).
+    const int cx = px(512), cy = py(330);
+    ASSERT_TRUE(waitFor("loading", [&](const Image& f) { return Near(at(f, px(572), py(297)), 0xFFF4E8C8, 30); },
+                        [&] { click(512, 384); }));
+    // The face and its brass rim are light on the dark backdrop: from the
+    // centre outwards, the last light pixel before a long dark run. The
+    // hand lies along at most one of the four ways out: each axis takes the
+    // longer of its two.
+    auto reach = [&](int dx, int dy) {
+        int last = 0, dark = 0;
+        for (int i = 1; i < 400 && dark < 40; ++i) {
+            const int x = cx + dx * i, y = cy + dy * i;
+            if (x < 0 || y < 0 || x >= screenWidth || y >= screenHeight)
+                break;
+            if (((at(frame, x, y) >> 16) & 0xFF) > 0x70) {
+                last = i;
+                dark = 0;
+            } else {
+                ++dark;
+            }
+        }
+        return last;
+    };
+    const int across = 2 * std::max(reach(-1, 0), reach(1, 0));
+    const int down = 2 * std::max(reach(0, -1), reach(0, 1));
+    ASSERT_GT(across, 100);
+    EXPECT_NEAR(double(across) / double(down), 1.0, 0.025)
+        << "the round clock face is " << across << " pixels wide and " << down << " high";
+    // The bars beside the picture are black.
+    if (picture.y > 2) {
+        EXPECT_TRUE(Near(at(frame, screenWidth / 2, picture.y / 2), 0xFF000000, 8)) << "the bar above";
+        EXPECT_TRUE(Near(at(frame, screenWidth / 2, screenHeight - 1 - picture.y / 2), 0xFF000000, 8));
+    }
+    if (picture.x > 2)
+        EXPECT_TRUE(Near(at(frame, picture.x / 2, screenHeight / 2), 0xFF000000, 8)) << "the bar at the side";
+
+    // The name box over the main menu: its brass frame left of the menu.
+    auto boxShows = [&](const Image& f) {
+        const uint32_t p = at(f, px(279), py(380));
+        return ((p >> 16) & 0xFF) > 150 && ((p >> 16) & 0xFF) > (p & 0xFF) + 60;
+    };
+    ASSERT_TRUE(waitFor("name_prompt", boxShows));
+    RunCommand({"xdotool", "windowfocus", "--sync", id});
+    RunCommand({"xdotool", "type", "--delay", "30", "Kim"});
+    // OK, clicked where the picture shows it (logical 352..480 x 448..496).
+    click(416, 472);
+    ASSERT_TRUE(waitFor("main_menu", [&](const Image& f) {
+        const uint32_t p = at(f, px(430), py(323));
+        return ((p >> 8) & 0xFF) > ((p >> 16) & 0xFF) + 30 && !boxShows(f);
+    }));
+    // The window's close button: the question, its Yes clicked where it shows.
+    SendClose(display, window);
+    ASSERT_TRUE(waitFor("quit_question", boxShows));
+    RunCommand({"xdotool", "sleep", "0.5"});
+    click(416, 468);
+    ASSERT_NO_FATAL_FAILURE(ExpectEndsWithZero(pid, "full"));
+    const std::string list = ReadText(DataFolder() / "Vostek's games" / "rqx" / "profiles.data");
+    EXPECT_NE(list.find(std::string("K\0i\0m\0", 6)), std::string::npos) << "OK took Kim's name";
 }
 
 // The xdotool words for a recorded key (a letter typed as it was typed).
