@@ -13,6 +13,8 @@ const char kSound[] = "window_options/sound";
 const char kMusic[] = "window_options/music";
 const char kFullScreen[] = "window_options/fullscreen";
 const char kLowQuality[] = "window_options/low_quality";
+const char kHelp[] = "window_options/help";
+const char kToMainMenu[] = "window_options/to_main_menu";
 
 bool IsLowQuality(int width, int height)
 {
@@ -32,8 +34,8 @@ cOptionsForm::cOptionsForm(const std::string& sceneName)
     BindChild(kSound, "on_change", [this](cObject* o) { OnSoundVolume(o); });
     BindChild(kMusic, "on_change", [this](cObject* o) { OnMusicVolume(o); });
     BindChild(kFullScreen, "on_click", [this](cObject* o) { OnFullScreen(o); });
-    BindChild("window_options/help", "on_click", [this](cObject*) { RaiseEvent(m_onHelp); });
-    BindChild("window_options/to_main_menu", "on_click", [this](cObject*) { RaiseEvent(m_onBack); });
+    BindChild(kHelp, "on_click", [this](cObject*) { RaiseEvent(m_onHelp); });
+    BindChild(kToMainMenu, "on_click", [this](cObject*) { RaiseEvent(m_onBack); });
     BindChild(kLowQuality, "on_click", [this](cObject* o) { OnLowQuality(o); });
     BindChild("window_options/close", "on_click", [this](cObject*) {
         Hide();
@@ -45,6 +47,14 @@ cOptionsForm::cOptionsForm(const std::string& sceneName)
 void cOptionsForm::Show()
 {
     cModalForm::Show();
+
+    // A button whose event its owner does not answer would do nothing: it
+    // is not shown (the main menu's options have no way back to the main
+    // menu, and no owner has a help screen to show).
+    if (cObject* help = FindByPath(kHelp))
+        help->SetVisible(bool(m_onHelp));
+    if (cObject* back = FindByPath(kToMainMenu))
+        back->SetVisible(bool(m_onBack));
 
     cConfigManager* config = cConfigManager::GetInstance();
     const bool windowed = PropertyTextToBool(config->GetValue("video.window"));

@@ -6,7 +6,9 @@
 // written when the program ends.
 //
 // Events, raised with the form: "back_to_mmenu", "help", "close" (the close
-// button hides the form first).
+// button hides the form first). The buttons of the first two are shown only
+// while their event has a handler: an owner that answers neither shows
+// neither.
 
 #include <string>
 

@@ -175,10 +175,6 @@ TEST_F(OptionsScreen, VolumesUnderAGermanNumericLocale)
 
 TEST_F(OptionsScreen, CloseHidesBeforeItsEventAndTheOtherButtonsOnlyRaiseTheirs)
 {
-    form->Show();
-    Frame();
-    Frame();
-    ASSERT_EQ(form->GetState(), cForm::Working);
     std::vector<std::string> seen;
     auto record = [&](const char* what) {
         return cObjectHandler(new cFunctionObjectDelegate<cObject*>([&seen, this, what](cObject* o) {
@@ -189,11 +185,47 @@ TEST_F(OptionsScreen, CloseHidesBeforeItsEventAndTheOtherButtonsOnlyRaiseTheirs)
     form->SetEventHandler("close", record("close"));
     form->SetEventHandler("help", record("help"));
     form->SetEventHandler("back_to_mmenu", record("back"));
+    form->Show();
+    Frame();
+    Frame();
+    ASSERT_EQ(form->GetState(), cForm::Working);
     Click(Control("help"));
     Click(Control("to_main_menu"));
     Click(Control("close"));
     EXPECT_EQ(seen, (std::vector<std::string>{"help:2", "back:2", "close:3"}));
     EXPECT_NE(scene->GetCapture(), form);
+}
+
+// Help and Main menu show only where their owner answers them: a button
+// that would do nothing is not shown, and a click where it would be raises
+// nothing.
+TEST_F(OptionsScreen, AButtonWhoseEventHasNoHandlerIsNotShown)
+{
+    int raised = 0;
+    const cObjectHandler count(new cFunctionObjectDelegate<cObject*>([&raised](cObject*) { ++raised; }));
+    const struct {
+        bool help, back;
+    } owners[] = {{false, false}, {false, true}, {true, false}, {true, true}};
+    for (const auto& owner : owners) {
+        SCOPED_TRACE(std::string("help ") + (owner.help ? "answered" : "not answered") + ", main menu " +
+                     (owner.back ? "answered" : "not answered"));
+        form->SetEventHandler("help", owner.help ? count : cObjectHandler());
+        form->SetEventHandler("back_to_mmenu", owner.back ? count : cObjectHandler());
+        form->Show();
+        Frame();
+        Frame();
+        ASSERT_EQ(form->GetState(), cForm::Working);
+        EXPECT_EQ(Control("help")->IsVisible(), owner.help);
+        EXPECT_EQ(Control("to_main_menu")->IsVisible(), owner.back);
+        raised = 0;
+        ClickAt(125, 110); // where Help is
+        ClickAt(225, 110); // where Main menu is
+        EXPECT_EQ(raised, int(owner.help) + int(owner.back));
+        EXPECT_EQ(form->GetState(), cForm::Working) << "neither closes the options";
+        form->Hide();
+        for (int i = 0; i < 30 && form->IsVisible(); ++i)
+            Frame();
+    }
 }
 
 TEST_F(OptionsScreen, AScreenWithoutSomeControlsStillShows)

@@ -310,6 +310,34 @@ TEST_F(MenuScreens, EachWindowIsDrawnWholeInFrontOfTheMenu)
     click([&] { return menu->FindByPath("main_menu_back/options"); });
     until([&] { return working(menu->GetOptionsForm()); });
     check("options", [&] { return menu->GetOptionsForm(); }, "window_options");
+    // Opened from the main menu, the options have no Main menu button (the
+    // player is there) and no Help (nothing answers it): neither is drawn,
+    // and a click where Help would be leaves the options as they are.
+    add([&] {
+        cOptionsForm* options = menu->GetOptionsForm();
+        cObject* help = options->FindByPath("window_options/help");
+        cObject* back = options->FindByPath("window_options/to_main_menu");
+        EXPECT_TRUE(help && back);
+        if (!help || !back)
+            return true;
+        const bool helpShown = help->IsVisible(), backShown = back->IsVisible();
+        EXPECT_FALSE(helpShown);
+        EXPECT_FALSE(backShown);
+        const Image shown = ReadBackScene();
+        help->SetVisible(false);
+        back->SetVisible(false);
+        const Image bare = ReadBackScene();
+        help->SetVisible(helpShown);
+        back->SetVisible(backShown);
+        EXPECT_EQ(Differing(shown, bare, PixelRect{0, 0, int(shown.width), int(shown.height)}, 0), 0)
+            << "the options draw neither button";
+        return true;
+    });
+    click([&] { return menu->GetOptionsForm()->FindByPath("window_options/help"); });
+    add([&] {
+        EXPECT_EQ(menu->GetOptionsForm()->GetState(), cForm::Working) << "a click where Help would be";
+        return true;
+    });
     add([&] {
         auto* label = dynamic_cast<cTextObject*>(menu->GetOptionsForm()->FindByPath("window_options/low_quality_label"));
         EXPECT_NE(label, nullptr);
