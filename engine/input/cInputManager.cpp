@@ -81,7 +81,7 @@ bool cInputManager::Init(bool useJoysticks)
 
 bool cInputManager::Update(float)
 {
-    ++m_frameNumber;
+    m_frameNumber.fetch_add(1, std::memory_order_relaxed);
     // 1. Keyboard, and what was typed since the last frame.
     m_typedQueue.clear();
     if (m_devices[kKeyboardSlot]) {

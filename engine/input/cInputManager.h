@@ -8,6 +8,7 @@
 // Main thread only, except for the mouse thread it owns (cMouseEventThread),
 // which latches button presses between two frames.
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -70,7 +71,8 @@ public:
     const std::u16string& GetTypedQueue() const { return m_typedQueue; }
     // Counts the samplings: readers that must take this frame's typed text
     // once whoever asks first tell frames apart by it.
-    unsigned GetFrameNumber() const { return m_frameNumber; }
+    // Readable from any thread.
+    unsigned GetFrameNumber() const { return m_frameNumber.load(std::memory_order_relaxed); }
     // Focus listener: true resumes the mouse thread, false pauses it.
     void OnFocus(bool focused);
 
@@ -98,7 +100,7 @@ private:
     cInputSlot m_slots[kSlotCount];
     float m_cursor[3] = {0.0f, 0.0f, 0.0f};
     std::u16string m_typedQueue;
-    unsigned m_frameNumber = 0;
+    std::atomic<unsigned> m_frameNumber{0};
     cSharedPtr<cDelegate<bool>> m_focusListener;
     bool m_initialized = false;
 };

@@ -178,6 +178,14 @@ void cObject::SetLayer(int layer)
         child->SetLayer(layer);
 }
 
+int cObject::GetDrawLayer() const
+{
+    int layer = m_layer;
+    for (const cObject* o = this; o; o = o->GetParent())
+        layer += o->m_layerLift;
+    return layer;
+}
+
 void cObject::SetVisual(cVisual* visual)
 {
     if (visual != m_visual.get())

@@ -133,6 +133,15 @@ public:
     void SetLayer(int layer);
     // Sets the layer of this object alone; its descendants keep theirs.
     void SetOwnLayer(int layer) { m_layer = layer; }
+    // Lifts this object and its whole subtree above other layers when drawn,
+    // whatever layers they set for themselves: a form shown in front of
+    // others (a puzzle over the game panel) covers what lies behind it while
+    // its own parts keep their order among themselves. 0 by default.
+    void SetLayerLift(int lift) { m_layerLift = lift; }
+    int GetLayerLift() const { return m_layerLift; }
+    // The render order's first key: the layer plus the lifts of the object
+    // and its ancestors.
+    int GetDrawLayer() const;
     bool GetCollectFlag() const { return m_collect; }
     void SetCollectFlag(bool collect) { m_collect = collect; }
 
@@ -187,6 +196,7 @@ private:
     cTransform m_transform;
     cObjectHandler& m_onDelete;
     int m_layer = 0;
+    int m_layerLift = 0;
     bool m_collect = false;
     std::unique_ptr<cVisual> m_visual;
     std::unique_ptr<cAnimationControl> m_animationControl;

@@ -138,8 +138,9 @@ void cSceneManager::Update(float dt)
 
 bool cSceneManager::DrawsBefore(const cObject* a, const cObject* b)
 {
-    if (a->GetLayer() != b->GetLayer())
-        return a->GetLayer() < b->GetLayer();
+    const int la = a->GetDrawLayer(), lb = b->GetDrawLayer();
+    if (la != lb)
+        return la < lb;
     float za = a->GetTransform().GetWorldZ();
     float zb = b->GetTransform().GetWorldZ();
     if (std::isnan(za))
@@ -167,7 +168,7 @@ void cSceneManager::DrawRenderList(const cRenderList& list, CameraApplier applie
     const cCamera* last = nullptr;
     for (size_t i = 0; i < list.size(); ++i) {
         const auto [object, camera] = list[i];
-        if (i > 0 && object->GetLayer() != list[i - 1].first->GetLayer())
+        if (i > 0 && object->GetDrawLayer() != list[i - 1].first->GetDrawLayer())
             cGraphics::ClearDepth();
         if (camera && camera != last) {
             if (applier)

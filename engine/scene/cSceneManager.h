@@ -116,9 +116,10 @@ public:
     size_t GetRunLaterCount() const;
     size_t GetCaptureCount() const;
 
-    // The render order: a before b when a's layer is lower, or on the same
-    // layer when a's world z is greater (farther from the viewer). A z that
-    // is not a number counts as the farthest, so the order stays strict.
+    // The render order: a before b when a's draw layer (its layer with the
+    // lifts of the forms it lies in) is lower, or on the same draw layer
+    // when a's world z is greater (farther from the viewer). A z that is not
+    // a number counts as the farthest, so the order stays strict.
     static bool DrawsBefore(const cObject* a, const cObject* b);
 
     // Draws a sorted render list: each entry's camera applied when it

@@ -373,6 +373,20 @@ void cLocationForm::StartFade(cObject* object, bool fadeIn)
     m_effects.AddFade(fade);
 }
 
+bool cLocationForm::IsCoveredByOwnForm() const
+{
+    // A close-up or a puzzle of this location lies over it from its showing
+    // until it has faded out (the open close-up is forgotten before that when
+    // the scenario closes it).
+    for (const cObjectWatch<cLocationForm>& watch : m_sublocations)
+        if (const cLocationForm* sublocation = watch.Get(); sublocation && sublocation->IsVisible())
+            return true;
+    for (cObject* child : GetHierarchy().GetChildren())
+        if (child->IsVisible() && dynamic_cast<cMiniGameInterface*>(child))
+            return true;
+    return false;
+}
+
 bool cLocationForm::OnInput()
 {
     if (GetState() != Working)
@@ -385,18 +399,24 @@ bool cLocationForm::OnInput()
     if (!HelpManager().IsActive())
         cLight::ClearLit();
     m_lastClick.clear();
-    if (m_openSublocation)
+    if (m_openSublocation || IsCoveredByOwnForm())
         return false;
     if (IsCheatMode() && OnCheatKeys())
         return false;
     m_hovered.clear();
+    const bool overPanel = panel.IsFormPicked();
     if (IsLeftPressed()) {
         m_pressed = true;
-        if (m_justClose && !IsCurrent() && !panel.IsFormPicked()) {
+        if (m_justClose && !IsCurrent() && !overPanel) {
             Hide();
             return false;
         }
     }
+    // Where the panel lies over the room, the pointer is the panel's: nothing
+    // of the room is hovered, named, clicked or found there (a room's name
+    // set before is not set again, so it is not drawn; a slot names its item).
+    if (overPanel)
+        return false;
     if (sIspySearch) {
         PickIspyObject();
         return false;
@@ -412,7 +432,7 @@ bool cLocationForm::OnInput()
         return false;
     panel.SetTooltip(GetObjectText(best->GetName()));
     m_hovered = best->GetName();
-    if (m_pressed && !panel.IsFormPicked()) {
+    if (m_pressed) {
         m_lastClick = best->GetName();
         m_lastClicked = best->GetName();
     }

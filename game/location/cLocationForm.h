@@ -195,6 +195,9 @@ protected:
     void Classify();
     // The cheat keys of the input pass; true when the pass ends here.
     bool OnCheatKeys();
+    // One of this location's close-ups or puzzles is shown over it (fading
+    // in or out included).
+    bool IsCoveredByOwnForm() const;
     // The update's step of the running fades.
     void StepFades(float dt);
     // The magnifier or the plain cursor, once the location is settled.

@@ -32,6 +32,7 @@ public:
 cMiniGame::cMiniGame(const std::string& name, cObject* owner) : cForm(name, owner, false)
 {
     BoxSetEmpty(m_playRect);
+    SetLayerLift(kLayerLift);
     auto* camera = new cMiniGameCamera("camera", this);
     // Over the logical screen, the eye at (0, 0, -1500).
     camera->GetCamera().SetScreenView(1024.0f, 768.0f, -1500.0f);
@@ -111,6 +112,8 @@ void cMiniGame::Update(float dt)
 {
     // 1. The need-code conversation has ended: the game takes its input back.
     if (!IsEnabled() && !DialogManager().IsActive()) {
+        if (cForm* conversation = DialogManager().GetForm())
+            conversation->SetLayerLift(0);
         GamePanel().SetTooltip(std::u16string());
         SetEnabled(true);
         SetCapture(true);
@@ -203,6 +206,8 @@ void cMiniGame::OnSkipClick(cObject*)
 void cMiniGame::ShowNeedCode(const std::string& group)
 {
     DialogManager().StartDialog(group, "need_code");
+    if (cForm* conversation = DialogManager().GetForm())
+        conversation->SetLayerLift(kConversationLift);
     SetEnabled(false);
     SetCapture(false);
 }

@@ -40,6 +40,13 @@ class cMiniGame : public cForm, public cMiniGameInterface {
 public:
     // The delay after Show before a press outside the play rectangle closes the game.
     static constexpr float kClickDelay = 0.4f;
+    // A puzzle covers what lies behind it, the game panel too: its objects
+    // and its border are drawn this many layers above their own (the
+    // panel's slots are on layer 20 and their counts on 51), below the
+    // victory overlay and the message boxes (100). The "need_code"
+    // conversation is lifted above the border while it runs.
+    static constexpr int kLayerLift = 60;
+    static constexpr int kConversationLift = 70;
 
     // Built under owner (the location), hidden, with the scene of that name.
     cMiniGame(const std::string& name, cObject* owner);

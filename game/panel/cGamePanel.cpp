@@ -287,7 +287,7 @@ void cGamePanel::DrawSelf()
     const vector3 cursor = Cursor();
     if (m_carriedModel)
         DrawCarriedModel(cursor);
-    if (!m_tooltipText.empty())
+    if (IsTooltipShown())
         DrawTooltip(cursor);
 }
 
@@ -446,6 +446,7 @@ void cGamePanel::CloseObjectives()
 void cGamePanel::SetTooltip(const std::u16string& text)
 {
     std::unique_lock<std::recursive_mutex> guard = LockScene();
+    m_tooltipFrame = cInputManager::GetInstance()->GetFrameNumber();
     if (text == m_tooltipText)
         return;
     m_tooltipText = DialogManager().IsActive() ? std::u16string() : text;
@@ -472,6 +473,15 @@ void cGamePanel::OnInventorySelect(cObject* slot)
         return;
     const std::string& item = m_usedSlots[size_t(index)]->GetItem();
     SetTooltip(cTextManager::GetInstance()->Find("default", "inventory", item));
+}
+
+bool cGamePanel::IsTooltipShown() const
+{
+    // What the pointer rests on names itself again in every frame's input
+    // pass. A tooltip nobody named in this frame describes something that is
+    // no longer under the pointer, or lies behind a box, the map or a puzzle
+    // that took the input: it is not drawn.
+    return !m_tooltipText.empty() && m_tooltipFrame == cInputManager::GetInstance()->GetFrameNumber();
 }
 
 vector3 cGamePanel::TooltipPlace(float x, float y, float width)

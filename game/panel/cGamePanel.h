@@ -113,6 +113,8 @@ public:
     // Where a tooltip of that laid-out width is drawn for the cursor at (x, y).
     static vector3 TooltipPlace(float x, float y, float width);
     const std::u16string& GetTooltipText() const { return m_tooltipText; }
+    // Drawn in this frame: a text that was set (or set again) in this frame.
+    bool IsTooltipShown() const;
     const TextBlock& GetTooltipBlock() const { return m_tooltipBlock; }
     // How many times a tooltip has been laid out.
     int GetTooltipLayoutCount() const { return m_tooltipLayouts; }
@@ -241,6 +243,7 @@ private:
     TextBlock m_tooltipBlock;
     std::vector<TextVertex> m_tooltipVertices;
     int m_tooltipLayouts = 0;
+    unsigned m_tooltipFrame = 0; // the input frame that last set the tooltip
     int m_tooltipFont = kTooltipFont;
     // Every object ever put on the cursor with its first world matrix
     // (forgotten once the object is gone).

@@ -5,6 +5,7 @@
 // the cheat keys, and location1's scenario played through.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
@@ -254,22 +255,59 @@ TEST_F(Location1, AClickReachesTheScenarioOnlyWhenNothingElseHasIt)
         cObject* key = location->FindObject("key");
         if (c.before)
             c.before(location);
+        panel.tooltips.clear(); // named while the location came in
         ClickOn(key);
         for (int i = 0; i < 40; ++i)
             Frame(0.05f);
         EXPECT_EQ(location->GetLastClicked(), c.taken ? "key" : "") << c.what;
         EXPECT_EQ(key->IsVisible(), !c.taken) << c.what;
         EXPECT_EQ(location->GetCurrentStateName(), c.taken ? "has_key" : "main") << c.what;
-        // Over the panel the key is still hovered, with its tooltip.
+        // Over the panel the key is not hovered and not named: the pointer
+        // is the panel's there.
         if (panel.form) {
-            EXPECT_EQ(location->GetHovered(), "key");
-            EXPECT_EQ(panel.tooltips.back(), u"Key");
+            EXPECT_EQ(location->GetHovered(), "");
+            EXPECT_EQ(std::find(panel.tooltips.begin(), panel.tooltips.end(), u"Key"), panel.tooltips.end());
         }
         panel = PanelStandIn();
         dialogs.active = false;
         scene->DeleteLater(location);
         Frame(0.0f);
     }
+}
+
+// A close-up lies over its room until it has faded out, also when the
+// scenario closes it (which forgets it as the open one at once): the room
+// under it is neither hovered nor named meanwhile, and is again afterwards.
+TEST_F(Location1, AClosingCloseUpStillCoversItsRoomUntilItHasFadedOut)
+{
+    cLocationForm* location = Enter("location1");
+    cObject* key = location->FindObject("key");
+    auto* closeUp = dynamic_cast<cLocationForm*>(location->FindChild("location1_chest"));
+    ASSERT_TRUE(key && closeUp);
+    const matrix& w = key->GetTransform().GetWorld();
+    const float* b = key->GetBoundingBox();
+    const float keyX = w.m[3][0] + (b[0] + b[3]) / 2, keyY = w.m[3][1] + (b[1] + b[4]) / 2;
+    location->OpenSublocation(closeUp);
+    for (int i = 0; i < 30 && closeUp->GetState() != cForm::Working; ++i)
+        Frame(1.0f / 60.0f);
+    ASSERT_EQ(closeUp->GetState(), cForm::Working);
+    MoveTo(keyX, keyY);
+    Frame(1.0f / 60.0f);
+    EXPECT_EQ(location->GetHovered(), "") << "open";
+
+    location->CloseSublocation();
+    int fading = 0;
+    while (closeUp->IsVisible() && fading < 60) {
+        panel.tooltips.clear();
+        Frame(1.0f / 60.0f);
+        ++fading;
+        EXPECT_EQ(location->GetHovered(), "") << "fading, frame " << fading;
+        EXPECT_EQ(std::find(panel.tooltips.begin(), panel.tooltips.end(), u"Key"), panel.tooltips.end());
+    }
+    EXPECT_GT(fading, 1) << "the close-up fades out over a few frames";
+    ASSERT_FALSE(closeUp->IsVisible());
+    Frame(1.0f / 60.0f);
+    EXPECT_EQ(location->GetHovered(), "key") << "gone: the room is the pointer's again";
 }
 
 TEST_F(Location1, TheKeyFadesOutInFiveTenthsOfASecondAndHidesOnTheFifth)
