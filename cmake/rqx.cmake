@@ -55,7 +55,7 @@ function(rqx_subdirs)
 endfunction()
 
 # rqx_test(<name> LABEL unit|gl|e2e SOURCES <files...> [LIBS <libs...>] [ENV <k=v...>] [TIMEOUT s]
-#          [LOCK <name>] [SAMPLE])
+#          [LOCK <name>] [SAMPLE] [COST <seconds>])
 #   One GoogleTest executable linked with the test kit (tests/support); every
 #   test case runs as its own ctest test (its own process, so process-wide
 #   singletons start fresh). HOME and XDG_DATA_HOME point into the build tree,
@@ -68,7 +68,7 @@ endfunction()
 set(RQX_TEST_COMPILE_OPTIONS -O0)
 
 function(rqx_test name)
-  cmake_parse_arguments(T "SAMPLE" "LABEL;TIMEOUT;LOCK" "SOURCES;LIBS;ENV" ${ARGN})
+  cmake_parse_arguments(T "SAMPLE" "LABEL;TIMEOUT;LOCK;COST" "SOURCES;LIBS;ENV" ${ARGN})
   if(NOT T_LABEL)
     message(FATAL_ERROR "rqx_test(${name}): LABEL unit, gl or e2e missing")
   endif()
@@ -119,6 +119,12 @@ function(rqx_test name)
   endif()
   if(T_SAMPLE)
     string(APPEND more " FIXTURES_REQUIRED rqx_sample")
+  endif()
+  # COST: about the seconds each test takes. ctest starts the costliest first
+  # (before it has timed a run of its own), so that the long ones do not run
+  # alone at the end of a run.
+  if(T_COST)
+    string(APPEND more " COST ${T_COST}")
   endif()
   file(WRITE ${envfile}
     "foreach(t IN LISTS ${name}_TESTS)\n"

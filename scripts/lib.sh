@@ -76,5 +76,5 @@ rqx_ctest() {
   echo "The ten slowest ($what), seconds:"
   # name, runs, seconds per run; the failed tests follow a "---" line.
   awk '$0 == "---" { exit } NF == 3 { printf "%8.1f  %s\n", $3, $1 }' "$dir/Testing/Temporary/CTestCostData.txt" |
-    sort -rn | head -n 10
+    sort -rn | awk 'NR <= 10'
 }
