@@ -7,6 +7,7 @@
 #include <time.h>
 #include <unistd.h>
 
+#include "support/sample_content.h"
 
 namespace kit {
 
@@ -72,8 +73,10 @@ void ProgramRun::TearDown()
 
 void ProgramRun::CopySample(const std::string& mustHave)
 {
-    const fs::path sample = RQX_BINARY_DIR "/sample";
-    ASSERT_TRUE(fs::exists(sample / mustHave)) << "run contentgen first: no " << (sample / mustHave);
+    const std::string folder = SampleFolder();
+    ASSERT_FALSE(folder.empty());
+    const fs::path sample = folder;
+    ASSERT_TRUE(fs::exists(sample / mustHave)) << "the sample game has no " << (sample / mustHave);
     fs::create_directories(WorkFolder());
     fs::copy(sample, WorkFolder(), fs::copy_options::recursive | fs::copy_options::overwrite_existing);
 }
@@ -96,6 +99,10 @@ pid_t ProgramRun::Start(const std::string& name, const std::vector<std::string>&
         setenv("HOME", (folder / "home").c_str(), 1);
         setenv("XDG_DATA_HOME", DataFolder().c_str(), 1);
         setenv("XDG_RUNTIME_DIR", (folder / "run").c_str(), 1);
+        // The program draws as fast as it can, on the wall clock: software
+        // OpenGL draws on one thread, so the program takes one processor and
+        // leaves the others to the tests beside it.
+        setenv("LP_NUM_THREADS", "1", 1);
         for (const auto& [variable, value] : env)
             setenv(variable.c_str(), value.c_str(), 1);
         std::vector<char*> argv;

@@ -33,11 +33,6 @@ std::string Drag(float t, int x, int y, int dx, int dy)
            "\n";
 }
 
-float Alpha(cObject* object)
-{
-    return object->GetTransform().GetLocalColor().a;
-}
-
 // The sample's globe, made and shown at the start its solution was written for.
 class Globe : public ::testing::Test {
 protected:
@@ -67,7 +62,7 @@ protected:
         return out;
     }
     // The sounds besides the puzzle's own: the button's click, the roll, the keys.
-    PuzzleRig rig{PuzzleRig::Device::Null, {"globe", "sounds", "bag", "tube"}};
+    PuzzleRig rig{PuzzleRig::Device::Null};
     cGlobeGame* game = nullptr;
     std::vector<kit::PuzzleEvent> solution;
 };
@@ -219,7 +214,7 @@ TEST_F(Globe, TheFifthPrickOpensTheGlobeThenWins)
 
 TEST(GlobeWithoutLength, AClipWithoutLengthLeavesTheTimesAtZero)
 {
-    PuzzleRig rig(PuzzleRig::Device::Null, {"globe"});
+    PuzzleRig rig(PuzzleRig::Device::Null);
     ASSERT_TRUE(rig.Ok());
     // The sample's scene with both clips made zero seconds long.
     std::string scene = kit::ReadText(std::string(RQX_CONTENT_DIR) + "/data/minigames/globe/globe.resource");

@@ -18,11 +18,6 @@ namespace {
 using namespace minigametest;
 using platform::gpu::Image;
 
-bool Red(int r, int g, int b)
-{
-    return r > 150 && g < 80 && b < 80;
-}
-
 bool Amber(int r, int g, int b)
 {
     return r > 150 && g > 70 && g < 210 && b < 100;
@@ -36,11 +31,6 @@ bool Emerald(int r, int g, int b)
 bool NightSky(int r, int g, int b)
 {
     return r < 60 && g < 60 && b < 110 && b >= r;
-}
-
-bool Brass(int r, int g, int b)
-{
-    return r > 150 && g > 100 && b < 110 && r > b + 60;
 }
 
 TEST(PuzzlesOnTheWindow, TheStatueIsRaisedFromItsCloseUpAndWon)
@@ -98,7 +88,7 @@ TEST(PuzzlesOnTheWindow, TheTowerBallsAreSortedFromTheirCloseUpAndWon)
 TEST(PuzzlesOnTheWindow, ThePeriscopeIsFoundInTheObservatoryAndFollowsItsTrailToTheWin)
 {
     // The observatory, its brass periscope clicked, then the close-up's eyepiece.
-    PuzzleRig rig(PuzzleRig::Device::Gl, {"location3", "periscope"});
+    PuzzleRig rig(PuzzleRig::Device::Gl);
     ASSERT_TRUE(rig.Ok());
     auto* room = new cLocationForm("location3", nullptr);
     room->SetParent(cSceneManager::GetInstance()->GetRoot(), false);
@@ -196,7 +186,7 @@ TEST(PuzzlesOnTheWindow, TheWireIsCutThreeTimesAndWon)
     const Image& before = played.Picture(0);
     const Image& after = played.Picture(1);
     // The frame's brass along its left edge, drawn over everything.
-    EXPECT_GT(Count(before, 98, 200, 112, 600, Brass), 3000);
+    EXPECT_GT(Count(before, 98, 200, 112, 600, FrameBrass), 3000);
     // The red wire runs level at y 208 until it is cut; then its halves hang.
     EXPECT_GT(Count(before, 300, 202, 480, 214, Red), 1000);
     EXPECT_LT(Count(after, 300, 202, 480, 214, Red), 100);
@@ -208,7 +198,7 @@ TEST(PuzzlesOnTheWindow, TheRollersMelodiesArePlayedBackAndWon)
     // The solution clicks back each melody the game draws after the seed on
     // its first line. Every lamp out; then the first melody repeated (green
     // lamp 1 lit).
-    const Played played = PlayInSublocation("platens", "location5", "location5_platens", "music_box", {0.4f, 3.5f});
+    const Played played = PlayInSublocation("platens", "location5_platens", "music_box", {0.4f, 3.5f});
     ASSERT_TRUE(Won(played, 2));
     auto green = [](int r, int g, int b) { return g > 180 && g > r + 60 && g > b + 40; };
     const Image& out = played.Picture(0);
@@ -221,7 +211,7 @@ TEST(PuzzlesOnTheWindow, TheRollersMelodiesArePlayedBackAndWon)
 TEST(PuzzlesOnTheWindow, TheGlassIsBrokenRingByRingAndWon)
 {
     // Whole, then with rings 1 to 6 fallen (ring 6's click at 5.0 s, 0.6 s to fall).
-    const Played played = PlayInSublocation("glass", "location5", "location5_glass", "window", {0.4f, 5.7f});
+    const Played played = PlayInSublocation("glass", "location5_glass", "window", {0.4f, 5.7f});
     ASSERT_TRUE(Won(played, 2));
     const Image& whole = played.Picture(0);
     const Image& broken = played.Picture(1);
@@ -236,7 +226,7 @@ TEST(PuzzlesOnTheWindow, TheGlassIsBrokenRingByRingAndWon)
 TEST(PuzzlesOnTheWindow, TheSkullsTubesSendEveryBeamHomeAndWin)
 {
     // No tube placed; then tubes 1 to 3 in their sockets (the fourth drops at 4.8 s).
-    const Played played = PlayInSublocation("skull", "location5", "location5_skull", "skull_stand", {0.4f, 4.7f});
+    const Played played = PlayInSublocation("skull", "location5_skull", "skull_stand", {0.4f, 4.7f});
     ASSERT_TRUE(Won(played, 2));
     const Image& bare = played.Picture(0);
     const Image& set = played.Picture(1);
@@ -259,7 +249,7 @@ TEST(PuzzlesOnTheWindow, TheGlobesFiguresArePrickedInOrderAndWon)
 {
     // The music room: its globe clicked opens the close-up, whose globe
     // opens the puzzle; won, the close-up shows the globe open for good.
-    PuzzleRig rig(PuzzleRig::Device::Gl, {"globe", "location5", "location1_closeups"});
+    PuzzleRig rig(PuzzleRig::Device::Gl);
     ASSERT_TRUE(rig.Ok());
     auto* room = new cLocationForm("location5", nullptr);
     room->SetParent(cSceneManager::GetInstance()->GetRoot(), false);
@@ -317,7 +307,7 @@ TEST(PuzzlesOnTheWindow, TheFlutesValvesArePressedInTheDrawnOrderAndWon)
         return events;
     };
     // Every valve up; then the first two of the order pressed (1.6 s).
-    const Played played = PlayInSublocation("tube", "location5", "location5_tube", "flute", {0.4f, 2.2f}, asWritten);
+    const Played played = PlayInSublocation("tube", "location5_tube", "flute", {0.4f, 2.2f}, asWritten);
     ASSERT_TRUE(Won(played, 2));
     ASSERT_EQ(order.size(), 5u);
     auto silver = [](int r, int g, int b) { return r > 175 && g > 175 && b > 175; };
@@ -360,7 +350,7 @@ TEST(PuzzlesOnTheWindow, ThePhoneIsDialledAndClosed)
 
 TEST(PuzzlesOnTheWindow, AVictoryShowsTheOverlayInFrontOfThePuzzle)
 {
-    PuzzleRig rig(PuzzleRig::Device::Gl, {"wire"});
+    PuzzleRig rig(PuzzleRig::Device::Gl);
     ASSERT_TRUE(rig.Ok());
     auto* game = new ProbeGame("wire", rig.GetLocation());
     rig.Open(game);
