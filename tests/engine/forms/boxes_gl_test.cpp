@@ -200,8 +200,7 @@ TEST_F(BoxesGl, LogosChainThenTheNameEntryTakesTypedLettersAndEnter)
 TEST_F(BoxesGl, KeysTypedFasterThanTheFramesAllReachTheEntryInOrder)
 {
     SetWidgetSoundPlayer([](const cSoundHandle&) {});
-    kit::TempDir content("rqx-boxes-gl-typing");
-    ASSERT_NO_FATAL_FAILURE(kit::MountSample(content.Path(), {"boxes", "fonts"}, kit::HandWritten::Copied));
+    ASSERT_NO_FATAL_FAILURE(kit::MountSample());
     cGraphicsText* text = cGraphicsText::GetInstance();
     text->SetLayoutRect(cGraphics::GetInstance()->GetScreenRect());
     for (const auto& [id, name] : {std::pair{2, "sans_20"}, {3, "sans_bold_24"}})

@@ -30,8 +30,7 @@ using platform::gpu::Image;
 class PanelInFront : public PanelGlTest {
 protected:
     PanelInFront()
-        : PanelGlTest("PanelFrontGlTest", {"location1", "lock_closeups", "l6_box", "minigames", "boxes", "menus"},
-                      {"location1_texts"})
+        : PanelGlTest("PanelFrontGlTest", {"location1_texts"})
     {
     }
     void SetUp() override
