@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <condition_variable>
+#include <functional>
 #include <mutex>
 
 #include "engine/core/cConfigManager.h"
@@ -135,6 +136,7 @@ protected:
             scenes += Scene(room, Back() + Quad("door", 400, 300, 50, "tooltip=\"true\""));
         scenes += Scene("saver", Back() + Quad("thing", 0, 300, 50, "tooltip=\"true\"") + Quad("lid", 600, 300, 50));
         scenes += Scene("holder", Back() + Quad("thing", 0, 300, 50, "tooltip=\"true\""));
+        scenes += Scene("resumer", Back() + Quad("door", 400, 300, 50, "tooltip=\"true\""));
         scenes += Scene("holder_a", Quad("inside", 100, 100, 40, "tooltip=\"true\""));
         scenes += Scene("holder_b", Back() + Quad("border", 0, 0, 40, "ignore=\"true\"",
                                                   "<button name=\"close\" model=\"quad\" local=\"1 0 0 0 1 0 0 0 1 800 600 -1\"/>"));
@@ -156,6 +158,9 @@ protected:
                                  "<state name=\"b\"><sublocation><item name=\"holder_b\"/><state name=\"done\"/>"
                                  "</sublocation></state><state name=\"none\"><sublocation><item name=\"holder_none\"/>"
                                  "</sublocation></state><state name=\"done\"/></scenario>");
+        // A click on the door hides it.
+        WriteExtra("resumer.xml", "<scenario><state name=\"startup\"><state name=\"s2\"/></state><state name=\"s2\">"
+                                  "<click><hide result=\"door\"><item name=\"door\"/></hide></click></state></scenario>");
         WriteExtra("holder_a.xml", "<scenario><state name=\"later\"><sublocation><item name=\"holder\"/></sublocation>"
                                    "<sublocation><item name=\"holder_a\"/></sublocation></state></scenario>");
     }
@@ -411,6 +416,103 @@ TEST_F(LocationChange, SublocationsAreBuiltOnceSavedWithTheirLocationAndNeverThe
     holder->SetRunning(holder->GetScenarioState(""));
     Frame(0.0f);
     EXPECT_EQ(holder->GetOpenSublocation(), nullptr);
+}
+
+// A location whose close-ups have no state of their own (one without
+// "startup", one without a scenario, one without a scene) comes back as it
+// was left, and with it the player's inventory and objectives.
+TEST_F(LocationChange, CloseUpsWithoutAStateOfTheirOwnComeBackWithTheirLocation)
+{
+    cLocationForm* holder = Load("holder");
+    ASSERT_EQ(holder->GetSublocations().size(), 3u);
+    holder->SetScenarioState("done");
+    holder->FindObject("thing")->SetVisible(false);
+    holder->FindObject("holder_a.inside")->SetVisible(false);
+    progress.inventory = {{"coin", 2}};
+    progress.aims["find_coin"] = 1;
+    delete holder;
+    Frame(0.0f);
+
+    kit::LogCatcher log;
+    holder = Load("holder");
+    EXPECT_EQ(holder->GetCurrentStateName(), "done");
+    EXPECT_FALSE(holder->FindObject("thing")->IsVisible());
+    EXPECT_FALSE(holder->FindObject("holder_a.inside")->IsVisible());
+    EXPECT_EQ(progress.aims.count("find_coin"), 1u);
+    ASSERT_FALSE(panel.flies.empty());
+    EXPECT_EQ(panel.flies.back().item, "coin");
+    EXPECT_EQ(panel.flies.back().count, 2);
+    EXPECT_FALSE(panel.flies.back().fly);
+    EXPECT_FALSE(log.Contains("starts afresh")) << log.Text();
+}
+
+// A saved state that cannot be used says so: what was not used, and that
+// the location starts afresh (and with it the inventory and objectives).
+TEST_F(LocationChange, ASavedStateThatCannotBeUsedIsNamedInTheLogBeforeTheFreshStart)
+{
+    struct Damage {
+        const char* what;
+        std::function<void(cLocationRecord&)> apply;
+        const char* said;
+    };
+    const Damage damages[] = {
+        {"a scenario position of no bytes", [](cLocationRecord& r) { r.scenario.SetSize(0); },
+         "saved scenario position (0 bytes) does not fit the state 's2'"},
+        {"a cut scenario position", [](cLocationRecord& r) { r.scenario.SetSize(r.scenario.GetSize() - 3); },
+         "does not fit the state 's2'"},
+        {"a state the scenario no longer has", [](cLocationRecord& r) { r.stateName = "s9"; },
+         "saved state 's9' is no longer in its scenario"},
+        {"a scene object the save lacks", [](cLocationRecord& r) { r.objects.children.pop_back(); },
+         "scene object 'lid' has no saved state"},
+    };
+    for (const Damage& damage : damages) {
+        SCOPED_TRACE(damage.what);
+        progress.locationRecords.erase("saver");
+        cLocationForm* saver = Load("saver");
+        ASSERT_NE(saver, nullptr);
+        saver->FindObject("thing")->SetVisible(false);
+        delete saver;
+        ASSERT_EQ(progress.GetLocationStateName("saver"), "s2");
+        damage.apply(progress.locationRecords["saver"]);
+        progress.aims["open_lid"] = 1;
+
+        kit::LogCatcher log;
+        saver = Load("saver");
+        EXPECT_TRUE(log.Contains(damage.said)) << log.Text();
+        EXPECT_TRUE(log.Contains("Location 'saver' starts afresh")) << log.Text();
+        EXPECT_TRUE(saver->FindObject("thing")->IsVisible()) << "started afresh";
+        EXPECT_TRUE(progress.aims.empty());
+        delete saver;
+        Frame(0.0f);
+    }
+}
+
+// The command the saved position waited at is gone from the scenario (its
+// record trails what the state now holds): the state starts again from its
+// beginning, rather than never again.
+TEST_F(LocationChange, AWaitingCommandGoneFromTheScenarioLeavesItsStateToStartAgain)
+{
+    cLocationRecord& record = progress.locationRecords["resumer"];
+    record.stateName = "s2";
+    for (const char* command : {"state_declaration", "click", "hide", "delay"}) {
+        WriteString(record.scenario, command);
+        WriteUInt8(record.scenario, std::string(command) == "delay" ? 1 : 0);
+    }
+    for (const char* object : {"back", "door"}) {
+        cObjectState state;
+        state.name = object;
+        state.enabled = state.visible = true;
+        record.objects.children.push_back(state);
+    }
+    kit::LogCatcher log;
+    cLocationForm* resumer = Load("resumer");
+    EXPECT_EQ(resumer->GetCurrentStateName(), "s2");
+    EXPECT_TRUE(log.Contains("the command its state 's2' waited at is no longer in its scenario")) << log.Text();
+    EXPECT_FALSE(log.Contains("starts afresh"));
+    // The state is at work: the door takes its click.
+    cObject* door = resumer->FindObject("door");
+    PressOn(door);
+    EXPECT_FALSE(door->IsVisible());
 }
 
 // A close-up fades in and out by its alpha alone: it stays white meanwhile.
