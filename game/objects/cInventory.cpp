@@ -99,7 +99,7 @@ void cInventory::SetItem(const std::string& item)
     m_item = item;
     m_fadeTime = -1.0f;
     m_count = 0;
-    m_arrival = kArriveNothing;
+    EndMove();
     m_shown = false;
     if (cObject* count = FindChild("count"))
         count->SetVisible(false);
@@ -162,6 +162,16 @@ void cInventory::Clear()
 {
     m_itemModel.reset();
     m_flights.clear();
+    EndMove();
+}
+
+void cInventory::EndMove()
+{
+    // A slot given a new item or emptied stays where it is put: a slide still
+    // running (a combine's) would carry it to the old target.
+    m_moveTime = -1.0f;
+    m_arrival = kArriveNothing;
+    m_pendingItem.clear();
 }
 
 void cInventory::StartMove(const vector3& target)

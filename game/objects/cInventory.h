@@ -76,14 +76,15 @@ public:
     void Update(float dt) override;
 
     // Carries that item (nothing for an empty name): count 0, hidden until
-    // items are added, opaque, no fade or arrival pending.
+    // items are added, opaque, no fade, move or arrival pending.
     void SetItem(const std::string& item);
     // Adds number items (removes them when negative). With a flight (and a
     // positive number) a copy of the model flies from start into the slot,
     // carrying effect along; otherwise the item and its count show at once
     // and effect is dropped.
     void AddItems(const matrix& start, bool withFlight, int number, std::unique_ptr<cParticleSystem> effect);
-    // Drops the item model and every flight; the item name and count stay.
+    // Drops the item model, every flight and the move; the item name and
+    // count stay.
     void Clear();
     // Slides to the world point in 0.5 s; ignored while an arrival is pending.
     void StartMove(const vector3& target);
@@ -111,6 +112,8 @@ private:
     void ShowCount();
     void SetCountText(const std::string& text);
     void Arrive(Arrival action);
+    // No move running and no arrival pending.
+    void EndMove();
     // Empties the slot and raises "drop".
     void Empty();
     void UpdateFlights(float dt);

@@ -335,6 +335,30 @@ TEST_F(Panel, CombiningRAAndBConsumesAAndBAndTheLeftmostSlotBecomesR)
     EXPECT_EQ(Held("T"), 0u);
 }
 
+// A room built while a combination's slots still slide: the slots it gives
+// new items stay at their own places, not riding on to the old target.
+TEST_F(Panel, ASlotGivenANewItemInTheMiddleOfACombinationsSlideStaysAtItsPlace)
+{
+    ASSERT_NO_FATAL_FAILURE(ShowWorking());
+    Give("A");
+    Give("B");
+    Give("C");
+    // B and C slide to B's place; C is the slot the next item takes.
+    panel->CombineItems({{"name", "R"}, {"first", "B"}, {"second", "C"}});
+    Run(0.2f);
+    ASSERT_TRUE(panel->IsAnySlotMoving());
+    panel->ResetForLocation();
+    EXPECT_FALSE(panel->IsAnySlotMoving()) << "no slot moves in an emptied inventory";
+    Give("D");
+    ASSERT_EQ(SlotItem(0), "D");
+    cInventory* slot = panel->GetUsedSlots()[0];
+    EXPECT_FALSE(panel->IsAnySlotMoving());
+    Run(1.0f);
+    EXPECT_NEAR(slot->GetWorldPosition().x, SlotPlace(0).x, 1e-3f);
+    EXPECT_EQ(slot->GetCount(), 1);
+    EXPECT_TRUE(slot->IsShown());
+}
+
 TEST_F(Panel, AnItemThatLeavesTheInventoryIsNoLongerCarried)
 {
     ASSERT_NO_FATAL_FAILURE(ShowWorking());
