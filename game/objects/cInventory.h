@@ -88,6 +88,10 @@ public:
     void Clear();
     // Slides to the world point in 0.5 s; ignored while an arrival is pending.
     void StartMove(const vector3& target);
+    // Every flight lands and the move (with what its arrival does) ends at
+    // once: a slot that is not updated (its panel out of sight) would
+    // otherwise keep them under way for ever.
+    void Land();
     // The "count" text from the count (nothing changes at 0 or less).
     void UpdateCountText();
 
@@ -114,6 +118,8 @@ private:
     void Arrive(Arrival action);
     // No move running and no arrival pending.
     void EndMove();
+    // A flight has landed: the item and its count show.
+    void Landed();
     // Empties the slot and raises "drop".
     void Empty();
     void UpdateFlights(float dt);

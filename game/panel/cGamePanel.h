@@ -171,7 +171,7 @@ public:
     static constexpr float kCollectFlightTime = 0.8f;
     cParticleSystem* CreateEffect(const std::string& name, const float position[3], matrix* matrixOut) override;
     void CollectObject(const std::string& name, const matrix& source, cModelController* model) override;
-    bool HasCollectFlights() override { return !m_flights.empty(); }
+    bool HasCollectFlights() override;
     void AddIspyPage(const std::string& name) override;
     void SelectIspyPage(const std::string& name) override;
     void RemoveIspyPage(const std::string& name) override;
@@ -209,6 +209,8 @@ private:
     void BindSlots();
     void ReadEffectsDesc();
     void UpdateFlights(float dt);
+    // While the panel is out of sight: every flight and slot move ends at once.
+    void SettleWhileHidden();
     void BindButtons();
     void CloseObjectives();
     bool IsObjectivesPlaying() const;

@@ -388,8 +388,18 @@ protected:
                    "<geometry name=\"key1\" model=\"quad\" local=\"0.2 0 0 0 0.2 0 0 0 1 200 10 -1\"/>"
                    "<geometry name=\"rope\" model=\"quad\" local=\"0.2 0 0 0 0.2 0 0 0 1 300 10 -1\"/>"
                    "<geometry name=\"ghost\" model=\"quad\" local=\"0.2 0 0 0 0.2 0 0 0 1 400 10 -1\"/>"
+                   "</resource>"
+                   // A room whose first step gives a key from its box, waits
+                   // for it, then shows its sign.
+                   "<resource name=\"flyroom\" type=\"scene_resource\">"
+                   "<geometry name=\"box\" model=\"quad\" tooltip=\"true\" local=\"1 0 0 0 1 0 0 0 1 600 300 50\"/>"
+                   "<geometry name=\"sign\" model=\"quad\" local=\"1 0 0 0 1 0 0 0 1 100 300 50\"/>"
                    "</resource></resources>");
         room.Write("ispyroom.xml", "<scenario><state name=\"startup\"/></scenario>");
+        room.Write("flyroom.xml", "<scenario><state name=\"startup\"><command><item name=\"fly_start\" from=\"box\"/>"
+                                  "<addinventory><item name=\"key\"/><delay><show><item name=\"sign\"/>"
+                                  "<state name=\"rest\"/></show></delay></addinventory></command></state>"
+                                  "<state name=\"rest\"/></scenario>");
         room.Write("ispyroom_texts.xml",
                    "<group><group name=\"texts\"><group name=\"default\"><group name=\"ispyroom\">"
                    "<phrase name=\"key1\" text=\"Key\"/><phrase name=\"key2\" text=\"Key\"/>"
@@ -570,6 +580,28 @@ TEST_F(Search, APageListsWhatItPicturesAndAFindWithoutALineFliesToItsPicture)
     EXPECT_TRUE(page->FindChild("rope")->IsVisible()) << "its picture comes back, flying";
     EXPECT_EQ(panel->GetFlights()[1].object.Get(), page->FindChild("rope"));
     EXPECT_EQ(location->GetIspyFound(), 2);
+}
+
+// An item given while the panel is out of sight (a room's first step
+// before the panel comes up) arrives at once, and the "delay" after it goes
+// on; so does a collected object's flight.
+TEST_F(Search, WhatFliesIntoAHiddenPanelArrivesAndWhatWaitsForItGoesOn)
+{
+    panel->SetVisible(false);
+    StartMode();
+    location->AddIspyItem("key1");
+    Object("key1")->SetEnabled(true);
+    location->StartIspySearch();
+    Press(Object("key1"));
+    EXPECT_FALSE(panel->HasCollectFlights());
+
+    auto* room = new cLocationForm("flyroom", nullptr);
+    room->SetParent(scene->GetRoot(), false);
+    room->Show();
+    for (int i = 0; i < 10; ++i)
+        Frame(0.1f);
+    EXPECT_EQ(Held("key"), 1u);
+    EXPECT_TRUE(room->FindObject("sign")->IsVisible()) << "the delay after the key went on";
 }
 
 TEST_F(Search, FindingEveryListedGroupEndsTheSearchOnceTheListIsIdle)

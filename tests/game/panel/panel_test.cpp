@@ -359,6 +359,34 @@ TEST_F(Panel, ASlotGivenANewItemInTheMiddleOfACombinationsSlideStaysAtItsPlace)
     EXPECT_TRUE(slot->IsShown());
 }
 
+// Out of sight the panel and its slots are not updated: what flies or
+// slides there lands at once, so that nothing waits for it for ever.
+TEST_F(Panel, FlightsAndSlidesOfAHiddenPanelLandAtOnce)
+{
+    ASSERT_NO_FATAL_FAILURE(ShowWorking());
+    matrix from;
+    MatrixTranslation(from, vector3(500, 500, 0));
+    // Given while shown: it flies; the panel hidden at once, it lands.
+    panel->StartFlyEffect(from, "key", 1, true);
+    ASSERT_TRUE(panel->IsAnySlotFlying());
+    panel->SetVisible(false);
+    EXPECT_FALSE(panel->IsAnySlotFlying());
+    cInventory* key = panel->GetUsedSlots().at(0);
+    EXPECT_TRUE(key->IsShown());
+    // Given while hidden: no flight at all.
+    panel->StartFlyEffect(from, "gear", 2, true);
+    EXPECT_TRUE(panel->GetUsedSlots().at(1)->GetFlights().empty());
+    EXPECT_TRUE(panel->GetUsedSlots().at(1)->IsShown());
+    // Combined while hidden: the slides and the fade end at once, the result
+    // in the leftmost slot.
+    panel->CombineItems({{"name", "clockwork"}, {"first", "key"}, {"second", "gear"}});
+    EXPECT_FALSE(panel->IsAnySlotMoving());
+    ASSERT_EQ(panel->GetUsedSlots().size(), 1u);
+    EXPECT_EQ(SlotItem(0), "clockwork");
+    EXPECT_EQ(Held("clockwork"), 1u);
+    EXPECT_NEAR(panel->GetUsedSlots()[0]->GetWorldPosition().x, SlotPlace(0).x, 1e-3f);
+}
+
 TEST_F(Panel, AnItemThatLeavesTheInventoryIsNoLongerCarried)
 {
     ASSERT_NO_FATAL_FAILURE(ShowWorking());
