@@ -6,8 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 
 #include "engine/core/StringFunctions.h"
+#include "engine/core/cXmlDocument.h"
 #include "engine/core/cXmlReader.h"
 #include "engine/graphics/cModelController.h"
 #include "engine/gui/cTextObject.h"
@@ -15,6 +17,8 @@
 #include "engine/scene/cSceneManager.h"
 #include "game/location/cLocationForm.h"
 #include "game/objects/cLight.h"
+#include "game/scenario/ScenarioFile.h"
+#include "game/scenario/cCommand.h"
 #include "tests/game/panel/panel_support.h"
 
 namespace {
@@ -350,6 +354,28 @@ TEST_F(Pages, APageIsBuiltOnceMovedUnderTheDiarySelectedAndRemoved)
     panel->SelectIspyPage("");
     EXPECT_TRUE(Find("diary/lines_parent")->IsVisible());
     EXPECT_EQ(list->GetPage(), Find("diary/lines_parent"));
+}
+
+// A page belongs to the scenario commands that asked for it: the next
+// room's scenario names the page before the old room (whose scenario named
+// it first) is deleted, and the page stays until the next room's goes too.
+TEST_F(Pages, APageLivesWhileAScenarioCommandThatAskedForItLives)
+{
+    cXmlDocument document;
+    ASSERT_TRUE(document.ParseText("<scenario><state name=\"s\"><command><item name=\"ispy\" phase=\"start\" "
+                                   "page=\"tools_page\"/></command></state></scenario>"));
+    cLocationInterface oldRoom, nextRoom;
+    auto old = std::make_unique<cScenarioStates>();
+    ReadScenarioStates(document.root, &oldRoom, *old);
+    cScenarioStates next;
+    ReadScenarioStates(document.root, &nextRoom, next);
+    ASSERT_EQ(panel->GetIspyPages().count("tools_page"), 1u);
+    cObject* page = panel->GetIspyPages().at("tools_page");
+    old.reset();
+    ASSERT_EQ(panel->GetIspyPages().count("tools_page"), 1u) << "the next room still names it";
+    EXPECT_EQ(panel->GetIspyPages().at("tools_page"), page);
+    next.clear();
+    EXPECT_EQ(panel->GetIspyPages().count("tools_page"), 0u);
 }
 
 TEST_F(Pages, APageRemovedBeforeItsMoveIsNeverAttached)
