@@ -291,6 +291,13 @@ void cDialogManager::HideSpeakers()
     m_ending = false;
 }
 
+void cDialogManager::EndConversation()
+{
+    m_remaining.clear();
+    m_pendingGroup.clear();
+    m_pendingName.clear();
+}
+
 bool cDialogManager::IsActive()
 {
     if (!m_remaining.empty())

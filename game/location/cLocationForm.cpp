@@ -661,6 +661,9 @@ void cLocationForm::Hide()
     m_justShown = false;
     const bool current = IsCurrent();
     if (current) {
+        // A remark still being said goes with the location: kept, its lines
+        // would wait unseen for clicks in the next one.
+        DialogManager().EndConversation();
         sReplaced = this;
         if (!sHideAtOnce) {
             // The page effect takes the location with it as it turns.

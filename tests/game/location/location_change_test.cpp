@@ -17,6 +17,7 @@
 #include "engine/sound/cSoundChannel.h"
 #include "engine/sound/cSoundManager.h"
 #include "game/core/cGameProgress.h"
+#include "game/dialogs/cDialogManager.h"
 #include "game/location/cLocationLoader.h"
 #include "game/scenario/cCommand.h"
 #include "location_support.h"
@@ -513,6 +514,36 @@ TEST_F(LocationChange, AWaitingCommandGoneFromTheScenarioLeavesItsStateToStartAg
     cObject* door = resumer->FindObject("door");
     PressOn(door);
     EXPECT_FALSE(door->IsVisible());
+}
+
+// Back to the main menu in the middle of Pip's talk, then Start: the lines
+// not said yet went with the room; none waits unseen in the next showing
+// for clicks to eat.
+TEST_F(LocationChange, LinesNotYetSaidGoWithTheRoomTheyWereSaidIn)
+{
+    auto* talk = new cDialogManager(nullptr);
+    Frame(0.0f);
+    cObjectWatch<cLocationForm> room = Load("room_a");
+    ASSERT_TRUE(talk->IsVisible()) << "the room shows the conversation form";
+    talk->StartDialog("location1", "parrot_talk");
+    for (int i = 0; i < 40 && talk->GetRemainingCount() == 4; ++i)
+        Frame(0.05f);
+    ASSERT_GT(talk->GetRemainingCount(), 0u) << "the first line is said, the others wait";
+    cLocationInterface::BackToMainMenu(false);
+    Frame(0.05f);
+    EXPECT_EQ(talk->GetRemainingCount(), 0u);
+    EXPECT_FALSE(talk->IsActive());
+    // Start: the room is built again and shown, and the conversation form
+    // with it; nothing is said, and the door takes its click.
+    for (int i = 0; i < 10; ++i)
+        Frame(0.05f);
+    EXPECT_FALSE(room) << "the room went for the main menu";
+    cLocationForm* again = Load("room_a");
+    ASSERT_NE(again, nullptr);
+    EXPECT_TRUE(talk->IsVisible());
+    EXPECT_FALSE(talk->IsActive());
+    PressOn(again->FindObject("door"));
+    EXPECT_TRUE(SettlesIn("room_b"));
 }
 
 // A close-up fades in and out by its alpha alone: it stays white meanwhile.
