@@ -20,6 +20,7 @@
 #include "engine/scene/cVisual.h"
 #include "engine/text/cTextManager.h"
 #include "game/core/ItemNames.h"
+#include "game/core/MainThreadServices.h"
 #include "game/core/cGameProgress.h"
 #include "game/core/cGameServices.h"
 #include "game/core/cMiniGameInterface.h"
@@ -643,14 +644,12 @@ void cLocationForm::Show()
         MapForm().SetNextShowIsLoading(false);
     }
     if (progress) {
+        // A close-up opened by a first step of "startup" shows on the loader thread.
         AssignSound(m_music, progress->music);
         if (m_music)
-            cSoundManager::GetInstance()->PlayMusic(m_music);
-        for (const std::string& loop : progress->soundLoops) {
-            cSoundHandle sound(loop);
-            if (sound)
-                cSoundPlayer::GetInstance()->Play(sound, true);
-        }
+            mainthread::PlayMusic(m_music);
+        for (const std::string& loop : progress->soundLoops)
+            mainthread::PlaySound(cSoundHandle(loop), true);
     }
     if (m_running)
         m_running = m_running->Step();
@@ -904,7 +903,7 @@ void cLocationForm::OpenSublocation(cLocationInterface* sublocation)
     if (!form)
         return;
     GamePanel().SetTooltip(std::u16string());
-    cCursorManager::GetInstance()->Select("cursor");
+    mainthread::SelectCursor("cursor");
     m_openSublocation.Reset(form);
     form->Show();
 }

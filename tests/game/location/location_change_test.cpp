@@ -18,6 +18,9 @@
 #include "engine/sound/cSoundManager.h"
 #include "game/core/cGameProgress.h"
 #include "game/dialogs/cDialogManager.h"
+#include "game/minigames/cMiniGame.h"
+#include "game/minigames/cMiniGameFactory.h"
+#include "game/screens/cGameScreenFactory.h"
 #include "game/location/cLocationLoader.h"
 #include "game/scenario/cCommand.h"
 #include "location_support.h"
@@ -138,6 +141,11 @@ protected:
         scenes += Scene("saver", Back() + Quad("thing", 0, 300, 50, "tooltip=\"true\"") + Quad("lid", 600, 300, 50));
         scenes += Scene("holder", Back() + Quad("thing", 0, 300, 50, "tooltip=\"true\""));
         scenes += Scene("resumer", Back() + Quad("door", 400, 300, 50, "tooltip=\"true\""));
+        // Rooms whose first step reaches the main thread's services (below),
+        // and the close-up one of them opens.
+        for (const char* room : {"opener", "menu_back", "mapper", "talker", "player", "reader"})
+            scenes += Scene(room, Back() + Quad("door", 400, 300, 50, "tooltip=\"true\""));
+        scenes += Scene("opener_box", Quad("inside", 100, 100, 40, "tooltip=\"true\""));
         scenes += Scene("holder_a", Quad("inside", 100, 100, 40, "tooltip=\"true\""));
         scenes += Scene("holder_b", Back() + Quad("border", 0, 0, 40, "ignore=\"true\"",
                                                   "<button name=\"close\" model=\"quad\" local=\"1 0 0 0 1 0 0 0 1 800 600 -1\"/>"));
@@ -159,6 +167,20 @@ protected:
                                  "<state name=\"b\"><sublocation><item name=\"holder_b\"/><state name=\"done\"/>"
                                  "</sublocation></state><state name=\"none\"><sublocation><item name=\"holder_none\"/>"
                                  "</sublocation></state><state name=\"done\"/></scenario>");
+        // A first step that opens a close-up; goes back to the main menu;
+        // opens the map; starts a remark; plays a puzzle; opens a comics.
+        const std::pair<const char*, const char*> firstSteps[] = {
+            {"opener", "<soundloop><item name=\"typing\"/><sublocation><item name=\"opener_box\"/></sublocation>"
+                       "</soundloop>"},
+            {"menu_back", "<command><item name=\"back_mmenu\"/></command>"},
+            {"mapper", "<command><item name=\"map\" location=\"2\"/></command>"},
+            {"talker", "<hint><item name=\"remark\"/></hint>"},
+            {"player", "<game><item name=\"phone\"/></game>"},
+            {"reader", "<command><item name=\"comics\" file=\"reader_comics\"/></command>"},
+        };
+        for (const auto& [room, step] : firstSteps)
+            WriteExtra(std::string(room) + ".xml",
+                       std::string("<scenario><state name=\"startup\">") + step + "</state></scenario>");
         // A click on the door hides it.
         WriteExtra("resumer.xml", "<scenario><state name=\"startup\"><state name=\"s2\"/></state><state name=\"s2\">"
                                   "<click><hide result=\"door\"><item name=\"door\"/></hide></click></state></scenario>");
@@ -544,6 +566,100 @@ TEST_F(LocationChange, LinesNotYetSaidGoWithTheRoomTheyWereSaidIn)
     EXPECT_FALSE(talk->IsActive());
     PressOn(again->FindObject("door"));
     EXPECT_TRUE(SettlesIn("room_b"));
+}
+
+// A puzzle of the base alone (the location tests link no puzzle).
+class QuietPuzzle : public cMiniGame {
+public:
+    using cMiniGame::cMiniGame;
+};
+cMiniGame* CreateQuietPuzzle(const std::string& name, cObject* owner)
+{
+    return new QuietPuzzle(name, owner);
+}
+
+// A location's first step runs on its loader thread, inside its
+// constructor. What it does with the cursor, the sound player, the music
+// and the input capture (a close-up opened with the saved music and looping
+// sounds, the main menu, the map, a remark, a puzzle, a comics) is done on
+// the main thread, at its next update, while the main thread runs its
+// frames as the game runs them (the cursor, sound manager and sound player
+// updated after the scene) all the while. Under ThreadSanitizer any of them
+// done on the loader thread is a reported race.
+TEST_F(LocationChange, WhatAFirstStepDoesWithTheCursorSoundsAndInputIsDoneOnTheMainThread)
+{
+    RegisterGameScreens();
+    cMiniGameFactory::Provide("phone", &CreateQuietPuzzle);
+    cGameServices::MiniGames().Set(cMiniGameFactory::GetInstance());
+    auto* talk = new cDialogManager(nullptr);
+    Frame(0.0f);
+    talk->Show();
+    cCursorManager* cursors = cCursorManager::GetInstance();
+    cSoundPlayer* sounds = cSoundPlayer::GetInstance();
+    cSoundHandle typing("typing");
+    ASSERT_TRUE(typing);
+    // One frame of the game: the scene, then the cursor, the music and the sounds.
+    auto gameFrame = [&] {
+        Frame(1.0f / 60.0f);
+        cursors->Update(1.0f / 60.0f);
+        cSoundManager::GetInstance()->Update(1.0f / 60.0f);
+        sounds->Update();
+    };
+    // A first visit each time: the first step of "startup" runs.
+    auto build = [&](const char* room, bool framesMeanwhile) {
+        progress.locationRecords.clear();
+        progress.music = "button_click";
+        progress.soundLoops = {"typing"};
+        loader->StartLoader(room, false);
+        while (framesMeanwhile && loader->IsBusy())
+            gameFrame();
+        loader->Wait();
+        // With frames meanwhile, a room whose first step left it may be gone already.
+        cLocationForm* built = Current();
+        if (!framesMeanwhile) {
+            EXPECT_TRUE(built && built->GetName() == room);
+        }
+        return built;
+    };
+    // Gone already when its first step took it back to the main menu.
+    auto leave = [&](const cObjectWatch<cLocationForm>& built) {
+        if (cObject* capture = cSceneManager::GetActiveCapture())
+            cSceneManager::GetInstance()->SetCapture(capture, false);
+        delete built.Get();
+        cLocationInterface::sHideAtOnce = false;
+        Frame(0.0f);
+    };
+    for (const char* room : {"opener", "menu_back", "mapper", "talker", "player", "reader"}) {
+        SCOPED_TRACE(room);
+        // Built while the main thread runs its frames.
+        cObjectWatch<cLocationForm> built = build(room, true);
+        gameFrame();
+        leave(built);
+
+        // Built again with the main thread waiting: nothing of that is done
+        // before the main thread's next update. A sound plays meanwhile, and
+        // the cursor is the magnifier.
+        sounds->Clear();
+        sounds->Play(typing, true);
+        cursors->Select("lens");
+        cObject* capture = cSceneManager::GetActiveCapture();
+        built.Reset(build(room, false));
+        ASSERT_TRUE(built);
+        EXPECT_EQ(sounds->GetInstanceCount(), 1u) << "no sound played or stopped by the loader";
+        EXPECT_EQ(cursors->GetCurrentName(), "lens") << "no cursor chosen by the loader";
+        EXPECT_EQ(cSceneManager::GetActiveCapture(), capture) << "no input taken by the loader";
+        Frame(1.0f / 60.0f);
+        const std::string name = room;
+        if (name == "player" || name == "reader") {
+            ASSERT_NE(cSceneManager::GetActiveCapture(), nullptr);
+            EXPECT_EQ(cSceneManager::GetActiveCapture()->GetParent(), built.Get()) << "the room's puzzle or screen";
+        }
+        if (name == "menu_back") {
+            EXPECT_EQ(sounds->GetInstanceCount(), 0u) << "the sounds were cleared";
+        }
+        leave(built);
+    }
+    cGameServices::MiniGames().Clear(cMiniGameFactory::GetInstance());
 }
 
 // A close-up fades in and out by its alpha alone: it stays white meanwhile.
