@@ -32,7 +32,7 @@ protected:
                                       Quad("upper", 0, 0, 50, "ispy=\"True\""));
         // A close-up whose object "a" holds "b".
         scenes += Scene("location1_close", Quad("a", 0, 0, 40, "", Quad("b", 0, 0, -1)));
-        for (const char* name : {"location7", "location14", "loc", "nostartup", "opening"})
+        for (const char* name : {"location7", "location14", "loc", "nostartup", "opening", "wayout"})
             scenes += Scene(name, Quad("thing", 0, 0, 50, "tooltip=\"true\""));
         scenes += "</resources>";
         WriteExtra("scenes.resource", scenes);
@@ -40,6 +40,9 @@ protected:
         // A first step that passes until the location is shown.
         WriteExtra("opening.xml", "<scenario><state name=\"startup\"><command><item name=\"onshow\"/>"
                                   "<hide><item name=\"thing\"/></hide></command></state></scenario>");
+        // A click on the thing would lead to a state the scenario lacks.
+        WriteExtra("wayout.xml", "<scenario><state name=\"startup\"><click><state result=\"thing\" name=\"missing\"/>"
+                                 "</click></state></scenario>");
     }
     void TearDown() override
     {
@@ -490,6 +493,21 @@ TEST_F(Location1, AScenarioWithoutStartupOrWithAMissingStateStopsQuietly)
     EXPECT_EQ(location->GetCurrentStateName(), "");
     EXPECT_TRUE(log.Contains("Location 'nostartup' error. State 'elsewhere' not found."));
     Frame(0.1f);
+}
+
+// The magnifier's hint walk runs in every frame an object is hovered: a
+// "state" naming a state the scenario lacks is reported once, not per frame.
+TEST_F(Location1, AStateTheScenarioLacksIsReportedOnceHoweverLongItsObjectIsHovered)
+{
+    kit::LogCatcher log;
+    cLocationForm* location = Enter("wayout");
+    float x, y;
+    Centre(location->FindObject("thing"), x, y);
+    MoveTo(x, y);
+    for (int i = 0; i < 60; ++i)
+        Frame(1.0f / 30.0f);
+    EXPECT_EQ(location->GetHovered(), "thing");
+    EXPECT_EQ(log.Count("State 'missing' not found"), 1);
 }
 
 // "startup" stays the current state when its first step chooses none: the
