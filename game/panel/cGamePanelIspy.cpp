@@ -166,9 +166,12 @@ void cGamePanel::CollectObject(const std::string& name, const matrix& source, cM
     std::shared_ptr<cParticleSystem> effect(CreateEffect(effectName, start, nullptr));
     if (effect) {
         effect->SetLength(kCollectEffectLength);
-        // A burst over the collected object's own outline.
-        if (!target)
+        // A burst over the collected object's own outline, its particles at
+        // speeds of their own.
+        if (!target) {
             effect->SetShape(model);
+            effect->SetExactSpeed(false);
+        }
         m_flights.emplace_back(start, finish, std::move(effect), kCollectFlightTime, target, 1);
     } else {
         LOG_ERROR("The panel's effect \"%s\" cannot be made: \"%s\" is collected without one", effectName,

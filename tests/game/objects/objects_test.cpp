@@ -9,6 +9,7 @@
 
 #include "engine/math/Random.h"
 #include "engine/graphics/cModelController.h"
+#include "engine/graphics/cParticleSystem.h"
 #include "engine/render/cTexture.h"
 #include "engine/scene/cVisual.h"
 #include "engine/scene/cSceneResource.h"
@@ -19,6 +20,7 @@
 #include "tests/engine/gui/widget_support.h"
 #include "tools/contentgen/ContentFiles.h"
 #include "tools/contentgen/ModelWriter.h"
+#include "tools/contentgen/ParticleWriter.h"
 
 namespace {
 
@@ -46,6 +48,15 @@ protected:
                      "<resource name=\"sizes\" type=\"scene_resource\">"
                      "<character name=\"wide\" model=\"wide\"/><character name=\"bare\" model=\"bare\"/>"
                      "<character name=\"fits\" model=\"fits\"/></resource></resources>");
+        // The lights' sparkle: two particles every tenth of a second.
+        ParticleSystemData sparkle;
+        sparkle.burstCount = 2;
+        sparkle.emissionPeriod = 0.1f;
+        sparkle.windowLength = 1.0f;
+        sparkle.lifetimeBase = 0.8f;
+        sparkle.sizeBase = 12.0f;
+        sparkle.clips = {{"start", 1.0f, true}};
+        own.Write("gamepanel.p_selection.psys", contentgen::WriteParticleSystem(sparkle));
         const uint32_t tooWide = 512;
         for (auto [name, width, low] : {std::tuple{"wide", tooWide, true}, std::tuple{"bare", tooWide, false},
                                         std::tuple{"fits", 64u, true}}) {
@@ -93,6 +104,23 @@ protected:
     cLight* farLight = nullptr;
     cLight* nearLight = nullptr;
 };
+
+// The lit light's sparkle runs over its glow's outline, not inside it: the
+// glow's model is its shape and its random-position setting is cleared.
+TEST_F(Objects, ALitLightsSparkleIsBornOnTheOutlineOfItsGlow)
+{
+    cParticleSystem* sparkle = farLight->GetParticles();
+    ASSERT_NE(sparkle, nullptr);
+    EXPECT_TRUE(sparkle->IsRandomPosition()) << "as made";
+    MoveTo(50, 50);
+    LightFrame(0.02f);
+    LightFrame(0.1f);
+    ASSERT_EQ(cLight::GetLit(), farLight);
+    EXPECT_TRUE(sparkle->IsActive());
+    EXPECT_EQ(sparkle->GetShape(), farLight->GetVisual()->GetModelInstance());
+    EXPECT_FALSE(sparkle->IsRandomPosition());
+    EXPECT_FALSE(sparkle->GetParticles().empty());
+}
 
 TEST_F(Objects, TheNearerOfTwoHoveredLightsIsLitAndTheGlowFadesAfterTheMouseLeaves)
 {
