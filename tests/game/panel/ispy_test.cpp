@@ -108,8 +108,11 @@ TEST_F(WordList, SharedTextsCountDownAndTheLastFindCrossesOutFadesAndSlidesTheRe
     EXPECT_FLOAT_EQ(Alpha(keyLine), 1.0f);
     while (keyLine->GetAnimationControl().IsAnyPlaying())
         Frame(0.1f);
+    // The panel steps its word list after its tree: the line fades from the
+    // frame in which its stroke ended.
+    EXPECT_NEAR(Alpha(keyLine), 0.8f, 1e-5f);
     Frame(0.125f);
-    EXPECT_NEAR(Alpha(keyLine), 0.75f, 1e-5f);
+    EXPECT_NEAR(Alpha(keyLine), 0.55f, 1e-5f);
     RunUntilIdle(0.125f);
     EXPECT_EQ(Shown(), (std::vector<std::string>{"Rope"}));
     ExpectAtHome(rope, 0);
