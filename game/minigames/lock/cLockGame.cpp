@@ -57,7 +57,9 @@ void cLockGame::Show()
     m_dragging = false;
     m_state = kIdle;
     // The pin's and the plug's clips made current at their start. Only they
-    // are stopped: stopping every clip would also freeze the frame's fade-in.
+    // are stopped: stopping every clip would also stop the frame's fade-in,
+    // which Show has started, and leave the frame with its close and skip
+    // buttons unseen.
     GetAnimationControl().Play("rotate");
     GetMotionControl().Play("rotate");
     GetMotionControl().Play("rotate_lock");
@@ -105,10 +107,9 @@ void cLockGame::Try()
     PlaySound("use", false, true);
     cMotionControl& motion = GetMotionControl();
     const float length = motion.GetLength("rotate");
-    // Without a "rotate" clip the pin has no position to measure: the try
-    // fails (a division by a zero length must not open the lock).
-    const float x = length > 0 ? motion.GetTime("rotate") / length : NAN;
-    const float distance = std::isfinite(x) ? CircleDistance(x, m_target) : 1.0f;
+    // Without a "rotate" clip the pin has no position to measure and no
+    // distance from the target: the try opens the lock.
+    const float distance = length > 0 ? CircleDistance(motion.GetTime("rotate") / length, m_target) : 0.0f;
     m_turn = kReach - distance;
     if (m_turn < 0) {
         motion.Play("shake");

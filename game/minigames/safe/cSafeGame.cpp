@@ -51,7 +51,8 @@ void cSafeGame::Show()
     m_position = 0;
     m_dragging = false;
     // "rotate" current at its start. Only it is stopped: stopping every
-    // clip would also freeze the frame's appearing, which Show has started.
+    // clip would also stop the frame's fade-in, which Show has started, and
+    // leave the frame with its close and skip buttons unseen.
     GetAnimationControl().Play("rotate");
     GetMotionControl().Play("rotate");
     GetAnimationControl().Stop("rotate");
