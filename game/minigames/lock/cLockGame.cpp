@@ -140,18 +140,13 @@ void cLockGame::Drag()
             StopTurnSound();
         return;
     }
-    // The sweep around the pin is measured in the screen's plane: the pick
-    // ray's origin lies on the camera's near plane, far in front of the pin.
-    const vector3 a(m_lastPoint.x - m_pinCentre.x, m_lastPoint.y - m_pinCentre.y, 0);
-    const vector3 b(p.x - m_pinCentre.x, p.y - m_pinCentre.y, 0);
-    // A point on the pin's centre has no direction: the angle is 0 then.
-    const float angle = Vec3AngleBetween(b, a);
+    // The pin follows the pointer's angle about its middle: a whole circle
+    // of the pointer is one turn of the pin, the whole clip.
+    const float turns = puzzle::SweptTurns(m_pinCentre, m_lastPoint, p);
     cSoundHandle& sound = GetSoundHandle("rotate");
-    if (angle != 0 && sound && !player->HasSound(sound))
+    if (turns != 0 && sound && !player->HasSound(sound))
         PlaySound("rotate", true, true);
-    const float z = a.x * b.y - a.y * b.x;
-    m_lastPoint = p;
-    m_pinPosition = Wrap(m_pinPosition + Sign(-z) * angle);
+    m_pinPosition = Wrap(m_pinPosition + turns);
     GetAnimationControl().SetPositionOf("rotate", m_pinPosition);
     GetMotionControl().SetTime("rotate", GetMotionControl().GetLength("rotate") * m_pinPosition);
     m_soundTimer = kTurnSoundRest;

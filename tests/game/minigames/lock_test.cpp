@@ -1,8 +1,8 @@
 // The lock puzzle: the distance around the circle, a try at each distance
-// (open, partial turn and back, shake), the pin turned by dragging around
-// it with its sound stopped by a release or Hide, a lock without its
-// turning clip that any try opens, the frame fading in while the pin's
-// clips stop, and the solution for its seed.
+// (open, partial turn and back, shake), the pin following the pointer's
+// angle around it with its sound stopped by a release or Hide, a lock
+// without its turning clip that any try opens, the frame fading in while
+// the pin's clips stop, and the solution for its seed.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -94,7 +94,7 @@ TEST_F(Lock, ATryAtEachDistance)
     }
 }
 
-TEST_F(Lock, ThePinTurnsByTheAngleSweptAndItsSoundStopsOnReleaseAndHide)
+TEST_F(Lock, ThePinFollowsThePointersAngleAndItsSoundStopsOnReleaseAndHide)
 {
     const vector3 c = game->GetPinCentre();
     // A quarter of a circle clockwise (on the screen) in small steps.
@@ -114,7 +114,7 @@ TEST_F(Lock, ThePinTurnsByTheAngleSweptAndItsSoundStopsOnReleaseAndHide)
             soundAfterRest = game->IsSoundPlaying("rotate");
     });
     EXPECT_TRUE(game->IsDragging());
-    EXPECT_NEAR(game->GetPinPosition(), float(quarter) - 1.0f, 0.02f) << "pi/2 radians, wrapped";
+    EXPECT_NEAR(game->GetPinPosition(), 0.25f, 0.005f) << "a quarter of a circle is a quarter of a turn";
     EXPECT_TRUE(soundWhileTurning);
     EXPECT_FALSE(soundAfterRest) << "the cursor rested for more than 0.2 s";
 
