@@ -6,6 +6,7 @@
 #include "engine/core/cProperty.h"
 #include "engine/scene/cSceneResource.h"
 #include "engine/sound/cSoundManager.h"
+#include "game/core/MainThreadServices.h"
 #include "game/core/cGameProgress.h"
 #include "game/core/cGameServices.h"
 #include "game/core/cLocationInterface.h"
@@ -113,7 +114,8 @@ void cMapForm::Show()
     m_nextShowIsLoading = true;
     m_loadCompleteHandled = false;
     m_announceRevealed = false;
-    cSoundManager::GetInstance()->PlayMusic(m_mapMusic);
+    // The "map" action of a location's first step shows it on the loader thread.
+    mainthread::PlayMusic(m_mapMusic);
     if (cForm* effect = m_mapEffect.Get())
         effect->Show();
     m_appearDelay = kAppearDelay;

@@ -41,7 +41,7 @@ public:
     ~cActionCommand() override
     {
         if (HasIspyPage())
-            GamePanel().RemoveIspyPage(Argument(2));
+            GamePanel().RemoveIspyPage(Argument(2), this);
     }
 
     void ParseItem(const cXmlNode& item) override
@@ -229,11 +229,11 @@ private:
             // The panel belongs to the main thread: a loader thread adds the
             // page under the scene lock, between two frames.
             if (!cSceneManager::HasInstance()) {
-                GamePanel().AddIspyPage(Argument(2));
+                GamePanel().AddIspyPage(Argument(2), this);
                 return;
             }
             std::lock_guard<std::recursive_mutex> guard(cSceneManager::GetInstance()->GetLock());
-            GamePanel().AddIspyPage(Argument(2));
+            GamePanel().AddIspyPage(Argument(2), this);
         }
     }
 

@@ -80,8 +80,8 @@ public:
             text += " " + name + "=" + value;
         g_calls.push_back(text);
     }
-    void AddIspyPage(const std::string& name) override { g_calls.push_back("page+ " + name); }
-    void RemoveIspyPage(const std::string& name) override { g_calls.push_back("page- " + name); }
+    void AddIspyPage(const std::string& name, const void*) override { g_calls.push_back("page+ " + name); }
+    void RemoveIspyPage(const std::string& name, const void*) override { g_calls.push_back("page- " + name); }
     bool HasCollectFlights() override { return flights; }
 };
 
