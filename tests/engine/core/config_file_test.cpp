@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/cConfigManager.h"
+#include "support/failing_writes.h"
 #include "support/log_catcher.h"
 #include "support/temp_dir.h"
 
@@ -302,15 +303,16 @@ TEST_F(ConfigFile, ASaveThatCannotWriteKeepsTheOldFile)
     ASSERT_TRUE(config->Save());
     const std::string before = ReadText(FilePath());
 
-    // A folder in the temporary file's place makes the write fail.
-    std::filesystem::create_directories(FilePath() + ".tmp");
+    // No byte reaches the disk, as when it is full.
     config->SetValue("a", "new");
     LogCatcher debug;
-    EXPECT_FALSE(config->Save());
+    {
+        kit::FailingWrites full;
+        EXPECT_FALSE(config->Save());
+    }
     EXPECT_EQ(ReadText(FilePath()), before);
     EXPECT_NE(debug.Text().find("Error"), std::string::npos) << debug.Text();
 
-    std::filesystem::remove(FilePath() + ".tmp");
     EXPECT_TRUE(config->Save());
     EXPECT_NE(ReadText(FilePath()).find("value=\"new\""), std::string::npos);
 }

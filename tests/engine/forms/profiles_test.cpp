@@ -20,6 +20,7 @@
 #include "engine/forms/cProfileManager.h"
 #include "engine/forms/cProfileWriter.h"
 #include "support/bounded_wait.h"
+#include "support/failing_writes.h"
 
 namespace fs = std::filesystem;
 
@@ -480,11 +481,10 @@ TEST_F(Profiles, AFailedFileWriteKeepsTheOldFileAndIsLogged)
     MakeTwoProfiles();
     const Bytes profile = Read("65.profile");
     const Bytes list = Read("profiles.data");
-    // The temporary files cannot be created: their names are taken by folders.
-    fs::create_directory(Path("65.profile.tmp"));
-    fs::create_directory(Path("profiles.data.tmp"));
+    // No byte reaches the disk, as when it is full.
     Profile(u"A")->record = "lost?";
     std::string log = CaptureLog([&] {
+        kit::FailingWrites full;
         EXPECT_FALSE(Profile(u"A")->Save());
         EXPECT_TRUE(M()->CreateProfile(u"C")); // the list changes in memory
     });
@@ -593,9 +593,9 @@ TEST_F(Profiles, TheWriterWritesTheLatestBytesInOrderAndLogsWhatFails)
     std::string log = CaptureLog([&] { EXPECT_FALSE(Profile(u"A")->SaveLater()); });
     EXPECT_NE(log.find("65.profile"), std::string::npos);
     // A file the thread cannot write keeps its old bytes and is logged.
-    fs::create_directory(Path("65.profile.tmp"));
     Profile(u"A")->record = "lost?";
     log = CaptureLog([&] {
+        kit::FailingWrites full;
         EXPECT_TRUE(Profile(u"A")->SaveLater());
         cProfileWriter::FinishPending();
     });
