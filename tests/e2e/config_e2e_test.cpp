@@ -100,6 +100,8 @@ TEST_F(ProgramConfig, ACorruptFileIsReportedAndReplacedByAGoodOne)
     RunOnce("run");
     EXPECT_NE(Output("run").find("Warning: The configuration file"), std::string::npos) << Output("run");
     EXPECT_TRUE(fs::exists(LogFile())) << "the defaults hold: \"log\" stays on";
+    // Read before the log opened, the warning still reaches the log file.
+    EXPECT_NE(ReadText(LogFile()).find("Warning: The configuration file"), std::string::npos) << ReadText(LogFile());
     SavedIds(ReadText(ConfigFile()));
 }
 

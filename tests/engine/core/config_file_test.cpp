@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <stdlib.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <string>
@@ -325,12 +326,23 @@ TEST_F(ConfigFile, SaveIntoAMissingFolderFailsWithoutCreatingIt)
     EXPECT_FALSE(Exists(data.Path() + "/missing"));
 }
 
-TEST_F(ConfigFile, AFolderInTheFilesPlaceIsNotRead)
+TEST_F(ConfigFile, AFolderOrAPipeInTheFilesPlaceIsNotReadAndSaysSo)
 {
-    std::filesystem::create_directories(FilePath());
-    LogCatcher debug;
-    EXPECT_FALSE(config->Load());
-    EXPECT_EQ(config->GetValue("log"), "true");
+    // A pipe is opened without waiting for a writer that never comes.
+    for (const char* kind : {"folder", "pipe"}) {
+        SCOPED_TRACE(kind);
+        std::filesystem::remove_all(FilePath());
+        std::filesystem::create_directories(Folder());
+        if (std::string(kind) == "folder")
+            std::filesystem::create_directories(FilePath());
+        else
+            ASSERT_EQ(mkfifo(FilePath().c_str(), 0644), 0);
+        LogCatcher debug;
+        EXPECT_FALSE(config->Load());
+        EXPECT_EQ(config->GetValue("log"), "true");
+        EXPECT_NE(debug.Text().find("Warning: Could not read the configuration file " + FilePath()), std::string::npos)
+            << debug.Text();
+    }
 }
 
 TEST_F(ConfigFile, AnOversizedFileIsNotRead)
