@@ -8,17 +8,15 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <future>
 #include <iterator>
 #include <string>
 #include <vector>
 
 #include "platform/system/Directory.h"
 #include "platform/system/File.h"
+#include "support/bounded_wait.h"
 
 namespace fs = std::filesystem;
 
@@ -68,20 +66,6 @@ protected:
     std::string folder;
 };
 
-// Runs work on a thread of its own and fails (rather than hanging the test
-// program) when it does not return within a few seconds: an open of a named
-// pipe that waits for its other end never would.
-template <class Work>
-auto WithinSeconds(Work work)
-{
-    auto done = std::async(std::launch::async, work);
-    if (done.wait_for(std::chrono::seconds(5)) != std::future_status::ready) {
-        ADD_FAILURE() << "the call still waits after 5 s";
-        std::_Exit(1); // the waiting thread cannot be ended any other way
-    }
-    return done.get();
-}
-
 } // namespace
 
 TEST_F(Files, PathKindsTellRegularFilesFromPipesAndFolders)
@@ -125,18 +109,22 @@ TEST_F(Files, OnlyRegularFilesOpenAndAPipeNeverHoldsTheOpen)
     };
     for (const auto& c : cases) {
         int error = 0;
-        const bool opened = WithinSeconds([&] {
-            return platform::File::Open(Path(c.name), c.mode, c.access, error) != nullptr;
-        });
+        bool opened = true;
+        ASSERT_TRUE(kit::FinishesWithin(
+            [&] { opened = platform::File::Open(Path(c.name), c.mode, c.access, error) != nullptr; }, c.name));
         EXPECT_FALSE(opened) << c.name;
         EXPECT_EQ(error, c.error) << c.name;
     }
     // A pipe opened for writing alone has no reader: refused as well.
     int error = 0;
-    EXPECT_FALSE(WithinSeconds([&] {
-        return platform::File::Open(Path("pipe"), platform::File::CreateAlways, platform::File::WriteAccess, error) !=
-               nullptr;
-    }));
+    bool opened = true;
+    ASSERT_TRUE(kit::FinishesWithin(
+        [&] {
+            opened = platform::File::Open(Path("pipe"), platform::File::CreateAlways, platform::File::WriteAccess,
+                                          error) != nullptr;
+        },
+        "a pipe opened for writing"));
+    EXPECT_FALSE(opened);
     EXPECT_NE(error, 0);
 
     // A regular file opens and reads as before.
