@@ -46,13 +46,16 @@ function(rqx_subdirs)
   endforeach()
 endfunction()
 
-# rqx_test(<name> LABEL unit|gl|e2e SOURCES <files...> [LIBS <libs...>] [ENV <k=v...>] [TIMEOUT s])
+# rqx_test(<name> LABEL unit|gl|e2e SOURCES <files...> [LIBS <libs...>] [ENV <k=v...>] [TIMEOUT s]
+#          [LOCK <name>] [SAMPLE])
 #   One GoogleTest executable linked with the test kit (tests/support); every
 #   test case runs as its own ctest test (its own process, so process-wide
 #   singletons start fresh). HOME and XDG_DATA_HOME point into the build tree,
-#   never at the user's real home.
+#   never at the user's real home. SAMPLE: the tests read the build tree's
+#   sample game (kit::SampleFolder, told its place by RQX_SAMPLE_FOLDER),
+#   which the fixture SampleGame.Write writes before they start.
 function(rqx_test name)
-  cmake_parse_arguments(T "" "LABEL;TIMEOUT;LOCK" "SOURCES;LIBS;ENV" ${ARGN})
+  cmake_parse_arguments(T "SAMPLE" "LABEL;TIMEOUT;LOCK" "SOURCES;LIBS;ENV" ${ARGN})
   if(NOT T_LABEL)
     message(FATAL_ERROR "rqx_test(${name}): LABEL unit, gl or e2e missing")
   endif()
@@ -78,16 +81,22 @@ function(rqx_test name)
   # lose every entry but the first. The environment is set instead by a script
   # ctest reads after discovery, on every test of this program.
   set(env "HOME=${home}" "XDG_DATA_HOME=${home}/share" "XDG_RUNTIME_DIR=${home}/run" ${T_ENV})
+  if(T_SAMPLE)
+    list(APPEND env "RQX_SAMPLE_FOLDER=${PROJECT_BINARY_DIR}/sample")
+  endif()
   set(envfile ${CMAKE_CURRENT_BINARY_DIR}/${name}_env.cmake)
   # LOCK names something the tests share one at a time (such as the X
   # server's one pointer): no two tests holding it run side by side.
-  set(lock "")
+  set(more "")
   if(T_LOCK)
-    set(lock " RESOURCE_LOCK ${T_LOCK}")
+    string(APPEND more " RESOURCE_LOCK ${T_LOCK}")
+  endif()
+  if(T_SAMPLE)
+    string(APPEND more " FIXTURES_REQUIRED rqx_sample")
   endif()
   file(WRITE ${envfile}
     "foreach(t IN LISTS ${name}_TESTS)\n"
-    "  set_tests_properties(\"\${t}\" PROPERTIES ENVIRONMENT [==[${env}]==]${lock})\n"
+    "  set_tests_properties(\"\${t}\" PROPERTIES ENVIRONMENT [==[${env}]==]${more})\n"
     "endforeach()\n")
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${envfile})
 endfunction()

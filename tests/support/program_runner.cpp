@@ -7,6 +7,7 @@
 #include <time.h>
 #include <unistd.h>
 
+#include "support/sample_content.h"
 
 namespace kit {
 
@@ -72,8 +73,10 @@ void ProgramRun::TearDown()
 
 void ProgramRun::CopySample(const std::string& mustHave)
 {
-    const fs::path sample = RQX_BINARY_DIR "/sample";
-    ASSERT_TRUE(fs::exists(sample / mustHave)) << "run contentgen first: no " << (sample / mustHave);
+    const std::string folder = SampleFolder();
+    ASSERT_FALSE(folder.empty());
+    const fs::path sample = folder;
+    ASSERT_TRUE(fs::exists(sample / mustHave)) << "the sample game has no " << (sample / mustHave);
     fs::create_directories(WorkFolder());
     fs::copy(sample, WorkFolder(), fs::copy_options::recursive | fs::copy_options::overwrite_existing);
 }

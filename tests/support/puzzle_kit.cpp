@@ -35,21 +35,13 @@
 #include "platform/window/SdlEvents.h"
 #include "platform/window/WindowMessages.h"
 #include "support/graphics_device.h"
+#include "support/sample_content.h"
 #include "support/temp_dir.h"
 #include "tests/game/playthrough/playthrough_support.h"
-#include "tools/contentgen/Generator.h"
 
 namespace fs = std::filesystem;
 
 namespace kit {
-
-namespace {
-
-// The generators every puzzle needs besides its own: the shared frame,
-// buttons and overlay, the forms' fade and box pictures, fonts, cursors.
-constexpr const char* kSharedGenerators[] = {"minigames", "boxes", "fonts", "cursors"};
-
-} // namespace
 
 bool ParsePuzzleInput(const std::string& text, float step, std::vector<PuzzleEvent>& out, std::string* error)
 {
@@ -84,42 +76,21 @@ bool ParsePuzzleInput(const std::string& text, float step, std::vector<PuzzleEve
 
 // The game object and what the rig's frames need.
 struct PuzzleRigServices {
-    TempDir content{"rqx-puzzle-rig"};
+    std::string sample;
     std::unique_ptr<cGame> game;
     platform::InputEventScript script;
     platform::SdlMessageSource messages;
     explicit PuzzleRigServices(platform::InputEventScript::Target target) : script(target) {}
 };
 
-namespace {
-
-} // namespace
-
-PuzzleRig::PuzzleRig(Device device, const std::vector<std::string>& puzzles, bool withOverlay)
+PuzzleRig::PuzzleRig(Device device, bool withOverlay)
     : m_device(device),
       m_services(std::make_unique<PuzzleRigServices>(device == Device::Gl ? platform::InputEventScript::Target::SdlQueue
                                                                             : platform::InputEventScript::Target::Observers))
 {
-    // The content: the hand-written sources, the shared generators and the
-    // puzzles' own (each named like its puzzle).
-    const contentgen::Context ctx = contentgen::MakeContext(m_services->content.Path());
-    if (!contentgen::CopyContent(RQX_CONTENT_DIR, ctx)) {
-        ADD_FAILURE() << "the hand-written content could not be copied";
+    m_services->sample = SampleFolder();
+    if (m_services->sample.empty())
         return;
-    }
-    std::vector<std::string> generators(std::begin(kSharedGenerators), std::end(kSharedGenerators));
-    for (const auto& [name, generator] : contentgen::Generators()) {
-        const bool isPuzzle = std::any_of(cMiniGameFactory::GameNames().begin(), cMiniGameFactory::GameNames().end(),
-                                          [&](const char* puzzle) { return name == puzzle; });
-        const bool named = std::find(puzzles.begin(), puzzles.end(), name) != puzzles.end();
-        if (named || (puzzles.empty() && isPuzzle))
-            generators.push_back(name);
-    }
-    for (const std::string& name : generators)
-        if (!contentgen::RunGenerator(name, ctx)) {
-            ADD_FAILURE() << "the generator " << name << " failed";
-            return;
-        }
     if (device == Device::Gl && !CreateHiddenApplication("PuzzleRig", "Loading...")) {
         ADD_FAILURE() << "no application window";
         return;
@@ -155,8 +126,8 @@ PuzzleRig::PuzzleRig(Device device, const std::vector<std::string>& puzzles, boo
     // Sounds advance with the rig's frames, never with the clock.
     cSoundManager::SetStartOptions({SoundOutput::Manual, false});
     cSoundManager::GetInstance();
-    cResourceManager::GetInstance()->Mount(ctx.data);
-    cResourceManager::GetInstance()->Mount(ctx.localization);
+    cResourceManager::GetInstance()->Mount(m_services->sample + "/data");
+    cResourceManager::GetInstance()->Mount(m_services->sample + "/localization");
 
     m_services->game = std::make_unique<cGame>();
     cGraphicsText::GetInstance()->SetLayoutRect(graphics->GetScreenRect());
@@ -183,7 +154,7 @@ PuzzleRig::~PuzzleRig()
 
 std::string PuzzleRig::ReadSolution(const std::string& puzzle) const
 {
-    return ReadText(m_services->content.Path() + "/data/minigames/" + puzzle + "/" + puzzle + "_solution.txt");
+    return ReadText(m_services->sample + "/data/minigames/" + puzzle + "/" + puzzle + "_solution.txt");
 }
 
 std::vector<PuzzleEvent> PuzzleRig::SolutionEvents(const std::string& puzzle) const
@@ -268,9 +239,13 @@ void PuzzleRig::RunFrames(int count, const std::function<bool(int)>& afterEach,
         }
         game.Update(kStep);
         MixSound();
+        // Software OpenGL spends nearly all of a rig's time drawing: the
+        // window draws every few frames, and every frame a test reads back.
+        const bool captured = capture && capture(frame);
         if (device)
-            device->SetPresentCapture(capture && capture(frame));
-        game.Render();
+            device->SetPresentCapture(captured);
+        if (captured || m_device == Device::Null || frame % kDrawEvery == 0)
+            game.Render();
         if (!afterEach(frame) || frame >= count)
             return;
     }

@@ -1,10 +1,8 @@
 #pragma once
 // One puzzle run alone, as the game runs it: the program's services started
-// in game main's order with the sample game's content (the hand-written
-// sources and what the puzzles need of the generators: the shared frame and
-// overlay, fonts, cursors, and the generator of every puzzle that has one,
-// written into a folder of the rig's own), the game object's own frame (input sampled, the input
-// pass, the scene update, sounds), a plain object standing for the location
+// in game main's order with the build tree's sample game mounted, the game
+// object's own frame (input sampled, the input pass, the scene update,
+// sounds), a plain object standing for the location
 // the puzzle belongs to, every puzzle registered with the factory, and a
 // solution input fed through the real input path: on the CPU-only device
 // the window pump's observers, on OpenGL SDL's event queue read into the
@@ -64,11 +62,13 @@ class PuzzleRig {
 public:
     enum class Device { Null, Gl };
     static constexpr float kStep = 1.0f / 60.0f;
+    // On OpenGL, the frames drawn: one in this many (and every frame read back).
+    static constexpr int kDrawEvery = 4;
 
-    // Starts everything with the content of the generators named (puzzles or
-    // rooms; none: every puzzle that has a generator); on a failure Ok is
-    // false and the test has failed.
-    explicit PuzzleRig(Device device, const std::vector<std::string>& puzzles = {}, bool withOverlay = true);
+    // Starts everything with the build tree's sample game mounted (its
+    // programs are declared with SAMPLE); on a failure Ok is false and the
+    // test has failed.
+    explicit PuzzleRig(Device device, bool withOverlay = true);
     // Deletes the game object and every service.
     ~PuzzleRig();
     PuzzleRig(const PuzzleRig&) = delete;

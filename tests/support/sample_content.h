@@ -1,32 +1,21 @@
 #pragma once
-// A piece of the sample game made for a test: what some of the content
-// generators write (and the hand-written content beside it, when asked) in
-// a folder of the test's, its data mounted as resources. Header only: the
-// programs that include it link contentgen_lib.
-
-#include <gtest/gtest.h>
+// The sample game of this build tree, as the test fixture SampleGame.Write
+// wrote it (ctest runs it before any test of a program declared with SAMPLE):
+// the hand-written content and everything the generators compute. Tests read
+// it and never write it; one that needs other content writes only its own
+// files into a folder of its own.
 
 #include <string>
-#include <vector>
-
-#include "engine/resources/cResourceManager.h"
-#include "tools/contentgen/Generator.h"
 
 namespace kit {
 
-enum class HandWritten { Left, Copied };
+// The sample's folder (holding "data", "localization" and "startup.txt"),
+// which ctest names in RQX_SAMPLE_FOLDER; an added failure and "" when the
+// program is not declared with SAMPLE or the fixture has not written it.
+std::string SampleFolder();
 
-// Call under ASSERT_NO_FATAL_FAILURE (or in SetUp).
-inline void MountSample(const std::string& folder, const std::vector<const char*>& generators,
-                        HandWritten content = HandWritten::Left)
-{
-    const contentgen::Context ctx = contentgen::MakeContext(folder);
-    if (content == HandWritten::Copied) {
-        ASSERT_TRUE(contentgen::CopyContent(RQX_CONTENT_DIR, ctx));
-    }
-    for (const char* name : generators)
-        ASSERT_TRUE(contentgen::RunGenerator(name, ctx)) << name;
-    cResourceManager::GetInstance()->Mount(ctx.data);
-}
+// Mounts the sample's "data" and "localization" folders as resource roots,
+// as the program does. Call under ASSERT_NO_FATAL_FAILURE.
+void MountSample();
 
 }

@@ -2,8 +2,8 @@
 // The scene bench: a scene run frame by frame as the game runs it, on the
 // CPU-only device of 1024 x 768. It stands up the graphics and sound kinds
 // and the widget types, the resource manager over a folder of the test's
-// (files written there, then mounted with Mount) and over pieces
-// of the sample game (MountSample), the scene manager with a camera object
+// (files written there, then mounted with Mount) and over the build tree's
+// sample game (kit::MountSample), the scene manager with a camera object
 // over the logical screen at its root, the input manager fed by scripted
 // events, and the application's clock, which only the frames move. The
 // sounds that widgets and forms play are recorded by name.
@@ -11,7 +11,7 @@
 // Positions are in world units of the screen camera (y upwards). Frame runs
 // one frame as the game does: the clock moved by the frame's step, input
 // sampled, the input pass, the update. Header only: the program links
-// engine_gui, engine_sound (and what they use) and contentgen_lib.
+// engine_gui, engine_sound (and what they use).
 
 #include <gtest/gtest.h>
 
@@ -106,13 +106,6 @@ protected:
     // ---- Content ----
     // The files written into the bench's folder become resources.
     void Mount() { cResourceManager::GetInstance()->Mount(folder.Path()); }
-    // What some of the sample game's generators write (and its hand-written
-    // content, when asked), mounted. Call under ASSERT_NO_FATAL_FAILURE.
-    void MountSample(const std::vector<const char*>& generators, HandWritten content = HandWritten::Left)
-    {
-        kit::MountSample(sample.Path(), generators, content);
-    }
-
     // ---- Objects ----
     // Places an object's local translation.
     static void Place(cObject* o, float x, float y, float z = 0)
@@ -198,7 +191,6 @@ protected:
     platform::InputEventScript script;
     ManualClock clock;
     TempDir folder{"rqx-scene"};
-    TempDir sample{"rqx-sample"};
 };
 
 }

@@ -61,8 +61,7 @@ TEST_F(BoxesGl, LogosChainThenTheNameEntryTakesTypedLettersAndEnter)
 {
     SetWidgetSoundPlayer([](const cSoundHandle&) {});
 
-    kit::TempDir content("rqx-boxes-gl");
-    ASSERT_NO_FATAL_FAILURE(kit::MountSample(content.Path(), {"boxes"}, kit::HandWritten::Copied));
+    ASSERT_NO_FATAL_FAILURE(kit::MountSample());
 
     ASSERT_TRUE(cInputManager::GetInstance()->Init(false));
 

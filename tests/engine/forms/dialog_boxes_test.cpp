@@ -49,7 +49,7 @@ protected:
     void SetUp() override
     {
         WidgetTest::SetUp();
-        ASSERT_NO_FATAL_FAILURE(MountSample({"boxes"}, kit::HandWritten::Copied));
+        ASSERT_NO_FATAL_FAILURE(kit::MountSample());
     }
 
     // The boxes, created and attached.

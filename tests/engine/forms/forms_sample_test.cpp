@@ -27,7 +27,7 @@ protected:
     void SetUp() override
     {
         WidgetTest::SetUp();
-        ASSERT_NO_FATAL_FAILURE(MountSample({"widgets", "motions"}, kit::HandWritten::Copied));
+        ASSERT_NO_FATAL_FAILURE(kit::MountSample());
     }
 
     // Updates until the form leaves the state or the time runs out; the time taken.

@@ -368,7 +368,7 @@ protected:
     void SetUp() override
     {
         MenuTest::SetUp();
-        ASSERT_NO_FATAL_FAILURE(MountSample({"menus", "motions", "boxes"}, kit::HandWritten::Copied));
+        ASSERT_NO_FATAL_FAILURE(kit::MountSample());
         config->SetValue("engine_directory", m_profiles.Path());
         cProfileManager::GetInstance()->Init(+[]() { return new cProfile; }, 17);
         ASSERT_TRUE(cProfileManager::GetInstance()->CreateProfile(u"Ann"));

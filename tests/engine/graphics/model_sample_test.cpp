@@ -23,7 +23,7 @@ protected:
     void SetUp() override
     {
         NullGraphicsTest::SetUp();
-        kit::MountSample(m_folder.Path(), {"effects", "models"});
+        ASSERT_NO_FATAL_FAILURE(kit::MountSample());
     }
 };
 

@@ -26,7 +26,7 @@ protected:
     {
         NullGraphicsTest::SetUp();
         SeedRandom(7);
-        kit::MountSample(m_folder.Path(), {"particles"});
+        ASSERT_NO_FATAL_FAILURE(kit::MountSample());
     }
 };
 

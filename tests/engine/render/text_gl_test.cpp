@@ -22,7 +22,7 @@
 #include "text_gl_support.h"
 #include "engine/resources/cResourceHandle.h"
 #include "engine/resources/cResourceManager.h"
-#include "support/temp_dir.h"
+#include "support/sample_content.h"
 #include "platform/gpu/GpuDevice.h"
 
 namespace {
@@ -45,14 +45,11 @@ protected:
         CreateGl(Windowed(1024, 768));
         ASSERT_NE(cGraphics::GetDevice(), nullptr);
 
-        // The sample game's fonts, generated into a folder of this test.
-        const std::string data = textgl::GenerateSampleFonts(m_folder.Path());
-        ASSERT_FALSE(data.empty());
-
+        // The sample game's fonts.
         cResourceManager* manager = cResourceManager::GetInstance();
         RegisterGraphicsResourceKinds(*manager);
         manager->RegisterCreator("font", &CreateFontResource);
-        manager->Mount(data);
+        ASSERT_NO_FATAL_FAILURE(kit::MountSample());
 
         cGraphicsText* text = cGraphicsText::GetInstance();
         text->SetFont(0, cResourceHandle<cFontResource>("sans_16"));
@@ -117,7 +114,6 @@ protected:
                                        << " shows nothing";
     }
 
-    kit::TempDir m_folder{"rqx-font"};
     cCamera m_camera;
 };
 

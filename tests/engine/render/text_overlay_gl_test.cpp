@@ -20,7 +20,7 @@
 #include "render_gl_support.h"
 #include "text_gl_support.h"
 #include "engine/resources/cResourceManager.h"
-#include "support/temp_dir.h"
+#include "support/sample_content.h"
 #include "game/app/cGame.h"
 #include "platform/gpu/GpuDevice.h"
 #include "platform/gpu/Screenshot.h"
@@ -39,13 +39,9 @@ protected:
         ASSERT_NE(cGraphics::GetDevice(), nullptr);
         GetDevice().SetPresentCapture(true);
 
-        const std::string data = textgl::GenerateSampleFonts(m_folder.Path());
-        ASSERT_FALSE(data.empty());
         RegisterGraphicsResourceKinds(*cResourceManager::GetInstance());
-        cResourceManager::GetInstance()->Mount(data);
+        ASSERT_NO_FATAL_FAILURE(kit::MountSample());
     }
-
-    kit::TempDir m_folder{"rqx-font"};
 };
 
 } // namespace

@@ -24,7 +24,7 @@ protected:
     {
         NullGraphicsTest::SetUp();
         cSceneManager::GetInstance();
-        kit::MountSample(m_folder.Path(), {"motions", "visuals"});
+        ASSERT_NO_FATAL_FAILURE(kit::MountSample());
     }
 };
 

@@ -35,11 +35,10 @@ protected:
 TEST_F(GameConfig, SectionsInAnyOrderFontsByIdAndCursorsWithHotSpots)
 {
     // The sample's fonts and cursor models, with a configuration of our own.
-    if (!fs::exists(RQX_BINARY_DIR "/sample/data/cursors"))
-        GTEST_SKIP() << "the sample game is not generated in this build (contentgen)";
-    fs::copy(RQX_BINARY_DIR "/sample/data/fonts", folder + "/fonts", fs::copy_options::recursive);
-    fs::copy(RQX_BINARY_DIR "/sample/data/cursors", folder + "/cursors", fs::copy_options::recursive);
-    fs::copy(RQX_BINARY_DIR "/sample/data/effects", folder + "/effects", fs::copy_options::recursive);
+    const std::string sample = kit::SampleFolder();
+    ASSERT_FALSE(sample.empty());
+    for (const char* kind : {"fonts", "cursors", "effects"})
+        fs::copy(sample + "/data/" + kind, folder + "/" + kind, fs::copy_options::recursive);
     Write("game_config.xml", R"(<game_config>
         <cursors>
           <cursor name="cursor" model="cursor_pointer" offset="1.5 -48 3"/>

@@ -6,7 +6,6 @@
 // sample copied into such a folder and its services started as game main
 // starts them, and the game object's frame driven with a fixed step.
 
-#include <filesystem>
 #include <functional>
 #include <string>
 
@@ -22,6 +21,7 @@
 #include "engine/text/cTextManager.h"
 #include "game/app/cGame.h"
 #include "game/core/cGameProgress.h"
+#include "support/sample_content.h"
 #include "support/temp_dir.h"
 #include "tests/engine/render/render_gl_support.h"
 
@@ -48,19 +48,15 @@ private:
     const char* m_className;
 };
 
-// The sample game (written by contentgen into build/sample) in a folder of
-// the test's, its configuration in another; the window, the OpenGL device,
-// input, profiles, widgets, scene, texts and sound started, the roots mounted.
+// The build tree's sample game mounted, the configuration in a folder of the
+// test's; the window, the OpenGL device, input, profiles, widgets, scene,
+// texts and sound started.
 class SampleGameTest : public rendertest::GlGraphicsTest {
 protected:
     explicit SampleGameTest(const char* className) : m_className(className) {}
 
     void SetUp() override
     {
-        namespace fs = std::filesystem;
-        const fs::path sample = RQX_BINARY_DIR "/sample";
-        ASSERT_TRUE(fs::exists(sample / "data/scenes/menus/menus.resource")) << "run contentgen first";
-        fs::copy(sample, work.Path(), fs::copy_options::recursive);
         cConfigManager* config = cConfigManager::GetInstance();
         config->SetValue("user_directory", home.Path());
         config->SetValue("short_name", "rqx");
@@ -78,11 +74,9 @@ protected:
         cSceneManager::GetInstance();
         cTextManager::GetInstance();
         cSoundManager::GetInstance();
-        cResourceManager::GetInstance()->Mount(work.Path() + "/data");
-        cResourceManager::GetInstance()->Mount(work.Path() + "/localization");
+        ASSERT_NO_FATAL_FAILURE(kit::MountSample());
     }
 
-    kit::TempDir work{"rqx-sample-game"};
     kit::TempDir home{"rqx-sample-game-home"};
 
 private:

@@ -84,8 +84,7 @@ protected:
     {
         WidgetTest::SetUp();
         cConfigManager::GetInstance()->SetValue("engine_directory", m_home.Path());
-        kit::MountSample(m_sample.Path(), {"motions", "boxes", "menus", "screens", "effects", "items", "panel"},
-                        kit::HandWritten::Copied);
+        ASSERT_NO_FATAL_FAILURE(kit::MountSample());
         cTextManager::GetInstance()->ImportXml(cResourceHandle<cXmlResource>("menu_texts"));
     }
     void TearDown() override
@@ -146,7 +145,6 @@ protected:
     }
 
     kit::TempDir m_home{"rqx-loading-home"};
-    kit::TempDir m_sample{"rqx-loading-sample"};
     modeltest::Folder m_scene;
     BuildClock clock;
     cObjectWatch<cLoadingForm> loading;

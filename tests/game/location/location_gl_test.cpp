@@ -42,12 +42,10 @@ protected:
         RegisterSoundKind(cResourceManager::GetInstance());
         cTextManager::GetInstance();
         ASSERT_TRUE(cInputManager::GetInstance()->Init(false));
-        ASSERT_NO_FATAL_FAILURE(kit::MountSample(m_sample.Path(), {"location1"}, kit::HandWritten::Copied));
-        cResourceManager::GetInstance()->Mount(m_sample.Path() + "/localization");
+        ASSERT_NO_FATAL_FAILURE(kit::MountSample());
         cTextManager::GetInstance()->ImportXml(cResourceHandle<cXmlResource>("location1_texts"));
     }
 
-    kit::TempDir m_sample{"rqx-location1-gl"};
 };
 
 int Channel(uint32_t argb, int shift)
@@ -151,8 +149,7 @@ protected:
         RegisterSoundKind(cResourceManager::GetInstance());
         cTextManager::GetInstance();
         ASSERT_TRUE(cInputManager::GetInstance()->Init(false));
-        ASSERT_NO_FATAL_FAILURE(
-            kit::MountSample(m_sample.Path(), {"location2", "location3"}, kit::HandWritten::Copied));
+        ASSERT_NO_FATAL_FAILURE(kit::MountSample());
         cConfigManager::GetInstance()->SetValue("engine_directory", m_profiles.Path());
         progress.SetName(u"player");
         progress.Reload();
@@ -173,7 +170,6 @@ protected:
             std::ofstream(std::string(RQX_BINARY_DIR "/") + file, std::ios::binary) << png;
     }
 
-    kit::TempDir m_sample{"rqx-rooms-gl"};
     kit::TempDir m_profiles{"rqx-rooms-profiles"};
     cGameProgress progress;
     std::unique_ptr<cLocationLoader> loader;
@@ -247,8 +243,7 @@ TEST_F(RoomsGl, TheObservatoryIsFoundAsItWasLeft)
 // frames are written to build/location5.png and build/location5_skull.png.
 TEST_F(RoomsGl, TheMusicRoomsSkullOpensItsCloseUp)
 {
-    kit::TempDir sample("rqx-music-room-gl");
-    ASSERT_NO_FATAL_FAILURE(kit::MountSample(sample.Path(), {"location5", "location1_closeups"}, kit::HandWritten::Copied));
+    ASSERT_NO_FATAL_FAILURE(kit::MountSample());
     loader->StartLoader("location5", false);
     loader->Wait();
     // Window points (y downwards): the skull on the piano, the close-up's
@@ -313,10 +308,7 @@ bool IsAmber(uint32_t c)
 // is written to build/location2_story.png.
 TEST_F(RoomsGl, TheLibrarysLocksLightItsLampsAndOpenItsDoor)
 {
-    kit::TempDir sample("rqx-library-story-gl");
-    ASSERT_NO_FATAL_FAILURE(kit::MountSample(sample.Path(), {"location2", "lock_closeups", "safe", "terminal",
-                                                             "computer", "code_enter2", "l10_terminal"},
-                                             kit::HandWritten::Copied));
+    ASSERT_NO_FATAL_FAILURE(kit::MountSample());
     loader->StartLoader("location2", false);
     loader->Wait();
     const char* const things[][3] = {{"wall_safe", "location2_safe", "dial"},

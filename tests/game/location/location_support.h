@@ -133,9 +133,7 @@ protected:
         RegisterGameObjectTypes();
         WriteTestScenes();
         cResourceManager::GetInstance()->Mount(m_extra.Path());
-        ASSERT_NO_FATAL_FAILURE(
-            MountSample({"location1", "location1_closeups", "dialogs", "particles"}, kit::HandWritten::Copied));
-        cResourceManager::GetInstance()->Mount(sample.Path() + "/localization");
+        ASSERT_NO_FATAL_FAILURE(kit::MountSample());
         cTextManager::GetInstance()->ImportXml(cResourceHandle<cXmlResource>("location1_texts"));
         cGameServices::Panel().Set(&panel);
         cGameServices::Dialogs().Set(&dialogs);

@@ -31,24 +31,8 @@ struct Puzzle {
     const char* lamp;
 };
 
-// Each room's content: its generators (the room's, its close-ups' and
-// their puzzles' art).
-struct Room {
-    const char* name;
-    std::vector<const char*> generators;
-};
-const Room kRooms[] = {
-    {"location1", {"location1"}},
-    {"location2", {"location2", "lock_closeups", "location2_search", "safe", "terminal", "computer", "code_enter2",
-                   "l10_terminal"}},
-    {"location3", {"location3", "minigames", "statue", "faces", "tower", "triangles", "picture", "periscope"}},
-    {"location4", {"location4", "connectors", "device", "fingers", "wire", "fan", "hammer", "lock", "key"}},
-    {"location5", {"location5", "location1_closeups", "skull", "platens", "tube", "glass", "globe"}},
-};
-void PrintTo(const Room& room, std::ostream* out)
-{
-    *out << room.name;
-}
+// The sample's rooms.
+const char* const kRooms[] = {"location1", "location2", "location3", "location4", "location5"};
 
 class Story : public LocationBench {
 protected:
@@ -67,20 +51,14 @@ protected:
         LocationBench::TearDown();
     }
 
-    // The room with its content and its texts, entered without saved state.
-    cLocationForm* EnterRoom(const Room& room)
-    {
-        kit::MountSample(m_rooms.Path(), room.generators, kit::HandWritten::Copied);
-        cTextManager::GetInstance()->ImportXml(cResourceHandle<cXmlResource>(std::string(room.name) + "_texts"));
-        return Enter(room.name);
-    }
+    // The room with the sample's content and its texts, entered without saved state.
     cLocationForm* EnterRoom(const std::string& name)
     {
-        for (const Room& room : kRooms)
-            if (name == room.name)
-                return EnterRoom(room);
-        ADD_FAILURE() << "no room " << name;
-        return nullptr;
+        kit::MountSample();
+        if (HasFatalFailure())
+            return nullptr;
+        cTextManager::GetInstance()->ImportXml(cResourceHandle<cXmlResource>(name + "_texts"));
+        return Enter(name);
     }
 
     // A click on the middle of an object's picture as it is drawn (the
@@ -147,25 +125,24 @@ protected:
     }
 
     kit::TempDir m_profiles{"rqx-story-profiles"};
-    kit::TempDir m_rooms{"rqx-story-rooms"};
     cGameProgress progress;
 };
 
 // A room entered without saved state starts with an empty inventory and
 // the panel hidden: its first step brings the panel up, dressed for the
 // room, or the player has no menu button, no hints and no inventory there.
-class StoryRoomStart : public Story, public ::testing::WithParamInterface<Room> {};
+class StoryRoomStart : public Story, public ::testing::WithParamInterface<const char*> {};
 
 TEST_P(StoryRoomStart, TheRoomBringsThePanelUpAtItsStart)
 {
-    const Room& name = GetParam();
+    const std::string name = GetParam();
     EXPECT_FALSE(progress.panelShown);
     cLocationForm* room = EnterRoom(name);
     ASSERT_NE(room, nullptr);
     // A note shown at the start (the observatory's) waits a frame more.
     Frame();
     EXPECT_TRUE(progress.panelShown);
-    EXPECT_NE(std::find(panel.clothes.begin(), panel.clothes.end(), name.name), panel.clothes.end());
+    EXPECT_NE(std::find(panel.clothes.begin(), panel.clothes.end(), name), panel.clothes.end());
     // The panel's bar covers the bottom 128 units of the screen: everything
     // the player clicks or searches for shows a strip above it (the room's
     // floor things may stand behind the bar).
@@ -184,7 +161,7 @@ TEST_P(StoryRoomStart, TheRoomBringsThePanelUpAtItsStart)
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryRoom, StoryRoomStart, ::testing::ValuesIn(kRooms),
-                         [](const ::testing::TestParamInfo<Room>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
 
 TEST_F(Story, TheLibrarysFiveLocksLightTheirLampsAndTheLampsOpenTheDoor)
 {

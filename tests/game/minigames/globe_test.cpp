@@ -67,7 +67,7 @@ protected:
         return out;
     }
     // The sounds besides the puzzle's own: the button's click, the roll, the keys.
-    PuzzleRig rig{PuzzleRig::Device::Null, {"globe", "sounds", "bag", "tube"}};
+    PuzzleRig rig{PuzzleRig::Device::Null};
     cGlobeGame* game = nullptr;
     std::vector<kit::PuzzleEvent> solution;
 };
@@ -219,7 +219,7 @@ TEST_F(Globe, TheFifthPrickOpensTheGlobeThenWins)
 
 TEST(GlobeWithoutLength, AClipWithoutLengthLeavesTheTimesAtZero)
 {
-    PuzzleRig rig(PuzzleRig::Device::Null, {"globe"});
+    PuzzleRig rig(PuzzleRig::Device::Null);
     ASSERT_TRUE(rig.Ok());
     // The sample's scene with both clips made zero seconds long.
     std::string scene = kit::ReadText(std::string(RQX_CONTENT_DIR) + "/data/minigames/globe/globe.resource");

@@ -46,7 +46,7 @@ protected:
         return rig.Play(game, Events(input), seconds);
     }
 
-    PuzzleRig rig{PuzzleRig::Device::Null, {"wire"}};
+    PuzzleRig rig{PuzzleRig::Device::Null};
     StandIns standIns;
     ProbeGame* game = nullptr;
 };

@@ -108,7 +108,7 @@ protected:
         ASSERT_NE(game, nullptr) << m_name;
         rig.Open(game);
     }
-    PuzzleRig rig{PuzzleRig::Device::Null, {m_name}};
+    PuzzleRig rig{PuzzleRig::Device::Null};
     Game* game = nullptr;
 };
 

@@ -186,7 +186,7 @@ TEST_F(Periscope, The29StepsWinAtTheLastStepAndALaterClickIsIgnored)
 
 TEST(PeriscopeWithoutItsView, TheRouteStillPlaysWhenTheViewIsGone)
 {
-    PuzzleRig rig(PuzzleRig::Device::Null, {"periscope"});
+    PuzzleRig rig(PuzzleRig::Device::Null);
     ASSERT_TRUE(rig.Ok());
     auto* game = dynamic_cast<cPeriscopeGame*>(rig.Make("periscope"));
     ASSERT_NE(game, nullptr);

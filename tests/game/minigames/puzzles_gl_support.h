@@ -14,7 +14,6 @@
 #include "game/location/cLocationForm.h"
 #include "game/minigames/cMiniGame.h"
 #include "minigame_support.h"
-#include "support/sample_content.h"
 #include "support/temp_dir.h"
 
 namespace minigametest {
@@ -180,7 +179,7 @@ inline Played PlayFromLocation(PuzzleRig& rig, cLocationForm* location, const st
 inline Played PlayInRoom(const std::string& puzzle, const std::string& model, bool wantWin,
                          const std::vector<float>& pictureTimes, const Arrange& arrange = {}, const Feed& feed = {})
 {
-    PuzzleRig rig(PuzzleRig::Device::Gl, {puzzle});
+    PuzzleRig rig(PuzzleRig::Device::Gl);
     EXPECT_TRUE(rig.Ok());
     if (!rig.Ok())
         return {};
@@ -199,7 +198,7 @@ inline Played PlayInCloseUp(const std::string& puzzle, const std::string& closeU
                             const std::string& wantedState, const std::vector<float>& pictureTimes,
                             const std::function<void(cMiniGame*)>& prepare = {})
 {
-    PuzzleRig rig(PuzzleRig::Device::Gl, {puzzle});
+    PuzzleRig rig(PuzzleRig::Device::Gl);
     EXPECT_TRUE(rig.Ok());
     if (!rig.Ok())
         return {};
@@ -209,26 +208,19 @@ inline Played PlayInCloseUp(const std::string& puzzle, const std::string& closeU
                             prepare);
 }
 
-// The same from the sample game's close-up of a room (its content written
-// by the room's generator and the shared close button's); the scenario goes
-// on by hiding the thing.
-inline Played PlayInSublocation(const std::string& puzzle, const std::string& room, const std::string& sublocation,
+// The same from the sample game's close-up of a room; the scenario goes on
+// by hiding the thing.
+inline Played PlayInSublocation(const std::string& puzzle, const std::string& sublocation,
                                 const std::string& thing, const std::vector<float>& pictureTimes,
                                 const Arrange& arrange = {}, const Feed& feed = {})
 {
-    PuzzleRig rig(PuzzleRig::Device::Gl, {puzzle, room, "location1_closeups"});
+    PuzzleRig rig(PuzzleRig::Device::Gl);
     EXPECT_TRUE(rig.Ok());
     if (!rig.Ok())
         return {};
     return PlayFromLocation(rig, new cLocationForm(sublocation, nullptr), puzzle, thing, pictureTimes, {}, {}, arrange,
                             feed);
 }
-
-// The puzzles of the sample's engine room, location4: the thing in the room
-// whose click opens the close-up "location4_<puzzle>", where the thing of
-// the same name opens the puzzle.
-constexpr const char* kEngineRoomPuzzles[] = {"connectors", "device", "fingers", "wire",
-                                              "fan",        "hammer", "lock",    "key"};
 
 struct InEngineRoom {
     Played played;
@@ -249,9 +241,7 @@ inline InEngineRoom PlayInEngineRoom(const std::string& puzzle, const std::strin
                                      const std::vector<float>& pictureTimes)
 {
     InEngineRoom result;
-    std::vector<std::string> generators{"location4"};
-    generators.insert(generators.end(), std::begin(kEngineRoomPuzzles), std::end(kEngineRoomPuzzles));
-    PuzzleRig rig(PuzzleRig::Device::Gl, generators);
+    PuzzleRig rig(PuzzleRig::Device::Gl);
     EXPECT_TRUE(rig.Ok());
     if (!rig.Ok())
         return result;
@@ -301,22 +291,6 @@ struct CloseUp {
     const char* lock;
 };
 
-// The puzzles of a room's close-ups, and the generators of its art.
-inline std::vector<std::string> PuzzlesOfRoom(const std::string& room)
-{
-    if (room == "location1")
-        return {"bag", "l6_box", "code_enter1", "phone"};
-    return {"computer", "code_enter2", "terminal", "safe", "l10_terminal"};
-}
-
-inline void MountRoomArt(const std::string& folder, const std::string& room)
-{
-    if (room == "location1")
-        kit::MountSample(folder, {"location1", "location1_closeups", "items", "lock_closeups"});
-    else
-        kit::MountSample(folder, {"location2", "lock_closeups"});
-}
-
 // The puzzle met as a player meets it: the sample's room built on the
 // window, its thing clicked through SDL's queue, then the lock in the
 // close-up that opens, the puzzle played by its sample solution input (put
@@ -327,13 +301,9 @@ inline void MountRoomArt(const std::string& folder, const std::string& room)
 inline Played PlayFromCloseUp(const std::string& puzzle, const CloseUp& at, bool wantWin,
                               const std::vector<float>& pictureTimes, const Arrange& arrange = {})
 {
-    PuzzleRig rig(PuzzleRig::Device::Gl, PuzzlesOfRoom(at.room));
+    PuzzleRig rig(PuzzleRig::Device::Gl);
     EXPECT_TRUE(rig.Ok());
     if (!rig.Ok())
-        return {};
-    kit::TempDir art("rqx-closeup-art");
-    MountRoomArt(art.Path(), at.room);
-    if (::testing::Test::HasFatalFailure())
         return {};
     auto* room = new cLocationForm(at.room, nullptr);
     room->SetParent(cSceneManager::GetInstance()->GetRoot(), false);

@@ -98,7 +98,7 @@ TEST(PuzzlesOnTheWindow, TheTowerBallsAreSortedFromTheirCloseUpAndWon)
 TEST(PuzzlesOnTheWindow, ThePeriscopeIsFoundInTheObservatoryAndFollowsItsTrailToTheWin)
 {
     // The observatory, its brass periscope clicked, then the close-up's eyepiece.
-    PuzzleRig rig(PuzzleRig::Device::Gl, {"location3", "periscope"});
+    PuzzleRig rig(PuzzleRig::Device::Gl);
     ASSERT_TRUE(rig.Ok());
     auto* room = new cLocationForm("location3", nullptr);
     room->SetParent(cSceneManager::GetInstance()->GetRoot(), false);
@@ -208,7 +208,7 @@ TEST(PuzzlesOnTheWindow, TheRollersMelodiesArePlayedBackAndWon)
     // The solution clicks back each melody the game draws after the seed on
     // its first line. Every lamp out; then the first melody repeated (green
     // lamp 1 lit).
-    const Played played = PlayInSublocation("platens", "location5", "location5_platens", "music_box", {0.4f, 3.5f});
+    const Played played = PlayInSublocation("platens", "location5_platens", "music_box", {0.4f, 3.5f});
     ASSERT_TRUE(Won(played, 2));
     auto green = [](int r, int g, int b) { return g > 180 && g > r + 60 && g > b + 40; };
     const Image& out = played.Picture(0);
@@ -221,7 +221,7 @@ TEST(PuzzlesOnTheWindow, TheRollersMelodiesArePlayedBackAndWon)
 TEST(PuzzlesOnTheWindow, TheGlassIsBrokenRingByRingAndWon)
 {
     // Whole, then with rings 1 to 6 fallen (ring 6's click at 5.0 s, 0.6 s to fall).
-    const Played played = PlayInSublocation("glass", "location5", "location5_glass", "window", {0.4f, 5.7f});
+    const Played played = PlayInSublocation("glass", "location5_glass", "window", {0.4f, 5.7f});
     ASSERT_TRUE(Won(played, 2));
     const Image& whole = played.Picture(0);
     const Image& broken = played.Picture(1);
@@ -236,7 +236,7 @@ TEST(PuzzlesOnTheWindow, TheGlassIsBrokenRingByRingAndWon)
 TEST(PuzzlesOnTheWindow, TheSkullsTubesSendEveryBeamHomeAndWin)
 {
     // No tube placed; then tubes 1 to 3 in their sockets (the fourth drops at 4.8 s).
-    const Played played = PlayInSublocation("skull", "location5", "location5_skull", "skull_stand", {0.4f, 4.7f});
+    const Played played = PlayInSublocation("skull", "location5_skull", "skull_stand", {0.4f, 4.7f});
     ASSERT_TRUE(Won(played, 2));
     const Image& bare = played.Picture(0);
     const Image& set = played.Picture(1);
@@ -259,7 +259,7 @@ TEST(PuzzlesOnTheWindow, TheGlobesFiguresArePrickedInOrderAndWon)
 {
     // The music room: its globe clicked opens the close-up, whose globe
     // opens the puzzle; won, the close-up shows the globe open for good.
-    PuzzleRig rig(PuzzleRig::Device::Gl, {"globe", "location5", "location1_closeups"});
+    PuzzleRig rig(PuzzleRig::Device::Gl);
     ASSERT_TRUE(rig.Ok());
     auto* room = new cLocationForm("location5", nullptr);
     room->SetParent(cSceneManager::GetInstance()->GetRoot(), false);
@@ -317,7 +317,7 @@ TEST(PuzzlesOnTheWindow, TheFlutesValvesArePressedInTheDrawnOrderAndWon)
         return events;
     };
     // Every valve up; then the first two of the order pressed (1.6 s).
-    const Played played = PlayInSublocation("tube", "location5", "location5_tube", "flute", {0.4f, 2.2f}, asWritten);
+    const Played played = PlayInSublocation("tube", "location5_tube", "flute", {0.4f, 2.2f}, asWritten);
     ASSERT_TRUE(Won(played, 2));
     ASSERT_EQ(order.size(), 5u);
     auto silver = [](int r, int g, int b) { return r > 175 && g > 175 && b > 175; };
@@ -360,7 +360,7 @@ TEST(PuzzlesOnTheWindow, ThePhoneIsDialledAndClosed)
 
 TEST(PuzzlesOnTheWindow, AVictoryShowsTheOverlayInFrontOfThePuzzle)
 {
-    PuzzleRig rig(PuzzleRig::Device::Gl, {"wire"});
+    PuzzleRig rig(PuzzleRig::Device::Gl);
     ASSERT_TRUE(rig.Ok());
     auto* game = new ProbeGame("wire", rig.GetLocation());
     rig.Open(game);

@@ -26,7 +26,7 @@ bool IsInk(uint32_t c) { return Red(c) > 0xC0 && Green(c) > 0xC0 && Blue(c) > 0x
 class Location1Conversation : public PanelGlTest {
 protected:
     Location1Conversation()
-        : PanelGlTest("DialogLocation1GlTest", {"location1", "dialogs", "particles", "minigames"}, {"location1_texts"})
+        : PanelGlTest("DialogLocation1GlTest", {"location1_texts"})
     {
     }
     void SetUp() override

@@ -25,7 +25,7 @@ bool IsSpark(uint32_t c) { return Red(c) > 0xD0 && Green(c) > 0xB0; }
 
 class Location1Search : public PanelGlTest {
 protected:
-    Location1Search() : PanelGlTest("IspyGlTest", {"location1"}, {"location1_texts"}) {}
+    Location1Search() : PanelGlTest("IspyGlTest", {"location1_texts"}) {}
 
     // The rectangle of an object's picture in the window (y downwards).
     struct Rect {

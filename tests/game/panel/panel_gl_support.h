@@ -63,9 +63,8 @@ inline void WindowCentre(cObject* o, int& x, int& y)
 
 class PanelGlTest : public widgettest::GlWidgetTest {
 protected:
-    PanelGlTest(const char* className, std::vector<const char*> extraGenerators = {},
-                std::vector<const char*> textResources = {})
-        : GlWidgetTest(className, "panel test"), m_extra(std::move(extraGenerators)), m_texts(std::move(textResources))
+    explicit PanelGlTest(const char* className, std::vector<const char*> textResources = {})
+        : GlWidgetTest(className, "panel test"), m_texts(std::move(textResources))
     {
     }
 
@@ -77,10 +76,7 @@ protected:
         scene->RegisterObjectType("character", &CreateObject);
         RegisterSoundKind(cResourceManager::GetInstance());
         cTextManager* texts = cTextManager::GetInstance();
-        std::vector<const char*> generators = {"effects", "fonts", "items", "panel", "panel_effects"};
-        generators.insert(generators.end(), m_extra.begin(), m_extra.end());
-        ASSERT_NO_FATAL_FAILURE(kit::MountSample(sample.Path(), generators, kit::HandWritten::Copied));
-        cResourceManager::GetInstance()->Mount(sample.Path() + "/localization");
+        ASSERT_NO_FATAL_FAILURE(kit::MountSample());
         texts->ImportXml(cResourceHandle<cXmlResource>("panel_texts"));
         for (const char* name : m_texts)
             texts->ImportXml(cResourceHandle<cXmlResource>(name));
@@ -131,7 +127,6 @@ protected:
     std::unique_ptr<cGameProgress> progress;
 
 private:
-    std::vector<const char*> m_extra;
     std::vector<const char*> m_texts;
 };
 

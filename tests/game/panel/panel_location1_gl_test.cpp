@@ -18,7 +18,7 @@ using platform::gpu::Image;
 
 class Location1WithPanel : public PanelGlTest {
 protected:
-    Location1WithPanel() : PanelGlTest("Location1PanelGlTest", {"location1"}, {"location1_texts"}) {}
+    Location1WithPanel() : PanelGlTest("Location1PanelGlTest", {"location1_texts"}) {}
 };
 
 TEST_F(Location1WithPanel, TheKeyFliesIntoASlotIsPickedUpAndOpensTheDoor)

@@ -13,8 +13,6 @@ using namespace paneltest;
 
 class Location1Panel : public PanelTest {
 protected:
-    Location1Panel() { generators.push_back("location1"); }
-
     void SetUp() override
     {
         ASSERT_NO_FATAL_FAILURE(PanelTest::SetUp());

@@ -18,7 +18,7 @@ using platform::gpu::Image;
 
 class Location3WithPanel : public PanelGlTest {
 protected:
-    Location3WithPanel() : PanelGlTest("Location3PanelGlTest", {"location3"}, {"location3_texts"}) {}
+    Location3WithPanel() : PanelGlTest("Location3PanelGlTest", {"location3_texts"}) {}
 };
 
 TEST_F(Location3WithPanel, ThePanelComesUpWithTheRoomAndTheCrankRidesOnTheCursor)

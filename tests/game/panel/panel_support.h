@@ -54,8 +54,7 @@ protected:
         scene->RegisterObjectType("inventory", &CreateInventory);
         scene->RegisterObjectType("character", &CreateObject);
         cTextManager* texts = cTextManager::GetInstance();
-        ASSERT_NO_FATAL_FAILURE(MountSample(generators, kit::HandWritten::Copied));
-        cResourceManager::GetInstance()->Mount(sample.Path() + "/localization");
+        ASSERT_NO_FATAL_FAILURE(kit::MountSample());
         texts->ImportXml(cResourceHandle<cXmlResource>("panel_texts"));
         cGraphicsText* text = cGraphicsText::GetInstance();
         text->SetLayoutRect(cGraphics::GetInstance()->GetScreenRect());
@@ -113,9 +112,6 @@ protected:
     }
     cObject* Find(const std::string& path) const { return panel->FindByPath(path); }
 
-    // What the sample is made of here (a fixture that needs the fonts or the
-    // menus' pictures adds their generators).
-    std::vector<const char*> generators = {"effects", "items", "panel", "panel_effects"};
     kit::TempDir profiles{"rqx-panel-profiles"};
     std::unique_ptr<cGameProgress> progress;
     TalkingDialogs dialogs;

@@ -47,16 +47,10 @@ public:
 
 using Panel = PanelTest;
 
-// With the sample's fonts (tooltips are laid out) or also the menus'
-// pictures (the options window's buttons can be clicked).
-class PanelWithFonts : public PanelTest {
-protected:
-    PanelWithFonts() { generators.push_back("fonts"); }
-};
-class PanelWithOptions : public PanelTest {
-protected:
-    PanelWithOptions() { generators.insert(generators.end(), {"boxes", "menus"}); }
-};
+// The tests of tooltips and of the options window (every fixture has the
+// whole sample, fonts and the menus' pictures included).
+using PanelWithFonts = PanelTest;
+using PanelWithOptions = PanelTest;
 
 TEST_F(Panel, IsBuiltFromItsSceneAndRegisteredUntilItIsDeleted)
 {

@@ -1,6 +1,6 @@
 // The whole game played from its recording (playthrough.txt): the program's
-// services started in game main's order on the CPU-only device, the sample
-// game written by contentgen into a folder of the test's, the recorded
+// services started in game main's order on the CPU-only device, the build
+// tree's sample game, the recorded
 // clicks, drags and keys handed to the window pump's input observers (the
 // path real input takes) at their times, on the program's own main loop
 // with a clock that moves one fixed step a frame. At each "wait" of the
@@ -54,10 +54,10 @@
 #include "platform/input/KeyCodes.h"
 #include "support/graphics_device.h"
 #include "support/manual_clock.h"
+#include "support/sample_content.h"
 #include "support/temp_dir.h"
 #include "support/window_messages.h"
 #include "tests/game/playthrough/playthrough_support.h"
-#include "tools/contentgen/Generator.h"
 
 namespace fs = std::filesystem;
 
@@ -154,11 +154,9 @@ class Playthrough : public ::testing::Test, public cGameInterface {
 protected:
     void SetUp() override
     {
-        const contentgen::Context ctx = contentgen::MakeContext(m_content.Path());
-        ASSERT_TRUE(contentgen::CopyContent(RQX_CONTENT_DIR, ctx));
-        for (const auto& [name, generator] : contentgen::Generators())
-            ASSERT_TRUE(generator(ctx)) << name;
-        ASSERT_TRUE(fs::exists(ctx.root + "/startup.txt"));
+        const std::string sample = kit::SampleFolder();
+        ASSERT_FALSE(sample.empty());
+        ASSERT_TRUE(fs::exists(sample + "/startup.txt"));
 
         cConfigManager* config = cConfigManager::GetInstance();
         config->SetValue("user_directory", m_home.Path());
@@ -186,11 +184,10 @@ protected:
         // Sounds advance with the frames, never with the clock.
         cSoundManager::SetStartOptions({SoundOutput::Manual, false});
         cSoundManager::GetInstance();
-        cResourceManager::GetInstance()->Mount(ctx.data);
-        cResourceManager::GetInstance()->Mount(ctx.localization);
+        ASSERT_NO_FATAL_FAILURE(kit::MountSample());
         // The game reads its start file from the working folder.
         m_oldFolder = fs::current_path();
-        fs::current_path(ctx.root);
+        fs::current_path(sample);
         app->SetMessageSource(&m_messages);
         app->SetClock(&m_clock);
         m_ready = true;
@@ -434,7 +431,6 @@ protected:
         return false;
     }
 
-    kit::TempDir m_content{"rqx-playthrough"};
     kit::TempDir m_home{"rqx-playthrough-home"};
     fs::path m_oldFolder;
     kit::ManualClock m_clock;
