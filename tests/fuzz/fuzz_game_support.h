@@ -4,11 +4,13 @@
 // input, the scene manager with the engine's and the game's object types,
 // the text manager, the puzzles, the scenario commands, the screens' maker,
 // sounds that only advance with the frames), the part of the sample game a
-// reader needs written once per process by the sample's own generators into
-// a scratch folder and mounted, and the input put where the reader finds it:
+// reader needs mounted (the build tree's sample when RQX_SAMPLE_FOLDER names
+// it, else what the sample's own generators write once per process into a
+// scratch folder), and the input put where the reader finds it:
 // a file that an XML resource of the reader's name reads whenever it loads.
 // Frames run on a fixed step, never the clock.
 
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -80,12 +82,20 @@ inline const std::string& StartGame(const std::vector<const char*>& generators)
         cSoundManager::SetStartOptions({SoundOutput::Manual, false});
         cSoundManager::GetInstance();
 
-        const contentgen::Context ctx = contentgen::MakeContext(folder + "/sample");
-        Require(contentgen::CopyContent(RQX_CONTENT_DIR, ctx));
-        for (const char* name : generators)
-            Require(contentgen::RunGenerator(name, ctx));
-        cResourceManager::GetInstance()->Mount(ctx.data);
-        cResourceManager::GetInstance()->Mount(ctx.localization);
+        // The build tree's whole sample when the run names it, read only;
+        // else the part the reader needs, written here.
+        const char* shared = std::getenv("RQX_SAMPLE_FOLDER");
+        if (shared && *shared && std::filesystem::is_directory(std::string(shared) + "/data")) {
+            cResourceManager::GetInstance()->Mount(std::string(shared) + "/data");
+            cResourceManager::GetInstance()->Mount(std::string(shared) + "/localization");
+        } else {
+            const contentgen::Context ctx = contentgen::MakeContext(folder + "/sample");
+            Require(contentgen::CopyContent(RQX_CONTENT_DIR, ctx));
+            for (const char* name : generators)
+                Require(contentgen::RunGenerator(name, ctx));
+            cResourceManager::GetInstance()->Mount(ctx.data);
+            cResourceManager::GetInstance()->Mount(ctx.localization);
+        }
 
         cGraphicsText::GetInstance()->SetLayoutRect(graphics->GetScreenRect());
         auto* camera = new cCameraObject("camera", scene->GetRoot());
