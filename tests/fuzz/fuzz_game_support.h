@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "fuzz_support.h"
+#include "fuzz_graphics_support.h"
 #include "engine/app/cWin32Application.h"
 #include "engine/core/cConfigManager.h"
 #include "engine/graphics/GraphicsResourceKinds.h"
@@ -35,7 +35,6 @@
 #include "game/objects/GameObjectTypes.h"
 #include "game/scenario/cCommandFactory.h"
 #include "game/screens/cGameScreenFactory.h"
-#include "platform/gpu/GpuDevice.h"
 #include "platform/input/InputEventScript.h"
 #include "platform/window/WindowMessages.h"
 #include "tools/contentgen/Generator.h"
@@ -56,13 +55,8 @@ inline const std::string& StartGame(const std::vector<const char*>& generators)
         std::filesystem::create_directories(folder + "/home");
         cConfigManager::GetInstance()->SetValue("engine_directory", folder + "/home");
 
+        CpuOnlyDevice(1024, 768);
         cGraphics* graphics = cGraphics::GetInstance();
-        graphics->SetAdapter(platform::gpu::CreateAdapter("null"));
-        VideoSettings settings;
-        settings.width = 1024;
-        settings.height = 768;
-        settings.window = true;
-        Require(graphics->Create(settings));
         const int screen[4] = {0, 0, 1024, 768};
         graphics->SetScreenRect(screen);
         RegisterGraphicsResourceKinds(*cResourceManager::GetInstance());
