@@ -14,6 +14,7 @@
 #include "engine/math/Random.h"
 #include "engine/graphics/GraphicsResourceKinds.h"
 #include "engine/graphics/cGraphicsText.h"
+#include "engine/graphics/cTextureResource.h"
 #include "engine/render/cGraphics.h"
 #include "engine/resources/cResourceManager.h"
 #include "engine/gui/WidgetSupport.h"
@@ -213,6 +214,9 @@ int GameMain(const cAppParams* params)
         loader.Wait();
         DeleteCurrentLocation();
     } // 22. The game object goes.
+    // Pictures still decoding on threads of their own (glyph pages no text
+    // asked for) are waited for and joined before any service goes.
+    cResourceTexture::FinishAllDecodes();
 
     // 23. The configuration file.
     config->Save();

@@ -1,6 +1,7 @@
 #include "game/screens/cMapForm.h"
 
 #include <algorithm>
+#include <climits>
 
 #include "engine/core/cLog.h"
 #include "engine/core/cProperty.h"
@@ -181,6 +182,11 @@ void cMapForm::AddOpenedLocation(int number)
         return;
     if (!progress) {
         LOG_WARNING("Location %d opened on the map without a player", number);
+        return;
+    }
+    // The list holds numbers less one, which the lowest number has not.
+    if (number == INT_MIN) {
+        LOG_WARNING("Location %d cannot be opened on the map", number);
         return;
     }
     std::vector<int32_t>& opened = progress->mapLocations;

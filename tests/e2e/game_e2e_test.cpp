@@ -684,6 +684,27 @@ TEST_F(GameProgram, TheRecordedPlayFromTheLogosToLocation2OnTheRealProgram)
     EXPECT_EQ(saved.substr(0, 13), std::string("\x09\0\0\0location2", 13)) << files;
 }
 
+TEST_F(GameProgram, WithoutTheBoxesScenesClosingTheWindowStillQuits)
+{
+    // A damaged data folder: the message boxes' scenes are gone, so the
+    // question asked before quitting has nothing to show.
+    fs::remove(WorkFolder() / "data" / "scenes" / "boxes" / "boxes.resource");
+    PlayerRun run;
+    StartPlayerRun("noboxes", run);
+    if (IsSkipped() || HasFatalFailure())
+        return;
+    bool loaded = false;
+    for (int i = 0; i < 6000 && !loaded; ++i) {
+        loaded = Output("noboxes").find("Loading done") != std::string::npos;
+        if (!loaded)
+            Nap();
+    }
+    ASSERT_TRUE(loaded) << Output("noboxes");
+    SendClose(run.display, run.window);
+    ExpectEndsWithZero(run.pid, "noboxes");
+    EXPECT_NE(Output("noboxes").find("The quit question cannot be shown"), std::string::npos) << Output("noboxes");
+}
+
 TEST_F(GameProgram, AnArgumentHoldingPackWritesBothPacksOfTheSample)
 {
     for (const char* argument : {"-pack", "x-packy"}) {

@@ -12,6 +12,7 @@
 // An action name that is not one of the factory's action names is logged
 // when read and does nothing.
 #include <algorithm>
+#include <cstdint>
 #include <iterator>
 #include <mutex>
 
@@ -270,10 +271,12 @@ private:
         }
         // The location is taken off the list so that "complete" adds it
         // again as the newest and announces it.
-        const int32_t index = ParseDecimalInt(Argument(1)) - 1;
-        if (progress) {
+        // The list holds location numbers less one; the lowest number has
+        // no entry (and no number below it).
+        const int32_t number = ParseDecimalInt(Argument(1));
+        if (progress && number > INT32_MIN) {
             std::vector<int32_t>& opened = progress->mapLocations;
-            const auto found = std::find(opened.begin(), opened.end(), index);
+            const auto found = std::find(opened.begin(), opened.end(), number - 1);
             if (found != opened.end())
                 opened.erase(found);
         }
