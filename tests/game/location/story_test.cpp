@@ -243,7 +243,7 @@ void TakeSnapshots(cLocationForm* location, std::vector<Snapshot>& out)
 // back as it was left: the room and every close-up in the same state,
 // waiting at the same command, every object as it was; and the inventory
 // and the objectives the player had are still the player's.
-class StoryRoomRoundTrip : public Story, public ::testing::WithParamInterface<Room> {
+class StoryRoomRoundTrip : public Story, public ::testing::WithParamInterface<const char*> {
 protected:
     void SetUp() override
     {
@@ -293,7 +293,7 @@ protected:
 
 TEST_P(StoryRoomRoundTrip, EveryRoomAndCloseUpComesBackAsLeftWithTheInventoryAndObjectives)
 {
-    const Room& room = GetParam();
+    const std::string room = GetParam();
     cLocationForm* location = EnterRoom(room);
     ASSERT_NE(location, nullptr);
     Settle(0.5f);
@@ -312,7 +312,7 @@ TEST_P(StoryRoomRoundTrip, EveryRoomAndCloseUpComesBackAsLeftWithTheInventoryAnd
 
     kit::LogCatcher log;
     keeping.flies.clear();
-    location = new cLocationForm(room.name, nullptr);
+    location = new cLocationForm(room, nullptr);
     location->SetParent(scene->GetRoot(), false);
     std::vector<Snapshot> back;
     TakeSnapshots(location, back);
@@ -332,7 +332,7 @@ TEST_P(StoryRoomRoundTrip, EveryRoomAndCloseUpComesBackAsLeftWithTheInventoryAnd
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryRoom, StoryRoomRoundTrip, ::testing::ValuesIn(kRooms),
-                         [](const ::testing::TestParamInfo<Room>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
 
 TEST_F(Story, TheLibrarysFiveLocksLightTheirLampsAndTheLampsOpenTheDoor)
 {
