@@ -266,8 +266,14 @@ void cGameProgress::WriteData(cStream& s)
 
 void cGameProgress::ReadData(cStream& s)
 {
-    if (s.GetSize() == 0)
+    if (s.GetSize() == 0) {
+        // Every save writes the whole record: an empty file was cut or made
+        // elsewhere, and the game starts afresh.
+        std::string path;
+        GetFilePath(path);
+        LOG_WARNING("Saved progress %s is empty; it is not used and the game starts afresh", path.c_str());
         return;
+    }
     // Read aside and taken over only when the whole file read well.
     cGameProgressFields fields;
     ProgressReader reader(s);
