@@ -365,11 +365,13 @@ TEST_F(GameProgram, ANewPlayerFromTheLogosThroughTheIntroToLocation1AndAQuitAnsw
     }));
     EXPECT_EQ(Output("start").find("Error"), std::string::npos) << Output("start");
     // The map in its loading mode over the story's opening: the walnut
-    // frame and the diary's parchment; its right page empty (no location
-    // opened yet). Close, once lit, leads to the intro comics.
+    // frame and the diary's parchment, open on its title page (no location
+    // is opened yet, so the house is not shown): the page's inked frame.
+    // Close, once lit, leads to the intro comics.
     auto mapShows = [&](const Image& f) {
         return Near(at(f, 40, 384), 0xFF5A2A14, 24) && Near(at(f, 750, 300), 0xFFE2D5AD, 24);
     };
+    auto titleShows = [&](const Image& f) { return Near(at(f, 84, 400), 0xFF4A3018, 30); };
     // Dark ink on the diary's right page (its text, below the title).
     auto diaryInk = [&](const Image& f) {
         int ink = 0;
@@ -379,7 +381,7 @@ TEST_F(GameProgram, ANewPlayerFromTheLogosThroughTheIntroToLocation1AndAQuitAnsw
         return ink;
     };
     ASSERT_TRUE(waitFor("map_intro", mapShows));
-    EXPECT_LT(diaryInk(frame), 20) << "no location is opened yet";
+    EXPECT_TRUE(titleShows(frame)) << "no location is opened yet: the diary's title page";
     // The intro comics: the house under its night sky, the clock's face and
     // the workbench at dusk, side by side once clicked through.
     auto comicsShows = [&](const Image& f) {
@@ -392,15 +394,16 @@ TEST_F(GameProgram, ANewPlayerFromTheLogosThroughTheIntroToLocation1AndAQuitAnsw
         else
             click(512, 384);
     }));
-    // The last click closes it; the map opens the workshop: its diary page
-    // is written.
-    ASSERT_TRUE(waitFor("map_location1", [&](const Image& f) { return mapShows(f) && diaryInk(f) > 200; },
+    // The last click closes it; the map opens the workshop: the house with
+    // its diary page written.
+    ASSERT_TRUE(waitFor("map_location1",
+                        [&](const Image& f) { return mapShows(f) && !titleShows(f) && diaryInk(f) > 200; },
                         [&] { click(512, 384); }));
     // Close: location1, the workshop, where its scene puts the room's wall
-    // and the key on the bench, with the panel in front of it (the hint
-    // button's gold, the objectives' green).
+    // and the bench drawer's brass handle, with the panel in front of it
+    // (the hint button's gold, the objectives' green).
     auto location1Shows = [&](const Image& f) {
-        return Near(at(f, 40, 384), 0xFF604429, 24) && Near(at(f, 640, 477), 0xFFCFA137, 30) &&
+        return Near(at(f, 40, 384), 0xFF604429, 24) && Near(at(f, 430, 555), 0xFFC8A040, 30) &&
                Near(at(f, 178, 680), 0xFFF2C041, 30) && Near(at(f, 924, 677), 0xFF2A5F34, 24);
     };
     ASSERT_TRUE(waitFor("location1", location1Shows, [&] {
@@ -484,10 +487,7 @@ TEST_F(GameProgram, TheRecordedPlayFromTheLogosToLocation2OnTheRealProgram)
         // The first part of the intro comics: the house under its night sky.
         {"form comics_intro", [&](const Image& f) { return Near(at(f, 80, 230), 0xFF131C47, 24) && !mapShows(f); }},
         {"location location1 main", workshopShows},
-        {"location location1 has_key", workshopShows},
-        {"location location1 door_open", workshopShows},
-        {"location location1 leave", workshopShows},
-        {"location location2 quiet",
+        {"location location2 main",
          [&](const Image& f) { return !workshopShows(f) && !mapShows(f) && !Near(at(f, 512, 384), 0xFF000000, 16); }},
     };
     Image frame;
@@ -524,6 +524,7 @@ TEST_F(GameProgram, TheRecordedPlayFromTheLogosToLocation2OnTheRealProgram)
             case K::KeyDown: command.insert(command.end(), {"keydown", XKey(e)}); break;
             case K::KeyUp: command.insert(command.end(), {"keyup", XKey(e)}); break;
             case K::Seed: break; // the real program draws from its clock: the first part has no such puzzle
+            case K::Close: break; // the whole game's recording never quits
             }
         }
         if (command.size() > 1)
@@ -546,7 +547,7 @@ TEST_F(GameProgram, TheRecordedPlayFromTheLogosToLocation2OnTheRealProgram)
         } else if (!section.wait.empty()) {
             RunCommand({"xdotool", "sleep", "4"});
         }
-        if (what == "location location2 quiet") {
+        if (what == "location location2 main") {
             arrived = true;
             contentgen::WritePicture((shots / "e2e_played_location2.png").string(), frame);
             break;
