@@ -8,6 +8,9 @@
 #   stage sets: every test program then holds only its own code, not a copy of
 #   the instrumented engine).
 #   OTHERS: sources of the folder that belong to something else (a program).
+#   With RQX_UNITY the sources compile in batches (one file per batch), so
+#   names private to a source (anonymous namespaces, statics) must be unique
+#   within its module.
 function(rqx_module name)
   cmake_parse_arguments(M "" "" "DEPS;SOURCES;OTHERS" ${ARGN})
   if(NOT M_SOURCES)
@@ -32,6 +35,11 @@ function(rqx_module name)
   else()
     add_library(${name} STATIC ${M_SOURCES})
   endif()
+  # Most of a source's compile time is the standard headers it includes:
+  # sources compiled in batches parse them once a batch.
+  if(RQX_UNITY)
+    set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${RQX_UNITY_BATCH})
+  endif()
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC ${M_DEPS} Threads::Threads)
 endfunction()
@@ -47,15 +55,20 @@ function(rqx_subdirs)
 endfunction()
 
 # rqx_test(<name> LABEL unit|gl|e2e SOURCES <files...> [LIBS <libs...>] [ENV <k=v...>] [TIMEOUT s]
-#          [LOCK <name>] [SAMPLE])
+#          [LOCK <name>] [SAMPLE] [COST <seconds>])
 #   One GoogleTest executable linked with the test kit (tests/support); every
 #   test case runs as its own ctest test (its own process, so process-wide
 #   singletons start fresh). HOME and XDG_DATA_HOME point into the build tree,
 #   never at the user's real home. SAMPLE: the tests read the build tree's
 #   sample game (kit::SampleFolder, told its place by RQX_SAMPLE_FOLDER),
 #   which the fixture SampleGame.Write writes before they start.
+# A test program's own code is glue around the engine's, compiled without
+# optimisation in every tree: most of a build's time went into optimising
+# the tests' expanded assertions.
+set(RQX_TEST_COMPILE_OPTIONS -O0)
+
 function(rqx_test name)
-  cmake_parse_arguments(T "SAMPLE" "LABEL;TIMEOUT;LOCK" "SOURCES;LIBS;ENV" ${ARGN})
+  cmake_parse_arguments(T "SAMPLE" "LABEL;TIMEOUT;LOCK;COST" "SOURCES;LIBS;ENV" ${ARGN})
   if(NOT T_LABEL)
     message(FATAL_ERROR "rqx_test(${name}): LABEL unit, gl or e2e missing")
   endif()
@@ -63,12 +76,25 @@ function(rqx_test name)
     set(T_TIMEOUT 120)
   endif()
   add_executable(${name} ${T_SOURCES})
+  set_property(GLOBAL APPEND PROPERTY RQX_${T_LABEL}_TEST_PROGRAMS ${name})
   foreach(s ${T_SOURCES})
     get_filename_component(abs ${s} ABSOLUTE BASE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
     set_property(GLOBAL APPEND PROPERTY RQX_TEST_SOURCES ${abs})
   endforeach()
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/tests)
   target_link_libraries(${name} PRIVATE ${T_LIBS} test_kit GTest::gtest GTest::gtest_main Threads::Threads)
+  target_compile_options(${name} PRIVATE ${RQX_TEST_COMPILE_OPTIONS})
+  target_precompile_headers(${name} REUSE_FROM test_pch)
+  # A program's sources compile as one (the helpers private to each source
+  # must have names of their own within the program).
+  # (GCC takes a source so included for a header: its fixtures in anonymous
+  # namespaces would draw a warning meant for headers.)
+  if(RQX_UNITY)
+    set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 0)
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+      target_compile_options(${name} PRIVATE -Wno-subobject-linkage)
+    endif()
+  endif()
   target_compile_definitions(${name} PRIVATE
     RQX_SOURCE_DIR="${PROJECT_SOURCE_DIR}" RQX_BINARY_DIR="${PROJECT_BINARY_DIR}" RQX_TEST_PROGRAM="${name}")
   set(home ${PROJECT_BINARY_DIR}/testhome)
@@ -93,6 +119,12 @@ function(rqx_test name)
   endif()
   if(T_SAMPLE)
     string(APPEND more " FIXTURES_REQUIRED rqx_sample")
+  endif()
+  # COST: about the seconds each test takes. ctest starts the costliest first
+  # (before it has timed a run of its own), so that the long ones do not run
+  # alone at the end of a run.
+  if(T_COST)
+    string(APPEND more " COST ${T_COST}")
   endif()
   file(WRITE ${envfile}
     "foreach(t IN LISTS ${name}_TESTS)\n"

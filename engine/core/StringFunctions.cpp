@@ -102,6 +102,14 @@ void TrimString(std::string& text)
     text = text.substr(first, last - first);
 }
 
+std::string LowerAscii(std::string text)
+{
+    for (char& c : text)
+        if (c >= 'A' && c <= 'Z')
+            c = char(c - 'A' + 'a');
+    return text;
+}
+
 void ReplaceAll(std::string& text, const std::string& what, const std::string& with)
 {
     const size_t first = what.empty() ? std::string::npos : text.find(what);

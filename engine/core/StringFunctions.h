@@ -35,6 +35,8 @@ std::string ToUtf8String(const std::u16string& text);
 
 // Removes bytes 0 to 32 from both ends; bytes 128 to 255 are never removed.
 void TrimString(std::string& text);
+// The text with A-Z lowered; every other byte as it was.
+std::string LowerAscii(std::string text);
 // Replaces every occurrence of what with with, as if each search started
 // again at the beginning of the text, so occurrences formed by a replacement
 // are replaced too; the work is linear in the text and the replacements. An

@@ -1,5 +1,7 @@
 #include "engine/files/cFilePath.h"
 
+#include "engine/core/StringFunctions.h"
+
 cFilePath::cFilePath(const std::string& path)
     : full(path)
 {
@@ -16,10 +18,7 @@ cFilePath::cFilePath(const std::string& path)
         name = fileName;
     } else {
         name = fileName.substr(0, dot);
-        extension = fileName.substr(dot + 1);
-        for (char& c : extension)
-            if (c >= 'A' && c <= 'Z')
-                c = char(c - 'A' + 'a');
+        extension = LowerAscii(fileName.substr(dot + 1));
     }
     stem = directory.empty() ? name : directory + "/" + name;
 }

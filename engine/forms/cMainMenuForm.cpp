@@ -16,14 +16,6 @@
 #include "engine/text/cTextManager.h"
 #include "platform/input/KeyCodes.h"
 
-namespace {
-
-std::u16string Text(const char* id)
-{
-    return cTextManager::GetInstance()->GetText(id);
-}
-
-} // namespace
 
 cMainMenuForm::cMainMenuForm(const std::string& transitionScene)
     : cModalForm("Main Menu", nullptr, false),
@@ -73,8 +65,8 @@ cMainMenuForm::cMainMenuForm(const std::string& transitionScene)
     BindChild("high_score", "on_click", [this](cObject*) { RaiseEvent(m_onHighScore); });
     BindChild("help", "on_click", [this](cObject*) { RaiseEvent(m_onHelp); });
 
-    m_greetingPrefix = Text("profile_welcome_0");
-    m_greetingSuffix = Text("profile_welcome_1");
+    m_greetingPrefix = LocalText("profile_welcome_0");
+    m_greetingSuffix = LocalText("profile_welcome_1");
     BindBoolVariable(GetProperties().GetValues(), "logo_end", &m_logoEnd);
 
     // The menu rides the transition's target, or goes to the root itself.
@@ -190,7 +182,7 @@ void cMainMenuForm::NamePrompt()
 {
     if (!cProfileManager::GetInstance()->GetCurrentProfileName().empty())
         return;
-    cMessageBoxes::ShowEditBox(Text("enter_title"), Text("enter_your_name"), "",
+    cMessageBoxes::ShowEditBox(LocalText("enter_title"), LocalText("enter_your_name"), "",
                                ObjectHandler([this](cObject* o) { OnNameAccepted(o); }),
                                ObjectHandler([this](cObject* o) { OnNameCancelled(o); }), cObjectHandler());
 }
@@ -206,7 +198,7 @@ void cMainMenuForm::OnNameAccepted(cObject*)
 
 void cMainMenuForm::OnNameCancelled(cObject*)
 {
-    cMessageBoxes::ShowYesNo(Text("exit_title"), Text("quit_game"), ObjectHandler([this](cObject*) { OnQuit(nullptr); }),
+    cMessageBoxes::ShowYesNo(LocalText("exit_title"), LocalText("quit_game"), ObjectHandler([this](cObject*) { OnQuit(nullptr); }),
                              ObjectHandler([this](cObject*) { NamePrompt(); }));
 }
 
@@ -239,7 +231,7 @@ void cMainMenuForm::OnProfileMenu(cObject*)
 void cMainMenuForm::OnQuit(cObject* sender)
 {
     if (sender) {
-        cMessageBoxes::ShowYesNo(Text("exit_title"), Text("quit_game"),
+        cMessageBoxes::ShowYesNo(LocalText("exit_title"), LocalText("quit_game"),
                                  ObjectHandler([this](cObject*) { OnQuit(nullptr); }), cObjectHandler());
         return;
     }

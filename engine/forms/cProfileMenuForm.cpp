@@ -8,14 +8,6 @@
 #include "engine/forms/cProfileManager.h"
 #include "engine/text/cTextManager.h"
 
-namespace {
-
-std::u16string Text(const char* id)
-{
-    return cTextManager::GetInstance()->GetText(id);
-}
-
-} // namespace
 
 cProfileMenuForm::cProfileMenuForm() : cModalForm("Profile Menu", nullptr, false)
 {
@@ -91,7 +83,7 @@ void cProfileMenuForm::OnItemClicked(cObject* sender)
 
 void cProfileMenuForm::AskForNewName(const std::string& initialText)
 {
-    cMessageBoxes::ShowEditBox(Text("enter_title"), Text("enter_your_name"), initialText,
+    cMessageBoxes::ShowEditBox(LocalText("enter_title"), LocalText("enter_your_name"), initialText,
                                ObjectHandler([this](cObject* o) { OnCreate(o); }),
                                ObjectHandler([this](cObject* o) { OnCreateCancelled(o); }), cObjectHandler());
 }
@@ -114,7 +106,7 @@ void cProfileMenuForm::OnCreate(cObject* argument)
         RefreshList();
         return;
     }
-    cMessageBoxes::ShowOk(Text("name_conflict_title"), Text("name_conflict_text"),
+    cMessageBoxes::ShowOk(LocalText("name_conflict_title"), LocalText("name_conflict_text"),
                           ObjectHandler([this](cObject* o) { AskForNewNameAgain(o); }));
 }
 
@@ -125,14 +117,14 @@ void cProfileMenuForm::OnCreateCancelled(cObject*)
     if (!names.empty())
         return;
     // No profile and none named: the game cannot go on without one.
-    cMessageBoxes::ShowYesNo(Text("exit_title"), Text("quit_game"),
+    cMessageBoxes::ShowYesNo(LocalText("exit_title"), LocalText("quit_game"),
                              ObjectHandler([](cObject*) { cWin32Application::GetInstance()->Quit(); }),
                              ObjectHandler([this](cObject* o) { AskForNewNameAgain(o); }));
 }
 
 void cProfileMenuForm::AskForRenameAgain(cObject*)
 {
-    cMessageBoxes::ShowEditBox(Text("enter_title"), Text("enter_your_name"), cMessageBoxes::GetEditBoxText(),
+    cMessageBoxes::ShowEditBox(LocalText("enter_title"), LocalText("enter_your_name"), cMessageBoxes::GetEditBoxText(),
                                ObjectHandler([this](cObject* o) { OnRename(o); }), cObjectHandler(), cObjectHandler());
 }
 
@@ -144,7 +136,7 @@ void cProfileMenuForm::OnRename(cObject* argument)
     if (current.empty())
         return;
     if (argument) {
-        cMessageBoxes::ShowEditBox(Text("enter_title"), Text("enter_your_name"), ToUtf8String(current),
+        cMessageBoxes::ShowEditBox(LocalText("enter_title"), LocalText("enter_your_name"), ToUtf8String(current),
                                    ObjectHandler([this](cObject* o) { OnRename(o); }), cObjectHandler(), cObjectHandler());
         return;
     }
@@ -156,7 +148,7 @@ void cProfileMenuForm::OnRename(cObject* argument)
         RefreshList();
         return;
     }
-    cMessageBoxes::ShowOk(Text("name_conflict_title"), Text("name_conflict_text"),
+    cMessageBoxes::ShowOk(LocalText("name_conflict_title"), LocalText("name_conflict_text"),
                           ObjectHandler([this](cObject* o) { AskForRenameAgain(o); }));
 }
 
@@ -171,8 +163,8 @@ void cProfileMenuForm::OnDelete(cObject* argument)
     if (current.empty() || it == names.end())
         return;
     if (argument) {
-        cMessageBoxes::ShowYesNo(Text("delete_profile_title"),
-                                 Text("delete_profile_text_0") + current + Text("delete_profile_text_1"),
+        cMessageBoxes::ShowYesNo(LocalText("delete_profile_title"),
+                                 LocalText("delete_profile_text_0") + current + LocalText("delete_profile_text_1"),
                                  ObjectHandler([this](cObject*) { OnDelete(nullptr); }), cObjectHandler());
         return;
     }

@@ -1,5 +1,6 @@
 #include "engine/graphics/cMaterialController.h"
 
+#include "engine/core/StringFunctions.h"
 #include "engine/files/cFilePath.h"
 #include "engine/graphics/cModel.h"
 #include "engine/render/cTexture.h"
@@ -10,11 +11,7 @@ namespace {
 // The file name without directory and extension, A-Z lowered.
 std::string TextureKey(const std::string& textureName)
 {
-    std::string key = cFilePath(textureName).name;
-    for (char& c : key)
-        if (c >= 'A' && c <= 'Z')
-            c = char(c - 'A' + 'a');
-    return key;
+    return LowerAscii(cFilePath(textureName).name);
 }
 
 }  // namespace

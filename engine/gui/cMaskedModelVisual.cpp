@@ -7,7 +7,6 @@
 #include "engine/scene/cObject.h"
 
 namespace {
-const std::string kNoName;
 // How much nearer the viewer than its owner the mask is drawn.
 constexpr float kMaskLift = 100.0f;
 constexpr uint32_t kOpaqueBlack = 0xFF000000u;
@@ -19,7 +18,8 @@ cMaskedModelVisual::~cMaskedModelVisual() = default;
 
 const std::string& cMaskedModelVisual::GetCurrentName()
 {
-    return kNoName;
+    static const std::string none;
+    return none;
 }
 
 void cMaskedModelVisual::UpdateBounds()

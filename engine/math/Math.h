@@ -107,6 +107,12 @@ static_assert(sizeof(colour) == 4 * sizeof(float));
 // A compile-time constant, so it is ready before any static initialiser runs.
 inline constexpr matrix IdentityMatrix{};
 
+// The translation a matrix holds (its last row).
+inline vector3 TranslationOf(const matrix& m)
+{
+    return {m.m[3][0], m.m[3][1], m.m[3][2]};
+}
+
 // The rectangle of the render target that clip space maps onto (pixels), and
 // the depth range.
 struct cViewport {

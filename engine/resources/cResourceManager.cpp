@@ -4,6 +4,7 @@
 
 #include "engine/files/cDirectory.h"
 #include "engine/archiver/cArchiver.h"
+#include "engine/core/StringFunctions.h"
 #include "engine/core/cDelegate.h"
 #include "engine/core/cFileStream.h"
 #include "engine/core/cXmlDispatcher.h"
@@ -28,14 +29,6 @@ ClearerList& Clearers()
 {
     static ClearerList* list = new ClearerList;
     return *list;
-}
-
-std::string LowerAscii(std::string text)
-{
-    for (char& c : text)
-        if (c >= 'A' && c <= 'Z')
-            c = char(c - 'A' + 'a');
-    return text;
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "engine/files/cDirectory.h"
 #include "engine/files/cFilePath.h"
 #include "engine/archiver/cArchiver.h"
+#include "engine/core/StringFunctions.h"
 #include "engine/core/cFileStream.h"
 #include "engine/core/cLog.h"
 #include "engine/core/cStream.h"
@@ -35,14 +36,6 @@ public:
 private:
     cSharedPtr<cStream> m_pack;
 };
-
-std::string LowerAscii(std::string text)
-{
-    for (char& c : text)
-        if (c >= 'A' && c <= 'Z')
-            c = char(c - 'A' + 'a');
-    return text;
-}
 
 std::string AbsolutePath(const std::string& path)
 {

@@ -208,14 +208,6 @@ private:
     bool m_ok = true;
 };
 
-std::string LowerAsciiText(std::string text)
-{
-    for (char& c : text)
-        if (c >= 'A' && c <= 'Z')
-            c = char(c - 'A' + 'a');
-    return text;
-}
-
 float NumberAttribute(const cXmlNode* element, const char* name, float defaultValue)
 {
     const cXmlNode* a = element->FindAttribute(name);
@@ -302,7 +294,7 @@ void ReadSceneElement(const cXmlNode* element, cSceneNode& parent, const cSceneT
         else if (a->name == "model")
             node.model = a->value;
         else if (a->name == "motion")
-            node.motion = LowerAsciiText(a->value);
+            node.motion = LowerAscii(a->value);
         else if (a->name == "enable")
             ReadBoolAttribute(a, &node.enabled);
         else if (a->name == "visible")

@@ -60,3 +60,10 @@ public:
 private:
     TextTable m_table;
 };
+
+// A copy of an identifier's text from the manager (made on first use); the
+// empty text when there is none.
+inline std::u16string LocalText(const std::string& id)
+{
+    return cTextManager::GetInstance()->GetText(id);
+}

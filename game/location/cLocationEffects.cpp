@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/math/Math.h"
+#include "engine/scene/ObjectColor.h"
 #include "engine/scene/cObject.h"
 #include "game/core/cGameServices.h"
 
@@ -11,12 +12,6 @@ namespace {
 // What is left of the half second below this counts as none: five steps of
 // 0.1 s end a fade, whatever the float sums give.
 constexpr float kTimeEpsilon = 1e-5f;
-
-void SetAlpha(cObject* object, float alpha)
-{
-    const float argb[4] = {alpha, 1.0f, 1.0f, 1.0f};
-    object->GetTransform().SetColor(argb);
-}
 
 } // namespace
 

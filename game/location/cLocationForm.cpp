@@ -14,6 +14,7 @@
 #include "engine/sound/cSoundManager.h"
 #include "engine/resources/cResourceHandle.h"
 #include "engine/resources/cXmlResource.h"
+#include "engine/scene/ObjectColor.h"
 #include "engine/scene/cSceneManager.h"
 #include "engine/scene/cMotionPlayer.h"
 #include "engine/scene/cSceneResource.h"
@@ -53,12 +54,6 @@ bool IsCheatMode()
     return cProfileManager::GetInstance()->cheatMode;
 }
 
-void SetWhite(cObject* object)
-{
-    const float white[4] = {1.0f, 1.0f, 1.0f, 1.0f};
-    object->GetTransform().SetColor(white);
-}
-
 void ClearSoundPlayer()
 {
     if (cSoundPlayer::HasInstance())
@@ -71,17 +66,6 @@ constexpr float kSublocationFade = 0.15f;
 constexpr float kDialogZ = -1050.0f;
 
 std::atomic<int> g_liveLocations{0};
-
-void SetColor(cObject* object, float a, float r, float g, float b)
-{
-    const float color[4] = {a, r, g, b};
-    object->GetTransform().SetColor(color);
-}
-
-void SetAlpha(cObject* object, float alpha)
-{
-    SetColor(object, alpha, 1.0f, 1.0f, 1.0f);
-}
 
 // The page-effect form "effect" (null when the game has none).
 cForm* EffectForm()
@@ -246,13 +230,13 @@ void cLocationForm::StartFresh()
         const bool shown = object->GetProperty("tooltip") == "true";
         object->SetEnabled(shown);
         object->SetVisible(shown);
-        SetWhite(object);
+        SetAlpha(object, 1.0f);
     }
     for (const cIspyGroup& group : m_ispyGroups)
         for (cObject* object : group.objects) {
             object->SetEnabled(false);
             object->SetVisible(true);
-            SetWhite(object);
+            SetAlpha(object, 1.0f);
         }
     // Without a state "startup" the scenario has nothing to run. "startup"
     // is the current state until its first step chooses another one, so a

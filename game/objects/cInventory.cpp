@@ -26,11 +26,6 @@ constexpr float kFadeInUntil = 0.8f;
 constexpr float kFadeInTime = 0.3f;
 constexpr float kFastUntil = 0.4f;
 
-vector3 Translation(const matrix& m)
-{
-    return {m.m[3][0], m.m[3][1], m.m[3][2]};
-}
-
 void SetTranslation(matrix& m, const vector3& t)
 {
     m.m[3][0] = t.x;
@@ -70,7 +65,7 @@ void cInventory::OnLoaded()
 
 vector3 cInventory::GetWorldPosition() const
 {
-    return Translation(GetTransform().GetWorld());
+    return TranslationOf(GetTransform().GetWorld());
 }
 
 void cInventory::SetWorldPosition(const vector3& position)
@@ -227,7 +222,7 @@ void cInventory::UpdateFlights(float dt)
         } else {
             const float rate = old >= kFastUntil ? 0.7f / 0.4f : 0.3f / 0.4f;
             flight.progress = std::clamp(flight.progress + dt * rate, 0.0f, 1.0f);
-            const vector3 from = Translation(flight.start);
+            const vector3 from = TranslationOf(flight.start);
             SetTranslation(flight.current, from + (GetWorldPosition() - from) * flight.progress);
         }
         bool particlesDone = true;

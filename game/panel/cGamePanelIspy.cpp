@@ -6,6 +6,7 @@
 #include "engine/core/cLog.h"
 #include "engine/core/cXmlNode.h"
 #include "engine/resources/cXmlResource.h"
+#include "engine/scene/ObjectColor.h"
 #include "engine/scene/cSceneManager.h"
 #include "engine/scene/cSceneResource.h"
 #include "game/core/cGameProgress.h"
@@ -22,17 +23,6 @@ std::string AttributeOf(const cXmlNode& node, const char* name, bool& present)
     const cXmlNode* attribute = node.FindAttribute(name);
     present = attribute != nullptr;
     return attribute ? attribute->value : std::string();
-}
-
-vector3 Translation(const matrix& m)
-{
-    return {m.m[3][0], m.m[3][1], m.m[3][2]};
-}
-
-void SetAlpha(cObject* object, float alpha)
-{
-    const float argb[4] = {alpha, 1.0f, 1.0f, 1.0f};
-    object->GetTransform().SetColor(argb);
 }
 
 } // namespace
@@ -61,7 +51,7 @@ void cEffectFlight::Update(float dt)
     if (!effect)
         return;
     matrix m = effect->GetEmitterMatrix();
-    const vector3 before = Translation(m);
+    const vector3 before = TranslationOf(m);
     const vector3 at = from + (to - from) * t;
     m.m[3][0] = at.x;
     m.m[3][1] = at.y;
@@ -158,8 +148,8 @@ void cGamePanel::CollectObject(const std::string& name, const matrix& source, cM
     if (!model)
         return;
     const matrix end = target ? target->GetTransform().GetWorld() : source;
-    const vector3 from = Translation(source);
-    const vector3 to = Translation(end);
+    const vector3 from = TranslationOf(source);
+    const vector3 to = TranslationOf(end);
     const float start[3] = {from.x, from.y, from.z};
     const float finish[3] = {to.x, to.y, to.z};
     const char* effectName = target ? "diary_enable" : "ispy";

@@ -13,11 +13,6 @@
 
 namespace {
 
-vector3 Translation(const matrix& m)
-{
-    return {m.m[3][0], m.m[3][1], m.m[3][2]};
-}
-
 } // namespace
 
 int cGamePanel::FindUsedSlot(cObject* slot) const
@@ -31,7 +26,7 @@ vector3 cGamePanel::GetPlacePosition(size_t place) const
     if (place >= m_slotMatrices.size())
         return {};
     vector3 world;
-    Vec3TransformCoord(world, Translation(m_slotMatrices[place]), m_slotsParentMatrix);
+    Vec3TransformCoord(world, TranslationOf(m_slotMatrices[place]), m_slotsParentMatrix);
     return world;
 }
 
@@ -48,7 +43,7 @@ void cGamePanel::StartFlyEffect(const matrix& from, const std::string& name, int
         progress->AddInventoryCount(name, count);
     std::unique_ptr<cParticleSystem> effect;
     if (fly) {
-        const vector3 position = Translation(from);
+        const vector3 position = TranslationOf(from);
         effect.reset(CreateEffect("fly_effect", position, nullptr));
     }
     for (cInventory* slot : m_usedSlots) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/StringFunctions.h"
+#include "engine/scene/ObjectColor.h"
 #include "engine/scene/cObject.h"
 
 namespace {
@@ -17,12 +18,6 @@ vector3 WorldTranslation(const cObject* object)
 {
     const matrix& m = object->GetTransform().GetWorld();
     return {m.m[3][0], m.m[3][1], m.m[3][2]};
-}
-
-void SetAlpha(cObject* object, float alpha)
-{
-    const float argb[4] = {alpha, 1.0f, 1.0f, 1.0f};
-    object->GetTransform().SetColor(argb);
 }
 
 // The world matrix with its translation's x and y (and z unless keepZ) replaced.

@@ -112,14 +112,16 @@ void ArgbToFloats(uint32_t argb, float out[4])
     out[3] = float(argb >> 24) / 255.0f;
 }
 
+constexpr uint32_t kUnknown = 0xDEADBEEFu;
+}  // namespace
+
+// A generated fixed-function program and its uniforms (a member of the
+// device, so not private to this file's anonymous namespace).
 struct FixedProgram {
     GLuint program = 0;
     GLint worldViewProj = -1, world = -1, texMatrix = -1, clipPlane = -1;
     GLint litColor = -1, materialDiffuse = -1, tfactor = -1, alphaRef = -1;
 };
-
-constexpr uint32_t kUnknown = 0xDEADBEEFu;
-}  // namespace
 
 class GlDevice final : public Device {
 public:

@@ -99,6 +99,10 @@ pid_t ProgramRun::Start(const std::string& name, const std::vector<std::string>&
         setenv("HOME", (folder / "home").c_str(), 1);
         setenv("XDG_DATA_HOME", DataFolder().c_str(), 1);
         setenv("XDG_RUNTIME_DIR", (folder / "run").c_str(), 1);
+        // The program draws as fast as it can, on the wall clock: software
+        // OpenGL draws on one thread, so the program takes one processor and
+        // leaves the others to the tests beside it.
+        setenv("LP_NUM_THREADS", "1", 1);
         for (const auto& [variable, value] : env)
             setenv(variable.c_str(), value.c_str(), 1);
         std::vector<char*> argv;

@@ -21,7 +21,6 @@ namespace {
 
 using namespace contentgen;
 
-constexpr double kPi = 3.14159265358979323846;
 
 // The frame's size and the width of its brass, the height of its foot band.
 constexpr uint32_t kFrameW = 832, kFrameH = 672, kBrass = 18, kBand = 72;

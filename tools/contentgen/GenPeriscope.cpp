@@ -131,7 +131,7 @@ Image View(float windowX, float windowY)
             // A house: a slate roof with its ridge, a chimney.
             const uint32_t roof = (row + column) % 2 ? 0xFF5A3A34 : 0xFF3E4652;
             c.Paint(x - h, y - h, x + h, y + h, Box(x - 40, y - 34, x + 40, y + 34, 4), roof,
-                    [y](float, float py) { return py < y ? 1.15f : 0.8f; });
+                    [ridge = y](float, float py) { return py < ridge ? 1.15f : 0.8f; });
             c.Paint(x - h, y - h, x + h, y + h, Stroke(x - 40, y, x + 40, y, 4), Shade(roof, 0.6f));
             c.Paint(x - h, y - h, x + h, y + h, Box(x + 16, y - 28, x + 28, y - 14, 2), 0xFF2A2020);
         }

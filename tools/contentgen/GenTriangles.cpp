@@ -20,7 +20,6 @@ namespace {
 
 using namespace contentgen;
 
-constexpr double kPi = 3.14159265358979323846;
 constexpr int kTiles = 16;
 constexpr float kSide = 120;
 const float kHeight = kSide * std::sqrt(3.0f) / 2;

@@ -21,7 +21,6 @@ namespace {
 
 using namespace contentgen;
 
-constexpr double kPi = 3.14159265358979323846;
 constexpr uint32_t kBoxW = 796, kBoxH = 564;
 constexpr float kWireHalfWidth = 6;
 

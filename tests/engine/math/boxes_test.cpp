@@ -10,9 +10,6 @@
 
 namespace {
 
-const float kSqrt2 = 1.41421356f;
-const cBoundingBox kUnit(-1, -1, -1, 1, 1, 1);
-
 ::testing::AssertionResult BoxNear(const float* actual, const cBoundingBox& expected, float tol = 1e-5f)
 {
     return FloatsNear(actual, expected, 6, tol);

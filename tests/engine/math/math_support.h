@@ -7,6 +7,11 @@
 #include <string>
 
 #include "engine/math/Math.h"
+#include "engine/math/cBoundingBox.h"
+
+inline const float kSqrt2 = 1.41421356f;
+// The box from (-1, -1, -1) to (1, 1, 1).
+inline const cBoundingBox kUnit(-1, -1, -1, 1, 1, 1);
 
 // A matrix written row by row.
 inline matrix Rows(float a, float b, float c, float d, float e, float f, float g, float h, float i, float j, float k,

@@ -9,8 +9,6 @@
 
 namespace {
 
-const float kSqrt2 = 1.41421356f;
-
 TEST(MathsVector, NormalizeTable)
 {
     struct Case {

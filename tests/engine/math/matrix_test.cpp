@@ -9,8 +9,6 @@
 
 namespace {
 
-const float kSqrt2 = 1.41421356f;
-
 vector3 Transform(const vector3& v, const matrix& m)
 {
     vector3 out;

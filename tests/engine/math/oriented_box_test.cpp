@@ -7,8 +7,6 @@
 
 namespace {
 
-const cBoundingBox kUnit(-1, -1, -1, 1, 1, 1);
-
 matrix Placed(float angleZ, const vector3& t)
 {
     matrix m(EmptyConstructor{});

@@ -19,11 +19,6 @@ using namespace rtest;
 
 namespace {
 
-cResourceSource MemorySource(const std::string& text)
-{
-    return cResourceSource(new cMemoryStream(text.data(), uint32_t(text.size())), "");
-}
-
 std::string Repeated(const std::string& word, int times)
 {
     std::string s;

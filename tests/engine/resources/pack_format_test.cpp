@@ -20,11 +20,6 @@ using namespace rtest;
 namespace {
 
 // "hello" as a "Zlib" block with one stored deflate block, by hand.
-cResourceSource MemorySource(const std::string& text)
-{
-    return cResourceSource(new cMemoryStream(text.data(), uint32_t(text.size())), "");
-}
-
 using PackFiles = ResourceTest;
 
 } // namespace

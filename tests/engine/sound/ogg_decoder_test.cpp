@@ -18,7 +18,7 @@ using namespace stest;
 
 namespace {
 
-std::unique_ptr<cSoundDecoder> Probe(const Bytes& file)
+std::unique_ptr<cSoundDecoder> ProbeOgg(const Bytes& file)
 {
     cStream* stream = StreamOf(file);
     cSoundDecoder* decoder = cOggDecoder::Probe(stream);
@@ -64,7 +64,7 @@ TEST(OggDecoder, FormatLengthAndBytesOfEachLayout)
     };
     for (const auto& c : cases) {
         ASSERT_FALSE(c.file.empty()) << c.name;
-        auto decoder = Probe(c.file);
+        auto decoder = ProbeOgg(c.file);
         ASSERT_TRUE(decoder) << c.name;
         const WAVEFORMATEX* f = decoder->Format();
         EXPECT_EQ(f->formatTag, 1) << c.name;
@@ -83,7 +83,7 @@ TEST(OggDecoder, DecodesTheSameBytesAsLibvorbisfileItself)
 {
     const Bytes reference = DecodeOggDirect(StereoOgg());
     ASSERT_EQ(reference.size(), 66150u * 4);
-    auto decoder = Probe(StereoOgg());
+    auto decoder = ProbeOgg(StereoOgg());
     ASSERT_TRUE(decoder);
     cSoundCursor cursor;
     decoder->Rewind(cursor);
@@ -98,7 +98,7 @@ TEST(OggDecoder, DecodesTheSameBytesAsLibvorbisfileItself)
 TEST(OggDecoder, TwoCursorsReadOneDecoderIndependently)
 {
     const Bytes reference = DecodeOggDirect(StereoOgg());
-    auto decoder = Probe(StereoOgg());
+    auto decoder = ProbeOgg(StereoOgg());
     ASSERT_TRUE(decoder);
     cSoundCursor a, b;
     decoder->Rewind(a);
@@ -122,7 +122,7 @@ TEST(OggDecoder, TwoCursorsReadOneDecoderIndependently)
 TEST(OggDecoder, ReadersOnTwoThreadsEachGetTheirOwnSound)
 {
     const Bytes reference = DecodeOggDirect(StereoOgg());
-    auto decoder = Probe(StereoOgg());
+    auto decoder = ProbeOgg(StereoOgg());
     ASSERT_TRUE(decoder);
     Bytes results[2];
     auto reader = [&](int which) {
@@ -140,7 +140,7 @@ TEST(OggDecoder, ReadersOnTwoThreadsEachGetTheirOwnSound)
 TEST(OggDecoder, LoopingReadWrapsWithoutAGap)
 {
     const Bytes reference = DecodeOggDirect(StereoOgg());
-    auto decoder = Probe(StereoOgg());
+    auto decoder = ProbeOgg(StereoOgg());
     ASSERT_TRUE(decoder);
     cSoundCursor cursor;
     cursor.loop = true;
@@ -222,7 +222,7 @@ TEST(OggDecoder, CutShortAndDamagedStreamsNeverHangOrOverrun)
             }
         }
         LogCatcher quiet;
-        auto decoder = Probe(file);
+        auto decoder = ProbeOgg(file);
         if (!decoder)
             continue;
         EXPECT_LE(decoder->PcmBytes(), 66150u * 4 + 4096u * 4);
@@ -326,7 +326,7 @@ TEST(OggDecoder, ChainedFileIsPlayedOnlyWhenEveryLinkHasTheFirstFormat)
     const Bytes otherRate = EncodeOgg(1, 44100, Tone(11025, 1, 4));
 
     const Bytes same = Concat(WithSerial(mono, 1), WithSerial(monoAgain, 2));
-    auto decoder = Probe(same);
+    auto decoder = ProbeOgg(same);
     ASSERT_TRUE(decoder);
     EXPECT_EQ(decoder->PcmBytes(), 2u * 11025 * 2);
     cSoundCursor cursor;
@@ -335,14 +335,14 @@ TEST(OggDecoder, ChainedFileIsPlayedOnlyWhenEveryLinkHasTheFirstFormat)
 
     for (const Bytes* second : {&stereo, &otherRate}) {
         LogCatcher log;
-        EXPECT_FALSE(Probe(Concat(WithSerial(mono, 1), WithSerial(*second, 2))));
+        EXPECT_FALSE(ProbeOgg(Concat(WithSerial(mono, 1), WithSerial(*second, 2))));
         EXPECT_TRUE(log.Contains("link 2 of the chained file differs")) << log.Text();
     }
 }
 
 TEST(OggDecoder, ASeekThatDoesNotEndRefusesTheSoundInsteadOfHanging)
 {
-    auto decoder = Probe(StereoOgg());
+    auto decoder = ProbeOgg(StereoOgg());
     ASSERT_TRUE(decoder);
     cSoundCursor cursor;
     cursor.loop = true;

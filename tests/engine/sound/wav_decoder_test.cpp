@@ -22,7 +22,7 @@ Bytes Counting(size_t n)
     return b;
 }
 
-std::unique_ptr<cSoundDecoder> Probe(const Bytes& file)
+std::unique_ptr<cSoundDecoder> ProbeWav(const Bytes& file)
 {
     cStream* stream = StreamOf(file);
     cSoundDecoder* decoder = cWavDecoder::Probe(stream);
@@ -50,7 +50,7 @@ TEST(WavDecoder, PlainHeaderPlaysFromFourBytesAfterTheDataSizeToTheEnd)
     const Bytes data = Counting(4000);
     const Bytes file = MakeWav(WavFormat{}, data);
     ASSERT_EQ(file.size(), 44u + 4000u);
-    auto decoder = Probe(file);
+    auto decoder = ProbeWav(file);
     ASSERT_TRUE(decoder);
 
     EXPECT_EQ(decoder->PcmBytes(), file.size() - 48);
@@ -78,7 +78,7 @@ TEST(WavDecoder, EightBitMonoFormatAndLength)
     format.channels = 1;
     format.bits = 8;
     format.rate = 11025;
-    auto decoder = Probe(MakeWav(format, Counting(11025 + 4)));
+    auto decoder = ProbeWav(MakeWav(format, Counting(11025 + 4)));
     ASSERT_TRUE(decoder);
     EXPECT_EQ(decoder->Format()->blockAlign, 1);
     EXPECT_EQ(decoder->PcmBytes(), 11025u);
@@ -94,7 +94,7 @@ TEST(WavDecoder, ChunksAfterTheDataAreNotPlayed)
     for (char c : std::string("not a sound!!!"))
         w.bytes.push_back(static_cast<uint8_t>(c));
     const Bytes file = MakeWav(WavFormat{}, data, w.bytes);
-    auto decoder = Probe(file);
+    auto decoder = ProbeWav(file);
     ASSERT_TRUE(decoder);
     EXPECT_EQ(decoder->PcmBytes(), 396u);
 
@@ -104,7 +104,7 @@ TEST(WavDecoder, ChunksAfterTheDataAreNotPlayed)
 TEST(WavDecoder, LoopingReadWrapsInsideOneRead)
 {
     const Bytes data = Counting(404); // 400 bytes played
-    auto decoder = Probe(MakeWav(WavFormat{}, data));
+    auto decoder = ProbeWav(MakeWav(WavFormat{}, data));
     ASSERT_TRUE(decoder);
     cSoundCursor cursor;
     cursor.loop = true;
@@ -131,7 +131,7 @@ TEST(WavDecoder, LoopingReadWrapsInsideOneRead)
 TEST(WavDecoder, NonLoopingReadStopsAtTheEndAndThenGivesNothing)
 {
     const Bytes data = Counting(104);
-    auto decoder = Probe(MakeWav(WavFormat{}, data));
+    auto decoder = ProbeWav(MakeWav(WavFormat{}, data));
     ASSERT_TRUE(decoder);
     cSoundCursor cursor;
     decoder->Rewind(cursor);
@@ -151,7 +151,7 @@ TEST(WavDecoder, NonLoopingReadStopsAtTheEndAndThenGivesNothing)
 
 TEST(WavDecoder, ReadsWholeFramesOnly)
 {
-    auto decoder = Probe(MakeWav(WavFormat{}, Counting(404)));
+    auto decoder = ProbeWav(MakeWav(WavFormat{}, Counting(404)));
     ASSERT_TRUE(decoder);
     cSoundCursor cursor;
     cursor.loop = true;
@@ -164,7 +164,7 @@ TEST(WavDecoder, ReadsWholeFramesOnly)
 TEST(WavDecoder, TwoCursorsReadIndependently)
 {
     const Bytes data = Counting(804);
-    auto decoder = Probe(MakeWav(WavFormat{}, data));
+    auto decoder = ProbeWav(MakeWav(WavFormat{}, data));
     ASSERT_TRUE(decoder);
     cSoundCursor a, b;
     decoder->Rewind(a);
@@ -291,7 +291,7 @@ TEST(WavDecoder, EveryCutShortFileIsRefusedOrPlaysItsWholeFrames)
     const Bytes file = MakeWav(WavFormat{}, Counting(204));
     for (size_t n = 0; n < file.size(); ++n) {
         LogCatcher quiet;
-        auto decoder = Probe(Bytes(file.begin(), file.begin() + static_cast<std::ptrdiff_t>(n)));
+        auto decoder = ProbeWav(Bytes(file.begin(), file.begin() + static_cast<std::ptrdiff_t>(n)));
         if (n < 48 + 4) {
             EXPECT_FALSE(decoder) << n;
             continue;
@@ -299,7 +299,7 @@ TEST(WavDecoder, EveryCutShortFileIsRefusedOrPlaysItsWholeFrames)
         ASSERT_TRUE(decoder) << n;
         EXPECT_EQ(decoder->PcmBytes(), (n - 48) / 4 * 4) << n;
     }
-    EXPECT_TRUE(Probe(file));
+    EXPECT_TRUE(ProbeWav(file));
 }
 
 TEST(WavDecoder, UnknownOrOverlongDataSizePlaysToTheEndOfTheFileInWholeFrames)
@@ -315,7 +315,7 @@ TEST(WavDecoder, UnknownOrOverlongDataSizePlaysToTheEndOfTheFileInWholeFrames)
         w.Tag("RIFF").U32(declared).Tag("WAVE").Tag("fmt ").U32(16).U16(1).U16(2).U32(44100).U32(176400).U16(4).U16(16);
         w.Tag("data").U32(declared).Raw(data);
         LogCatcher log;
-        auto decoder = Probe(w.bytes);
+        auto decoder = ProbeWav(w.bytes);
         ASSERT_TRUE(decoder) << log.Text();
         EXPECT_EQ(decoder->PcmBytes(), 396u);
         ExpectOneReadOfTheWholeSound(*decoder, data);
@@ -337,7 +337,7 @@ TEST(WavDecoder, RandomDamageNeverReadsOutOfBounds)
             file[at] = static_cast<uint8_t>(seed >> 16);
         }
         LogCatcher quiet;
-        auto decoder = Probe(file);
+        auto decoder = ProbeWav(file);
         if (!decoder)
             continue;
         EXPECT_LE(decoder->PcmBytes(), file.size());

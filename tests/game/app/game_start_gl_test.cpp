@@ -106,7 +106,11 @@ protected:
         RegisterGameScreens();
         fs::create_directories(shots);
     }
-    void TearDown() override { cGameServices::Loader().Clear(&loader); }
+    void TearDown() override
+    {
+        cGameServices::Loader().Clear(&loader);
+        SampleGamePlay::TearDown(); // every service goes: the next test starts afresh
+    }
 
     void Save(const Image& frame, const std::string& name)
     {

@@ -26,7 +26,7 @@ bool White(int r, int g, int b)
     return r > 200 && g > 200 && b > 200;
 }
 
-bool Amber(int r, int g, int b)
+bool LampAmber(int r, int g, int b)
 {
     return r > 200 && g > 150 && b < 120;
 }
@@ -34,11 +34,6 @@ bool Amber(int r, int g, int b)
 bool BrightGreen(int r, int g, int b)
 {
     return g > 150 && g > r + 60 && g > b + 40;
-}
-
-bool Brass(int r, int g, int b)
-{
-    return r > 150 && g > 100 && b < 110 && r > b + 60;
 }
 
 // Pixels of the rectangle that differ between two frames.
@@ -64,8 +59,8 @@ TEST(CodeLocksOnTheWindow, TheBag)
     const Played played = PlayFromCloseUp("bag", {"location1", "satchel", "location1_bag", "clasp"}, true, {0.4f, 7.0f});
     ExpectWonAndWentOn(played, 2);
     // The flap closed over the brass key inside, then gone.
-    EXPECT_LT(Count(played.Picture(0), 400, 268, 560, 286, Brass), 50);
-    EXPECT_GT(Count(played.Picture(1), 400, 268, 560, 286, Brass), 500);
+    EXPECT_LT(Count(played.Picture(0), 400, 268, 560, 286, FrameBrass), 50);
+    EXPECT_GT(Count(played.Picture(1), 400, 268, 560, 286, FrameBrass), 500);
 }
 
 TEST(CodeLocksOnTheWindow, TheStrongbox)
@@ -84,8 +79,8 @@ TEST(CodeLocksOnTheWindow, TheReadingCase)
     const Played played = PlayFromCloseUp("code_enter2", {"location2", "reading_case", "location2_reading_case", "dials"}, true, {0.4f, 5.4f});
     ExpectWonAndWentOn(played, 2);
     // The brass window over the room, without the frame round it.
-    EXPECT_GT(Count(played.Picture(0), 330, 470, 700, 500, Brass), 5000);
-    EXPECT_LT(Count(played.Picture(0), 98, 200, 112, 600, Brass), 100);
+    EXPECT_GT(Count(played.Picture(0), 330, 470, 700, 500, FrameBrass), 5000);
+    EXPECT_LT(Count(played.Picture(0), 98, 200, 112, 600, FrameBrass), 100);
 }
 
 TEST(CodeLocksOnTheWindow, TheOrganConsole)
@@ -125,12 +120,12 @@ TEST(CodeLocksOnTheWindow, TheSafe)
     ExpectWonAndWentOn(played, 2);
     // The star, the diamond and the triangle lit by 4.2 s; the moon not yet.
     for (const auto& [x, y] : {std::pair{667, 478}, std::pair{323, 352}, std::pair{637, 224}}) {
-        EXPECT_LT(Count(played.Picture(0), x - 25, y - 25, x + 25, y + 25, Amber), 30) << x;
-        EXPECT_GT(Count(played.Picture(1), x - 25, y - 25, x + 25, y + 25, Amber), 150) << x;
+        EXPECT_LT(Count(played.Picture(0), x - 25, y - 25, x + 25, y + 25, LampAmber), 30) << x;
+        EXPECT_GT(Count(played.Picture(1), x - 25, y - 25, x + 25, y + 25, LampAmber), 150) << x;
     }
-    EXPECT_LT(Count(played.Picture(1), 492, 532, 542, 582, Amber), 30);
+    EXPECT_LT(Count(played.Picture(1), 492, 532, 542, 582, LampAmber), 30);
     // The frame drawn over the dial's door.
-    EXPECT_GT(Count(played.Picture(1), 98, 200, 112, 600, Brass), 3000);
+    EXPECT_GT(Count(played.Picture(1), 98, 200, 112, 600, FrameBrass), 3000);
 }
 
 TEST(CodeLocksOnTheWindow, TheComputer)

@@ -12,7 +12,7 @@
 namespace minigametest {
 
 // "x y": the middle of the object's visual box in window pixels.
-inline std::string At(cObject* object)
+inline std::string MiddleAt(cObject* object)
 {
     const float* box = object->GetBoundingBox();
     const float middle[3] = {(box[0] + box[3]) / 2, (box[1] + box[4]) / 2, 0};
@@ -46,7 +46,7 @@ inline std::string Clicks(cObject* object, float t, int n = 1, float gap = 0.25f
 {
     std::string text;
     for (int i = 0; i < n; ++i)
-        text += "click " + std::to_string(t + gap * float(i)) + " " + At(object) + "\n";
+        text += "click " + std::to_string(t + gap * float(i)) + " " + MiddleAt(object) + "\n";
     return text;
 }
 

@@ -15,12 +15,6 @@ namespace {
 
 using namespace minigametest;
 
-std::string At(cObject* o)
-{
-    const matrix& w = o->GetTransform().GetWorld();
-    return std::to_string(int(std::lround(w.m[3][0]))) + " " + std::to_string(int(std::lround(768 - w.m[3][1])));
-}
-
 class Connectors : public PuzzleTest<cConnectorsGame> {
 protected:
     Connectors() : PuzzleTest("connectors") {}

@@ -15,17 +15,6 @@ namespace {
 
 using namespace minigametest;
 
-std::string Px(float x, float y)
-{
-    return std::to_string(int(std::lround(x))) + " " + std::to_string(int(std::lround(768 - y)));
-}
-
-std::string At(cObject* o)
-{
-    const matrix& w = o->GetTransform().GetWorld();
-    return Px(w.m[3][0], w.m[3][1]);
-}
-
 matrix Turned(const matrix& m, int steps)
 {
     matrix out = m;

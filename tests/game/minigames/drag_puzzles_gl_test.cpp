@@ -33,17 +33,6 @@ bool Ink(int r, int g, int b)
     return r < 60 && g < 60 && b < 60;
 }
 
-// The puzzles' shared frame.
-bool FrameBrass(int r, int g, int b)
-{
-    return r > 150 && g > 100 && b < 110 && r > b + 60;
-}
-
-bool Red(int r, int g, int b)
-{
-    return r > 150 && g < 80 && b < 80;
-}
-
 // Won by its own victory from its close-up, and the room shows it.
 bool WonThere(const InEngineRoom& run, size_t pictures)
 {

@@ -14,11 +14,6 @@ namespace {
 
 using namespace minigametest;
 
-std::string Px(float x, float y)
-{
-    return std::to_string(int(std::lround(x))) + " " + std::to_string(int(std::lround(768 - y)));
-}
-
 class Fan : public PuzzleTest<cFanGame> {
 protected:
     Fan() : PuzzleTest("fan") {}

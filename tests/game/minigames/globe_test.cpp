@@ -33,11 +33,6 @@ std::string Drag(float t, int x, int y, int dx, int dy)
            "\n";
 }
 
-float Alpha(cObject* object)
-{
-    return object->GetTransform().GetLocalColor().a;
-}
-
 // The sample's globe, made and shown at the start its solution was written for.
 class Globe : public ::testing::Test {
 protected:

@@ -15,17 +15,6 @@ namespace {
 using namespace minigametest;
 
 // An object's world translation in window pixels, "x y".
-std::string At(cObject* o, float dx = 0)
-{
-    const matrix& w = o->GetTransform().GetWorld();
-    return std::to_string(int(std::lround(w.m[3][0] + dx))) + " " + std::to_string(int(std::lround(768 - w.m[3][1])));
-}
-
-float Alpha(cObject* o)
-{
-    return o->GetTransform().GetLocalColor().a;
-}
-
 class Key : public PuzzleTest<cKeyGame> {
 protected:
     Key() : PuzzleTest("key") {}

@@ -76,7 +76,7 @@ TEST_F(L6Box, TheDisplayShowsTheDigitsLeftAlignedAndTheNamedKeysTypeNothing)
     ASSERT_EQ(game->GetCells().size(), 4u);
     EXPECT_EQ(Display(), "    ");
     bool heldDown = false;
-    rig.Play(game, Events("press 0.5 " + At(Key("p")) + "\nrelease 0.9 " + At(Key("p")) + "\n" + Typed("o85", 1.2f)),
+    rig.Play(game, Events("press 0.5 " + MiddleAt(Key("p")) + "\nrelease 0.9 " + MiddleAt(Key("p")) + "\n" + Typed("o85", 1.2f)),
              2.2f, [&](float t) {
                  if (t > 0.6f && t < 0.8f)
                      heldDown = !Key("p")->IsVisible() && game->GetPressed() == Key("p");

@@ -16,11 +16,6 @@ namespace {
 
 using namespace minigametest;
 
-std::string Px(float x, float y)
-{
-    return std::to_string(int(std::lround(x))) + " " + std::to_string(int(std::lround(768 - y)));
-}
-
 class Lock : public PuzzleTest<cLockGame> {
 protected:
     Lock() : PuzzleTest("lock") {}

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -14,6 +15,7 @@
 
 #include "engine/core/cXmlDocument.h"
 #include "engine/forms/cForm.h"
+#include "engine/scene/cObject.h"
 #include "game/core/cGameServices.h"
 #include "game/core/cLocationInterface.h"
 #include "game/scenario/cCommand.h"
@@ -24,6 +26,25 @@
 namespace minigametest {
 
 using kit::PuzzleRig;
+
+// "x y": a world point's window pixel (y downwards on the 768-row window).
+inline std::string Px(float x, float y)
+{
+    return std::to_string(int(std::lround(x))) + " " + std::to_string(int(std::lround(768 - y)));
+}
+
+// "x y": the window pixel of an object's origin, dx units to its right.
+inline std::string At(cObject* o, float dx = 0)
+{
+    const matrix& w = o->GetTransform().GetWorld();
+    return Px(w.m[3][0] + dx, w.m[3][1]);
+}
+
+// The alpha of an object's own colour.
+inline float Alpha(cObject* o)
+{
+    return o->GetTransform().GetLocalColor().a;
+}
 
 // The events of an inline solution input.
 inline std::vector<kit::PuzzleEvent> Events(const std::string& text)

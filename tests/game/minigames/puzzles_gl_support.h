@@ -20,6 +20,16 @@ namespace minigametest {
 
 using platform::gpu::Image;
 
+// The puzzles' shared brass frame, and a plain red.
+inline bool FrameBrass(int r, int g, int b)
+{
+    return r > 150 && g > 100 && b < 110 && r > b + 60;
+}
+inline bool Red(int r, int g, int b)
+{
+    return r > 150 && g < 80 && b < 80;
+}
+
 // Pixels of the window rectangle [x0, x1) x [y0, y1) (y downwards) that pass.
 inline int Count(const Image& frame, int x0, int y0, int x1, int y1, const std::function<bool(int r, int g, int b)>& test)
 {

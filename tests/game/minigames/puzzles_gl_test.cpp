@@ -18,11 +18,6 @@ namespace {
 using namespace minigametest;
 using platform::gpu::Image;
 
-bool Red(int r, int g, int b)
-{
-    return r > 150 && g < 80 && b < 80;
-}
-
 bool Amber(int r, int g, int b)
 {
     return r > 150 && g > 70 && g < 210 && b < 100;
@@ -36,11 +31,6 @@ bool Emerald(int r, int g, int b)
 bool NightSky(int r, int g, int b)
 {
     return r < 60 && g < 60 && b < 110 && b >= r;
-}
-
-bool Brass(int r, int g, int b)
-{
-    return r > 150 && g > 100 && b < 110 && r > b + 60;
 }
 
 TEST(PuzzlesOnTheWindow, TheStatueIsRaisedFromItsCloseUpAndWon)
@@ -196,7 +186,7 @@ TEST(PuzzlesOnTheWindow, TheWireIsCutThreeTimesAndWon)
     const Image& before = played.Picture(0);
     const Image& after = played.Picture(1);
     // The frame's brass along its left edge, drawn over everything.
-    EXPECT_GT(Count(before, 98, 200, 112, 600, Brass), 3000);
+    EXPECT_GT(Count(before, 98, 200, 112, 600, FrameBrass), 3000);
     // The red wire runs level at y 208 until it is cut; then its halves hang.
     EXPECT_GT(Count(before, 300, 202, 480, 214, Red), 1000);
     EXPECT_LT(Count(after, 300, 202, 480, 214, Red), 100);

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Singletone.h"
 #include "engine/core/cStream.h"
 #include "engine/core/cXmlDocument.h"
 #include "game/core/cLocationInterface.h"
@@ -342,6 +343,9 @@ TEST(ScenarioFile, NestingBeyondTheBoundIsNotRead)
 
 TEST(CommandFactory, TheTableGivesTheNumbersAndTheFirstClassKeepsAName)
 {
+    // The factory is made here, where its complaint can be heard, even when
+    // a test before this one in the program made it already.
+    DeleteAllSingletons();
     kit::LogCatcher log;
     const cCommandFactory::Factory& factory = cCommandFactory::GetInstance()->GetFactory();
     ASSERT_EQ(factory.GetCount(), cCommandFactory::kCommandCount);

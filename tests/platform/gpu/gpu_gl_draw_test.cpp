@@ -2,15 +2,14 @@
 // vertex colours, culling, depth, the texture stages, clip planes, blending.
 
 #include "support/device_states.h"
+#include "gl_colours.h"
 #include "support/gl_device.h"
 #include "support/null_device.h"
 
 using namespace kit;
+using namespace gputest;
 
 namespace {
-
-constexpr uint32_t kRed = 0xFFFF0000u, kGreen = 0xFF00FF00u, kBlue = 0xFF0000FFu;
-constexpr uint32_t kWhite = 0xFFFFFFFFu, kBlack = 0xFF000000u;
 
 using GpuGlDraw = GlFixture;
 

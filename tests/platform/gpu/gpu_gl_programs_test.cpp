@@ -3,14 +3,13 @@
 
 #include <thread>
 
+#include "gl_colours.h"
 #include "support/gl_device.h"
 
 using namespace kit;
+using namespace gputest;
 
 namespace {
-
-constexpr uint32_t kRed = 0xFFFF0000u, kGreen = 0xFF00FF00u, kBlue = 0xFF0000FFu, kWhite = 0xFFFFFFFFu;
-constexpr uint32_t kBlack = 0xFF000000u;
 
 const std::string kVertex = R"(#version 330 core
 in vec3 a_Position;

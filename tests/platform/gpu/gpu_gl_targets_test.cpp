@@ -9,16 +9,15 @@
 #include <filesystem>
 #include <thread>
 
+#include "gl_colours.h"
 #include "support/gl_device.h"
 #include "support/temp_dir.h"
 #include "platform/gpu/Screenshot.h"
 
 using namespace kit;
+using namespace gputest;
 
 namespace {
-
-constexpr uint32_t kRed = 0xFFFF0000u, kGreen = 0xFF00FF00u, kBlue = 0xFF0000FFu;
-constexpr uint32_t kWhite = 0xFFFFFFFFu, kBlack = 0xFF000000u;
 
 using GpuGlTargets = GlFixture;
 
