@@ -75,6 +75,11 @@ function(rqx_test name)
   if(NOT T_TIMEOUT)
     set(T_TIMEOUT 120)
   endif()
+  if(RQX_SANITIZE)
+    # Instrumented code runs two to five times slower: the margin each test
+    # keeps is against its own tree's timeout.
+    math(EXPR T_TIMEOUT "${T_TIMEOUT} * 3")
+  endif()
   add_executable(${name} ${T_SOURCES})
   set_property(GLOBAL APPEND PROPERTY RQX_${T_LABEL}_TEST_PROGRAMS ${name})
   foreach(s ${T_SOURCES})

@@ -212,9 +212,11 @@ bool cConfigManager::Load()
     SetValueLocked("log_directory", m_userFolder);
 
     const std::string path = GetConfigFilePath();
-    if (platform::GetPathKind(path) != platform::PathKind::File)
+    if (platform::GetPathKind(path) == platform::PathKind::Missing)
         return false;
 
+    // Only a regular file opens (a folder or a named pipe in its place is
+    // refused by the open, with its own line).
     cFileStream stream(path, FILE_OPEN_EXISTING, FILE_ACCESS_READ, FILE_SHARE_READ_BIT);
     if (!stream.IsOpen()) {
         LOG_WARNING("Could not read the configuration file %s: defaults kept", path.c_str());

@@ -11,16 +11,24 @@ cFile::cFile(const std::string& path, int mode, int access, int /*share*/)
     int error = 0;
     std::unique_ptr<platform::File> file = platform::File::Open(path, mode, access, error);
     if (!file) {
-        LOG_ERROR("Could not open file: %s error: %x", path.c_str(), unsigned(error));
+        if (error == platform::File::kNotRegularFile)
+            LOG_ERROR("Could not open file: %s is not a regular file (a pipe, socket or device); it is not used",
+                      path.c_str());
+        else
+            LOG_ERROR("Could not open file: %s error: %x", path.c_str(), unsigned(error));
         return;
     }
     m_file = std::move(file);
 }
 
+cFile::cFile(platform::File& open) : m_file(&open, [](platform::File*) {}) {}
+
 cFileStream::cFileStream(const std::string& path, int mode, int access, int share)
     : m_file(path, mode, access, share)
 {
 }
+
+cFileStream::cFileStream(platform::File& open) : m_file(open) {}
 
 uint32_t cFileStream::GetSize()
 {
@@ -85,17 +93,10 @@ bool SaveFileAtomically(const std::string& path, const void* data, uint32_t size
     int error = 0;
     const bool ok = platform::ReplaceFile(
         path,
-        [&](const std::string& temp) {
-            int openError = 0;
-            std::unique_ptr<platform::File> file =
-                platform::File::Open(temp, FILE_CREATE_ALWAYS, FILE_ACCESS_WRITE, openError);
-            if (!file) {
-                LOG_ERROR("Could not open file: %s error: %x", temp.c_str(), unsigned(openError));
-                return false;
-            }
-            const int64_t put = size > 0 ? file->Write(data, size) : 0;
+        [&](platform::File& file) {
+            const int64_t put = size > 0 ? file.Write(data, size) : 0;
             if (put != int64_t(size)) {
-                LOG_ERROR("Could not write file: %s", temp.c_str());
+                LOG_ERROR("Could not write file: %s", path.c_str());
                 return false;
             }
             written = true;
@@ -104,5 +105,7 @@ bool SaveFileAtomically(const std::string& path, const void* data, uint32_t size
         error);
     if (!ok && written)
         LOG_ERROR("Could not replace file: %s error: %x", path.c_str(), unsigned(error));
+    else if (!ok && error != 0)
+        LOG_ERROR("Could not open file: %s (its temporary file) error: %x", path.c_str(), unsigned(error));
     return ok;
 }

@@ -30,6 +30,9 @@ public:
     cFile() = default;
     // Logs "Could not open file: <path> error: <code>" on failure.
     cFile(const std::string& path, int mode, int access, int share);
+    // A file opened elsewhere, not owned: its owner keeps it open while this
+    // handle (and every copy) is in use.
+    explicit cFile(platform::File& open);
 
     bool IsOpen() const { return m_file != nullptr; }
     platform::File* Get() const { return m_file.get(); }
@@ -43,6 +46,9 @@ public:
     // Callers use (3, 2, 2) to read an existing file, (2, 6, 2) to open or
     // create for reading and writing, (3, 6, 2) to read and write an existing file.
     cFileStream(const std::string& path, int mode, int access, int share);
+    // A stream over a file opened elsewhere (see cFile), such as the
+    // temporary file of a safe write.
+    explicit cFileStream(platform::File& open);
 
     bool IsOpen() const { return m_file.IsOpen(); }
 
@@ -66,6 +72,7 @@ private:
 };
 
 // Writes a whole file so that a crash never leaves a half-written one: the
-// bytes go to path + ".tmp", are flushed, and the temporary file is renamed
-// over path. Errors are logged; false leaves any old file as it was.
+// bytes go to a new temporary file beside it (platform::ReplaceFile), are
+// flushed, and the temporary file is renamed over path. Errors are logged;
+// false leaves any old file as it was.
 bool SaveFileAtomically(const std::string& path, const void* data, uint32_t size);

@@ -56,6 +56,12 @@ void cLog::Open()
 
     std::lock_guard<std::recursive_mutex> guard(m_lock);
     CloseStream();
+    // Whatever happens below, kept lines go to the file now or never.
+    m_opened = true;
+    std::vector<std::string> early = std::move(m_early);
+    m_early.clear();
+    const size_t dropped = m_earlyDropped;
+    m_earlyDropped = 0;
     m_shortName = shortName;
     m_logOn = logOn;
     m_hardLog = hardLog;
@@ -94,8 +100,22 @@ void cLog::Open()
     m_stream->SetSize(0);
     const std::string banner = "======== " + m_shortName + " Log: " + TimeText() + " ========\n\n";
     m_stream->Write(banner.data(), static_cast<uint32_t>(banner.size()));
+    WriteEarlyLines(early, dropped);
     if (m_hardLog)
         CloseStream();
+}
+
+void cLog::WriteEarlyLines(const std::vector<std::string>& lines, size_t dropped)
+{
+    if (lines.empty())
+        return;
+    // As they would have been written, had the file been open.
+    std::string text;
+    for (const std::string& line : lines)
+        text += line;
+    if (dropped > 0)
+        text += std::to_string(dropped) + " more messages from before the log opened are not kept\n";
+    m_stream->Write(text.data(), static_cast<uint32_t>(text.size()));
 }
 
 void cLog::Printf(const char* format, ...)
@@ -168,6 +188,15 @@ void cLog::AppendToFile(int lvl, const std::string& text)
 
 void cLog::AppendLocked(int, const std::string& text)
 {
+    if (!m_opened) {
+        if (text.empty())
+            return;
+        if (m_early.size() < kMaxEarlyLines)
+            m_early.push_back(text);
+        else
+            ++m_earlyDropped;
+        return;
+    }
     // A message raised while a line goes to the file (the file layer
     // reporting a failed open) must not try the file again.
     if (!m_logOn || m_writingFile)

@@ -11,11 +11,17 @@
 // mode (the default) it is opened and closed again for every line, so that it
 // is complete even when the process dies. With "log" off, or when the file
 // cannot be opened, messages reach the debugger output only.
+//
+// Messages written before Open (the configuration is read before the log
+// knows its folder) reach the debugger output at once and are kept: Open
+// writes them into the file after its banner (the first kMaxEarlyLines of
+// them, and how many more there were).
 
 #include <ctime>
 #include <functional>
 #include <mutex>
 #include <string>
+#include <vector>
 
 #include "engine/core/Singletone.h"
 #include "platform/system/InstanceLock.h"
@@ -73,6 +79,8 @@ public:
 
     // Longest formatted message; longer ones are cut.
     static constexpr int kMaxMessage = 999;
+    // Messages kept from before Open.
+    static constexpr size_t kMaxEarlyLines = 100;
 
 private:
     void WriteLocked(const std::string& message);
@@ -80,6 +88,7 @@ private:
     void OpenForAppend();
     void CloseStream();
     void DebugLocked(const std::string& text);
+    void WriteEarlyLines(const std::vector<std::string>& lines, size_t dropped);
     std::string TimeText();
 
     std::recursive_mutex m_lock;
@@ -94,6 +103,10 @@ private:
     // Set while a line goes to the file, so a message raised by the file
     // layer itself (a failed open) reaches the debugger output only.
     bool m_writingFile = false;
+    // Open has run; before that, the file forms of the messages are kept.
+    bool m_opened = false;
+    std::vector<std::string> m_early;
+    size_t m_earlyDropped = 0;
     DebugOutput m_debugOutput;
     Clock m_clock;
 };

@@ -25,8 +25,9 @@ void PopDirectory();
 
 // Lists what a pattern finds: a folder path followed by a name that may hold
 // "*" and "?" (matched without regard to ASCII case; "*.*" also matches names
-// without a dot), or the path of one file or folder. Folders go to directories
-// by name, everything else to files as a cFilePath of the bare name. "." and
+// without a dot), or the path of one file or folder (a path naming anything
+// else, such as a named pipe, finds nothing). Folders go to directories by
+// name, everything else to files as a cFilePath of the bare name. "." and
 // ".." are left out. Both lists come in name order (ASCII case ignored, then
 // bytes), so the same tree gives the same result everywhere. Nothing is
 // appended when nothing matches.

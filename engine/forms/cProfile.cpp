@@ -68,9 +68,33 @@ void cProfile::Reload()
     Load();
 }
 
+bool cProfile::MayWrite(const std::string& path)
+{
+    if (!m_unavailable)
+        return true;
+    if (!m_refusalLogged) {
+        m_refusalLogged = true;
+        LOG_ERROR("Profile file %s could not be read, so it is not written over: this run's progress of the "
+                  "profile is not saved",
+                  path.c_str());
+    }
+    return false;
+}
+
+void cProfile::SetUnavailable(const std::string& path, const char* why)
+{
+    LOG_ERROR("Profile file %s exists but %s: the profile is unavailable (its saved game is not used, and the file "
+              "is kept as it is)",
+              path.c_str(), why);
+    m_unavailable = true;
+    m_refusalLogged = false;
+}
+
 bool cProfile::BuildRecord(std::string& path, cMemoryStream& record)
 {
     GetFilePath(path);
+    if (!MayWrite(path))
+        return false;
     WriteData(record);
     if (record.HasFailed()) {
         LOG_ERROR("Profile file %s not written: the record could not be built; the old file is kept", path.c_str());
@@ -110,11 +134,23 @@ bool cProfile::Load()
     std::string path;
     GetFilePath(path);
     cProfileWriter::FinishPending(path);
-    if (platform::GetPathKind(path) != platform::PathKind::File)
+    const platform::PathKind kind = platform::GetPathKind(path);
+    if (kind == platform::PathKind::Missing) {
+        // Nothing to keep: the next save makes the file.
+        m_unavailable = false;
         return false;
+    }
+    if (kind != platform::PathKind::File) {
+        SetUnavailable(path, "is not a regular file");
+        return false;
+    }
     cFileStream file(path, FILE_OPEN_EXISTING, FILE_ACCESS_READ, FILE_SHARE_READ_BIT);
-    if (!file.IsOpen())
+    if (!file.IsOpen()) {
+        SetUnavailable(path, "cannot be opened for reading");
         return false;
+    }
+    // Readable: whatever it holds, it is this profile's file to write.
+    m_unavailable = false;
     if (file.GetSize() > kMaxProfileFileBytes) {
         LOG_ERROR("Profile file %s is far too large for a profile; it is not used", path.c_str());
         return false;
@@ -122,7 +158,7 @@ bool cProfile::Load()
     // The whole file in memory: the record's reader sees exactly its bytes.
     cMemoryStream record(file);
     if (record.GetSize() != file.GetSize()) {
-        LOG_ERROR("Profile file %s could not be read whole; it is not used", path.c_str());
+        SetUnavailable(path, "could not be read whole");
         return false;
     }
     ReadData(record);

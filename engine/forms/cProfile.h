@@ -37,7 +37,12 @@ public:
     // finish marks the stream failed, and nothing reaches the file.
     virtual void WriteData(cStream& stream);
     // Reads the profile file when it exists (after its pending write); true
-    // when it was read. A missing file leaves the record as it is.
+    // when it was read. A missing file leaves the record as it is. A file
+    // that exists but cannot be read (no permission, not a regular file, a
+    // read error) leaves the record as it is too and makes the profile
+    // unavailable until a later Load reads it or finds it gone: the file is
+    // never written over meanwhile, so the player's saved game survives
+    // whatever this run does (logged).
     virtual bool Load();
     // Reads the record; the base reads nothing. The stream holds the whole
     // file; a reader must not trust counts beyond the bytes left.
@@ -51,6 +56,10 @@ public:
     // then this one's file is read. Nothing happens when it is current already.
     void MakeCurrent();
 
+    // The profile's file exists but could not be read at the last Load:
+    // Save and SaveLater write nothing (logged once).
+    bool IsUnavailable() const { return m_unavailable; }
+
     const std::u16string& GetName() const { return m_name; }
     void SetName(const std::u16string& name) { m_name = name; }
 
@@ -63,8 +72,13 @@ private:
     // The file path and the record in memory; false (logged) when the record
     // could not be built.
     bool BuildRecord(std::string& path, cMemoryStream& record);
+    // False (logged the first time) while the profile is unavailable.
+    bool MayWrite(const std::string& path);
+    void SetUnavailable(const std::string& path, const char* why);
 
     std::u16string m_name;
+    bool m_unavailable = false;
+    bool m_refusalLogged = false;
 };
 
 // The bytes of the profile file name of a name ("65.profile" for "A").

@@ -90,13 +90,22 @@ void cProfileManager::Load()
         return;
     }
     const std::string path = GetListPath();
-    if (platform::GetPathKind(path) != platform::PathKind::File)
+    const platform::PathKind kind = platform::GetPathKind(path);
+    m_listUnreadable = false;
+    if (kind == platform::PathKind::Missing)
         return; // First run: nothing to read.
     cMemoryStream bytes;
     {
+        // Only a regular file opens (anything else is refused by the open).
         cFileStream file(path, FILE_OPEN_EXISTING, FILE_ACCESS_READ, FILE_SHARE_READ_BIT);
-        if (!file.IsOpen())
+        if (kind != platform::PathKind::File || !file.IsOpen()) {
+            LOG_ERROR("%s exists but cannot be read: no profiles are loaded, and the list is not written over "
+                      "(a profile file is taken up again when its name is typed)",
+                      path.c_str());
+            m_listUnreadable = true;
+            m_refusalLogged = false;
             return;
+        }
         if (file.GetSize() > kMaxListFileBytes) {
             LOG_ERROR("%s is far too large for a profile list; it is left as it is", path.c_str());
             return;
@@ -163,6 +172,15 @@ void cProfileManager::Load()
 
 bool cProfileManager::Save()
 {
+    const std::string path = GetListPath();
+    if (m_listUnreadable) {
+        if (!m_refusalLogged) {
+            m_refusalLogged = true;
+            LOG_ERROR("%s could not be read, so it is not written over: the profile list's changes are not saved",
+                      path.c_str());
+        }
+        return false;
+    }
     cMemoryStream bytes;
     WriteUInt32(bytes, kMagic);
     WriteUInt32(bytes, m_version);
@@ -170,7 +188,6 @@ bool cProfileManager::Save()
     for (const auto& [name, profile] : m_profiles)
         WriteWString(bytes, name);
     WriteWString(bytes, GetCurrentProfileName());
-    const std::string path = GetListPath();
     if (!WriteProfileFileSafely(path, bytes)) {
         LOG_ERROR("%s not written; the old list is kept", path.c_str());
         return false;
@@ -190,10 +207,16 @@ bool cProfileManager::CreateProfile(const std::u16string& name)
     if (!profile)
         return false;
     m_profiles.emplace(name, profile);
-    // A file of that name left from an earlier profile must not become this one's record.
+    // A file of that name that the list does not name (a list that was
+    // damaged or could not be read forgot it) is that player's saved game:
+    // the new profile takes it up rather than deleting it.
     std::string path;
     profile->GetFilePath(path);
-    DeleteProfileFile(path);
+    cProfileWriter::FinishPending(path);
+    if (platform::GetPathKind(path) != platform::PathKind::Missing)
+        LOG_WARNING("Profile \"%s\" is new to the list, but its file %s exists: it is kept and taken up as the "
+                    "profile's saved game",
+                    Printable(name).c_str(), path.c_str());
     Save();
     return true;
 }
@@ -225,16 +248,21 @@ bool cProfileManager::RenameProfile(const std::u16string& oldName, const std::u1
     // The file moves whole: no write of either name may still land.
     cProfileWriter::FinishPending(oldPath);
     cProfileWriter::FinishPending(newPath);
-    if (platform::GetPathKind(oldPath) == platform::PathKind::File) {
-        if (RenameFile(oldPath, newPath) != 0) {
-            LOG_ERROR("Profile \"%s\" not renamed: its file %s could not be moved", Printable(oldName).c_str(),
-                      oldPath.c_str());
-            profile->SetName(oldName);
-            return false;
-        }
-    } else {
-        // No record yet: a stale file under the new name must not become it.
-        DeleteProfileFile(newPath);
+    // A file under the new name belongs to no listed profile (the name is not
+    // in the list): another player's saved game the list forgot. Moving onto
+    // it would destroy it, and the renamed profile must not take it up.
+    if (platform::GetPathKind(newPath) != platform::PathKind::Missing) {
+        LOG_WARNING("Profile \"%s\" not renamed: the file %s of the new name exists, though the list does not "
+                    "name it; it is kept",
+                    Printable(oldName).c_str(), newPath.c_str());
+        profile->SetName(oldName);
+        return false;
+    }
+    if (platform::GetPathKind(oldPath) != platform::PathKind::Missing && RenameFile(oldPath, newPath) != 0) {
+        LOG_ERROR("Profile \"%s\" not renamed: its file %s could not be moved", Printable(oldName).c_str(),
+                  oldPath.c_str());
+        profile->SetName(oldName);
+        return false;
     }
     m_profiles.erase(oldName);
     m_profiles.emplace(newName, profile);

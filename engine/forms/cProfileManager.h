@@ -43,6 +43,9 @@ public:
     void Init(ProfileCreator creator, uint32_t version);
 
     // Reads "profiles.data". A missing file or a wrong magic changes nothing.
+    // A file that exists but cannot be read (no permission, not a regular
+    // file) loads no profiles and is never written over by this run (Save
+    // refuses, logged), so no name it holds is lost.
     // Another version deletes "profiles.data" and every ".profile" file of
     // the folder. The right version replaces the list with the stored names
     // and makes the stored current profile current (reading its file). A
@@ -54,14 +57,17 @@ public:
     bool Save();
 
     // False when the name exists, or when its file name would be too long
-    // (logged); otherwise a new profile (not selected), a stale file of that
-    // name removed.
+    // (logged); otherwise a new profile (not selected). A file of that name
+    // that the list did not name is never deleted: the profile takes it up as
+    // its saved game (logged), so a player whose name a damaged list lost
+    // gets the game back by typing the name.
     bool CreateProfile(const std::u16string& name);
     // False when unknown; otherwise makes it current (saving the previous one).
     bool SelectProfile(const std::u16string& name);
     // False when the old name is unknown, the new one exists, the new file
-    // name would be too long, or the profile file cannot be moved (logged;
-    // nothing changes then). A current profile stays current.
+    // name would be too long, a file of the new name exists (one the list
+    // does not name: it is kept), or the profile file cannot be moved
+    // (logged; nothing changes then). A current profile stays current.
     bool RenameProfile(const std::u16string& oldName, const std::u16string& newName);
     // False when unknown; otherwise removes the profile and its file.
     bool DeleteProfile(const std::u16string& name);
@@ -93,4 +99,8 @@ private:
     std::map<std::u16string, cProfile*> m_profiles;
     uint32_t m_version = 0;
     bool m_initialized = false;
+    // "profiles.data" exists but could not be read at the last Load: Save
+    // writes nothing (logged once).
+    bool m_listUnreadable = false;
+    bool m_refusalLogged = false;
 };

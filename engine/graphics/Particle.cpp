@@ -101,7 +101,7 @@ void ParticleAxes::Turn(float angle, float scale, vector3& right, vector3& up) c
     Turn(s, c, scale, right, up);
 }
 
-void Particle::Init(const ParticleSystemData& d, const matrix& emitter, const vector3& move)
+void Particle::Init(const ParticleSystemData& d, const matrix& emitter, const vector3& move, bool exactSpeed)
 {
     m_description = &d;
     m_orientation = emitter;
@@ -149,7 +149,8 @@ void Particle::Init(const ParticleSystemData& d, const matrix& emitter, const ve
     const float sizeRandom = drawn[6];
     m_size = d.sizeBase * (1.0f + d.sizeVariation * sizeRandom);
 
-    const float speedRandom = drawn[7];
+    // Drawn even for an exact speed: the draws keep their order.
+    const float speedRandom = exactSpeed ? 0.0f : drawn[7];
     m_speed = d.speedBase * 10.0f * (1.0f + d.speedVariation * speedRandom);
     m_velocity = direction * m_speed;
 

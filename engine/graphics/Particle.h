@@ -171,8 +171,10 @@ public:
     // Birth at the emitter matrix M, with the emitter's move m since the last
     // burst. Draws, in this order, one random value each for: the lifetime,
     // the spread along the burst (kept for the offset), the angle, the spin,
-    // the polar angle, the azimuth, the size and the speed.
-    void Init(const ParticleSystemData& description, const matrix& emitter, const vector3& move);
+    // the polar angle, the azimuth, the size and the speed (an exact speed is
+    // the description's base without its variation, the draw made all the same).
+    void Init(const ParticleSystemData& description, const matrix& emitter, const vector3& move,
+              bool exactSpeed = false);
 
     // 0..1: growing over the grow time after birth, 1 in the middle of the
     // life, shrinking over the shrink time before death.

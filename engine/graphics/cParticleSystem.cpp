@@ -609,7 +609,7 @@ void cParticleSystem::Emit()
         const vector3 move = position - vector3(m_previousEmitter(3, 0), m_previousEmitter(3, 1), m_previousEmitter(3, 2));
         for (int32_t i = 0; i < burst && m_depthKeys.size() < kMaxParticles; ++i) {
             Particle born;
-            born.Init(d, m_emitter, move);
+            born.Init(d, m_emitter, move, m_exactSpeed);
             AddParticle(born);
         }
         m_previousEmitter = m_emitter;
@@ -637,12 +637,12 @@ void cParticleSystem::Emit()
         vector3 hit;
         vector3 offset;
         if (m_shape->IntersectRay(ray, hit))
-            offset = way * RandomRange(0.0f, Vec3Length(hit));
+            offset = way * (m_randomPosition ? RandomRange(0.0f, Vec3Length(hit)) : Vec3Length(hit));
         matrix at;
         const vector3 where = position + offset;
         MatrixTranslation(at, where);
         Particle born;
-        born.Init(d, at, vector3());
+        born.Init(d, at, vector3(), m_exactSpeed);
         AddParticle(born);
     }
 }

@@ -94,6 +94,14 @@ public:
     // owned; null for the emitter's position). Set before playing.
     void SetShape(cModelController* shape) { m_shape = shape; }
     cModelController* GetShape() const { return m_shape; }
+    // Every particle flies at exactly the description's speed, without its
+    // variation; off (as made) the speeds vary as the description says.
+    void SetExactSpeed(bool exact) { m_exactSpeed = exact; }
+    bool IsExactSpeed() const { return m_exactSpeed; }
+    // With a shape, a particle is born anywhere between the shape's middle
+    // and its outline (as made), or, cleared, on the outline itself.
+    void SetRandomPosition(bool random) { m_randomPosition = random; }
+    bool IsRandomPosition() const { return m_randomPosition; }
 
     const ParticleSystemData* GetDescription() const { return m_description; }
     // The live particles in draw order, as the last update left them:
@@ -201,6 +209,8 @@ private:
     std::map<std::string, Clip> m_clips;
     bool m_active = false;
     bool m_loop = false;
+    bool m_exactSpeed = false;
+    bool m_randomPosition = true;
     cResourceHandle<cTextureResource> m_texture;
     bool m_previousEmitterKnown = false;
     const ParticleSystemData* m_description = nullptr;

@@ -1,6 +1,8 @@
 #include "engine/graphics/cTextureResource.h"
 
 #include <condition_variable>
+#include <mutex>
+#include <set>
 
 #include "engine/core/cLog.h"
 #include "engine/core/cStream.h"
@@ -53,13 +55,50 @@ void cTextureResource::SetTexture(cTexture* texture)
 
 // ---- Plain pictures
 
+namespace {
+
+// Every decode thread that has not been joined yet, so that the exit pass
+// can join them all before the services go (FinishAllDecodes). The lock is
+// taken after a texture's own lock, never before it, and is held while a
+// decode is joined (a decode never takes it).
+class cUnjoinedDecode {
+public:
+    // Waits until the decode is done, then joins its thread.
+    virtual void WaitAndJoin() = 0;
+
+protected:
+    ~cUnjoinedDecode() = default;
+};
+
+std::mutex g_decodesLock;
+std::set<cUnjoinedDecode*>& Decodes()
+{
+    static std::set<cUnjoinedDecode*>* decodes = new std::set<cUnjoinedDecode*>();
+    return *decodes;
+}
+
+} // namespace
+
 // Decodes one picture (the CPU's work only: no device is touched here, so
 // the device may come and go meanwhile). Wait returns once Run is done, so
 // the picture is only read after it was written.
-class cResourceTexture::cDecodeThread : public cThread {
+class cResourceTexture::cDecodeThread : public cThread, public cUnjoinedDecode {
 public:
-    cDecodeThread(cResourceTexture& owner, cMemoryStream&& data) : m_owner(owner), m_data(std::move(data)) {}
-    ~cDecodeThread() override { StopAndJoin(); }
+    cDecodeThread(cResourceTexture& owner, cMemoryStream&& data) : m_owner(owner), m_data(std::move(data))
+    {
+        std::lock_guard<std::mutex> guard(g_decodesLock);
+        Decodes().insert(this);
+    }
+    ~cDecodeThread() override
+    {
+        {
+            // Once out of the list, FinishAllDecodes no longer joins it; if
+            // it did already, the join below finds nothing left to do.
+            std::lock_guard<std::mutex> guard(g_decodesLock);
+            Decodes().erase(this);
+        }
+        StopAndJoin();
+    }
 
     void Run() override
     {
@@ -75,6 +114,16 @@ public:
         m_decoded = error == platform::gpu::ImageError::None;
         m_done = true;
         m_wake.notify_all();
+    }
+
+    void WaitAndJoin() override
+    {
+        {
+            std::unique_lock<std::mutex> guard(m_lock);
+            m_wake.wait(guard, [this] { return m_done; });
+        }
+        // Done: the stop asked for here can no longer keep Run from running.
+        StopAndJoin();
     }
 
     // Waits for the decode; true with the picture when it could be decoded.
@@ -152,6 +201,22 @@ bool cResourceTexture::IsDecodePending()
 {
     std::lock_guard<std::mutex> guard(m_decodeLock);
     return m_decode != nullptr;
+}
+
+void cResourceTexture::FinishAllDecodes()
+{
+    // A decode started meanwhile (none should: loaders are done by now)
+    // joins itself later, with its texture.
+    std::lock_guard<std::mutex> guard(g_decodesLock);
+    for (cUnjoinedDecode* decode : Decodes())
+        decode->WaitAndJoin();
+    Decodes().clear();
+}
+
+size_t cResourceTexture::GetUnjoinedDecodeCount()
+{
+    std::lock_guard<std::mutex> guard(g_decodesLock);
+    return Decodes().size();
 }
 
 void cResourceTexture::FinishDecodeLocked()

@@ -68,6 +68,14 @@ public:
     // True while a decode started by Load has not been waited for.
     bool IsDecodePending();
 
+    // Waits for every decode still running and joins its thread; the exit
+    // pass calls it before the services are deleted. The pictures stay
+    // with their textures, which make them into textures when asked, as
+    // before.
+    static void FinishAllDecodes();
+    // Decode threads not joined yet (tests).
+    static size_t GetUnjoinedDecodeCount();
+
 private:
     class cDecodeThread;
     // Makes the texture of the worker's picture; m_decodeLock held.

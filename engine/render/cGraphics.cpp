@@ -32,6 +32,11 @@ matrix g_viewProjection;
 matrix g_worldViewProjection;
 uint32_t g_triangles = 0;
 Viewport g_gameViewport;
+// A copy of the game viewport for other threads (a text built on a loader
+// thread takes the viewport as its area): the main thread sets the device's
+// viewport at any time, so only this copy is read there.
+std::mutex g_sharedViewportLock;
+Viewport g_sharedViewport;
 bool g_stageInUse[kMaxTextureStages] = {true};
 
 // The device's own surfaces; loader threads read the depth-stencil's
@@ -429,6 +434,10 @@ void cGraphics::UpdateGameViewport()
         }
     }
     g_gameViewport = vp;
+    {
+        std::lock_guard<std::mutex> guard(g_sharedViewportLock);
+        g_sharedViewport = vp;
+    }
     if (m_device)
         m_device->SetViewport(vp);
 }
@@ -441,8 +450,16 @@ const Viewport& cGraphics::GetGameViewport()
 void cGraphics::GetViewportBounds(float box[6])
 {
     Viewport vp;
-    if (Device* device = GetDevice())
-        vp = device->GetViewport();
+    if (Device* device = GetDevice()) {
+        if (device->IsDeviceThread()) {
+            vp = device->GetViewport();
+        } else {
+            // The device's live state belongs to the main thread: another
+            // thread gets the viewport every camera sets.
+            std::lock_guard<std::mutex> guard(g_sharedViewportLock);
+            vp = g_sharedViewport;
+        }
+    }
     box[0] = static_cast<float>(vp.x);
     box[1] = static_cast<float>(vp.y);
     box[2] = vp.minZ;

@@ -141,6 +141,9 @@ public:
     // units) of the box x0, y0, z0, x1, y1, z1; enable false switches them off.
     static void SetClipBox(bool enable, const float box[6]);
     // The device viewport as a box: (X, Y, MinZ) to (X + Width, Y + Height, MaxZ).
+    // On any other thread than the device's (a loader building texts), the
+    // game viewport that cameras set instead: the device's state is never
+    // read there.
     static void GetViewportBounds(float box[6]);
     // True when the device works (not lost).
     static bool IsDeviceReady();

@@ -245,9 +245,9 @@ bool cResourceManager::WritePackFile(const std::string& rootName, const std::str
     int error = 0;
     const bool ok = platform::ReplaceFile(
         path,
-        [&](const std::string& temp) {
-            cFileStream file(temp, FILE_CREATE_ALWAYS, FILE_ACCESS_READ | FILE_ACCESS_WRITE, FILE_SHARE_READ_BIT);
-            return file.IsOpen() && root->Write(&file, mode);
+        [&](platform::File& temp) {
+            cFileStream file(temp);
+            return root->Write(&file, mode);
         },
         error);
     if (!ok)

@@ -95,9 +95,9 @@ public:
     // root is not mounted, a resource's data cannot be read, out takes fewer
     // bytes than written, or the pack would pass 4 GiB.
     bool WritePack(const std::string& rootName, cStream* out, int mode);
-    // The same into a file: written to path + ".tmp", flushed, and renamed
-    // over path, so a failure never leaves a half-written pack under that
-    // name. False (logged) on any failure; the old file then stays as it was.
+    // The same into a file: written to a new temporary file beside it,
+    // flushed, and renamed over path (platform::ReplaceFile), so a failure
+    // never leaves a half-written pack under that name. False (logged) on any failure; the old file then stays as it was.
     bool WritePackFile(const std::string& rootName, const std::string& path, int mode);
 
     // -1 for null, and -1 when the registry of all resources is empty (nothing

@@ -14,8 +14,10 @@
 #include "engine/math/Random.h"
 #include "engine/graphics/GraphicsResourceKinds.h"
 #include "engine/graphics/cGraphicsText.h"
+#include "engine/graphics/cTextureResource.h"
 #include "engine/render/cGraphics.h"
 #include "engine/resources/cResourceManager.h"
+#include "engine/gui/WidgetSupport.h"
 #include "engine/gui/WidgetTypes.h"
 #include "engine/scene/cCameraObject.h"
 #include "engine/scene/cSceneManager.h"
@@ -25,6 +27,7 @@
 #include "game/app/cGame.h"
 #include "game/app/cLoadingForm.h"
 #include "game/screens/cGameScreenFactory.h"
+#include "game/core/MainThreadServices.h"
 #include "game/core/cGameProgress.h"
 #include "game/core/cLocationInterface.h"
 #include "game/location/cLocationLoader.h"
@@ -147,6 +150,9 @@ int GameMain(const cAppParams* params)
     //     registry of scenario commands, made here before any location is
     //     loaded on another thread.
     RegisterGameObjectTypes();
+    // A form shown or hidden by a location's first step (on its loader
+    // thread) plays its sound on the main thread.
+    SetWidgetSoundPlayer(&mainthread::PlayWidgetSound);
     RegisterMiniGames();
     cCommandFactory::GetInstance();
     // The maker of the comics and movies that locations prepare.
@@ -208,6 +214,9 @@ int GameMain(const cAppParams* params)
         loader.Wait();
         DeleteCurrentLocation();
     } // 22. The game object goes.
+    // Pictures still decoding on threads of their own (glyph pages no text
+    // asked for) are waited for and joined before any service goes.
+    cResourceTexture::FinishAllDecodes();
 
     // 23. The configuration file.
     config->Save();

@@ -168,27 +168,41 @@ void cGame::Render()
 
 namespace {
 
-// The whole content of a file, or "" when it cannot be read. The start file
-// is optional: its absence is worth a note, any other failure a warning.
-std::string ReadWholeFile(const std::string& path)
+// The longest location name: a location is a scene named after its files,
+// and no file name is longer.
+constexpr size_t kMaxLocationNameBytes = 255;
+
+// The start file's text up to its first zero byte, or "" when it cannot be
+// read or holds no name. Only as much is read as a name can be: the file may
+// be anything, of any size. Its absence is worth a note, any other failure a
+// warning.
+std::string ReadStartFile(const std::string& path)
 {
     // Only read: a start file that may not be written is still a start file.
+    // A folder or a named pipe is refused by the open.
     int error = 0;
     std::unique_ptr<platform::File> file =
         platform::File::Open(path, platform::File::OpenExisting, platform::File::ReadAccess, error);
     if (!file) {
         if (error == ENOENT)
             LOG_INFO("No \"%s\": the game starts in the first location", path.c_str());
+        else if (error == platform::File::kNotRegularFile)
+            LOG_WARNING("\"%s\" is not a regular file: the game starts in the first location", path.c_str());
         else
             LOG_WARNING("\"%s\" cannot be read (error %d): the game starts in the first location", path.c_str(),
                         error);
         return {};
     }
-    const int64_t size = file->Size();
-    std::string text(size_t(std::max<int64_t>(size, 0)), '\0');
-    const int64_t read = text.empty() ? 0 : file->Read(text.data(), text.size());
+    std::string text(kMaxLocationNameBytes + 1, '\0');
+    const int64_t read = file->Read(text.data(), text.size());
     text.resize(size_t(std::max<int64_t>(read, 0)));
-    return text;
+    const size_t end = text.find('\0');
+    if (end == std::string::npos && text.size() > kMaxLocationNameBytes) {
+        LOG_WARNING("\"%s\" holds more than a location name (%zu bytes at most): the game starts in the first location",
+                    path.c_str(), kMaxLocationNameBytes);
+        return {};
+    }
+    return text.substr(0, end);
 }
 
 bool IsLocationScene(const std::string& name)
@@ -200,6 +214,18 @@ bool IsLocationScene(const std::string& name)
     return ResourceRegistry<cSceneResource>::Find(name) != nullptr;
 }
 
+// Whether a location of that name can be built. Without any scene at all
+// (no resources, or roots that hold none) nothing can be told apart, and
+// every name is taken as it is.
+bool IsKnownLocation(const std::string& name)
+{
+    if (!cResourceManager::IsCreated())
+        return true;
+    cResourceManager* resources = cResourceManager::GetInstance();
+    std::lock_guard<std::recursive_mutex> guard(resources->GetLock());
+    return ResourceRegistry<cSceneResource>::Get().empty() || IsLocationScene(name);
+}
+
 } // namespace
 
 std::string cGame::ChooseStartLocation(cGameProgress* progress, const std::string& startupFile)
@@ -207,9 +233,15 @@ std::string cGame::ChooseStartLocation(cGameProgress* progress, const std::strin
     if (progress && progress->restartRequested)
         progress->Reset();
     std::string name = progress ? progress->currentLocation : std::string();
+    // A saved location that is not in the game (a damaged save, a location
+    // the game no longer has) would start the game on a black screen and be
+    // saved again: the game starts as a new one would.
+    if (!name.empty() && !IsKnownLocation(name)) {
+        LOG_ERROR("The saved location \"%s\" does not exist: the game starts where a new game starts", name.c_str());
+        name.clear();
+    }
     if (name.empty()) {
-        const std::string text = ReadWholeFile(startupFile);
-        name = text.substr(0, text.find('\0'));
+        name = ReadStartFile(startupFile);
         if (!name.empty() && !IsLocationScene(name))
             LOG_ERROR("\"%s\" names the location \"%s\", which does not exist", startupFile.c_str(), name.c_str());
     }

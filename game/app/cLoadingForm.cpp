@@ -10,6 +10,7 @@
 #include "engine/forms/cMainMenuForm.h"
 #include "engine/forms/cMessageBoxes.h"
 #include "engine/forms/cOptionsForm.h"
+#include "engine/forms/cYesNoBox.h"
 #include "engine/gui/WidgetSupport.h"
 #include "engine/scene/cSceneManager.h"
 #include "engine/scene/cSceneResource.h"
@@ -238,6 +239,7 @@ void cLoadingForm::HandOver()
 void cLoadingForm::InstallQuitConfirmation(cObject*)
 {
     m_loadingDone = true;
+    LOG_INFO("%s", "Loading done: closing the window now asks before quitting");
     cWin32Application::GetInstance()->SetCloseHandler(
         cWin32Application::Handler(new cFunctionDelegate<bool>(&cLoadingForm::ConfirmQuit)));
 }
@@ -253,6 +255,15 @@ void cLoadingForm::CloseWhileLoading(bool)
 
 void cLoadingForm::ConfirmQuit(bool)
 {
+    // A Yes/No box without its scene (its resources missing or damaged)
+    // shows nothing and can never be answered: closing the window then
+    // simply quits, or nothing but a kill would end the program.
+    cYesNoBox* box = cMessageBoxes::GetYesNoBox();
+    if (!box || !box->GetParent() || !box->FindByPath("window_profile_small/yes")) {
+        LOG_WARNING("%s", "The quit question cannot be shown (the Yes/No box has no scene): the game quits");
+        QuitGame(nullptr);
+        return;
+    }
     cTextManager* texts = cTextManager::GetInstance();
     cMessageBoxes::ShowYesNo(texts->GetText("exit_title"), texts->GetText("quit_game"),
                              ObjectHandler(&cLoadingForm::QuitGame), cObjectHandler());

@@ -45,7 +45,8 @@ public:
     void InstallQuitConfirmation(cObject* effect);
     // Window-close handler while loading: the program ends without a question.
     void CloseWhileLoading(bool quit);
-    // Window-close handler afterwards: asks "exit_title" / "quit_game".
+    // Window-close handler afterwards: asks "exit_title" / "quit_game"; when
+    // the Yes/No box cannot be shown (no scene), quits at once.
     static void ConfirmQuit(bool quit);
     static void QuitGame(cObject* sender);
     // "on_click" of the main menu's "main_menu_back/text_profile_select": the

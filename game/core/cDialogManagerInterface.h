@@ -19,4 +19,7 @@ public:
     virtual void ChangeDialog(const std::string& /*name*/, const std::string& /*replacement*/) {}
     // Hides the speakers at once and forgets them (a location change).
     virtual void HideSpeakers() {}
+    // The lines not shown yet, and a conversation kept for the next showing,
+    // are dropped: the player leaves the location they belong to.
+    virtual void EndConversation() {}
 };

@@ -86,9 +86,12 @@ public:
     virtual bool HasCollectFlights() { return false; }
 
     // ---- The hidden-object word list and its pages ----
-    virtual void AddIspyPage(const std::string& /*name*/) {}
+    // A page is loaded once and lives while one of the owners that asked for
+    // it (each scenario command that names it) still holds it: a location
+    // deleted after its successor has asked for the same page leaves it.
+    virtual void AddIspyPage(const std::string& /*name*/, const void* /*owner*/ = nullptr) {}
     virtual void SelectIspyPage(const std::string& /*name*/) {}
-    virtual void RemoveIspyPage(const std::string& /*name*/) {}
+    virtual void RemoveIspyPage(const std::string& /*name*/, const void* /*owner*/ = nullptr) {}
     // out becomes the children of the page named like the progress's
     // search list when there is one; otherwise it is left as it is.
     virtual void GetIspyPageChildren(const std::vector<cObject*>*& /*out*/) {}

@@ -266,8 +266,14 @@ void cGameProgress::WriteData(cStream& s)
 
 void cGameProgress::ReadData(cStream& s)
 {
-    if (s.GetSize() == 0)
+    if (s.GetSize() == 0) {
+        // Every save writes the whole record: an empty file was cut or made
+        // elsewhere, and the game starts afresh.
+        std::string path;
+        GetFilePath(path);
+        LOG_WARNING("Saved progress %s is empty; it is not used and the game starts afresh", path.c_str());
         return;
+    }
     // Read aside and taken over only when the whole file read well.
     cGameProgressFields fields;
     ProgressReader reader(s);
@@ -342,18 +348,19 @@ cMemoryStream* cGameProgress::RewindScenario(const std::string& location)
     return &it->second.scenario;
 }
 
-bool cGameProgress::RestoreObjects(const std::string& location, const std::vector<cObject*>& objects)
+bool cGameProgress::RestoreObjects(const std::string& location, const std::vector<cObject*>& objects,
+                                   std::string* missing)
 {
     auto it = locationRecords.find(location);
     if (it == locationRecords.end())
         return false;
     for (cObject* object : objects)
-        if (!object || !RestoreObjectState(it->second.objects, object))
+        if (!object || !RestoreObjectState(it->second.objects, object, missing))
             return false;
     return true;
 }
 
-bool cGameProgress::RestoreObjectState(const cObjectState& parent, cObject* object)
+bool cGameProgress::RestoreObjectState(const cObjectState& parent, cObject* object, std::string* missing)
 {
     const cObjectState* state = nullptr;
     for (const cObjectState& child : parent.children)
@@ -361,8 +368,11 @@ bool cGameProgress::RestoreObjectState(const cObjectState& parent, cObject* obje
             state = &child;
             break;
         }
-    if (!state)
+    if (!state) {
+        if (missing)
+            *missing = object->GetName();
         return false;
+    }
     object->GetProperties().SetEnabled(state->enabled);
     // Just shown exactly when it turns from hidden to visible.
     object->SetVisible(state->visible);
@@ -372,7 +382,7 @@ bool cGameProgress::RestoreObjectState(const cObjectState& parent, cObject* obje
         object->GetAnimationControl().Play(state->animation);
     const cHierarchy& children = object->GetHierarchy();
     for (size_t i = 0; i < children.GetChildCount(); ++i)
-        if (!RestoreObjectState(*state, children.GetChild(i)))
+        if (!RestoreObjectState(*state, children.GetChild(i), missing))
             return false;
     return true;
 }

@@ -118,11 +118,13 @@ public:
     }
 
     // False without a record; otherwise each object in order is restored
-    // from the record's states, stopping at the first that has none.
-    bool RestoreObjects(const std::string& location, const std::vector<cObject*>& objects);
+    // from the record's states, stopping at the first that has none (whose
+    // name goes to missing, when given).
+    bool RestoreObjects(const std::string& location, const std::vector<cObject*>& objects,
+                        std::string* missing = nullptr);
     // Applies the state named like the object among the parent's children to
     // the object and its subtree; false when one of them has no state.
-    static bool RestoreObjectState(const cObjectState& parent, cObject* object);
+    static bool RestoreObjectState(const cObjectState& parent, cObject* object, std::string* missing = nullptr);
 
     // The record's emptied scenario stream (the record made when absent).
     cMemoryStream& BeginScenarioSave(const std::string& location);

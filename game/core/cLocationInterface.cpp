@@ -3,9 +3,9 @@
 #include "engine/core/Singletone.h"
 #include "engine/forms/cForm.h"
 #include "engine/forms/cMessageBoxes.h"
-#include "engine/gui/cCursorManager.h"
 #include "engine/scene/cSceneManager.h"
 #include "game/core/cGameProgress.h"
+#include "game/core/MainThreadServices.h"
 #include "game/core/cGameServices.h"
 
 cLocationRef cLocationInterface::sCurrent;
@@ -137,8 +137,7 @@ void cLocationInterface::PanelSolveAim(const std::string& name)
 
 void cLocationInterface::LeaveLocationForMap()
 {
-    if (cSoundPlayer::HasInstance())
-        cSoundPlayer::GetInstance()->Clear();
+    mainthread::ClearSounds();
     if (cLocationInterface* current = sCurrent.Get())
         current->HideForm();
     cMessageBoxes::HideAll();
@@ -146,8 +145,7 @@ void cLocationInterface::LeaveLocationForMap()
 
 void cLocationInterface::BackToMainMenu(bool withEffect)
 {
-    if (cSoundPlayer::HasInstance())
-        cSoundPlayer::GetInstance()->Clear();
+    mainthread::ClearSounds();
     sHideAtOnce = !withEffect;
     if (cLocationInterface* current = sCurrent.Get())
         current->HideForm();
@@ -158,7 +156,7 @@ void cLocationInterface::BackToMainMenu(bool withEffect)
         menu->GetMotionControl().Play("appear");
         menu->GetAnimationControl().Play("appear");
     }
-    cCursorManager::GetInstance()->Select("cursor");
+    mainthread::SelectCursor("cursor");
 }
 
 void cLocationInterface::OnMainThread(std::function<void()> work)
@@ -173,6 +171,11 @@ void cLocationInterface::OnMainThread(std::function<void()> work)
 void cLocationInterface::SetBuildingThread(bool building)
 {
     t_buildingThread = building;
+}
+
+bool cLocationInterface::IsBuildingThread()
+{
+    return t_buildingThread;
 }
 
 void UseHintInCurrentLocation()

@@ -201,6 +201,7 @@ public:
     static void OnMainThread(std::function<void()> work);
     // Marks the calling thread as one that builds a location.
     static void SetBuildingThread(bool building);
+    static bool IsBuildingThread();
 
 protected:
     static const std::string& NoText();

@@ -5,12 +5,12 @@
 #include "engine/core/StringFunctions.h"
 #include "engine/core/cLog.h"
 #include "engine/core/cXmlNode.h"
-#include "engine/gui/cCursorManager.h"
 #include "engine/input/cInputManager.h"
 #include "engine/resources/cResourceHandle.h"
 #include "engine/resources/cXmlResource.h"
 #include "engine/scene/cSceneManager.h"
 #include "engine/scene/cSceneResource.h"
+#include "game/core/MainThreadServices.h"
 #include "game/core/cGameServices.h"
 
 namespace {
@@ -130,8 +130,8 @@ void cDialogManager::StartDialog(const std::string& group, const std::string& na
         m_pendingName = name;
         return;
     }
-    if (cCursorManager::HasInstance())
-        cCursorManager::GetInstance()->Select("dialog");
+    // A location's first step may start a conversation on its loader thread.
+    mainthread::SelectCursor("dialog");
     auto replaced = m_replacements.find(name);
     const std::string& played = replaced != m_replacements.end() ? replaced->second : name;
     m_remaining.clear();
@@ -289,6 +289,13 @@ void cDialogManager::HideSpeakers()
             HideAtOnce(speaker);
     m_activeSpeakers.clear();
     m_ending = false;
+}
+
+void cDialogManager::EndConversation()
+{
+    m_remaining.clear();
+    m_pendingGroup.clear();
+    m_pendingName.clear();
 }
 
 bool cDialogManager::IsActive()

@@ -51,6 +51,7 @@ public:
     bool IsActive() override;
     void ChangeDialog(const std::string& name, const std::string& replacement) override;
     void HideSpeakers() override;
+    void EndConversation() override;
 
     // The skip button's handler: the remaining lines are dropped and the ending runs.
     void OnSkip();

@@ -21,6 +21,7 @@
 #include "engine/scene/cVisual.h"
 #include "engine/text/cTextManager.h"
 #include "game/core/ItemNames.h"
+#include "game/core/MainThreadServices.h"
 #include "game/core/cGameProgress.h"
 #include "game/core/cGameServices.h"
 #include "game/core/cMiniGameInterface.h"
@@ -114,7 +115,14 @@ cLocationForm::cLocationForm(const std::string& name, cLocationForm* parent)
             sPendingShow = this;
             sHideAtOnce = false;
             panel.RestoreObject(nullptr);
+            cGameProgress* saved = cGameProgress::GetCurrent();
+            const bool wasSaved = saved && saved->locationRecords.count(name);
             if (!RestoreFromProgress()) {
+                // A saved location that cannot come back is no silent restart.
+                if (wasSaved)
+                    LOG_WARNING("Location '%s' starts afresh: the saved inventory, objectives, music and carried "
+                                "objects are cleared with it",
+                                name.c_str());
                 StartFresh();
             } else {
                 cGameProgress* progress = cGameProgress::GetCurrent();
@@ -242,8 +250,11 @@ void cLocationForm::StartFresh()
     // is the current state until its first step chooses another one, so a
     // first step that waits, or passes (an "onshow" before the showing),
     // goes on from it rather than stopping the scenario.
+    // Its name goes with it: a location saved while "startup" is still its
+    // state (a close-up with nothing else) must come back in it.
     auto startup = m_states.find("startup");
     m_currentState = startup != m_states.end() ? startup->second.get() : nullptr;
+    m_currentStateName = m_currentState ? startup->first : std::string();
     m_running = m_currentState ? m_currentState->Step() : nullptr;
     // A command at which "startup" stopped starts again at the next step.
     for (auto& [stateName, root] : m_states)
@@ -617,14 +628,12 @@ void cLocationForm::Show()
         MapForm().SetNextShowIsLoading(false);
     }
     if (progress) {
+        // A close-up opened by a first step of "startup" shows on the loader thread.
         AssignSound(m_music, progress->music);
         if (m_music)
-            cSoundManager::GetInstance()->PlayMusic(m_music);
-        for (const std::string& loop : progress->soundLoops) {
-            cSoundHandle sound(loop);
-            if (sound)
-                cSoundPlayer::GetInstance()->Play(sound, true);
-        }
+            mainthread::PlayMusic(m_music);
+        for (const std::string& loop : progress->soundLoops)
+            mainthread::PlaySound(cSoundHandle(loop), true);
     }
     if (m_running)
         m_running = m_running->Step();
@@ -635,6 +644,9 @@ void cLocationForm::Hide()
     m_justShown = false;
     const bool current = IsCurrent();
     if (current) {
+        // A remark still being said goes with the location: kept, its lines
+        // would wait unseen for clicks in the next one.
+        DialogManager().EndConversation();
         sReplaced = this;
         if (!sHideAtOnce) {
             // The page effect takes the location with it as it turns.
@@ -794,18 +806,59 @@ bool cLocationForm::RestoreFromProgress()
     if (!progress)
         return false;
     const std::string& name = GetName();
-    const std::string stateName = progress->GetLocationStateName(name);
-    // A state the scenario no longer has: the saved state is of no use.
-    if (stateName.empty() || m_states.find(stateName) == m_states.end())
+    const auto record = progress->locationRecords.find(name);
+    // Never saved: a first visit.
+    if (record == progress->locationRecords.end())
         return false;
-    SetScenarioState(stateName);
-    if (!progress->RestoreScenario(name, *m_currentState))
-        return false;
-    if (!progress->RestoreObjects(name, m_objects))
-        return false;
-    for (const cObjectWatch<cLocationForm>& sublocation : m_sublocations)
-        if (cLocationForm* form = sublocation.Get(); form && !form->RestoreFromProgress())
+    const std::string stateName = record->second.stateName;
+    if (stateName.empty()) {
+        // A location that never has a state (its scenario has no "startup")
+        // keeps only its objects; any other one was saved incompletely.
+        if (m_states.count("startup")) {
+            LOG_WARNING("Location '%s': its saved state names no scenario state; the saved state is not used",
+                        name.c_str());
             return false;
+        }
+        m_currentState = nullptr;
+        m_currentStateName.clear();
+        m_running = nullptr;
+    } else {
+        if (m_states.find(stateName) == m_states.end()) {
+            LOG_WARNING("Location '%s': its saved state '%s' is no longer in its scenario; the saved state is not used",
+                        name.c_str(), stateName.c_str());
+            return false;
+        }
+        SetScenarioState(stateName);
+        m_running = nullptr;
+        if (!progress->RestoreScenario(name, *m_currentState)) {
+            LOG_WARNING("Location '%s': its saved scenario position (%u bytes) does not fit the state '%s'; the saved "
+                        "state is not used",
+                        name.c_str(), unsigned(record->second.scenario.GetSize()), stateName.c_str());
+            return false;
+        }
+        if (!m_running) {
+            // The command it waited at is gone from the scenario: the state
+            // goes on from its beginning rather than never again.
+            LOG_WARNING("Location '%s': the command its state '%s' waited at is no longer in its scenario; the state "
+                        "starts again from its beginning",
+                        name.c_str(), stateName.c_str());
+            m_running = m_currentState;
+        }
+    }
+    std::string missing;
+    if (!progress->RestoreObjects(name, m_objects, &missing)) {
+        LOG_WARNING("Location '%s': its scene object '%s' has no saved state; the saved state is not used",
+                    name.c_str(), missing.c_str());
+        return false;
+    }
+    for (const cObjectWatch<cLocationForm>& sublocation : m_sublocations) {
+        cLocationForm* form = sublocation.Get();
+        if (form && !form->RestoreFromProgress()) {
+            LOG_WARNING("Location '%s': its close-up '%s' has no usable saved state; the saved state is not used",
+                        name.c_str(), form->GetName().c_str());
+            return false;
+        }
+    }
     return true;
 }
 
@@ -834,7 +887,7 @@ void cLocationForm::OpenSublocation(cLocationInterface* sublocation)
     if (!form)
         return;
     GamePanel().SetTooltip(std::u16string());
-    cCursorManager::GetInstance()->Select("cursor");
+    mainthread::SelectCursor("cursor");
     m_openSublocation.Reset(form);
     form->Show();
 }

@@ -6,6 +6,7 @@
 
 #include <cstring>
 
+#include "engine/math/Math.h"
 #include "engine/math/cBoundingBox.h"
 #include "engine/render/cCamera.h"
 #include "engine/scene/cCameraObject.h"
@@ -50,6 +51,32 @@ inline void SetWorldXY(cObject* object, float x, float y)
     world.m[3][0] = x;
     world.m[3][1] = y;
     object->GetTransform().SetWorldMatrix(world);
+}
+
+// Within this distance of a turning part's centre the pointer turns
+// nothing: there one pixel sweeps many degrees.
+constexpr float kTurnDeadZone = 24.0f;
+
+// One step of a drag that turns a part (a dial, a pin) about its centre:
+// the part follows the pointer's angle about the centre, so the step gives
+// the angle the pointer swept from last to now, in turns (a whole circle of
+// the pointer is 1), positive clockwise on the screen (x right, y up). It is
+// measured flat, in the screen's plane: the pointer's point lies far in
+// front of the part. A pointer near the centre turns nothing: a step that
+// ends there leaves last where it was (the part catches up once the pointer
+// is out again); a step that starts there only moves last.
+inline float SweptTurns(const vector3& centre, vector3& last, const vector3& now)
+{
+    const vector3 a(last.x - centre.x, last.y - centre.y, 0);
+    const vector3 b(now.x - centre.x, now.y - centre.y, 0);
+    if (Vec3Length(b) < kTurnDeadZone)
+        return 0.0f;
+    last = now;
+    if (Vec3Length(a) < kTurnDeadZone)
+        return 0.0f;
+    const float angle = Vec3AngleBetween(b, a);
+    const float z = a.x * b.y - a.y * b.x;
+    return Sign(-z) * angle / (2.0f * kPi);
 }
 
 // The camera draws only inside the box; nothing without the object.

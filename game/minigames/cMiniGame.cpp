@@ -10,7 +10,9 @@
 #include "engine/render/cGraphics.h"
 #include "engine/scene/cCameraObject.h"
 #include "engine/scene/cSceneManager.h"
+#include "game/core/MainThreadServices.h"
 #include "game/core/cGameServices.h"
+#include "game/core/cLocationInterface.h"
 #include "game/minigames/cSpecialEffect.h"
 #include "platform/input/KeyCodes.h"
 
@@ -80,7 +82,8 @@ void cMiniGame::Show()
     m_victoryCountdown = 0;
     m_skipComplete = false;
     m_victory = false;
-    SetCapture(true);
+    // A "game" in a location's first step shows it on the loader thread.
+    mainthread::SetCapture(this, true);
 
     // The fill clips are made current to be measured and held at their start.
     GetMotionControl().Play(kFill);
@@ -204,7 +207,7 @@ void cMiniGame::ShowNeedCode(const std::string& group)
 {
     DialogManager().StartDialog(group, "need_code");
     SetEnabled(false);
-    SetCapture(false);
+    mainthread::SetCapture(this, false);
 }
 
 cSoundHandle& cMiniGame::GetSoundHandle(const std::string& name)
@@ -222,19 +225,18 @@ float cMiniGame::PlaySound(const std::string& name, bool loop, bool overlap)
     cSoundHandle& sound = GetSoundHandle(name);
     if (!sound)
         return 0.0f;
-    cSoundPlayer* player = cSoundPlayer::GetInstance();
-    if (!overlap && player->IsSoundPlaying(sound))
+    // The sound player is the main thread's: a loader thread (a game shown by
+    // a location's first step) only queues the sound, and plays nothing yet.
+    if (!overlap && !cLocationInterface::IsBuildingThread() && cSoundPlayer::GetInstance()->IsSoundPlaying(sound))
         return 0.0f;
-    player->Play(sound, loop);
+    mainthread::PlaySound(sound, loop);
     cSoundDecoder* decoder = sound->GetDecoder();
     return decoder ? decoder->LengthSeconds() : 0.0f;
 }
 
 void cMiniGame::FadeOutSound(const std::string& name, float seconds)
 {
-    cSoundHandle& sound = GetSoundHandle(name);
-    if (sound)
-        cSoundPlayer::GetInstance()->FadeOutSound(sound, seconds);
+    mainthread::FadeOutSound(GetSoundHandle(name), seconds);
 }
 
 bool cMiniGame::IsSoundPlaying(const std::string& name)

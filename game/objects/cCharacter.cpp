@@ -93,16 +93,15 @@ int cCharacterSet::Pick(const std::vector<int>& weights, std::minstd_rand& rando
         sum += w > 0 ? w : 0;
     if (sum <= 0)
         return -1;
-    // One draw against the running sum: each character's chance is its
-    // weight over the sum.
-    const long long r = std::uniform_int_distribution<long long>(0, sum - 1)(random);
-    long long running = 0;
+    // Each character in turn, with a draw of its own (0 to 32767, as the C
+    // library's generator gives) modulo the sum: the first whose weight the
+    // draw does not exceed is shown; when none is, the first.
     for (size_t i = 0; i < weights.size(); ++i) {
-        running += weights[i] > 0 ? weights[i] : 0;
-        if (r < running)
+        const long long r = (long long)(random() % 32768) % sum;
+        if (r <= weights[i])
             return int(i);
     }
-    return int(weights.size()) - 1;
+    return 0;
 }
 
 void cCharacterSet::Update(float dt)

@@ -46,8 +46,9 @@ public:
 
     // The set of that name among owner's children, made there on first use.
     static cCharacterSet* Find(cObject* owner, const std::string& name);
-    // The index of the character a draw from random picks (each weight drawn
-    // against the running sum of the weights), or -1 when the weights sum to 0.
+    // The index of the character the draws from random pick: in order, the
+    // first whose weight is at least a new draw modulo the sum of the
+    // weights (the first when none is); -1 when the weights sum to 0.
     static int Pick(const std::vector<int>& weights, std::minstd_rand& random);
     const std::vector<cObjectWatch<cCharacter>>& GetCharacters() const { return m_characters; }
 

@@ -94,7 +94,7 @@ void cInventory::SetItem(const std::string& item)
     m_item = item;
     m_fadeTime = -1.0f;
     m_count = 0;
-    m_arrival = kArriveNothing;
+    EndMove();
     m_shown = false;
     if (cObject* count = FindChild("count"))
         count->SetVisible(false);
@@ -157,6 +157,16 @@ void cInventory::Clear()
 {
     m_itemModel.reset();
     m_flights.clear();
+    EndMove();
+}
+
+void cInventory::EndMove()
+{
+    // A slot given a new item or emptied stays where it is put: a slide still
+    // running (a combine's) would carry it to the old target.
+    m_moveTime = -1.0f;
+    m_arrival = kArriveNothing;
+    m_pendingItem.clear();
 }
 
 void cInventory::StartMove(const vector3& target)
@@ -234,20 +244,46 @@ void cInventory::UpdateFlights(float dt)
             particlesDone = !flight.effect->IsActive();
         }
         if (flight.time < 0.0f && particlesDone) {
-            m_shown = true;
-            if (cObject* count = FindChild("count")) {
-                count->SetLayer(kCountLayer);
-                if (m_count > 1)
-                    count->SetProperty("text", IntToString(m_count));
-                count->SetVisible(true);
-                matrix world = count->GetTransform().GetWorld();
-                world.m[3][2] = GetTransform().GetWorld().m[3][2];
-                count->GetTransform().SetWorldMatrix(world);
-            }
+            Landed();
             m_flights.erase(m_flights.begin() + std::ptrdiff_t(i));
             continue;
         }
         ++i;
+    }
+}
+
+void cInventory::Landed()
+{
+    m_shown = true;
+    if (cObject* count = FindChild("count")) {
+        count->SetLayer(kCountLayer);
+        if (m_count > 1)
+            count->SetProperty("text", IntToString(m_count));
+        count->SetVisible(true);
+        matrix world = count->GetTransform().GetWorld();
+        world.m[3][2] = GetTransform().GetWorld().m[3][2];
+        count->GetTransform().SetWorldMatrix(world);
+    }
+}
+
+void cInventory::Land()
+{
+    if (!m_flights.empty()) {
+        m_flights.clear();
+        Landed();
+    }
+    // A move's arrival may start another (a fade-out before emptying).
+    while (m_moveTime >= 0.0f) {
+        m_moveTime = -1.0f;
+        SetWorldPosition(m_moveTarget);
+        const Arrival action = m_arrival;
+        m_arrival = kArriveNothing;
+        Arrive(action);
+    }
+    if (m_fadeTime > 0.0f) {
+        m_fadeTime = -1.0f;
+        const float faded[4] = {0.0f, 1.0f, 1.0f, 1.0f};
+        GetTransform().SetColor(faded);
     }
 }
 

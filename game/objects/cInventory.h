@@ -76,17 +76,22 @@ public:
     void Update(float dt) override;
 
     // Carries that item (nothing for an empty name): count 0, hidden until
-    // items are added, opaque, no fade or arrival pending.
+    // items are added, opaque, no fade, move or arrival pending.
     void SetItem(const std::string& item);
     // Adds number items (removes them when negative). With a flight (and a
     // positive number) a copy of the model flies from start into the slot,
     // carrying effect along; otherwise the item and its count show at once
     // and effect is dropped.
     void AddItems(const matrix& start, bool withFlight, int number, std::unique_ptr<cParticleSystem> effect);
-    // Drops the item model and every flight; the item name and count stay.
+    // Drops the item model, every flight and the move; the item name and
+    // count stay.
     void Clear();
     // Slides to the world point in 0.5 s; ignored while an arrival is pending.
     void StartMove(const vector3& target);
+    // Every flight lands and the move (with what its arrival does) ends at
+    // once: a slot that is not updated (its panel out of sight) would
+    // otherwise keep them under way for ever.
+    void Land();
     // The "count" text from the count (nothing changes at 0 or less).
     void UpdateCountText();
 
@@ -111,6 +116,10 @@ private:
     void ShowCount();
     void SetCountText(const std::string& text);
     void Arrive(Arrival action);
+    // No move running and no arrival pending.
+    void EndMove();
+    // A flight has landed: the item and its count show.
+    void Landed();
     // Empties the slot and raises "drop".
     void Empty();
     void UpdateFlights(float dt);

@@ -95,6 +95,8 @@ void cLight::Update(float dt)
     m_particles->Update(dt);
     if (IsLit() && !m_particles->IsActive()) {
         m_particles->SetShape(GetVisual() ? GetVisual()->GetModelInstance() : nullptr);
+        // The glow sparkles along the highlighted object's outline.
+        m_particles->SetRandomPosition(false);
         m_particles->SetEmitterMatrix(GetTransform().GetWorld());
         m_particles->Play("start");
     } else if (!IsLit() && m_particles->IsActive()) {

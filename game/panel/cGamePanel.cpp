@@ -270,13 +270,15 @@ bool cGamePanel::ProcessInput()
 void cGamePanel::Update(float dt)
 {
     m_objectivesCloseDelay -= dt;
+    UpdateFlights(dt);
     if (m_objectives && m_objectives->IsVisible() && cSceneManager::GetActiveCapture() != this &&
         !IsObjectivesPlaying())
         m_objectives->SetVisible(false);
-    UpdateFlights(dt);
-    m_ispyList.Update(dt);
     cForm::Update(dt);
     StepHintCharge(dt);
+    // After the tree's update: a word whose cross-out ended in it fades from
+    // this frame on.
+    m_ispyList.Update(dt);
 }
 
 void cGamePanel::DrawSelf()

@@ -22,6 +22,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -171,10 +172,10 @@ public:
     static constexpr float kCollectFlightTime = 0.8f;
     cParticleSystem* CreateEffect(const std::string& name, const float position[3], matrix* matrixOut) override;
     void CollectObject(const std::string& name, const matrix& source, cModelController* model) override;
-    bool HasCollectFlights() override { return !m_flights.empty(); }
-    void AddIspyPage(const std::string& name) override;
+    bool HasCollectFlights() override;
+    void AddIspyPage(const std::string& name, const void* owner = nullptr) override;
     void SelectIspyPage(const std::string& name) override;
-    void RemoveIspyPage(const std::string& name) override;
+    void RemoveIspyPage(const std::string& name, const void* owner = nullptr) override;
     void GetIspyPageChildren(const std::vector<cObject*>*& out) override;
     void AddIspyWord(const std::string& name, const std::u16string& text) override;
     void ClearIspyList() override;
@@ -209,6 +210,8 @@ private:
     void BindSlots();
     void ReadEffectsDesc();
     void UpdateFlights(float dt);
+    // While the panel is out of sight: every flight and slot move ends at once.
+    void SettleWhileHidden();
     void BindButtons();
     void CloseObjectives();
     bool IsObjectivesPlaying() const;
@@ -229,6 +232,8 @@ private:
     cObjectWatch<cOptionsForm> m_optionsForm;
     // The word-list pages by name ("": the built-in page "diary/lines_parent").
     std::map<std::string, cObject*> m_ispyPages;
+    // Who holds each loaded page; it goes with the last of them.
+    std::map<std::string, std::set<const void*>> m_ispyPageOwners;
     cIspyList m_ispyList;
     std::map<std::string, cEffectDesc> m_effects;
     std::vector<cEffectFlight> m_flights;

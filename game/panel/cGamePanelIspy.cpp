@@ -156,9 +156,12 @@ void cGamePanel::CollectObject(const std::string& name, const matrix& source, cM
     std::shared_ptr<cParticleSystem> effect(CreateEffect(effectName, start, nullptr));
     if (effect) {
         effect->SetLength(kCollectEffectLength);
-        // A burst over the collected object's own outline.
-        if (!target)
+        // A burst over the collected object's own outline, its particles at
+        // speeds of their own.
+        if (!target) {
             effect->SetShape(model);
+            effect->SetExactSpeed(false);
+        }
         m_flights.emplace_back(start, finish, std::move(effect), kCollectFlightTime, target, 1);
     } else {
         LOG_ERROR("The panel's effect \"%s\" cannot be made: \"%s\" is collected without one", effectName,
@@ -170,11 +173,12 @@ void cGamePanel::CollectObject(const std::string& name, const matrix& source, cM
 
 // ---- Word-list pages ----
 
-void cGamePanel::AddIspyPage(const std::string& name)
+void cGamePanel::AddIspyPage(const std::string& name, const void* owner)
 {
     if (name.empty())
         return;
     std::unique_lock<std::recursive_mutex> guard = LockScene();
+    m_ispyPageOwners[name].insert(owner);
     if (m_ispyPages.count(name))
         return;
     auto* page = new cObject(name, nullptr);
@@ -203,7 +207,7 @@ void cGamePanel::SelectIspyPage(const std::string& name)
     }
 }
 
-void cGamePanel::RemoveIspyPage(const std::string& name)
+void cGamePanel::RemoveIspyPage(const std::string& name, const void* owner)
 {
     if (!Exists())
         return;
@@ -211,6 +215,13 @@ void cGamePanel::RemoveIspyPage(const std::string& name)
     const auto it = m_ispyPages.find(name);
     if (name.empty() || it == m_ispyPages.end())
         return;
+    // Another command still uses the page (the next location's, asking for
+    // it before this one's location went).
+    std::set<const void*>& owners = m_ispyPageOwners[name];
+    owners.erase(owner);
+    if (!owners.empty())
+        return;
+    m_ispyPageOwners.erase(name);
     cObject* page = it->second;
     m_ispyPages.erase(it);
     m_ispyList.ClearFor(page);

@@ -41,6 +41,8 @@ void cGamePanel::StartFlyEffect(const matrix& from, const std::string& name, int
     }
     if (cGameProgress* progress = Progress())
         progress->AddInventoryCount(name, count);
+    // A hidden panel is not updated: the items arrive at once.
+    fly = fly && IsVisible();
     std::unique_ptr<cParticleSystem> effect;
     if (fly) {
         const vector3 position = TranslationOf(from);
@@ -119,13 +121,44 @@ void cGamePanel::ResetForLocation()
 
 bool cGamePanel::IsAnySlotMoving()
 {
+    SettleWhileHidden();
     return std::any_of(m_usedSlots.begin(), m_usedSlots.end(), [](const cInventory* s) { return s->IsMoving(); });
 }
 
 bool cGamePanel::IsAnySlotFlying()
 {
+    SettleWhileHidden();
     return std::any_of(m_usedSlots.begin(), m_usedSlots.end(),
                        [](const cInventory* s) { return !s->GetFlights().empty(); });
+}
+
+bool cGamePanel::HasCollectFlights()
+{
+    SettleWhileHidden();
+    return !m_flights.empty();
+}
+
+void cGamePanel::SettleWhileHidden()
+{
+    // Out of sight the panel and its slots are not updated: what is under
+    // way lands at once, or a "delay" waiting for it would wait for ever.
+    if (IsVisible())
+        return;
+    for (cEffectFlight& flight : m_flights) {
+        // To its end, and once more so that its object (a step behind) follows.
+        flight.Update(flight.duration);
+        flight.Update(0.0f);
+    }
+    m_flights.clear();
+    // A landing slot may empty and let the later ones slide: until all rest.
+    for (bool moving = true; moving;) {
+        moving = false;
+        const std::vector<cInventory*> slots = m_usedSlots;
+        for (cInventory* slot : slots) {
+            moving |= slot->IsMoving();
+            slot->Land();
+        }
+    }
 }
 
 void cGamePanel::CombineItems(const cActionArguments& arguments)

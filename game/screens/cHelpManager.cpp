@@ -5,6 +5,7 @@
 #include "engine/input/cInputManager.h"
 #include "engine/scene/cSceneManager.h"
 #include "engine/scene/cSceneResource.h"
+#include "game/core/MainThreadServices.h"
 #include "game/core/cGameProgress.h"
 #include "game/core/cGameServices.h"
 
@@ -77,7 +78,7 @@ void cHelpManager::ShowHelp(const std::string& anchor, const std::string& key, c
     }
     m_window->SetLayer(100);
     m_window->Show();
-    SetCapture(true);
+    mainthread::SetCapture(this, true);
     m_active = true;
 }
 

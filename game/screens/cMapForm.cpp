@@ -1,11 +1,13 @@
 #include "game/screens/cMapForm.h"
 
 #include <algorithm>
+#include <climits>
 
 #include "engine/core/cLog.h"
 #include "engine/core/cProperty.h"
 #include "engine/scene/cSceneResource.h"
 #include "engine/sound/cSoundManager.h"
+#include "game/core/MainThreadServices.h"
 #include "game/core/cGameProgress.h"
 #include "game/core/cGameServices.h"
 #include "game/core/cLocationInterface.h"
@@ -113,7 +115,8 @@ void cMapForm::Show()
     m_nextShowIsLoading = true;
     m_loadCompleteHandled = false;
     m_announceRevealed = false;
-    cSoundManager::GetInstance()->PlayMusic(m_mapMusic);
+    // The "map" action of a location's first step shows it on the loader thread.
+    mainthread::PlayMusic(m_mapMusic);
     if (cForm* effect = m_mapEffect.Get())
         effect->Show();
     m_appearDelay = kAppearDelay;
@@ -179,6 +182,11 @@ void cMapForm::AddOpenedLocation(int number)
         return;
     if (!progress) {
         LOG_WARNING("Location %d opened on the map without a player", number);
+        return;
+    }
+    // The list holds numbers less one, which the lowest number has not.
+    if (number == INT_MIN) {
+        LOG_WARNING("Location %d cannot be opened on the map", number);
         return;
     }
     std::vector<int32_t>& opened = progress->mapLocations;

@@ -31,31 +31,34 @@ void OnPngError(png_structp png, png_const_charp message)
 
 void OnPngWarning(png_structp, png_const_charp) {}
 
+// libpng's output into an open file.
+void WriteToFile(png_structp png, png_bytep data, png_size_t length)
+{
+    auto* file = static_cast<File*>(png_get_io_ptr(png));
+    if (file->Write(data, length) != int64_t(length))
+        png_error(png, std::strerror(errno));
+}
+
+void FlushNothing(png_structp) {}
+
 // Grey (and alpha) rows, 8 bits a channel, no row filters, sRGB like the
 // simplified writer's files.
-bool WriteGreyPng(const Image& image, bool alpha, const std::string& path, std::string& reason)
+bool WriteGreyPng(const Image& image, bool alpha, File& file, std::string& reason)
 {
     const size_t channels = alpha ? 2 : 1;
     std::vector<uint8_t> row(size_t(image.width) * channels);
-    FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file) {
-        reason = std::strerror(errno);
-        return false;
-    }
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &reason, OnPngError, OnPngWarning);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
     if (!png || !info) {
         png_destroy_write_struct(&png, &info);
-        std::fclose(file);
         reason = "out of memory";
         return false;
     }
     if (setjmp(png_jmpbuf(png))) {
         png_destroy_write_struct(&png, &info);
-        std::fclose(file);
         return false;
     }
-    png_init_io(png, file);
+    png_set_write_fn(png, &file, WriteToFile, FlushNothing);
     png_set_IHDR(png, info, image.width, image.height, 8, alpha ? PNG_COLOR_TYPE_GRAY_ALPHA : PNG_COLOR_TYPE_GRAY,
                  PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_set_sRGB(png, info, PNG_sRGB_INTENT_PERCEPTUAL);
@@ -72,10 +75,6 @@ bool WriteGreyPng(const Image& image, bool alpha, const std::string& path, std::
     }
     png_write_end(png, info);
     png_destroy_write_struct(&png, &info);
-    if (std::fclose(file) != 0) {
-        reason = std::strerror(errno);
-        return false;
-    }
     return true;
 }
 
@@ -108,8 +107,8 @@ bool SavePng(const Image& image, const std::string& path, std::string* error)
     if (grey) {
         int failure = 0;
         std::string reason;
-        const bool ok = ReplaceFile(
-            path, [&](const std::string& temp) { return WriteGreyPng(image, !opaque, temp, reason); }, failure);
+        const bool ok =
+            ReplaceFile(path, [&](File& file) { return WriteGreyPng(image, !opaque, file, reason); }, failure);
         if (!ok && !reason.empty())
             return SetError(error, "cannot write " + path + ": " + reason);
         if (!ok)
@@ -120,10 +119,22 @@ bool SavePng(const Image& image, const std::string& path, std::string* error)
     int failure = 0;
     const bool ok = ReplaceFile(
         path,
-        [&](const std::string& temp) {
-            if (png_image_write_to_file(&png, temp.c_str(), 0, image.pixels.data(), png_int_32(image.width * 4),
-                                        nullptr))
-                return true;
+        [&](File& file) {
+            // Encoded in memory first (the simplified writer knows no other
+            // output than a path, a stdio file or memory), then written.
+            png_alloc_size_t bytes = 0;
+            std::vector<uint8_t> encoded;
+            if (png_image_write_get_memory_size(png, bytes, 0, image.pixels.data(), png_int_32(image.width * 4),
+                                                nullptr)) {
+                encoded.resize(bytes);
+                if (png_image_write_to_memory(&png, encoded.data(), &bytes, 0, image.pixels.data(),
+                                              png_int_32(image.width * 4), nullptr)) {
+                    if (file.Write(encoded.data(), bytes) == int64_t(bytes))
+                        return true;
+                    reason = std::strerror(errno);
+                    return false;
+                }
+            }
             reason = png.message;
             png_image_free(&png);
             return false;

@@ -37,7 +37,9 @@ PathKind GetPathKind(const std::string& path)
     struct stat st;
     if (path.empty() || ::stat(path.c_str(), &st) != 0)
         return PathKind::Missing;
-    return S_ISDIR(st.st_mode) ? PathKind::Folder : PathKind::File;
+    if (S_ISDIR(st.st_mode))
+        return PathKind::Folder;
+    return S_ISREG(st.st_mode) ? PathKind::File : PathKind::Other;
 }
 
 bool ReadFolder(const std::string& path, std::vector<FolderEntry>& entries)

@@ -15,7 +15,10 @@ bool SetWorkingFolder(const std::string& path);
 // Makes one folder (mode 0755 before the umask); its parent must exist.
 bool CreateFolder(const std::string& path);
 
-enum class PathKind { Missing, File, Folder };
+// Other: something that is neither a regular file nor a folder (a named
+// pipe, a socket, a device), which no reader of the program opens: opening
+// a pipe for reading waits for a writer that never comes.
+enum class PathKind { Missing, File, Folder, Other };
 // What path names, following symbolic links.
 PathKind GetPathKind(const std::string& path);
 

@@ -1,10 +1,17 @@
 #include "platform/system/File.h"
 
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
+#include <ctime>
 #include <fcntl.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
+
+#include "platform/system/Directory.h"
 
 namespace platform {
 
@@ -13,7 +20,9 @@ std::unique_ptr<File> File::Open(const std::string& path, int mode, int access, 
     error = 0;
     const bool canRead = (access & ReadAccess) != 0;
     const bool canWrite = (access & WriteAccess) != 0;
-    int flags = O_CLOEXEC;
+    // Non-blocking only for the open itself: a named pipe would otherwise
+    // wait there for its other end.
+    int flags = O_CLOEXEC | O_NONBLOCK;
     if (canWrite)
         flags |= canRead ? O_RDWR : O_WRONLY;
     else
@@ -33,9 +42,20 @@ std::unique_ptr<File> File::Open(const std::string& path, int mode, int access, 
         return nullptr;
     }
     struct stat st;
-    if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+    if (::fstat(fd, &st) != 0) {
+        error = errno;
         ::close(fd);
-        error = EISDIR;
+        return nullptr;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        ::close(fd);
+        error = S_ISDIR(st.st_mode) ? EISDIR : kNotRegularFile;
+        return nullptr;
+    }
+    const int status = ::fcntl(fd, F_GETFL);
+    if (status == -1 || ::fcntl(fd, F_SETFL, status & ~O_NONBLOCK) == -1) {
+        error = errno;
+        ::close(fd);
         return nullptr;
     }
     return std::unique_ptr<File>(new File(fd, canRead, canWrite));
@@ -137,36 +157,127 @@ bool RemoveFile(const std::string& path, int& error)
     return false;
 }
 
-bool ReplaceFile(const std::string& path, const std::function<bool(const std::string& temp)>& write, int& error)
+namespace {
+
+// The longest file name the file systems we run on take.
+constexpr size_t kMaxNameBytes = 255;
+constexpr size_t kRandomChars = 6;
+// How many fresh names are tried before a write gives up: each is taken only
+// when something already has it.
+constexpr int kNameAttempts = 64;
+
+// Six letters or digits from the kernel's generator; when that is not
+// available, from a counter, the process and the clock, which still differ
+// from one call to the next.
+std::string RandomChars()
+{
+    static const char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    constexpr size_t kLetters = sizeof kAlphabet - 1;
+    uint64_t bytes[kRandomChars];
+    if (::getrandom(bytes, sizeof bytes, GRND_NONBLOCK) != ssize_t(sizeof bytes)) {
+        static std::atomic<uint64_t> counter{0};
+        timespec now{};
+        ::clock_gettime(CLOCK_MONOTONIC, &now);
+        uint64_t mixed = (counter.fetch_add(1) + 1) * 0x9E3779B97F4A7C15ull ^ uint64_t(::getpid()) << 32 ^
+                         uint64_t(now.tv_nsec) ^ uint64_t(now.tv_sec) << 30;
+        for (uint64_t& b : bytes) {
+            mixed ^= mixed >> 31;
+            mixed *= 0xBF58476D1CE4E5B9ull;
+            b = mixed;
+        }
+    }
+    std::string out(kRandomChars, 'A');
+    for (size_t i = 0; i < kRandomChars; ++i)
+        out[i] = kAlphabet[bytes[i] % kLetters];
+    return out;
+}
+
+// The temporary files of a target start with its name, cut so that the
+// whole name stays within the limit, and ".tmp".
+std::string TemporaryStem(const std::string& name)
+{
+    const size_t room = kMaxNameBytes - 4 - kRandomChars;
+    return name.substr(0, std::min(name.size(), room)) + ".tmp";
+}
+
+bool IsTemporaryFileOf(const std::string& fileName, const std::string& name)
+{
+    const std::string stem = TemporaryStem(name);
+    if (fileName == stem)
+        return true; // the one fixed name earlier builds used
+    if (fileName.size() != stem.size() + kRandomChars || fileName.compare(0, stem.size(), stem) != 0)
+        return false;
+    for (size_t i = stem.size(); i < fileName.size(); ++i) {
+        const char c = fileName[i];
+        if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+bool ReplaceFile(const std::string& path, const std::function<bool(File& temp)>& write, int& error)
 {
     error = 0;
-    const std::string temp = path + ".tmp";
+    const size_t slash = path.find_last_of('/');
+    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    const std::string prefix = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+    if (name.empty() || name == "." || name == "..") {
+        error = EISDIR;
+        return false;
+    }
+    const std::string stem = prefix + TemporaryStem(name);
+
+    // A name nothing has yet: O_EXCL refuses an existing file, and a symbolic
+    // link (even a dangling one) counts as existing, so nothing placed at the
+    // name in advance can redirect the bytes.
+    std::string temp;
+    int fd = -1;
+    for (int attempt = 0; attempt < kNameAttempts && fd < 0; ++attempt) {
+        temp = stem + RandomChars();
+        do {
+            fd = ::open(temp.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        } while (fd < 0 && errno == EINTR);
+        if (fd < 0 && errno != EEXIST) {
+            error = errno;
+            return false;
+        }
+    }
+    if (fd < 0) {
+        error = EEXIST;
+        return false;
+    }
     int ignored = 0;
-    if (!write(temp)) {
-        RemoveFile(temp, ignored);
-        return false;
+    {
+        File file(fd, true, true);
+        if (!write(file)) {
+            RemoveFile(temp, ignored);
+            return false;
+        }
+        // Its bytes reach the disk before the name moves.
+        if (!file.Sync()) {
+            error = errno;
+            RemoveFile(temp, ignored);
+            return false;
+        }
     }
-    // Whatever wrote it, its bytes reach the disk before the name moves.
-    const int fd = ::open(temp.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0 || ::fsync(fd) != 0) {
-        error = errno;
-        if (fd >= 0)
-            ::close(fd);
-        RemoveFile(temp, ignored);
-        return false;
-    }
-    ::close(fd);
     if (RenamePath(temp, path, error) != 0) {
         RemoveFile(temp, ignored);
         return false;
     }
-    const size_t slash = path.find_last_of('/');
-    const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+    const std::string folder = prefix.empty() ? "." : prefix.size() == 1 ? "/" : prefix.substr(0, prefix.size() - 1);
     const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dir >= 0) {
         ::fsync(dir);  // best effort: the file itself is complete either way
         ::close(dir);
     }
+    // What a write cut short by a crash left behind (unlink never follows a link).
+    std::vector<FolderEntry> entries;
+    if (ReadFolder(folder, entries))
+        for (const FolderEntry& entry : entries)
+            if (!entry.isFolder && IsTemporaryFileOf(entry.name, name))
+                ::unlink((prefix + entry.name).c_str());
     return true;
 }
 

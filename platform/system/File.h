@@ -9,6 +9,9 @@
 
 namespace platform {
 
+class File;
+bool ReplaceFile(const std::string& path, const std::function<bool(File& temp)>& write, int& error);
+
 class File {
 public:
     // How to open, by whether the file exists.
@@ -21,8 +24,14 @@ public:
     // Access bits.
     enum Access { Execute = 1, ReadAccess = 2, WriteAccess = 4 };
 
-    // Opens path; null on failure, with errno in error. Sharing is not
-    // restricted on this system. Descriptors are close-on-exec.
+    // error of Open when path names neither a regular file nor a folder.
+    static constexpr int kNotRegularFile = -2;
+
+    // Opens path; null on failure, with errno in error. Only regular files
+    // open: a folder gives EISDIR, anything else (a named pipe, a socket, a
+    // device) kNotRegularFile. The open itself never waits, so a named pipe
+    // without a writer cannot hold the caller. Sharing is not restricted on
+    // this system. Descriptors are close-on-exec.
     static std::unique_ptr<File> Open(const std::string& path, int mode, int access, int& error);
 
     ~File();
@@ -51,6 +60,7 @@ public:
 
 private:
     File(int fd, bool canRead, bool canWrite);
+    friend bool ReplaceFile(const std::string&, const std::function<bool(File&)>&, int&);
 
     int m_fd;
     bool m_canRead;
@@ -64,13 +74,20 @@ bool RemoveFile(const std::string& path, int& error);
 int RenamePath(const std::string& from, const std::string& to, int& error);
 
 // Replaces the file at path in one step, so that a crash never leaves a
-// half-written one: write fills the temporary file path + ".tmp" (it is given
-// that path, writes it its own way and says whether it succeeded); the
-// temporary file is then pushed to the disk, renamed over path, and the
-// folder synced so the rename lasts. On any failure the temporary file is
-// removed and an old file at path stays as it was; error is the errno of the
-// step that failed (0 when write itself failed). The one way this program
-// writes the files it keeps (configuration, packs, screenshots).
-bool ReplaceFile(const std::string& path, const std::function<bool(const std::string& temp)>& write, int& error);
+// half-written one, nor neither file: write fills a new temporary file in the
+// same folder (open for reading and writing, empty; it writes it its own way and says
+// whether it succeeded), which is then pushed to the disk, renamed over path,
+// and the folder synced so the rename lasts. The temporary file is made
+// exclusively under a fresh name (path's name, cut when it is long, then
+// ".tmp" and six random letters or digits): never an existing file and never
+// through a symbolic link, so nothing planted beside path is written. A
+// symbolic link at path itself is replaced by the new file; what it pointed
+// to is left alone. On any failure the temporary file is removed and an old
+// file at path stays as it was; error is the errno of the step that failed
+// (0 when write itself failed). After a success, temporary files of path
+// left by an earlier run that ended half-way are removed; so one path is
+// never replaced from two threads at once. The one way this program writes
+// the files it keeps (configuration, profiles, packs, screenshots).
+bool ReplaceFile(const std::string& path, const std::function<bool(File& temp)>& write, int& error);
 
 }

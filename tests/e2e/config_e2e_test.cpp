@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <regex>
@@ -100,7 +101,23 @@ TEST_F(ProgramConfig, ACorruptFileIsReportedAndReplacedByAGoodOne)
     RunOnce("run");
     EXPECT_NE(Output("run").find("Warning: The configuration file"), std::string::npos) << Output("run");
     EXPECT_TRUE(fs::exists(LogFile())) << "the defaults hold: \"log\" stays on";
+    // Read before the log opened, the warning still reaches the log file.
+    EXPECT_NE(ReadText(LogFile()).find("Warning: The configuration file"), std::string::npos) << ReadText(LogFile());
     SavedIds(ReadText(ConfigFile()));
+}
+
+TEST_F(ProgramConfig, NamedPipesInPlaceOfItsFilesNeverHoldTheProgram)
+{
+    // Nothing ever writes into these pipes: a plain open of any of them for
+    // reading would wait for ever.
+    fs::create_directories(UserFolder());
+    for (const fs::path& pipe : {ConfigFile(), UserFolder() / "profiles.data"})
+        ASSERT_EQ(mkfifo(pipe.c_str(), 0644), 0) << pipe;
+    RunOnce("run");
+    const std::string log = ReadText(LogFile());
+    EXPECT_NE(log.find(ConfigFile().string() + " is not a regular file"), std::string::npos) << log;
+    EXPECT_NE(log.find("profiles.data exists but cannot be read"), std::string::npos) << log;
+    EXPECT_TRUE(fs::is_fifo(UserFolder() / "profiles.data")) << "the list is never written over";
 }
 
 TEST_F(ProgramConfig, ASecondInstanceSavesTheConfigurationToo)

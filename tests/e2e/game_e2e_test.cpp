@@ -16,6 +16,7 @@
 #include <stdlib.h>
 
 #include <algorithm>
+#include <chrono>
 #include <functional>
 #include <map>
 #include <memory>
@@ -120,6 +121,26 @@ protected:
         ASSERT_TRUE(WIFEXITED(status)) << Output(name);
         EXPECT_EQ(WEXITSTATUS(status), 0) << Output(name);
     }
+
+    // A click with the pointer resting over the place before, during and
+    // after it (the program reads its input once a frame), then the pointer
+    // (drawn by the program) out of the way of the pixels the tests read.
+    static void ClickAt(const PlayerRun& run, int x, int y);
+    // Waits until the window's frame satisfies the test (a bound guards
+    // against a hang), calling meanwhile every tenth look; the last frame
+    // seen is kept in frame and written out as e2e_<what>.png, or
+    // e2e_<what>_missing.png when the test never passes.
+    bool WaitFor(const PlayerRun& run, const std::string& name, const std::string& what,
+                 const std::function<bool(const platform::gpu::Image&)>& seen, platform::gpu::Image& frame,
+                 const std::function<void()>& meanwhile = {});
+    // The window's close button, the quit question in its box and Yes
+    // clicked (again, when a busy machine lost the click), then the program
+    // ends with 0.
+    void QuitWithYes(const PlayerRun& run, const std::string& name);
+    // From the publisher's logo to the workshop, location1, with its panel:
+    // a new player types the name Kim and goes through the story's opening;
+    // a returning one goes from Start through the map.
+    void LogosToLocation1(const PlayerRun& run, const std::string& name, bool newPlayer);
 
     std::unique_ptr<Display, DisplayCloser> m_display;
 
@@ -284,6 +305,189 @@ bool Near(uint32_t a, uint32_t b, int tolerance)
     return true;
 }
 
+uint32_t At(const Image& f, int x, int y)
+{
+    return f.At(uint32_t(x), uint32_t(y));
+}
+
+// What the window shows, where the scenes put things. A dialog box over
+// the main menu: its brass frame reaches left of the menu's window (at
+// (279, 380)).
+bool BoxShows(const Image& f)
+{
+    const uint32_t p = At(f, 279, 380);
+    return ((p >> 16) & 0xFF) > 150 && ((p >> 16) & 0xFF) > (p & 0xFF) + 60;
+}
+
+// The main menu without a box: its Start button is green left of its label.
+bool MenuShows(const Image& f)
+{
+    const uint32_t p = At(f, 430, 323);
+    return ((p >> 8) & 0xFF) > ((p >> 16) & 0xFF) + 30 && !BoxShows(f);
+}
+
+// The map: the walnut frame and the diary's parchment.
+bool MapShows(const Image& f)
+{
+    return Near(At(f, 40, 384), 0xFF5A2A14, 24) && Near(At(f, 750, 300), 0xFFE2D5AD, 24);
+}
+
+// Dark ink on the diary's right page (its text, below the title).
+int DiaryInk(const Image& f)
+{
+    int ink = 0;
+    for (int y = 150; y < 600; y += 2)
+        for (int x = 560; x < 940; x += 2)
+            ink += ((At(f, x, y) >> 16) & 0xFF) < 0x90;
+    return ink;
+}
+
+// The workshop's wall and the panel's hint button and objectives.
+bool WorkshopShows(const Image& f)
+{
+    return Near(At(f, 40, 384), 0xFF604429, 24) && Near(At(f, 178, 680), 0xFFF2C041, 30) &&
+           Near(At(f, 924, 677), 0xFF2A5F34, 24);
+}
+
+// The diary's title page, before any room is written in: its inked frame.
+bool TitleShows(const Image& f)
+{
+    return Near(At(f, 84, 400), 0xFF4A3018, 30);
+}
+
+// The bench drawer shut: its front's brass handle at (430, 555).
+bool DrawerShut(const Image& f)
+{
+    return Near(At(f, 430, 555), 0xFFC8A040, 30);
+}
+
+// An item's brass in the panel's first slot, round (282, 706) (the slot
+// itself is dark).
+bool ItemInFirstSlot(const Image& f)
+{
+    int brass = 0;
+    for (int y = 680; y < 732; ++y)
+        for (int x = 256; x < 308; ++x) {
+            const uint32_t p = At(f, x, y);
+            const int r = int((p >> 16) & 0xFF), b = int(p & 0xFF);
+            brass += r > 0x90 && r > b + 0x40;
+        }
+    return brass > 40;
+}
+
+void GameProgram::ClickAt(const PlayerRun& run, int x, int y)
+{
+    RunCommand({"xdotool", "mousemove", "--window", run.id, std::to_string(x), std::to_string(y), "sleep", "0.4",
+                "mousedown", "1", "sleep", "0.4", "mouseup", "1", "sleep", "0.4", "mousemove", "--window", run.id,
+                "1000", "20"});
+}
+
+bool GameProgram::WaitFor(const PlayerRun& run, const std::string& name, const std::string& what,
+                          const std::function<bool(const Image&)>& seen, Image& frame,
+                          const std::function<void()>& meanwhile)
+{
+    for (int attempt = 0; attempt < 600; ++attempt) {
+        frame = Grab(run.display, run.window);
+        if (frame.width && seen(frame)) {
+            contentgen::WritePicture((run.shots / ("e2e_" + what + ".png")).string(), frame);
+            return true;
+        }
+        if (meanwhile && attempt % 10 == 9)
+            meanwhile();
+        Nap();
+    }
+    if (frame.width)
+        contentgen::WritePicture((run.shots / ("e2e_" + what + "_missing.png")).string(), frame);
+    ADD_FAILURE() << "no " << what << " on the window (" << frame.width << " pixels wide)\n" << Output(name);
+    return false;
+}
+
+void GameProgram::LogosToLocation1(const PlayerRun& run, const std::string& name, bool newPlayer)
+{
+    Image frame;
+    auto click = [&](int x, int y) { ClickAt(run, x, y); };
+    // The publisher's logo in the middle of the black screen.
+    ASSERT_TRUE(WaitFor(run, name, name + "_logo", [](const Image& f) { return !Near(At(f, 512, 384), 0xFF000000, 16); },
+                        frame));
+    // Clicks skip the logos until the loading screen's clock face shows
+    // (its paper at (572, 297)).
+    ASSERT_TRUE(WaitFor(run, name, name + "_loading", [](const Image& f) { return Near(At(f, 572, 297), 0xFFF4E8C8, 30); },
+                        frame, [&] { click(512, 384); }));
+    if (newPlayer) {
+        // The main menu asks a first-time player's name in its box.
+        ASSERT_TRUE(WaitFor(run, name, name + "_name_prompt", BoxShows, frame));
+        RunCommand({"xdotool", "windowfocus", "--sync", run.id});
+        // The program reads the keys once a frame, and frames are slow on a
+        // busy machine without a graphics card: keys pressed within one frame
+        // come out in key order, and one pressed twice counts once. So the
+        // letters come well apart, and none twice in a row.
+        RunCommand({"xdotool", "type", "--delay", "700", "Kim"});
+        RunCommand({"xdotool", "key", "Return"});
+    }
+    ASSERT_TRUE(WaitFor(run, name, name + "_main_menu", MenuShows, frame));
+    click(512, 323);
+    // The menu turns away. On a busy machine a click can go unseen (a box
+    // still closing over the menu): Start again once the menu has stood
+    // still for a while (not sooner: a second start would be refused).
+    const auto clicked = std::chrono::steady_clock::now();
+    EXPECT_TRUE(WaitFor(run, name, name + "_after_start", [](const Image& f) {
+        const uint32_t p = At(f, 430, 323);
+        return ((p >> 8) & 0xFF) <= ((p >> 16) & 0xFF) + 10;
+    }, frame, [&] {
+        if (MenuShows(frame) && std::chrono::steady_clock::now() - clicked > std::chrono::seconds(8))
+            click(512, 323);
+    }));
+    EXPECT_EQ(Output(name).find("Error"), std::string::npos) << Output(name);
+    if (newPlayer) {
+        // The map in its loading mode over the story's opening, open on the
+        // diary's title page (no location opened yet). Close, once lit, leads to
+        // the intro comics: the house under its night sky, the clock's face
+        // and the workbench at dusk, side by side once clicked through.
+        ASSERT_TRUE(WaitFor(run, name, name + "_map_intro", MapShows, frame));
+        EXPECT_TRUE(TitleShows(frame)) << "no location is opened yet: the diary's title page";
+        auto comicsShows = [](const Image& f) {
+            return Near(At(f, 80, 230), 0xFF131C47, 24) && Near(At(f, 480, 280), 0xFFF3E7C7, 24) &&
+                   Near(At(f, 900, 230), 0xFFD59769, 24);
+        };
+        ASSERT_TRUE(WaitFor(run, name, name + "_comics_intro", comicsShows, frame, [&] {
+            if (MapShows(frame))
+                click(752, 672);
+            else
+                click(512, 384);
+        }));
+        // The last click closes it; the map opens the workshop: its diary
+        // page is written.
+        ASSERT_TRUE(WaitFor(run, name, name + "_map_location1",
+                            [](const Image& f) { return MapShows(f) && !TitleShows(f) && DiaryInk(f) > 200; }, frame,
+                            [&] { click(512, 384); }));
+    }
+    // Close: location1, the workshop, where its scene puts the room's wall,
+    // with the panel in front of it (the hint button's gold, the
+    // objectives' green).
+    ASSERT_TRUE(WaitFor(run, name, name + "_location1", WorkshopShows, frame, [&] {
+        if (MapShows(frame))
+            click(752, 672);
+    }));
+}
+
+void GameProgram::QuitWithYes(const PlayerRun& run, const std::string& name)
+{
+    // The quit question in its box; its Yes button at (416, 468).
+    SendClose(run.display, run.window);
+    Image frame;
+    ASSERT_TRUE(WaitFor(run, name, name + "_quit_question", BoxShows, frame));
+    RunCommand({"xdotool", "sleep", "0.5"});
+    int status = 0;
+    bool ended = false;
+    for (int tries = 0; tries < 3 && !ended; ++tries) {
+        ClickAt(run, 416, 468);
+        ended = Wait(run.pid, status, 20);
+    }
+    ASSERT_TRUE(ended) << "Yes did not quit";
+    ASSERT_TRUE(WIFEXITED(status)) << Output(name);
+    EXPECT_EQ(WEXITSTATUS(status), 0) << Output(name);
+}
+
 // A player's first game on the real program, driven only by real X input:
 // the publisher's logo, both logos clicked away, the loading screen, the
 // main menu asking a first-time player's name, "Kim" typed, Start (the menu
@@ -298,132 +502,57 @@ TEST_F(GameProgram, ANewPlayerFromTheLogosThroughTheIntroToLocation1AndAQuitAnsw
     StartPlayerRun("start", run);
     if (IsSkipped() || HasFatalFailure())
         return;
-    const auto& [display, pid, window, id, shots] = run;
-    // A click with the pointer resting over the place before, during and
-    // after it (the program reads its input once a frame), then the pointer
-    // (drawn by the program) out of the way of the pixels the test reads.
-    auto click = [&](int x, int y) {
-        RunCommand({"xdotool", "mousemove", "--window", id, std::to_string(x), std::to_string(y), "sleep", "0.4",
-                 "mousedown", "1", "sleep", "0.4", "mouseup", "1", "sleep", "0.4", "mousemove", "--window", id,
-                 "1000", "20"});
-    };
-    // Waits until the frame satisfies the test (a bound guards against a
-    // hang); the last frame seen is kept, and written out when it never does.
-    Image frame;
-    auto waitFor = [&](const char* what, const std::function<bool(const Image&)>& seen,
-                       const std::function<void()>& meanwhile = {}) {
-        for (int attempt = 0; attempt < 600; ++attempt) {
-            frame = Grab(display, window);
-            if (frame.width && seen(frame)) {
-                contentgen::WritePicture((shots / (std::string("e2e_") + what + ".png")).string(), frame);
-                return true;
-            }
-            if (meanwhile && attempt % 10 == 9)
-                meanwhile();
-            Nap();
-        }
-        if (frame.width)
-            contentgen::WritePicture((shots / (std::string("e2e_") + what + "_missing.png")).string(), frame);
-        ADD_FAILURE() << "no " << what << " on the window (" << frame.width << " pixels wide)\n" << Output("start");
-        return false;
-    };
-    auto at = [](const Image& f, int x, int y) { return f.At(uint32_t(x), uint32_t(y)); };
-
-    // The publisher's logo in the middle of the black screen.
-    ASSERT_TRUE(waitFor("logo", [&](const Image& f) { return !Near(at(f, 512, 384), 0xFF000000, 16); }));
-    // Clicks skip the logos until the loading screen's clock face shows
-    // (its paper at (572, 297)).
-    ASSERT_TRUE(waitFor("loading", [&](const Image& f) { return Near(at(f, 572, 297), 0xFFF4E8C8, 30); },
-                        [&] { click(512, 384); }));
-
-    // A dialog box over the main menu: its brass frame reaches left of the
-    // menu's window (at (279, 380)).
-    auto boxShows = [&](const Image& f) {
-        const uint32_t p = at(f, 279, 380);
-        return ((p >> 16) & 0xFF) > 150 && ((p >> 16) & 0xFF) > (p & 0xFF) + 60;
-    };
-    auto promptShows = boxShows;
-    ASSERT_TRUE(waitFor("name_prompt", promptShows));
-    RunCommand({"xdotool", "windowfocus", "--sync", id});
-    // The program reads the keys once a frame, and frames are slow on a
-    // busy machine without a graphics card: keys pressed within one frame
-    // come out in key order, and one pressed twice counts once. So the
-    // letters come well apart, and none twice in a row.
-    RunCommand({"xdotool", "type", "--delay", "700", "Kim"});
-    RunCommand({"xdotool", "key", "Return"});
-
-    // The main menu greets Kim; its Start button is green left of its label.
-    ASSERT_TRUE(waitFor("main_menu", [&](const Image& f) {
-        const uint32_t p = at(f, 430, 323);
-        return ((p >> 8) & 0xFF) > ((p >> 16) & 0xFF) + 30 && !promptShows(f);
-    }));
-    click(512, 323);
-    // The menu turns away.
-    EXPECT_TRUE(waitFor("after_start", [&](const Image& f) {
-        const uint32_t p = at(f, 430, 323);
-        return ((p >> 8) & 0xFF) <= ((p >> 16) & 0xFF) + 10;
-    }));
-    EXPECT_EQ(Output("start").find("Error"), std::string::npos) << Output("start");
-    // The map in its loading mode over the story's opening: the walnut
-    // frame and the diary's parchment, open on its title page (no location
-    // is opened yet, so the house is not shown): the page's inked frame.
-    // Close, once lit, leads to the intro comics.
-    auto mapShows = [&](const Image& f) {
-        return Near(at(f, 40, 384), 0xFF5A2A14, 24) && Near(at(f, 750, 300), 0xFFE2D5AD, 24);
-    };
-    auto titleShows = [&](const Image& f) { return Near(at(f, 84, 400), 0xFF4A3018, 30); };
-    // Dark ink on the diary's right page (its text, below the title).
-    auto diaryInk = [&](const Image& f) {
-        int ink = 0;
-        for (int y = 150; y < 600; y += 2)
-            for (int x = 560; x < 940; x += 2)
-                ink += ((at(f, x, y) >> 16) & 0xFF) < 0x90;
-        return ink;
-    };
-    ASSERT_TRUE(waitFor("map_intro", mapShows));
-    EXPECT_TRUE(titleShows(frame)) << "no location is opened yet: the diary's title page";
-    // The intro comics: the house under its night sky, the clock's face and
-    // the workbench at dusk, side by side once clicked through.
-    auto comicsShows = [&](const Image& f) {
-        return Near(at(f, 80, 230), 0xFF131C47, 24) && Near(at(f, 480, 280), 0xFFF3E7C7, 24) &&
-               Near(at(f, 900, 230), 0xFFD59769, 24);
-    };
-    ASSERT_TRUE(waitFor("comics_intro", comicsShows, [&] {
-        if (mapShows(frame))
-            click(752, 672);
-        else
-            click(512, 384);
-    }));
-    // The last click closes it; the map opens the workshop: the house with
-    // its diary page written.
-    ASSERT_TRUE(waitFor("map_location1",
-                        [&](const Image& f) { return mapShows(f) && !titleShows(f) && diaryInk(f) > 200; },
-                        [&] { click(512, 384); }));
-    // Close: location1, the workshop, where its scene puts the room's wall
-    // and the bench drawer's brass handle, with the panel in front of it
-    // (the hint button's gold, the objectives' green).
-    auto location1Shows = [&](const Image& f) {
-        return Near(at(f, 40, 384), 0xFF604429, 24) && Near(at(f, 430, 555), 0xFFC8A040, 30) &&
-               Near(at(f, 178, 680), 0xFFF2C041, 30) && Near(at(f, 924, 677), 0xFF2A5F34, 24);
-    };
-    ASSERT_TRUE(waitFor("location1", location1Shows, [&] {
-        if (mapShows(frame))
-            click(752, 672);
-    }));
+    ASSERT_NO_FATAL_FAILURE(LogosToLocation1(run, "start", true));
+    EXPECT_TRUE(DrawerShut(Grab(run.display, run.window))) << "the bench drawer is shut";
 
     // The window's close button: the question, answered Yes.
-    SendClose(display, window);
-    // The quit question in its box; its Yes button at (416, 468).
-    ASSERT_TRUE(waitFor("quit_question", boxShows));
-    RunCommand({"xdotool", "sleep", "0.5"});
-    click(416, 468);
-    ASSERT_NO_FATAL_FAILURE(ExpectEndsWithZero(pid, "start"));
+    ASSERT_NO_FATAL_FAILURE(QuitWithYes(run, "start"));
     const std::string list = ReadText(DataFolder() / "Vostek's games" / "rqx" / "profiles.data");
     EXPECT_NE(list.find(std::string("K\0i\0m\0", 6)), std::string::npos) << "Kim's profile is saved";
     // Kim's progress (its file named by the name's bytes) starts with the
     // current location.
     const std::string saved = ReadText(DataFolder() / "Vostek's games" / "rqx" / "75105109.profile");
     EXPECT_EQ(saved.substr(0, 13), std::string("\x09\0\0\0location1", 13));
+}
+
+// What a player did in the workshop outlasts the program: the bench drawer
+// pulled out and the gear taken from its close-up flies into the panel's
+// first slot; the window is closed and the question answered Yes; the
+// program started again goes from Start through the map back into the
+// workshop, where the gear is still in the inventory and the drawer still out.
+TEST_F(GameProgram, TheWorkshopsGearTakenBeforeAQuitIsStillTakenAfterARestart)
+{
+    PlayerRun run;
+    StartPlayerRun("before", run);
+    if (IsSkipped() || HasFatalFailure())
+        return;
+    ASSERT_NO_FATAL_FAILURE(LogosToLocation1(run, "before", true));
+    Image frame;
+    ASSERT_TRUE(DrawerShut(Grab(run.display, run.window)));
+    // The drawer's front pulled (again while it is shut: a click a busy
+    // machine lost), the drawer opened, its gear clicked and its flight
+    // into the slot waited for, the close-up closed.
+    ClickAt(run, 430, 555);
+    ASSERT_TRUE(WaitFor(run, "before", "drawer_out", [](const Image& f) { return !DrawerShut(f); }, frame, [&] {
+        if (DrawerShut(frame))
+            ClickAt(run, 430, 555);
+    }));
+    ClickAt(run, 430, 573);
+    ClickAt(run, 700, 388);
+    ASSERT_TRUE(WaitFor(run, "before", "gear_taken", ItemInFirstSlot, frame, [&] { ClickAt(run, 700, 388); }));
+    ClickAt(run, 880, 148);
+    ASSERT_NO_FATAL_FAILURE(QuitWithYes(run, "before"));
+
+    PlayerRun again;
+    StartPlayerRun("after", again);
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_NO_FATAL_FAILURE(LogosToLocation1(again, "after", false));
+    EXPECT_TRUE(WaitFor(again, "after", "gear_kept", [](const Image& f) { return !DrawerShut(f) && ItemInFirstSlot(f); },
+                        frame));
+    EXPECT_EQ(Output("after").find("not used"), std::string::npos) << Output("after");
+    EXPECT_EQ(Output("after").find("starts afresh"), std::string::npos) << Output("after");
+    // Closed again: Yes quits.
+    ASSERT_NO_FATAL_FAILURE(QuitWithYes(again, "after"));
 }
 
 // The xdotool words for a recorded key (a letter typed as it was typed).
@@ -459,36 +588,19 @@ TEST_F(GameProgram, TheRecordedPlayFromTheLogosToLocation2OnTheRealProgram)
         return;
     const auto& [display, pid, window, id, shots] = run;
     RunCommand({"xdotool", "windowfocus", "--sync", id});
-    auto at = [](const Image& f, int x, int y) { return f.At(uint32_t(x), uint32_t(y)); };
 
     // What the window shows at the waits it can show (the same places as
-    // the test above reads).
-    auto boxShows = [&](const Image& f) {
-        const uint32_t p = at(f, 279, 380);
-        return ((p >> 16) & 0xFF) > 150 && ((p >> 16) & 0xFF) > (p & 0xFF) + 60;
-    };
-    auto mapShows = [&](const Image& f) {
-        return Near(at(f, 40, 384), 0xFF5A2A14, 24) && Near(at(f, 750, 300), 0xFFE2D5AD, 24);
-    };
-    // The workshop's wall and the panel's hint button and objectives.
-    auto workshopShows = [&](const Image& f) {
-        return Near(at(f, 40, 384), 0xFF604429, 24) && Near(at(f, 178, 680), 0xFFF2C041, 30) &&
-               Near(at(f, 924, 677), 0xFF2A5F34, 24);
-    };
+    // the tests above read).
     const std::map<std::string, std::function<bool(const Image&)>> seen = {
-        {"form quorin_logo", [&](const Image& f) { return !Near(at(f, 512, 384), 0xFF000000, 16); }},
-        {"prompt", boxShows},
-        {"menu",
-         [&](const Image& f) {
-             const uint32_t p = at(f, 430, 323);
-             return ((p >> 8) & 0xFF) > ((p >> 16) & 0xFF) + 30 && !boxShows(f);
-         }},
-        {"map", mapShows},
+        {"form quorin_logo", [](const Image& f) { return !Near(At(f, 512, 384), 0xFF000000, 16); }},
+        {"prompt", BoxShows},
+        {"menu", MenuShows},
+        {"map", MapShows},
         // The first part of the intro comics: the house under its night sky.
-        {"form comics_intro", [&](const Image& f) { return Near(at(f, 80, 230), 0xFF131C47, 24) && !mapShows(f); }},
-        {"location location1 main", workshopShows},
+        {"form comics_intro", [](const Image& f) { return Near(At(f, 80, 230), 0xFF131C47, 24) && !MapShows(f); }},
+        {"location location1 main", WorkshopShows},
         {"location location2 main",
-         [&](const Image& f) { return !workshopShows(f) && !mapShows(f) && !Near(at(f, 512, 384), 0xFF000000, 16); }},
+         [](const Image& f) { return !WorkshopShows(f) && !MapShows(f) && !Near(At(f, 512, 384), 0xFF000000, 16); }},
     };
     Image frame;
     auto waitFor = [&](const std::string& what, const std::function<bool(const Image&)>& test) {
@@ -569,7 +681,7 @@ TEST_F(GameProgram, TheRecordedPlayFromTheLogosToLocation2OnTheRealProgram)
 
     // The window's close button: the quit question, answered Yes.
     SendClose(display, window);
-    ASSERT_TRUE(waitFor("quit_question", boxShows));
+    ASSERT_TRUE(waitFor("quit_question", BoxShows));
     RunCommand({"xdotool", "sleep", "0.5", "mousemove", "--window", id, "416", "468", "sleep", "0.4", "mousedown", "1",
                 "sleep", "0.4", "mouseup", "1"});
     ASSERT_NO_FATAL_FAILURE(ExpectEndsWithZero(pid, "played"));
@@ -582,6 +694,27 @@ TEST_F(GameProgram, TheRecordedPlayFromTheLogosToLocation2OnTheRealProgram)
     EXPECT_NE(list.find(std::string("K\0i\0m\0", 6)), std::string::npos) << "Kim's profile is listed: " << files;
     const std::string saved = ReadText(folder / "75105109.profile");
     EXPECT_EQ(saved.substr(0, 13), std::string("\x09\0\0\0location2", 13)) << files;
+}
+
+TEST_F(GameProgram, WithoutTheBoxesScenesClosingTheWindowStillQuits)
+{
+    // A damaged data folder: the message boxes' scenes are gone, so the
+    // question asked before quitting has nothing to show.
+    fs::remove(WorkFolder() / "data" / "scenes" / "boxes" / "boxes.resource");
+    PlayerRun run;
+    StartPlayerRun("noboxes", run);
+    if (IsSkipped() || HasFatalFailure())
+        return;
+    bool loaded = false;
+    for (int i = 0; i < 6000 && !loaded; ++i) {
+        loaded = Output("noboxes").find("Loading done") != std::string::npos;
+        if (!loaded)
+            Nap();
+    }
+    ASSERT_TRUE(loaded) << Output("noboxes");
+    SendClose(run.display, run.window);
+    ExpectEndsWithZero(run.pid, "noboxes");
+    EXPECT_NE(Output("noboxes").find("The quit question cannot be shown"), std::string::npos) << Output("noboxes");
 }
 
 TEST_F(GameProgram, AnArgumentHoldingPackWritesBothPacksOfTheSample)

@@ -70,11 +70,16 @@ TEST_F(PackMode, WritesBothPacksThatASecondRunMountsInPlaceOfTheFolders)
 
 TEST_F(PackMode, AFailedWriteGivesAnErrorExitAndNoPack)
 {
-    fs::create_directories(folder / "my_data.tmp"); // the temporary file cannot be made
+    // A folder with something in it holds the name: the finished pack
+    // cannot be moved there.
+    fs::create_directories(folder / "my_data" / "in the way");
     const int status = Run("-pack", "failing");
     EXPECT_NE(status, 0);
     EXPECT_NE(status, -1) << "it must end on its own";
-    EXPECT_FALSE(fs::exists(folder / "my_data"));
+    EXPECT_TRUE(fs::is_directory(folder / "my_data"));
+    for (const auto& entry : fs::directory_iterator(folder))
+        EXPECT_NE(entry.path().filename().string().rfind("my_data.tmp", 0), 0u)
+            << "left behind: " << entry.path();
     EXPECT_NE(Output("failing").find("Could not write the pack file my_data"), std::string::npos)
         << Output("failing");
     // The other root is still written.

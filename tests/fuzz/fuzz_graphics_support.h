@@ -8,16 +8,16 @@
 
 namespace fuzz {
 
-// Made once per process, with a quiet log.
-inline void CpuOnlyDevice()
+// Made once per process (the first call's size holds), with a quiet log.
+inline void CpuOnlyDevice(int width = 640, int height = 480)
 {
-    static const bool made = [] {
+    static const bool made = [&] {
         QuietLog();
         cGraphics* graphics = cGraphics::GetInstance();
         graphics->SetAdapter(platform::gpu::CreateAdapter("null"));
         VideoSettings settings;
-        settings.width = 640;
-        settings.height = 480;
+        settings.width = width;
+        settings.height = height;
         settings.window = true;
         Require(graphics->Create(settings));
         return true;

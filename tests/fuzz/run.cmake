@@ -35,7 +35,7 @@ string(TIMESTAMP started "%s")
 # Leaks inside third-party libraries on damaged files are listed there.
 get_filename_component(here ${CMAKE_CURRENT_LIST_FILE} DIRECTORY)
 execute_process(
-  COMMAND ${CMAKE_COMMAND} -E env LSAN_OPTIONS=suppressions=${here}/lsan.supp
+  COMMAND ${CMAKE_COMMAND} -E env LSAN_OPTIONS=suppressions=${here}/lsan.supp RQX_SAMPLE_FOLDER=${SAMPLE}
           ${FUZZER} -runs=${runs} -seed=1 -max_len=${MAX_LEN} -timeout=20 -rss_limit_mb=2048
           -malloc_limit_mb=1024 ${dict_option} -artifact_prefix=${WORK}/artifacts/ -print_final_stats=1
           ${WORK}/corpus ${seed_dirs}

@@ -3,20 +3,26 @@
 // a replaceable platform::Clock (the application's clock, the sound
 // streaming steps). Header only.
 
+#include <atomic>
 #include <cstdint>
 
 #include "platform/system/Clock.h"
 
 namespace kit {
 
+// The sound manager's streaming thread reads it while the test's frames move
+// it: the count is atomic.
 class ManualClock : public platform::Clock {
 public:
-    int64_t Counter() override { return m_ticks; }
+    int64_t Counter() override { return m_ticks.load(std::memory_order_acquire); }
     int64_t Frequency() override { return 1000000000; }
-    void Advance(double seconds) { m_ticks += static_cast<int64_t>(seconds * 1e9 + 0.5); }
+    void Advance(double seconds)
+    {
+        m_ticks.fetch_add(static_cast<int64_t>(seconds * 1e9 + 0.5), std::memory_order_acq_rel);
+    }
 
 private:
-    int64_t m_ticks = 1000000000;
+    std::atomic<int64_t> m_ticks{1000000000};
 };
 
 }

@@ -131,11 +131,11 @@ bool GenerateLock(const Context& ctx)
 
     const vector3 lockAt = scene.Position("lock_parent"), pinAt = scene.Position("shpilka");
     const vector3 wrenchAt = scene.Position("wrench");
-    // The pin: one whole turn, counter-clockwise, about its middle.
+    // The pin: one whole turn, clockwise (as the pointer turns it), about its middle.
     MotionData pin;
     for (int i = 0; i <= 4; ++i) {
         pin.positions.push_back(MotionKeyOf(pinAt.x, pinAt.y, pinAt.z));
-        pin.rotations.push_back(TurnKey(90.0 * i));
+        pin.rotations.push_back(TurnKey(-90.0f * float(i)));
         pin.keyTimes.push_back(float(i));
     }
     ok &= WriteMotionFile(dir + "/lock_pin_turn.motion", pin);
@@ -164,26 +164,27 @@ bool GenerateLock(const Context& ctx)
     ok &= WriteBytes(ctx.data + "/sounds/shpilka_loop.wav", Wav(PinLoop()));
     ok &= WriteBytes(ctx.data + "/sounds/key_use.wav", Wav(KeyUse()));
 
-    // The target the game draws at its Show after this seed; the pin's
-    // position grows by the radians swept clockwise around its middle.
+    // The target the game draws at its Show after this seed; the pin
+    // follows the pointer's angle about its middle, a whole circle clockwise
+    // for the whole turn.
     SeedRandom(kSeed);
     const float target = RandomUnit();
     const float cx = pinAt.x, cy = 768 - pinAt.y, radius = 60;
     SolutionWriter solution;
     solution.Comment("seed " + std::to_string(kSeed));
-    solution.Comment("lock: the pin turned " + std::to_string(target) + " radians clockwise, then the plug tried");
+    solution.Comment("lock: the pin turned " + std::to_string(target) + " of a turn clockwise, then the plug tried");
     solution.Press(0.5f, int(std::lround(cx + radius)), int(std::lround(cy)));
-    const int steps = std::max(2, int(target / 0.02f));
+    const int steps = std::max(2, int(target * 90) + 1);
+    double a = 0;
     for (int i = 1; i <= steps; ++i) {
-        const double a = double(target) * i / steps;
+        a = double(target) * 2 * kPi * i / steps;
         solution.Move(0.6f + 0.02f * float(i), int(std::lround(cx + radius * std::cos(a))),
                       int(std::lround(cy + radius * std::sin(a))));
     }
     const float end = 0.7f + 0.02f * float(steps);
-    const double a = double(target);
     solution.Release(end, int(std::lround(cx + radius * std::cos(a))), int(std::lround(cy + radius * std::sin(a))));
-    // The plug across the pin (which turns counter-clockwise, a whole turn per unit).
-    const double across = double(target) * 2 * kPi + kPi / 2;
+    // The plug across the pin, which now lies turned clockwise by the target.
+    const double across = kPi / 2 - double(target) * 2 * kPi;
     solution.Click(end + 0.3f, int(std::lround(cx + 50 * std::cos(across))), int(std::lround(cy - 50 * std::sin(across))));
     ok &= WriteBytes(SolutionPath(ctx.data, "lock"), solution.Text());
     return ok;

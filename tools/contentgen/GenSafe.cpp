@@ -226,11 +226,13 @@ bool GenerateSafe(const Context& ctx)
     ok &= WriteBytes(ctx.data + "/sounds/safe_rotate.wav", Wav(Tick()));
     ok &= WriteBytes(ctx.data + "/sounds/bingo.wav", Wav(Bingo()));
 
-    // Each symbol: grip the dial near its top, drag far out to the bearing
-    // that sweeps half the turn needed (far out, a pixel is a small angle).
-    // The dial's position is followed through the rounded pixels.
+    // Each symbol: grip the dial near its top and circle the pointer
+    // clockwise about its centre by the turn needed (the dial follows the
+    // pointer's angle, a whole circle a whole turn), then let go. The dial's
+    // position is followed through the rounded pixels.
     SolutionWriter solution;
     solution.Comment("safe: each symbol of the portrait's plate, turned clockwise and let go");
+    const double radius = 90;
     double position = 0;
     float t = 0.5f;
     for (int symbol : kSafeAnswer) {
@@ -241,14 +243,23 @@ bool GenerateSafe(const Context& ctx)
                 break;
             }
         const double turnNeeded = std::fmod(target - position + 2.0, 1.0);
-        const int x0 = int(std::lround(centre.x)), y0 = int(std::lround(768 - centre.y - 80));
-        const double bearing = Bearing(x0, y0, centre.x, centre.y) + turnNeeded / 2;
-        const int x1 = int(std::lround(centre.x + 300 * std::sin(bearing)));
-        const int y1 = int(std::lround(768 - (centre.y + 300 * std::cos(bearing))));
-        double swept = Bearing(x1, y1, centre.x, centre.y) - Bearing(x0, y0, centre.x, centre.y);
-        position = std::fmod(position + 2 * swept + 1.0, 1.0);
-        solution.Drag(t, x0, y0, x1, y1, 0.6f);
-        t += 1.2f;
+        int x = int(std::lround(centre.x)), y = int(std::lround(768 - centre.y - radius));
+        solution.Press(t, x, y);
+        double bearing = Bearing(x, y, centre.x, centre.y);
+        const int steps = std::max(2, int(turnNeeded * 90) + 1);
+        for (int i = 1; i <= steps; ++i) {
+            const double a = turnNeeded * 2 * kPi * i / steps;
+            x = int(std::lround(centre.x + radius * std::sin(a)));
+            y = int(std::lround(768 - (centre.y + radius * std::cos(a))));
+            solution.Move(t + 0.02f * float(i), x, y);
+            const double now = Bearing(x, y, centre.x, centre.y);
+            const double swept = std::remainder(now - bearing, 2 * kPi);
+            position = std::fmod(position + swept / (2 * kPi) + 1.0, 1.0);
+            bearing = now;
+        }
+        t += 0.02f * float(steps + 1);
+        solution.Release(t, x, y);
+        t += 0.4f;
     }
     ok &= WriteBytes(SolutionPath(ctx.data, "safe"), solution.Text());
     return ok;

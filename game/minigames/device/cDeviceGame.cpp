@@ -135,8 +135,8 @@ void cDeviceGame::Drop()
 void cDeviceGame::Update(float dt)
 {
     cMiniGame::Update(dt);
-    // Outside the play rectangle the tile waits where it was.
-    if (!m_carried || !puzzle::PointerCrosses(GetPlayRect()))
+    // The tile follows the pointer, kept over the board.
+    if (!m_carried)
         return;
     const vector3 point = puzzle::PointerPoint();
     matrix& local = m_carried->GetTransform().GetLocalMatrix();

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/gui/cPressTracker.h"
+#include "game/core/MainThreadServices.h"
 #include "game/minigames/PuzzlePointer.h"
 #include "game/minigames/cMiniGameFactory.h"
 
@@ -39,8 +40,7 @@ void cFanGame::Show()
     cMiniGame::Show();
     m_dragging = false;
     m_returning = false;
-    if (cSoundHandle& vents = GetSoundHandle("vents"))
-        cSoundPlayer::GetInstance()->Play(vents, true);
+    mainthread::PlaySound(GetSoundHandle("vents"), true);
 }
 
 void cFanGame::Hide()
@@ -48,8 +48,7 @@ void cFanGame::Hide()
     cMiniGame::Hide();
     if (m_magnet)
         m_magnet->GetTransform().SetLocal(m_home);
-    if (cSoundHandle& vents = GetSoundHandle("vents"))
-        cSoundPlayer::GetInstance()->StopSound(vents);
+    mainthread::StopSound(GetSoundHandle("vents"));
 }
 
 void cFanGame::StartGlide()

@@ -128,15 +128,16 @@ void cKeyGame::Evaluate(const vector3& point)
     }
     m_rubTick = kRubTick;
 
-    // Without key pieces nothing counts and the rubbing never wins.
+    // Without key pieces every one of them is clean: the first rub wins,
+    // the indicator full.
     float sum = 0;
-    bool allClean = !m_keyPieces.empty();
+    bool allClean = true;
     for (cObject* piece : m_keyPieces) {
         const float a = piece->GetTransform().GetCombinedColor().a;
         sum += 1 - Clamp(a - kCleanAlpha, 0, 0.6f) / 0.6f;
         allClean = allClean && a <= kCleanAlpha;
     }
-    m_fill = m_keyPieces.empty() ? 0.0f : (sum / float(m_keyPieces.size())) * (sum / float(m_keyPieces.size()));
+    m_fill = m_keyPieces.empty() ? 1.0f : (sum / float(m_keyPieces.size())) * (sum / float(m_keyPieces.size()));
     const bool won = allClean || m_fill > 0.98f;
     GetMotionControl().SetTime("fill_ind", GetMotionControl().GetLength("fill_ind") * m_fill);
     GetAnimationControl().SetPositionOf("fill_ind", m_fill);

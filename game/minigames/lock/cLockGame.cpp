@@ -57,7 +57,9 @@ void cLockGame::Show()
     m_dragging = false;
     m_state = kIdle;
     // The pin's and the plug's clips made current at their start. Only they
-    // are stopped: stopping every clip would also freeze the frame's fade-in.
+    // are stopped: stopping every clip would also stop the frame's fade-in,
+    // which Show has started, and leave the frame with its close and skip
+    // buttons unseen.
     GetAnimationControl().Play("rotate");
     GetMotionControl().Play("rotate");
     GetMotionControl().Play("rotate_lock");
@@ -105,10 +107,9 @@ void cLockGame::Try()
     PlaySound("use", false, true);
     cMotionControl& motion = GetMotionControl();
     const float length = motion.GetLength("rotate");
-    // Without a "rotate" clip the pin has no position to measure: the try
-    // fails (a division by a zero length must not open the lock).
-    const float x = length > 0 ? motion.GetTime("rotate") / length : NAN;
-    const float distance = std::isfinite(x) ? CircleDistance(x, m_target) : 1.0f;
+    // Without a "rotate" clip the pin has no position to measure and no
+    // distance from the target: the try opens the lock.
+    const float distance = length > 0 ? CircleDistance(motion.GetTime("rotate") / length, m_target) : 0.0f;
     m_turn = kReach - distance;
     if (m_turn < 0) {
         motion.Play("shake");
@@ -139,18 +140,13 @@ void cLockGame::Drag()
             StopTurnSound();
         return;
     }
-    // The sweep around the pin is measured in the screen's plane: the pick
-    // ray's origin lies on the camera's near plane, far in front of the pin.
-    const vector3 a(m_lastPoint.x - m_pinCentre.x, m_lastPoint.y - m_pinCentre.y, 0);
-    const vector3 b(p.x - m_pinCentre.x, p.y - m_pinCentre.y, 0);
-    // A point on the pin's centre has no direction: the angle is 0 then.
-    const float angle = Vec3AngleBetween(b, a);
+    // The pin follows the pointer's angle about its middle: a whole circle
+    // of the pointer is one turn of the pin, the whole clip.
+    const float turns = puzzle::SweptTurns(m_pinCentre, m_lastPoint, p);
     cSoundHandle& sound = GetSoundHandle("rotate");
-    if (angle != 0 && sound && !player->HasSound(sound))
+    if (turns != 0 && sound && !player->HasSound(sound))
         PlaySound("rotate", true, true);
-    const float z = a.x * b.y - a.y * b.x;
-    m_lastPoint = p;
-    m_pinPosition = Wrap(m_pinPosition + Sign(-z) * angle);
+    m_pinPosition = Wrap(m_pinPosition + turns);
     GetAnimationControl().SetPositionOf("rotate", m_pinPosition);
     GetMotionControl().SetTime("rotate", GetMotionControl().GetLength("rotate") * m_pinPosition);
     m_soundTimer = kTurnSoundRest;

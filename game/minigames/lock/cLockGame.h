@@ -1,7 +1,9 @@
 #pragma once
 // "lock": a lock picked with a pin ("shpilka"). Dragging around the pin
-// turns it (one radian swept is one whole "rotate" clip; the position wraps
-// around 0..1); a click on the lock ("lock_parent/lock") tries it against a
+// turns it: the pin follows the pointer's angle about its middle (a whole
+// circle is the whole "rotate" clip; the position wraps around 0..1; near
+// the middle the pointer turns nothing); a click on the lock
+// ("lock_parent/lock") tries it against a
 // hidden target drawn at each Show. The shorter way around the circle to
 // the target decides: within 0.05 the lock turns a quarter and opens,
 // within 0.15 it turns part of that, shakes and turns back, further it only

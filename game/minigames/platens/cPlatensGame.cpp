@@ -54,8 +54,9 @@ void cPlatensGame::Update(float dt)
     if ((m_delay > 0 && m_level < kLevels) || !m_demonstrating)
         return;
     if (m_level >= kLevels) {
-        // Won once the last lamp has lit (or at once when it has no clip).
-        if (!IsVictory() && !IsClipPlaying())
+        // Won while the last lamp lights up (and also when nothing plays,
+        // as with a lamp without its clip, which would otherwise never win).
+        if (!IsVictory())
             StartVictoryWithSound();
         return;
     }

@@ -7,6 +7,7 @@
 #include "engine/gui/cPressTracker.h"
 #include "engine/scene/cSceneManager.h"
 #include "engine/sound/cSoundPlayer.h"
+#include "game/minigames/PuzzlePointer.h"
 #include "game/minigames/cMiniGameFactory.h"
 #include "game/minigames/safe/SafeWindows.h"
 
@@ -51,7 +52,8 @@ void cSafeGame::Show()
     m_position = 0;
     m_dragging = false;
     // "rotate" current at its start. Only it is stopped: stopping every
-    // clip would also freeze the frame's appearing, which Show has started.
+    // clip would also stop the frame's fade-in, which Show has started, and
+    // leave the frame with its close and skip buttons unseen.
     GetAnimationControl().Play("rotate");
     GetMotionControl().Play("rotate");
     GetAnimationControl().Stop("rotate");
@@ -98,15 +100,12 @@ bool cSafeGame::ProcessInput()
         const vector3 moved(p.x - m_lastCursor.x, p.y - m_lastCursor.y, p.z - m_lastCursor.z);
         if (Vec3Length(moved) == 0)
             return false;
-        // The angle swept about the centre, in the dial's plane: the pick
-        // ray starts in front of the scene, not on the dial.
-        vector3 a(m_lastCursor.x - m_centre.x, m_lastCursor.y - m_centre.y, 0);
-        vector3 b(p.x - m_centre.x, p.y - m_centre.y, 0);
-        const float theta = Vec3AngleBetween(b, a);
-        vector3 c;
-        Vec3Cross(a, c, b);
-        m_lastCursor = p;
-        m_position = Wrap(m_position + Sign(-c.z) * 2 * theta);
+        // The dial follows the pointer's angle about its centre: a whole
+        // circle of the pointer is one turn of the dial, the whole clip.
+        const float turns = puzzle::SweptTurns(m_centre, m_lastCursor, p);
+        if (turns == 0)
+            return false;
+        m_position = Wrap(m_position + turns);
         PoseDial();
         if (!cSoundPlayer::GetInstance()->HasSound(GetSoundHandle("rotate")) && m_soundPause < 0) {
             PlaySound("rotate", false, true);

@@ -1,7 +1,8 @@
 #pragma once
 // "safe": a combination dial with eight symbols round it. The handle is
 // gripped and turned by circling the pointer about the dial's centre (the
-// dial moves by twice the angle swept, wrapping at a full turn); on release
+// dial follows the pointer's angle, wrapping at a full turn; near the
+// centre the pointer turns nothing); on release
 // the symbol the dial points at is read. The four symbols of the
 // combination, set in order, light up one by one ("light", sound "match");
 // a wrong or unread symbol changes nothing. The fourth wins with the

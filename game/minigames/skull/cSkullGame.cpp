@@ -4,7 +4,6 @@
 #include <string>
 
 #include "engine/core/cLog.h"
-#include "engine/forms/cProfileManager.h"
 #include "engine/graphics/cTextureResource.h"
 #include "engine/gui/cVertexBufferObject.h"
 #include "engine/input/cInputManager.h"
@@ -89,16 +88,25 @@ cSkullGame::cSkullGame(cObject* owner) : cMiniGame("skull", owner)
 
 void cSkullGame::LoadConfig()
 {
-    // A reload replaces the windows: appended behind the old ones they
-    // would never be reached where the old ones cover the angle.
-    for (std::vector<Deflection>& list : m_deflections)
-        list.clear();
+    // Appended behind the windows held: a reload keeps the old values where
+    // an old window already holds the angle (the first that holds it counts).
     cResourceHandle<cXmlResource> config("skull_config");
-    if (!config.Get()) {
+    cMemoryStream bytes;
+    if (!config.Get() || !config->WriteData(bytes)) {
         LOG_ERROR("skull: \"skull_config\" is missing; no tube turns a beam");
         return;
     }
-    cXmlNode* root = config->GetRoot();
+    // One element per tube at the top of the file, or one element around
+    // them all. The XML reader folds several top-level elements into one,
+    // so the file's text is read again inside an element of its own, where
+    // each of them stands apart.
+    const std::string text(reinterpret_cast<const char*>(bytes.GetBuffer()), bytes.GetSize());
+    cXmlDocument document;
+    if (!document.ParseText("<skull_config>" + text + "</skull_config>")) {
+        LOG_ERROR("skull: \"skull_config\" cannot be read (%s); no tube turns a beam",
+                  document.GetParseError().c_str());
+        return;
+    }
     auto readTube = [this](const cXmlNode* element) {
         const int index = IndexOfTube(FindChild(element->name));
         if (index < 0)
@@ -109,13 +117,14 @@ void cSkullGame::LoadConfig()
                  Attribute(record, "angle")});
         return true;
     };
-    // The tubes' elements under the file's root; a file of one tube's
-    // element alone has that element as its root.
-    if (readTube(root))
-        return;
-    for (const cXmlNode* element = root->GetFirstChild(); element; element = element->GetNext())
-        if (!readTube(element))
-            LOG_WARNING("skull: \"skull_config\" names \"%s\", which is no tube; skipped", element->name.c_str());
+    for (const cXmlNode* element = document.root.GetFirstChild(); element; element = element->GetNext()) {
+        if (readTube(element))
+            continue;
+        // Not a tube: the element around the tubes, whose children are read.
+        for (const cXmlNode* inner = element->GetFirstChild(); inner; inner = inner->GetNext())
+            if (!readTube(inner))
+                LOG_WARNING("skull: \"skull_config\" names \"%s\", which is no tube; skipped", inner->name.c_str());
+    }
 }
 
 void cSkullGame::Show()
@@ -135,9 +144,9 @@ bool cSkullGame::ProcessInput()
 {
     if (IsVictory())
         return false;
+    // F5 reads the configuration again, cheat mode or not.
     cInputManager* input = cInputManager::GetInstance();
-    const bool cheat = cProfileManager::HasInstance() && cProfileManager::GetInstance()->cheatMode;
-    if (cheat && input->IsPressed(cInputManager::kKeyboardSlot, platform::key::F5)) {
+    if (input->IsPressed(cInputManager::kKeyboardSlot, platform::key::F5)) {
         LoadConfig();
         TraceAllLasers();
     }

@@ -12,6 +12,7 @@
 // An action name that is not one of the factory's action names is logged
 // when read and does nothing.
 #include <algorithm>
+#include <cstdint>
 #include <iterator>
 #include <mutex>
 
@@ -41,7 +42,7 @@ public:
     ~cActionCommand() override
     {
         if (HasIspyPage())
-            GamePanel().RemoveIspyPage(Argument(2));
+            GamePanel().RemoveIspyPage(Argument(2), this);
     }
 
     void ParseItem(const cXmlNode& item) override
@@ -229,11 +230,11 @@ private:
             // The panel belongs to the main thread: a loader thread adds the
             // page under the scene lock, between two frames.
             if (!cSceneManager::HasInstance()) {
-                GamePanel().AddIspyPage(Argument(2));
+                GamePanel().AddIspyPage(Argument(2), this);
                 return;
             }
             std::lock_guard<std::recursive_mutex> guard(cSceneManager::GetInstance()->GetLock());
-            GamePanel().AddIspyPage(Argument(2));
+            GamePanel().AddIspyPage(Argument(2), this);
         }
     }
 
@@ -270,10 +271,12 @@ private:
         }
         // The location is taken off the list so that "complete" adds it
         // again as the newest and announces it.
-        const int32_t index = ParseDecimalInt(Argument(1)) - 1;
-        if (progress) {
+        // The list holds location numbers less one; the lowest number has
+        // no entry (and no number below it).
+        const int32_t number = ParseDecimalInt(Argument(1));
+        if (progress && number > INT32_MIN) {
             std::vector<int32_t>& opened = progress->mapLocations;
-            const auto found = std::find(opened.begin(), opened.end(), index);
+            const auto found = std::find(opened.begin(), opened.end(), number - 1);
             if (found != opened.end())
                 opened.erase(found);
         }

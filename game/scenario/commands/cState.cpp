@@ -22,11 +22,17 @@ public:
         AddHintRecord(out, 6, std::string(), std::string());
         cCommand::CollectHints(out, oneObject);
         m_busy = true;
-        cCommand* root = m_owner->GetScenarioState(m_elementName);
+        // A state the scenario lacks is reported once: the walk runs every
+        // frame an object is hovered, and the states never change.
+        cCommand* root = m_missing ? nullptr : m_owner->GetScenarioState(m_elementName);
+        m_missing = !root;
         if (root && !root->IsBusy() && root != m_owner->GetScenarioState(std::string()))
             root->CollectHints(out, oneObject);
         m_busy = false;
     }
+
+private:
+    bool m_missing = false;
 };
 
 } // namespace

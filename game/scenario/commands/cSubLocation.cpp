@@ -8,6 +8,7 @@
 #include "game/core/cLocationInterface.h"
 #include "game/scenario/cCommand.h"
 #include "game/scenario/cCommandFactory.h"
+#include "game/scenario/cHintContext.h"
 
 namespace {
 
@@ -41,6 +42,27 @@ public:
         return form && form->IsVisible() ? kRunning : kDone;
     }
     const char* GetName() const override { return "sublocation"; }
+
+    // Opening the close-up is a step the hint points at: always when one
+    // object's hints are asked (the magnifier leaves these out), otherwise
+    // only while something is left to do inside it.
+    void CollectHints(std::vector<cHintRecord>& out, bool oneObject) override
+    {
+        if (m_sublocation && m_form) {
+            bool worth = oneObject;
+            if (!worth) {
+                std::vector<cHintRecord> inside;
+                m_sublocation->CollectRunningHints(inside);
+                worth = !inside.empty();
+            }
+            if (worth)
+                AddHintRecord(out, kHintType, m_sublocation->GetLocationName(), std::string());
+        }
+        cCommand::CollectHints(out, oneObject);
+    }
+
+    // The hint record of a close-up to open.
+    static constexpr int kHintType = 3;
 
 private:
     cLocationInterface* m_sublocation = nullptr;

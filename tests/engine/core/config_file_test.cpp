@@ -2,12 +2,14 @@
 #include <gtest/gtest.h>
 
 #include <stdlib.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "engine/core/cConfigManager.h"
+#include "support/failing_writes.h"
 #include "support/log_catcher.h"
 #include "support/temp_dir.h"
 
@@ -302,15 +304,16 @@ TEST_F(ConfigFile, ASaveThatCannotWriteKeepsTheOldFile)
     ASSERT_TRUE(config->Save());
     const std::string before = ReadText(FilePath());
 
-    // A folder in the temporary file's place makes the write fail.
-    std::filesystem::create_directories(FilePath() + ".tmp");
+    // No byte reaches the disk, as when it is full.
     config->SetValue("a", "new");
     LogCatcher debug;
-    EXPECT_FALSE(config->Save());
+    {
+        kit::FailingWrites full;
+        EXPECT_FALSE(config->Save());
+    }
     EXPECT_EQ(ReadText(FilePath()), before);
     EXPECT_NE(debug.Text().find("Error"), std::string::npos) << debug.Text();
 
-    std::filesystem::remove(FilePath() + ".tmp");
     EXPECT_TRUE(config->Save());
     EXPECT_NE(ReadText(FilePath()).find("value=\"new\""), std::string::npos);
 }
@@ -323,12 +326,23 @@ TEST_F(ConfigFile, SaveIntoAMissingFolderFailsWithoutCreatingIt)
     EXPECT_FALSE(Exists(data.Path() + "/missing"));
 }
 
-TEST_F(ConfigFile, AFolderInTheFilesPlaceIsNotRead)
+TEST_F(ConfigFile, AFolderOrAPipeInTheFilesPlaceIsNotReadAndSaysSo)
 {
-    std::filesystem::create_directories(FilePath());
-    LogCatcher debug;
-    EXPECT_FALSE(config->Load());
-    EXPECT_EQ(config->GetValue("log"), "true");
+    // A pipe is opened without waiting for a writer that never comes.
+    for (const char* kind : {"folder", "pipe"}) {
+        SCOPED_TRACE(kind);
+        std::filesystem::remove_all(FilePath());
+        std::filesystem::create_directories(Folder());
+        if (std::string(kind) == "folder")
+            std::filesystem::create_directories(FilePath());
+        else
+            ASSERT_EQ(mkfifo(FilePath().c_str(), 0644), 0);
+        LogCatcher debug;
+        EXPECT_FALSE(config->Load());
+        EXPECT_EQ(config->GetValue("log"), "true");
+        EXPECT_NE(debug.Text().find("Warning: Could not read the configuration file " + FilePath()), std::string::npos)
+            << debug.Text();
+    }
 }
 
 TEST_F(ConfigFile, AnOversizedFileIsNotRead)

@@ -234,13 +234,40 @@ TEST_F(Log, LogOnForms)
     }
 }
 
-TEST_F(Log, MessagesBeforeOpenReachOnlyTheDebugger)
+TEST_F(Log, MessagesBeforeOpenReachTheDebuggerAtOnceAndTheFileAfterItsBanner)
 {
+    // The configuration's warnings come before the log knows its folder.
     LOG_INFO("%s", "early");
-    EXPECT_EQ(debug->Text(), "early\n");
+    LOG_WARNING("%s", "bad setting");
+    EXPECT_EQ(debug->Text(), "early\nWarning: bad setting\n");
     EXPECT_FALSE(Exists(FilePath()));
     Open();
-    EXPECT_EQ(FileText(), kOpenBanner);
+    EXPECT_EQ(FileText(), kOpenBanner + "early\n\nWarning: bad setting!\n\n");
+    // Written once: a later Open starts an empty file.
+    Open();
+    EXPECT_EQ(FileText().find("early"), std::string::npos) << FileText();
+}
+
+TEST_F(Log, OnlyTheFirstMessagesBeforeOpenAreKept)
+{
+    for (size_t i = 0; i < cLog::kMaxEarlyLines + 3; ++i)
+        LOG_INFO("line %zu", i);
+    Open();
+    const std::string text = FileText();
+    EXPECT_NE(text.find("line 0\n"), std::string::npos);
+    EXPECT_NE(text.find("line " + std::to_string(cLog::kMaxEarlyLines - 1) + "\n"), std::string::npos);
+    EXPECT_EQ(text.find("line " + std::to_string(cLog::kMaxEarlyLines) + "\n"), std::string::npos);
+    EXPECT_NE(text.find("3 more messages from before the log opened are not kept"), std::string::npos) << text;
+}
+
+TEST_F(Log, MessagesBeforeOpenStayOutOfAFileThatIsOff)
+{
+    LOG_INFO("%s", "early");
+    cConfigManager::GetInstance()->SetValue("log", "false");
+    Open();
+    EXPECT_FALSE(Exists(FilePath()));
+    LOG_INFO("%s", "later");
+    EXPECT_EQ(debug->Text(), "early\nlater\n");
 }
 
 TEST_F(Log, HardLogReopensTheFileForEveryLine)

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -20,6 +21,7 @@
 #include "engine/forms/cProfileManager.h"
 #include "engine/forms/cProfileWriter.h"
 #include "support/bounded_wait.h"
+#include "support/failing_writes.h"
 
 namespace fs = std::filesystem;
 
@@ -128,6 +130,10 @@ protected:
     void TearDown() override
     {
         cProfileWriter::FinishPending();
+        // The next test starts with no profiles (run whole, the manager
+        // would otherwise carry this test's list over).
+        if (cProfileManager::HasInstance())
+            delete M();
         chmod(folder.c_str(), 0700);
         std::error_code ignored;
         fs::remove_all(folder, ignored);
@@ -390,14 +396,127 @@ TEST_F(Profiles, AnUnknownCurrentNameStartsWithoutACurrentProfile)
     EXPECT_EQ(M()->GetCurrentProfileName(), u"");
 }
 
-TEST_F(Profiles, CreatingRemovesAStaleFileOfTheSameName)
+TEST_F(Profiles, CreatingTakesUpAFileTheListDoesNotNameInsteadOfDeletingIt)
 {
     M()->Init(&CreateTestProgress, 17);
-    Write("65.profile", ByteWriter().U32(5).Raw("stale").bytes);
-    ASSERT_TRUE(M()->CreateProfile(u"A"));
-    EXPECT_FALSE(Exists("65.profile"));
+    const Bytes saved = ByteWriter().U32(8).Raw("progress").bytes;
+    Write("65.profile", saved);
+    std::string log = CaptureLog([&] { ASSERT_TRUE(M()->CreateProfile(u"A")); });
+    EXPECT_EQ(Read("65.profile"), saved);
+    EXPECT_NE(log.find("65.profile"), std::string::npos) << log;
     ASSERT_TRUE(M()->SelectProfile(u"A"));
-    EXPECT_EQ(Profile(u"A")->record, "initial");
+    EXPECT_EQ(Profile(u"A")->record, "progress");
+}
+
+TEST_F(Profiles, AfterADamagedListTypingAPlayersNameGivesTheGameBack)
+{
+    MakeTwoProfiles();
+    ASSERT_TRUE(M()->SelectProfile(u"B"));
+    Profile(u"B")->record = "B's progress";
+    ASSERT_TRUE(M()->SelectProfile(u"A")); // writes B's file
+    const Bytes bFile = Read("66.profile");
+    delete M();
+    // The list loses everything after A's name.
+    const Bytes list = Read("profiles.data");
+    Write("profiles.data", Bytes(list.begin(), list.begin() + 12 + 6));
+    CaptureLog([&] { M()->Init(&CreateTestProgress, 17); });
+    ASSERT_EQ(Names(), std::vector<std::u16string>{u"A"});
+
+    // What the main menu's name prompt does with a name it is given.
+    std::string log = CaptureLog([&] {
+        M()->CreateProfile(u"B");
+        M()->SelectProfile(u"B");
+    });
+    EXPECT_EQ(Read("66.profile"), bFile);
+    EXPECT_EQ(Profile(u"B")->record, "B's progress");
+    EXPECT_NE(log.find("66.profile"), std::string::npos) << log;
+}
+
+TEST_F(Profiles, AProfileFileThatCannotBeReadIsNeverWrittenOver)
+{
+    struct Case {
+        const char* what;
+        std::function<void(const std::string& path)> make;
+    };
+    const Case cases[] = {
+        {"a folder", [](const std::string& path) { fs::create_directory(path); }},
+        {"a named pipe", [](const std::string& path) { ASSERT_EQ(mkfifo(path.c_str(), 0644), 0); }},
+        {"no permission",
+         [](const std::string& path) {
+             std::ofstream(path) << "saved game";
+             chmod(path.c_str(), 0);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (std::string(c.what) == "no permission" && geteuid() == 0)
+            continue; // file permissions do not bind the superuser; the other cases take the same path
+        TearDown();
+        SetUp();
+        MakeTwoProfiles();
+        delete M();
+        fs::remove(Path("65.profile"));
+        ASSERT_NO_FATAL_FAILURE(c.make(Path("65.profile")));
+        const auto before = fs::symlink_status(Path("65.profile")).type();
+
+        // A is current: its file is read at start, and found unreadable.
+        std::string log = CaptureLog([&] { M()->Init(&CreateTestProgress, 17); });
+        EXPECT_NE(log.find("65.profile"), std::string::npos) << log;
+        EXPECT_NE(log.find("unavailable"), std::string::npos) << log;
+        ASSERT_EQ(M()->GetCurrentProfileName(), u"A");
+        EXPECT_TRUE(Profile(u"A")->IsUnavailable());
+        EXPECT_EQ(Profile(u"A")->record, "initial");
+
+        // The game plays on; none of its saves reach the file.
+        Profile(u"A")->record = "a new game";
+        log = CaptureLog([&] {
+            EXPECT_FALSE(Profile(u"A")->Save());
+            EXPECT_FALSE(Profile(u"A")->SaveLater());
+            cProfileWriter::FinishPending();
+            EXPECT_TRUE(M()->SelectProfile(u"B")); // saves the previous profile
+        });
+        EXPECT_NE(log.find("not written over"), std::string::npos) << log;
+        EXPECT_EQ(fs::symlink_status(Path("65.profile")).type(), before);
+        EXPECT_EQ(std::count(g_events.begin(), g_events.end(), "write A"), 0);
+        delete M();
+        chmod(Path("65.profile").c_str(), 0644);
+    }
+
+    // Once the file is gone, the profile is a profile like any other again.
+    TearDown();
+    SetUp();
+    MakeTwoProfiles();
+    delete M();
+    fs::remove(Path("65.profile"));
+    fs::create_directory(Path("65.profile"));
+    CaptureLog([&] { M()->Init(&CreateTestProgress, 17); });
+    ASSERT_TRUE(Profile(u"A")->IsUnavailable());
+    fs::remove(Path("65.profile"));
+    EXPECT_FALSE(Profile(u"A")->Load());
+    EXPECT_FALSE(Profile(u"A")->IsUnavailable());
+    EXPECT_TRUE(Profile(u"A")->Save());
+    EXPECT_TRUE(fs::is_regular_file(Path("65.profile")));
+}
+
+TEST_F(Profiles, AListThatCannotBeReadIsNeverWrittenOver)
+{
+    MakeTwoProfiles();
+    delete M();
+    fs::remove(Path("profiles.data"));
+    ASSERT_EQ(mkfifo(Path("profiles.data").c_str(), 0644), 0);
+    std::string log = CaptureLog([&] { M()->Init(&CreateTestProgress, 17); });
+    EXPECT_NE(log.find("profiles.data"), std::string::npos) << log;
+    EXPECT_TRUE(Names().empty());
+    // The player types a name: the profile lives for this run, the list
+    // on the disk is left as it is.
+    log = CaptureLog([&] {
+        EXPECT_TRUE(M()->CreateProfile(u"B"));
+        EXPECT_TRUE(M()->SelectProfile(u"B"));
+        EXPECT_FALSE(M()->Save());
+    });
+    EXPECT_NE(log.find("not written over"), std::string::npos) << log;
+    EXPECT_EQ(fs::symlink_status(Path("profiles.data")).type(), fs::file_type::fifo);
+    EXPECT_EQ(M()->GetCurrentProfileName(), u"B");
 }
 
 TEST_F(Profiles, RenamingTheCurrentProfileKeepsItCurrentAndMovesItsFile)
@@ -413,14 +532,26 @@ TEST_F(Profiles, RenamingTheCurrentProfileKeepsItCurrentAndMovesItsFile)
     EXPECT_EQ(Read("profiles.data"),
               ByteWriter().Raw("PRFL").U32(17).U32(2).WStr(u"B").WStr(u"Я").WStr(u"Я").bytes);
 
-    // B has no file: only the list changes, and a stale file under the new
-    // name does not become its record.
-    Write("67.profile", ByteWriter().U32(5).Raw("stale").bytes);
+    // B has no file: only the list changes.
     ASSERT_TRUE(M()->RenameProfile(u"B", u"C"));
-    EXPECT_FALSE(Exists("67.profile"));
     EXPECT_FALSE(M()->RenameProfile(u"B", u"D"));
     EXPECT_FALSE(M()->RenameProfile(u"C", u"Я"));
     EXPECT_EQ(Names(), (std::vector<std::u16string>{u"C", u"Я"}));
+
+    // A file under the new name that the list does not name is someone's
+    // saved game: the rename is refused, the file kept, whether or not the
+    // renamed profile has a file of its own.
+    const Bytes other = ByteWriter().U32(5).Raw("other").bytes;
+    Write("68.profile", other);
+    std::string log = CaptureLog([&] {
+        EXPECT_FALSE(M()->RenameProfile(u"C", u"D"));
+        EXPECT_FALSE(M()->RenameProfile(u"Я", u"D"));
+    });
+    EXPECT_NE(log.find("68.profile"), std::string::npos) << log;
+    EXPECT_EQ(Read("68.profile"), other);
+    EXPECT_EQ(Read("-48-81.profile"), ByteWriter().U32(12).Raw("A's progress").bytes);
+    EXPECT_EQ(Names(), (std::vector<std::u16string>{u"C", u"Я"}));
+    EXPECT_EQ(M()->GetCurrentProfileName(), u"Я");
 }
 
 TEST_F(Profiles, DeletingTheCurrentProfileLeavesNoneAndRemovesItsFile)
@@ -480,11 +611,10 @@ TEST_F(Profiles, AFailedFileWriteKeepsTheOldFileAndIsLogged)
     MakeTwoProfiles();
     const Bytes profile = Read("65.profile");
     const Bytes list = Read("profiles.data");
-    // The temporary files cannot be created: their names are taken by folders.
-    fs::create_directory(Path("65.profile.tmp"));
-    fs::create_directory(Path("profiles.data.tmp"));
+    // No byte reaches the disk, as when it is full.
     Profile(u"A")->record = "lost?";
     std::string log = CaptureLog([&] {
+        kit::FailingWrites full;
         EXPECT_FALSE(Profile(u"A")->Save());
         EXPECT_TRUE(M()->CreateProfile(u"C")); // the list changes in memory
     });
@@ -593,9 +723,9 @@ TEST_F(Profiles, TheWriterWritesTheLatestBytesInOrderAndLogsWhatFails)
     std::string log = CaptureLog([&] { EXPECT_FALSE(Profile(u"A")->SaveLater()); });
     EXPECT_NE(log.find("65.profile"), std::string::npos);
     // A file the thread cannot write keeps its old bytes and is logged.
-    fs::create_directory(Path("65.profile.tmp"));
     Profile(u"A")->record = "lost?";
     log = CaptureLog([&] {
+        kit::FailingWrites full;
         EXPECT_TRUE(Profile(u"A")->SaveLater());
         cProfileWriter::FinishPending();
     });

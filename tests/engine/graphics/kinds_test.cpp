@@ -204,6 +204,35 @@ TEST_F(GraphicsKinds, TextureDecodingInTheBackgroundCanBeUnloadedLoadedAgainOrDe
     m_made.clear();
 }
 
+TEST_F(GraphicsKinds, TheExitPassJoinsEveryDecodeThreadItsTexturesNeverAskedFor)
+{
+    // Glyph pages no text ever needed: their threads are done, not joined.
+    std::vector<cResourceTexture*> pages;
+    for (const char* name : {"p1.png", "p2.png", "p3.png"}) {
+        auto* r = Make<cResourceTexture>(m_folder.Write(name, PngOf(GreyPattern(64, 32))), "png");
+        r->SetBackgroundDecoding(true);
+        ASSERT_TRUE(r->Load());
+        pages.push_back(r);
+    }
+    EXPECT_EQ(cResourceTexture::GetUnjoinedDecodeCount(), 3u);
+    cResourceTexture::FinishAllDecodes();
+    EXPECT_EQ(cResourceTexture::GetUnjoinedDecodeCount(), 0u);
+    // What they decoded is still theirs.
+    for (cResourceTexture* r : pages) {
+        EXPECT_TRUE(r->IsDecodePending());
+        ASSERT_NE(r->GetTexture(), nullptr);
+        EXPECT_EQ(PixelAt(*r->GetTexture(), 5, 3), 0xFF171717u);
+    }
+    // A texture asked for, unloaded or deleted leaves no thread behind either.
+    ASSERT_TRUE(pages[0]->Load());
+    pages[0]->GetTexture();
+    ASSERT_TRUE(pages[1]->Load());
+    pages[1]->Unload();
+    ASSERT_TRUE(pages[2]->Load());
+    m_made.clear();
+    EXPECT_EQ(cResourceTexture::GetUnjoinedDecodeCount(), 0u);
+}
+
 TEST_F(GraphicsKinds, UnreadableSourceLoadsNothing)
 {
     LogCatcher log;

@@ -75,6 +75,46 @@ protected:
         NullGraphicsTest::SetUp();
         SeedRandom(1);
     }
+    // A shape: a quad of 200 x 100 around the model's origin.
+    void MountOutline()
+    {
+        m_folder.Write("outline.model", contentgen::WriteModel(contentgen::TexturedQuad(-100, -50, 100, 50, 0, {})));
+        Mount();
+    }
+    // A shape that stands across the plane its rays are cast in (the bursts
+    // cast them in its plane z 0, where a flat quad's triangles lie along
+    // them): the four walls round x -100..100, y -50..50, z -1..1.
+    void MountWalls()
+    {
+        contentgen::ModelDesc walls = contentgen::TexturedQuad(-100, -50, 100, 50, 0, {});
+        walls.box = cBoundingBox(-100, -50, -1, 100, 50, 1);
+        walls.vertexData.clear();
+        const float corners[4][2] = {{-100, -50}, {-100, 50}, {100, 50}, {100, -50}};
+        std::vector<contentgen::TexturedVertex> vertices;
+        for (const auto& c : corners)
+            for (float z : {-1.0f, 1.0f})
+                vertices.push_back({c[0], c[1], z, 0xFFFFFFFF, 0, 0});
+        contentgen::AppendVertices(walls, vertices);
+        walls.indices.clear();
+        for (uint16_t side = 0; side < 4; ++side) {
+            const uint16_t a = uint16_t(2 * side), b = uint16_t(2 * ((side + 1) % 4));
+            walls.indices.insert(walls.indices.end(), {a, uint16_t(a + 1), uint16_t(b + 1), uint16_t(b + 1), b, a});
+        }
+        walls.materials[0].triangleCount = 8;
+        m_folder.Write("walls.model", contentgen::WriteModel(walls));
+        Mount();
+    }
+    // Half a second of the system's looping clip, emitting from the shape
+    // with the emitter at place.
+    static void BurstFrom(cParticleSystem& system, cModelController* shape, const vector3& place)
+    {
+        system.SetShape(shape);
+        matrix at;
+        MatrixTranslation(at, place);
+        system.SetEmitterMatrix(at);
+        system.Play("loop");
+        system.Update(0.5f);
+    }
 };
 
 TEST_F(ParticleSystemTest, BurstsEveryPeriodKeepAboutSixAlive)
@@ -417,22 +457,15 @@ TEST_F(ParticleSystemTest, AStandingEmitterNeverSendsParticlesDownwardsAMovingOn
 
 TEST_F(ParticleSystemTest, ShapeEmissionBirthsParticlesInsideTheModelsOutline)
 {
-    // A quad of 200 x 100 around the model's origin.
-    m_folder.Write("outline.model", contentgen::WriteModel(contentgen::TexturedQuad(-100, -50, 100, 50, 0, {})));
-    Mount();
+    MountOutline();
     cModelController shape{cModelRef("outline")};
     ASSERT_NE(shape.GetModel(), nullptr);
 
     ParticleSystemData d = Fountain();
     d.burstCount = 300;
     cParticleSystem system(d);
-    system.SetShape(&shape);
-    matrix at;
     const vector3 place(500, 300, 7);
-    MatrixTranslation(at, place);
-    system.SetEmitterMatrix(at);
-    system.Play("loop");
-    system.Update(0.5f);
+    BurstFrom(system, &shape, place);
     ASSERT_EQ(system.GetParticles().size(), 300u);
     int far = 0;
     for (const Particle* p : system.GetParticles()) {
@@ -448,13 +481,82 @@ TEST_F(ParticleSystemTest, ShapeEmissionBirthsParticlesInsideTheModelsOutline)
     // A shape without a model emits at the emitter.
     cModelController empty;
     cParticleSystem plain(d);
-    plain.SetShape(&empty);
-    plain.SetEmitterMatrix(at);
-    plain.Play("loop");
-    plain.Update(0.5f);
+    BurstFrom(plain, &empty, place);
     ASSERT_EQ(plain.GetParticles().size(), 300u);
     for (const Particle* p : plain.GetParticles()) {
         EXPECT_EQ(p->GetSpawn(), place);
+    }
+}
+
+// The random-position setting cleared: every particle of a shape's burst is
+// born on the shape's outline, where the shape's ray test (a ray from a
+// circle round the shape towards its middle) meets it; set (as made) they
+// are born anywhere between the middle and that point.
+TEST_F(ParticleSystemTest, WithoutRandomPositionsAShapesBurstIsBornOnItsOutline)
+{
+    MountWalls();
+    cModelController shape{cModelRef("walls")};
+    ASSERT_NE(shape.GetModel(), nullptr);
+    const float radius = 0.5f * std::sqrt(200.0f * 200.0f + 100.0f * 100.0f);
+    ParticleSystemData d = Fountain();
+    d.burstCount = 200;
+    const vector3 place(500, 300, 7);
+    for (bool random : {true, false}) {
+        cParticleSystem system(d);
+        EXPECT_TRUE(system.IsRandomPosition()) << "as made";
+        system.SetRandomPosition(random);
+        BurstFrom(system, &shape, place);
+        ASSERT_EQ(system.GetParticles().size(), 200u);
+        int onOutline = 0, born = 0;
+        for (const Particle* p : system.GetParticles()) {
+            vector3 way = p->GetSpawn() - place;
+            const float distance = Vec3Length(way);
+            if (distance == 0.0f)
+                continue;  // the ray missed: born at the emitter
+            ++born;
+            Vec3Normalize(way);
+            Ray ray;
+            ray.origin = way * radius;
+            ray.direction = -way * radius;
+            vector3 hit;
+            ASSERT_TRUE(shape.IntersectRay(ray, hit));
+            EXPECT_LE(distance, Vec3Length(hit) * 1.001f);
+            onOutline += distance > Vec3Length(hit) * 0.999f;
+        }
+        ASSERT_GT(born, 20);
+        if (random) {
+            EXPECT_LT(onOutline, born / 4) << "anywhere inside";
+        } else {
+            EXPECT_EQ(onOutline, born) << "every one on the outline";
+        }
+    }
+}
+
+// The exact-speed setting: every particle flies at the description's speed
+// (x 10) without its variation; off (as made) the speeds vary.
+TEST_F(ParticleSystemTest, AnExactSpeedLeavesOutTheSpeedsVariation)
+{
+    ParticleSystemData d = Fountain();
+    d.burstCount = 50;
+    d.speedVariation = 0.5f;
+    for (bool exact : {false, true}) {
+        cParticleSystem system(d);
+        EXPECT_FALSE(system.IsExactSpeed()) << "as made";
+        system.SetExactSpeed(exact);
+        BurstFrom(system, nullptr, vector3(0, 0, 0));
+        ASSERT_EQ(system.GetParticles().size(), 50u);
+        float lowest = 1e9f, highest = -1e9f;
+        for (const Particle* p : system.GetParticles()) {
+            lowest = std::min(lowest, p->GetSpeed());
+            highest = std::max(highest, p->GetSpeed());
+        }
+        if (exact) {
+            EXPECT_FLOAT_EQ(lowest, 1.0f);
+            EXPECT_FLOAT_EQ(highest, 1.0f);
+        } else {
+            EXPECT_LT(lowest, 0.9f);
+            EXPECT_GT(highest, 1.1f);
+        }
     }
 }
 

@@ -3,6 +3,8 @@
 // reset, and the "video.*" settings.
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include <string>
 #include <vector>
 
@@ -317,6 +319,32 @@ TEST_F(RenderDevice, ViewportBoundsReadTheDeviceViewport)
     const float expected[6] = {107, 0, 0, 1173, 800, 1};
     for (int i = 0; i < 6; ++i)
         EXPECT_EQ(box[i], expected[i]) << i;
+}
+
+TEST_F(RenderDevice, OnAnotherThreadViewportBoundsAreTheGameViewportNeverTheDevicesLiveState)
+{
+    CreateDevice(Windowed(1280, 800));
+    // The main thread draws into something smaller meanwhile (a render
+    // target, the letterbox clear).
+    platform::gpu::Viewport small{10, 20, 30, 40, 0.0f, 1.0f};
+    GetDevice().SetViewport(small);
+    float here[6];
+    cGraphics::GetViewportBounds(here);
+    const float live[6] = {10, 20, 0, 40, 60, 1};
+    float there[6] = {};
+    std::thread loader([&] { cGraphics::GetViewportBounds(there); });
+    loader.join();
+    const float game[6] = {107, 0, 0, 1173, 800, 1};
+    for (int i = 0; i < 6; ++i) {
+        EXPECT_EQ(here[i], live[i]) << i;
+        EXPECT_EQ(there[i], game[i]) << i;
+    }
+    // A later mode's viewport reaches the other threads too.
+    cGraphics::GetInstance()->SetStretch(true);
+    std::thread again([&] { cGraphics::GetViewportBounds(there); });
+    again.join();
+    EXPECT_EQ(there[0], 0.0f);
+    EXPECT_EQ(there[3], 1280.0f);
 }
 
 // ---- Frames

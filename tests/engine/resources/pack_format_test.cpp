@@ -14,6 +14,7 @@
 #include "engine/resources/cDataResource.h"
 #include "engine/resources/cResourcePack.h"
 #include "engine/resources/cXmlResource.h"
+#include "support/failing_writes.h"
 
 using namespace rtest;
 
@@ -223,10 +224,12 @@ TEST_F(PackFiles, FailedPackWriteIsReportedAndKeepsTheOldFile)
 {
     folder.Write("data/a.xml", "<a/>");
     folder.Write("my_data", "old pack");
-    std::filesystem::create_directories(folder / "my_data.tmp"); // cannot be created as a file
     M()->Mount(folder / "data");
     bool ok = true;
-    const std::string log = CaptureLog([&] { ok = M()->WritePackFile(folder / "data", folder / "my_data", 0); });
+    const std::string log = CaptureLog([&] {
+        kit::FailingWrites full; // as on a full disk
+        ok = M()->WritePackFile(folder / "data", folder / "my_data", 0);
+    });
     EXPECT_FALSE(ok);
     EXPECT_NE(log.find("Could not write the pack file"), std::string::npos) << log;
     EXPECT_EQ(ReadBytes(folder / "my_data"), ToBytes("old pack"));

@@ -11,6 +11,8 @@
 #include <optional>
 #include <sys/stat.h>
 
+#include <filesystem>
+
 #include "engine/core/cConfigManager.h"
 #include "engine/forms/cLogoForm.h"
 #include "engine/forms/cMainMenuForm.h"
@@ -275,6 +277,53 @@ TEST_F(Loading, ClosingTheWindowOnceLoadedAsksAndCreditsComeFromTheMenu)
     EXPECT_EQ(cLoadingForm::GetCredits(), credits) << "one credits screen";
 }
 
+// A damaged data root: the logos are there, every other scene is missing, so
+// the Yes/No box that asks before quitting has nothing to show and could
+// never be answered.
+class LoadingWithoutBoxes : public WidgetTest {
+protected:
+    void SetUp() override
+    {
+        WidgetTest::SetUp();
+        std::string scenes = "<?xml version=\"1.0\"?><resources>";
+        for (const char* logo : {"quorin_logo", "vosteks_logo"})
+            scenes += std::string("<resource name=\"") + logo +
+                      "\" type=\"scene_resource\"><geometry name=\"picture\" model=\"quad\" motion=\"fade\">"
+                      "<add_motion name=\"working\" first=\"0\" last=\"1\" length=\"0.2\"/></geometry></resource>";
+        m_scenes.Write("logos.resource", scenes + "</resources>");
+        cResourceManager::GetInstance()->Mount(m_scenes.Path());
+    }
+    void TearDown() override
+    {
+        delete loading.Get();
+        Frame(0.0f);
+        WidgetTest::TearDown();
+    }
+    kit::TempDir m_scenes{"rqx-logos"};
+    cObjectWatch<cLoadingForm> loading;
+};
+
+TEST_F(LoadingWithoutBoxes, ClosingTheWindowQuitsWhenTheQuitBoxCannotBeShown)
+{
+    kit::LogCatcher log;
+    auto* form = new cLoadingForm();
+    loading = form;
+    // The logos close by themselves; the thread builds what it can.
+    for (int i = 0; i < 600 && !form->IsLoadingDone(); ++i) {
+        Frame(0.1f);
+        if (form->GetState() != cForm::Hidden)
+            kit::WaitUntil([&] { return form->HasFinished(); });
+    }
+    ASSERT_TRUE(form->IsLoadingDone()) << "the hand-over installs the quit question";
+    cWin32Application* app = cWin32Application::GetInstance();
+    platform::WindowMessage close;
+    close.type = platform::WindowMessage::Close;
+    app->WindowProc(close);
+    Frame(0.0f);
+    EXPECT_TRUE(app->IsQuit()) << log.Text();
+    EXPECT_TRUE(log.Contains("quit question cannot be shown")) << log.Text();
+}
+
 // ---- The game's start ----
 
 // A loader that records what it was asked for.
@@ -327,6 +376,85 @@ TEST(GameStart, TheSavedLocationElseStartupTxtElseLocation1)
     EXPECT_FALSE(log.Contains("Error")) << log.Text();
     EXPECT_FALSE(log.Contains("Warning")) << log.Text();
     EXPECT_TRUE(log.Contains("startup.txt.none")) << log.Text();
+}
+
+TEST(GameStart, OnlyAsMuchOfStartupTxtIsReadAsALocationNameCanBe)
+{
+    kit::TempDir dir("rqx-game-start");
+    const std::string file = dir.Path() + "/startup.txt";
+    // A sparse file of 40 GB: a name, then nothing but zero bytes.
+    kit::WriteText(file, "location2");
+    std::filesystem::resize_file(file, uint64_t(40) << 30);
+    std::string chosen;
+    ASSERT_TRUE(kit::FinishesWithin([&] { chosen = cGame::ChooseStartLocation(nullptr, file); }, "a 40 GB start file"));
+    EXPECT_EQ(chosen, "location2");
+
+    // 255 bytes is the longest name; a text without a zero byte beyond that
+    // is no name (logged).
+    const std::string longest(255, 'x');
+    kit::WriteText(file, longest);
+    EXPECT_EQ(cGame::ChooseStartLocation(nullptr, file), longest);
+    kit::WriteText(file, longest + "y");
+    kit::LogCatcher log;
+    EXPECT_EQ(cGame::ChooseStartLocation(nullptr, file), "location1");
+    EXPECT_TRUE(log.Contains("Warning")) << log.Text();
+}
+
+TEST(GameStart, AStartFileThatIsNoRegularFileIsNeverWaitedFor)
+{
+    kit::TempDir dir("rqx-game-start");
+    const std::string pipe = dir.Path() + "/startup.txt";
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0644), 0);
+    std::filesystem::create_directory(dir.Path() + "/folder");
+    kit::LogCatcher log;
+    std::string chosen;
+    ASSERT_TRUE(kit::FinishesWithin([&] { chosen = cGame::ChooseStartLocation(nullptr, pipe); }, "a pipe"));
+    EXPECT_EQ(chosen, "location1");
+    EXPECT_EQ(cGame::ChooseStartLocation(nullptr, dir.Path() + "/folder"), "location1");
+    EXPECT_TRUE(log.Contains("startup.txt\" is not a regular file")) << log.Text();
+}
+
+// Three rooms mounted (empty scenes of their names).
+class GameStartWithRooms : public WidgetTest {
+protected:
+    void SetUp() override
+    {
+        WidgetTest::SetUp();
+        rooms.Write("rooms.resource", "<?xml version=\"1.0\"?><resources>"
+                                      "<resource name=\"location1\" type=\"scene_resource\"/>"
+                                      "<resource name=\"location2\" type=\"scene_resource\"/>"
+                                      "<resource name=\"location3\" type=\"scene_resource\"/></resources>");
+        cResourceManager::GetInstance()->Mount(rooms.Path());
+    }
+    kit::TempDir rooms{"rqx-rooms"};
+};
+
+TEST_F(GameStartWithRooms, ASavedLocationTheGameDoesNotHaveStartsAsANewGameWould)
+{
+    const std::string file = rooms.Path() + "/start/startup.txt";
+    // (saved location, startup.txt or "" for none) -> location, and whether
+    // the saved name is reported.
+    const struct {
+        const char* saved;
+        const char* startup;
+        const char* expected;
+        bool reported;
+    } cases[] = {
+        {"location3", "", "location3", false},
+        {"location99", "", "location1", true},
+        {"../x", "location2", "location2", true},
+        {"/etc/passwd", "", "location1", true},
+    };
+    for (const auto& c : cases) {
+        std::remove(file.c_str());
+        if (*c.startup)
+            kit::WriteText(file, c.startup);
+        cGameProgress progress;
+        progress.currentLocation = c.saved;
+        kit::LogCatcher log;
+        EXPECT_EQ(cGame::ChooseStartLocation(&progress, file), c.expected) << c.saved;
+        EXPECT_EQ(log.Contains(std::string("saved location \"") + c.saved), c.reported) << log.Text();
+    }
 }
 
 TEST(GameStart, ANameThatNamesNoLocationIsLoggedAndStillLoadedBehindTheMap)

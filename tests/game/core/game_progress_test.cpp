@@ -15,6 +15,7 @@
 #include "game/core/cGameProgress.h"
 #include "support/alloc_probe.h"
 #include "support/byte_writer.h"
+#include "support/log_catcher.h"
 #include "support/temp_dir.h"
 
 namespace fs = std::filesystem;
@@ -412,6 +413,23 @@ TEST_F(ProfileFiles, EachProfileCarriesItsProgressAndDeletingTheCurrentOneClears
     std::ofstream(folder + "/65.profile", std::ios::binary) << std::string("\x05\x00\x00\x00loc", 7);
     ASSERT_TRUE(profiles->SelectProfile(u"A"));
     EXPECT_EQ(cGameProgress::GetCurrent()->currentLocation, "location3");
+}
+
+// An empty progress file (a save never makes one) starts the game afresh and
+// says so, rather than passing for a new player's.
+TEST_F(ProfileFiles, AnEmptyProgressFileIsReportedAndNotUsed)
+{
+    cProfileManager* profiles = cProfileManager::GetInstance();
+    profiles->Init(CreateGameProgress, 17);
+    ASSERT_TRUE(profiles->CreateProfile(u"A"));
+    ASSERT_TRUE(profiles->CreateProfile(u"B"));
+    ASSERT_TRUE(profiles->SelectProfile(u"B"));
+    std::ofstream(folder + "/65.profile", std::ios::binary | std::ios::trunc).close();
+    ASSERT_EQ(fs::file_size(folder + "/65.profile"), 0u);
+    kit::LogCatcher log;
+    ASSERT_TRUE(profiles->SelectProfile(u"A"));
+    EXPECT_TRUE(log.Contains("65.profile is empty; it is not used")) << log.Text();
+    EXPECT_TRUE(cGameProgress::GetCurrent()->currentLocation.empty());
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <condition_variable>
+#include <functional>
 #include <mutex>
 
 #include "engine/core/cConfigManager.h"
@@ -16,6 +17,10 @@
 #include "engine/sound/cSoundChannel.h"
 #include "engine/sound/cSoundManager.h"
 #include "game/core/cGameProgress.h"
+#include "game/dialogs/cDialogManager.h"
+#include "game/minigames/cMiniGame.h"
+#include "game/minigames/cMiniGameFactory.h"
+#include "game/screens/cGameScreenFactory.h"
 #include "game/location/cLocationLoader.h"
 #include "game/scenario/cCommand.h"
 #include "location_support.h"
@@ -135,6 +140,12 @@ protected:
             scenes += Scene(room, Back() + Quad("door", 400, 300, 50, "tooltip=\"true\""));
         scenes += Scene("saver", Back() + Quad("thing", 0, 300, 50, "tooltip=\"true\"") + Quad("lid", 600, 300, 50));
         scenes += Scene("holder", Back() + Quad("thing", 0, 300, 50, "tooltip=\"true\""));
+        scenes += Scene("resumer", Back() + Quad("door", 400, 300, 50, "tooltip=\"true\""));
+        // Rooms whose first step reaches the main thread's services (below),
+        // and the close-up one of them opens.
+        for (const char* room : {"opener", "menu_back", "mapper", "talker", "player", "reader"})
+            scenes += Scene(room, Back() + Quad("door", 400, 300, 50, "tooltip=\"true\""));
+        scenes += Scene("opener_box", Quad("inside", 100, 100, 40, "tooltip=\"true\""));
         scenes += Scene("holder_a", Quad("inside", 100, 100, 40, "tooltip=\"true\""));
         scenes += Scene("holder_b", Back() + Quad("border", 0, 0, 40, "ignore=\"true\"",
                                                   "<button name=\"close\" model=\"quad\" local=\"1 0 0 0 1 0 0 0 1 800 600 -1\"/>"));
@@ -156,6 +167,23 @@ protected:
                                  "<state name=\"b\"><sublocation><item name=\"holder_b\"/><state name=\"done\"/>"
                                  "</sublocation></state><state name=\"none\"><sublocation><item name=\"holder_none\"/>"
                                  "</sublocation></state><state name=\"done\"/></scenario>");
+        // A first step that opens a close-up; goes back to the main menu;
+        // opens the map; starts a remark; plays a puzzle; opens a comics.
+        const std::pair<const char*, const char*> firstSteps[] = {
+            {"opener", "<soundloop><item name=\"typing\"/><sublocation><item name=\"opener_box\"/></sublocation>"
+                       "</soundloop>"},
+            {"menu_back", "<command><item name=\"back_mmenu\"/></command>"},
+            {"mapper", "<command><item name=\"map\" location=\"2\"/></command>"},
+            {"talker", "<hint><item name=\"remark\"/></hint>"},
+            {"player", "<game><item name=\"phone\"/></game>"},
+            {"reader", "<command><item name=\"comics\" file=\"reader_comics\"/></command>"},
+        };
+        for (const auto& [room, step] : firstSteps)
+            WriteExtra(std::string(room) + ".xml",
+                       std::string("<scenario><state name=\"startup\">") + step + "</state></scenario>");
+        // A click on the door hides it.
+        WriteExtra("resumer.xml", "<scenario><state name=\"startup\"><state name=\"s2\"/></state><state name=\"s2\">"
+                                  "<click><hide result=\"door\"><item name=\"door\"/></hide></click></state></scenario>");
         WriteExtra("holder_a.xml", "<scenario><state name=\"later\"><sublocation><item name=\"holder\"/></sublocation>"
                                    "<sublocation><item name=\"holder_a\"/></sublocation></state></scenario>");
     }
@@ -411,6 +439,227 @@ TEST_F(LocationChange, SublocationsAreBuiltOnceSavedWithTheirLocationAndNeverThe
     holder->SetRunning(holder->GetScenarioState(""));
     Frame(0.0f);
     EXPECT_EQ(holder->GetOpenSublocation(), nullptr);
+}
+
+// A location whose close-ups have no state of their own (one without
+// "startup", one without a scenario, one without a scene) comes back as it
+// was left, and with it the player's inventory and objectives.
+TEST_F(LocationChange, CloseUpsWithoutAStateOfTheirOwnComeBackWithTheirLocation)
+{
+    cLocationForm* holder = Load("holder");
+    ASSERT_EQ(holder->GetSublocations().size(), 3u);
+    holder->SetScenarioState("done");
+    holder->FindObject("thing")->SetVisible(false);
+    holder->FindObject("holder_a.inside")->SetVisible(false);
+    progress.inventory = {{"coin", 2}};
+    progress.aims["find_coin"] = 1;
+    delete holder;
+    Frame(0.0f);
+
+    kit::LogCatcher log;
+    holder = Load("holder");
+    EXPECT_EQ(holder->GetCurrentStateName(), "done");
+    EXPECT_FALSE(holder->FindObject("thing")->IsVisible());
+    EXPECT_FALSE(holder->FindObject("holder_a.inside")->IsVisible());
+    EXPECT_EQ(progress.aims.count("find_coin"), 1u);
+    ASSERT_FALSE(panel.flies.empty());
+    EXPECT_EQ(panel.flies.back().item, "coin");
+    EXPECT_EQ(panel.flies.back().count, 2);
+    EXPECT_FALSE(panel.flies.back().fly);
+    EXPECT_FALSE(log.Contains("starts afresh")) << log.Text();
+}
+
+// A saved state that cannot be used says so: what was not used, and that
+// the location starts afresh (and with it the inventory and objectives).
+TEST_F(LocationChange, ASavedStateThatCannotBeUsedIsNamedInTheLogBeforeTheFreshStart)
+{
+    struct Damage {
+        const char* what;
+        std::function<void(cLocationRecord&)> apply;
+        const char* said;
+    };
+    const Damage damages[] = {
+        {"a scenario position of no bytes", [](cLocationRecord& r) { r.scenario.SetSize(0); },
+         "saved scenario position (0 bytes) does not fit the state 's2'"},
+        {"a cut scenario position", [](cLocationRecord& r) { r.scenario.SetSize(r.scenario.GetSize() - 3); },
+         "does not fit the state 's2'"},
+        {"a state the scenario no longer has", [](cLocationRecord& r) { r.stateName = "s9"; },
+         "saved state 's9' is no longer in its scenario"},
+        {"a scene object the save lacks", [](cLocationRecord& r) { r.objects.children.pop_back(); },
+         "scene object 'lid' has no saved state"},
+    };
+    for (const Damage& damage : damages) {
+        SCOPED_TRACE(damage.what);
+        progress.locationRecords.erase("saver");
+        cLocationForm* saver = Load("saver");
+        ASSERT_NE(saver, nullptr);
+        saver->FindObject("thing")->SetVisible(false);
+        delete saver;
+        ASSERT_EQ(progress.GetLocationStateName("saver"), "s2");
+        damage.apply(progress.locationRecords["saver"]);
+        progress.aims["open_lid"] = 1;
+
+        kit::LogCatcher log;
+        saver = Load("saver");
+        EXPECT_TRUE(log.Contains(damage.said)) << log.Text();
+        EXPECT_TRUE(log.Contains("Location 'saver' starts afresh")) << log.Text();
+        EXPECT_TRUE(saver->FindObject("thing")->IsVisible()) << "started afresh";
+        EXPECT_TRUE(progress.aims.empty());
+        delete saver;
+        Frame(0.0f);
+    }
+}
+
+// The command the saved position waited at is gone from the scenario (its
+// record trails what the state now holds): the state starts again from its
+// beginning, rather than never again.
+TEST_F(LocationChange, AWaitingCommandGoneFromTheScenarioLeavesItsStateToStartAgain)
+{
+    cLocationRecord& record = progress.locationRecords["resumer"];
+    record.stateName = "s2";
+    for (const char* command : {"state_declaration", "click", "hide", "delay"}) {
+        WriteString(record.scenario, command);
+        WriteUInt8(record.scenario, std::string(command) == "delay" ? 1 : 0);
+    }
+    for (const char* object : {"back", "door"}) {
+        cObjectState state;
+        state.name = object;
+        state.enabled = state.visible = true;
+        record.objects.children.push_back(state);
+    }
+    kit::LogCatcher log;
+    cLocationForm* resumer = Load("resumer");
+    EXPECT_EQ(resumer->GetCurrentStateName(), "s2");
+    EXPECT_TRUE(log.Contains("the command its state 's2' waited at is no longer in its scenario")) << log.Text();
+    EXPECT_FALSE(log.Contains("starts afresh"));
+    // The state is at work: the door takes its click.
+    cObject* door = resumer->FindObject("door");
+    PressOn(door);
+    EXPECT_FALSE(door->IsVisible());
+}
+
+// Back to the main menu in the middle of Pip's talk, then Start: the lines
+// not said yet went with the room; none waits unseen in the next showing
+// for clicks to eat.
+TEST_F(LocationChange, LinesNotYetSaidGoWithTheRoomTheyWereSaidIn)
+{
+    auto* talk = new cDialogManager(nullptr);
+    Frame(0.0f);
+    cObjectWatch<cLocationForm> room = Load("room_a");
+    ASSERT_TRUE(talk->IsVisible()) << "the room shows the conversation form";
+    talk->StartDialog("location1", "parrot_talk");
+    for (int i = 0; i < 40 && talk->GetRemainingCount() == 4; ++i)
+        Frame(0.05f);
+    ASSERT_GT(talk->GetRemainingCount(), 0u) << "the first line is said, the others wait";
+    cLocationInterface::BackToMainMenu(false);
+    Frame(0.05f);
+    EXPECT_EQ(talk->GetRemainingCount(), 0u);
+    EXPECT_FALSE(talk->IsActive());
+    // Start: the room is built again and shown, and the conversation form
+    // with it; nothing is said, and the door takes its click.
+    for (int i = 0; i < 10; ++i)
+        Frame(0.05f);
+    EXPECT_FALSE(room) << "the room went for the main menu";
+    cLocationForm* again = Load("room_a");
+    ASSERT_NE(again, nullptr);
+    EXPECT_TRUE(talk->IsVisible());
+    EXPECT_FALSE(talk->IsActive());
+    PressOn(again->FindObject("door"));
+    EXPECT_TRUE(SettlesIn("room_b"));
+}
+
+// A puzzle of the base alone (the location tests link no puzzle).
+class QuietPuzzle : public cMiniGame {
+public:
+    using cMiniGame::cMiniGame;
+};
+cMiniGame* CreateQuietPuzzle(const std::string& name, cObject* owner)
+{
+    return new QuietPuzzle(name, owner);
+}
+
+// A location's first step runs on its loader thread, inside its
+// constructor. What it does with the cursor, the sound player, the music
+// and the input capture (a close-up opened with the saved music and looping
+// sounds, the main menu, the map, a remark, a puzzle, a comics) is done on
+// the main thread, at its next update, while the main thread runs its
+// frames as the game runs them (the cursor, sound manager and sound player
+// updated after the scene) all the while. Under ThreadSanitizer any of them
+// done on the loader thread is a reported race.
+TEST_F(LocationChange, WhatAFirstStepDoesWithTheCursorSoundsAndInputIsDoneOnTheMainThread)
+{
+    RegisterGameScreens();
+    cMiniGameFactory::Provide("phone", &CreateQuietPuzzle);
+    cGameServices::MiniGames().Set(cMiniGameFactory::GetInstance());
+    auto* talk = new cDialogManager(nullptr);
+    Frame(0.0f);
+    talk->Show();
+    cCursorManager* cursors = cCursorManager::GetInstance();
+    cSoundPlayer* sounds = cSoundPlayer::GetInstance();
+    cSoundHandle typing("typing");
+    ASSERT_TRUE(typing);
+    // One frame of the game: the scene, then the cursor, the music and the sounds.
+    auto gameFrame = [&] {
+        Frame(1.0f / 60.0f);
+        cursors->Update(1.0f / 60.0f);
+        cSoundManager::GetInstance()->Update(1.0f / 60.0f);
+        sounds->Update();
+    };
+    // A first visit each time: the first step of "startup" runs.
+    auto build = [&](const char* room, bool framesMeanwhile) {
+        progress.locationRecords.clear();
+        progress.music = "button_click";
+        progress.soundLoops = {"typing"};
+        loader->StartLoader(room, false);
+        while (framesMeanwhile && loader->IsBusy())
+            gameFrame();
+        loader->Wait();
+        // With frames meanwhile, a room whose first step left it may be gone already.
+        cLocationForm* built = Current();
+        if (!framesMeanwhile) {
+            EXPECT_TRUE(built && built->GetName() == room);
+        }
+        return built;
+    };
+    // Gone already when its first step took it back to the main menu.
+    auto leave = [&](const cObjectWatch<cLocationForm>& built) {
+        if (cObject* capture = cSceneManager::GetActiveCapture())
+            cSceneManager::GetInstance()->SetCapture(capture, false);
+        delete built.Get();
+        cLocationInterface::sHideAtOnce = false;
+        Frame(0.0f);
+    };
+    for (const char* room : {"opener", "menu_back", "mapper", "talker", "player", "reader"}) {
+        SCOPED_TRACE(room);
+        // Built while the main thread runs its frames.
+        cObjectWatch<cLocationForm> built = build(room, true);
+        gameFrame();
+        leave(built);
+
+        // Built again with the main thread waiting: nothing of that is done
+        // before the main thread's next update. A sound plays meanwhile, and
+        // the cursor is the magnifier.
+        sounds->Clear();
+        sounds->Play(typing, true);
+        cursors->Select("lens");
+        cObject* capture = cSceneManager::GetActiveCapture();
+        built.Reset(build(room, false));
+        ASSERT_TRUE(built);
+        EXPECT_EQ(sounds->GetInstanceCount(), 1u) << "no sound played or stopped by the loader";
+        EXPECT_EQ(cursors->GetCurrentName(), "lens") << "no cursor chosen by the loader";
+        EXPECT_EQ(cSceneManager::GetActiveCapture(), capture) << "no input taken by the loader";
+        Frame(1.0f / 60.0f);
+        const std::string name = room;
+        if (name == "player" || name == "reader") {
+            ASSERT_NE(cSceneManager::GetActiveCapture(), nullptr);
+            EXPECT_EQ(cSceneManager::GetActiveCapture()->GetParent(), built.Get()) << "the room's puzzle or screen";
+        }
+        if (name == "menu_back") {
+            EXPECT_EQ(sounds->GetInstanceCount(), 0u) << "the sounds were cleared";
+        }
+        leave(built);
+    }
+    cGameServices::MiniGames().Clear(cMiniGameFactory::GetInstance());
 }
 
 // A close-up fades in and out by its alpha alone: it stays white meanwhile.

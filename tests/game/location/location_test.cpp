@@ -32,14 +32,24 @@ protected:
                                       Quad("upper", 0, 0, 50, "ispy=\"True\""));
         // A close-up whose object "a" holds "b".
         scenes += Scene("location1_close", Quad("a", 0, 0, 40, "", Quad("b", 0, 0, -1)));
-        for (const char* name : {"location7", "location14", "loc", "nostartup", "opening"})
+        for (const char* name : {"location7", "location14", "loc", "nostartup", "opening", "wayout"})
             scenes += Scene(name, Quad("thing", 0, 0, 50, "tooltip=\"true\""));
+        // A box whose close-up holds a coin to take.
+        scenes += Scene("hinted", Quad("box", 300, 200, 50, "tooltip=\"true\""));
+        scenes += Scene("hinted_box", Quad("coin", 100, 100, 40, "tooltip=\"true\""));
         scenes += "</resources>";
         WriteExtra("scenes.resource", scenes);
         WriteExtra("nostartup.xml", "<scenario><state name=\"main\"><state name=\"elsewhere\"/></state></scenario>");
         // A first step that passes until the location is shown.
         WriteExtra("opening.xml", "<scenario><state name=\"startup\"><command><item name=\"onshow\"/>"
                                   "<hide><item name=\"thing\"/></hide></command></state></scenario>");
+        WriteExtra("hinted.xml", "<scenario><state name=\"startup\"><click><sublocation result=\"box\">"
+                                 "<item name=\"hinted_box\"/></sublocation></click></state></scenario>");
+        WriteExtra("hinted_box.xml", "<scenario><state name=\"startup\"><click><addinventory result=\"coin\">"
+                                     "<item name=\"coin\"/></addinventory></click></state></scenario>");
+        // A click on the thing would lead to a state the scenario lacks.
+        WriteExtra("wayout.xml", "<scenario><state name=\"startup\"><click><state result=\"thing\" name=\"missing\"/>"
+                                 "</click></state></scenario>");
     }
     void TearDown() override
     {
@@ -471,6 +481,48 @@ TEST_F(Location1, AScenarioWithoutStartupOrWithAMissingStateStopsQuietly)
     EXPECT_EQ(location->GetCurrentStateName(), "");
     EXPECT_TRUE(log.Contains("Location 'nostartup' error. State 'elsewhere' not found."));
     Frame(0.1f);
+}
+
+// The magnifier's hint walk runs in every frame an object is hovered: a
+// "state" naming a state the scenario lacks is reported once, not per frame.
+TEST_F(Location1, AStateTheScenarioLacksIsReportedOnceHoweverLongItsObjectIsHovered)
+{
+    kit::LogCatcher log;
+    cLocationForm* location = Enter("wayout");
+    float x, y;
+    Centre(location->FindObject("thing"), x, y);
+    MoveTo(x, y);
+    for (int i = 0; i < 60; ++i)
+        Frame(1.0f / 30.0f);
+    EXPECT_EQ(location->GetHovered(), "thing");
+    EXPECT_EQ(log.Count("State 'missing' not found"), 1);
+}
+
+// When opening a close-up is the next step, the hint points at what opens
+// it, as long as something is left to do inside; the magnifier leaves it out.
+TEST_F(Location1, TheHintPointsAtWhatOpensACloseUpWithSomethingLeftToDo)
+{
+    cLocationForm* location = Enter("hinted");
+    cObject* box = location->FindObject("box");
+    EXPECT_TRUE(location->UseHint());
+    ASSERT_EQ(panel.hints.size(), 1u);
+    const matrix& at = box->GetTransform().GetWorld();
+    EXPECT_FLOAT_EQ(panel.hints[0].position[0], at.m[3][0]);
+    EXPECT_FLOAT_EQ(panel.hints[0].position[1], at.m[3][1]);
+    EXPECT_FLOAT_EQ(panel.hints[0].position[2], -1200.0f);
+    std::vector<cHintRecord> records;
+    location->CollectHints(records, std::string(), 0);
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(records[0].type, 3);
+    EXPECT_EQ(records[0].object, "hinted_box");
+    // Hovered, the box shows the plain cursor: opening is no use of an item.
+    records.clear();
+    location->CollectHints(records, "box", 3);
+    EXPECT_TRUE(records.empty());
+    // The coin taken: nothing is left inside, and nothing is pointed at.
+    location->FindObject("hinted_box.coin")->SetVisible(false);
+    EXPECT_TRUE(location->UseHint());
+    EXPECT_EQ(panel.hints.size(), 1u);
 }
 
 // "startup" stays the current state when its first step chooses none: the

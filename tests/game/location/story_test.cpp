@@ -7,6 +7,7 @@
 // room; the last room ends the game.
 #include "tests/game/location/location_support.h"
 
+#include <map>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "engine/scene/cObjectWatch.h"
 #include "game/core/cGameProgress.h"
 #include "game/location/cLocationForm.h"
+#include "game/scenario/cCommand.h"
 #include "support/log_catcher.h"
 #include "support/sample_content.h"
 
@@ -272,6 +274,182 @@ TEST_F(Story, TheWorkshopsKeyIsAtTheEndOfItsLocksAndTheDoorLetsTheClockworkOut)
     EXPECT_EQ(panel.newestAim, "step_leave");
     LeaveBy(room, "door", "location2");
 }
+
+// The panel's inventory and objectives kept as the real panel keeps them:
+// what a room gives or takes is counted in the progress, which the
+// scenario's questions read, and each objective given or settled is noted.
+class KeepingPanel : public PanelStandIn {
+public:
+    void AddAim(const std::string& name, const std::u16string& text, int) override
+    {
+        if (cGameProgress* progress = cGameProgress::GetCurrent(); progress && !progress->aims.count(name)) {
+            progress->aims[name] = 1;
+            progress->aimTexts[name] = text;
+        }
+    }
+    void SolveAim(const std::string& name) override
+    {
+        if (cGameProgress* progress = cGameProgress::GetCurrent())
+            progress->aims[name] = 2;
+    }
+    void StartFlyEffect(const matrix& from, const std::string& item, int count, bool fly) override
+    {
+        PanelStandIn::StartFlyEffect(from, item, count, fly);
+        if (cGameProgress* progress = cGameProgress::GetCurrent())
+            progress->AddInventoryCount(item, count);
+    }
+    void RemoveInventoryItem(const std::string& item, int count) override
+    {
+        if (cGameProgress* progress = cGameProgress::GetCurrent())
+            progress->AddInventoryCount(item, -count);
+    }
+    bool HasInventoryItem(const std::string& item, int count) override
+    {
+        if (cGameProgress* progress = cGameProgress::GetCurrent())
+            for (const cInventoryItem& held : progress->inventory)
+                if (held.name == item)
+                    return int64_t(held.count) >= count;
+        return false;
+    }
+};
+
+// What a location and its close-ups (at any depth) are now: each one's
+// scenario state, the run position its tree writes and its objects' states.
+struct Snapshot {
+    std::string location;
+    std::string state;
+    std::string position;
+    std::vector<cObjectState> objects;
+    bool operator==(const Snapshot&) const = default;
+};
+void PrintTo(const Snapshot& s, std::ostream* out)
+{
+    *out << s.location << " in '" << s.state << "' (" << s.position.size() << " bytes of position, "
+         << s.objects.size() << " objects)";
+}
+
+void TakeSnapshots(cLocationForm* location, std::vector<Snapshot>& out)
+{
+    Snapshot s;
+    s.location = location->GetName();
+    s.state = location->GetCurrentStateName();
+    if (cCommand* root = location->GetCurrentState()) {
+        cMemoryStream bytes;
+        root->SaveState(bytes);
+        s.position.assign(reinterpret_cast<const char*>(bytes.GetBuffer()), bytes.GetSize());
+    }
+    for (cObject* object : location->GetObjects()) {
+        s.objects.emplace_back();
+        cLocationForm::FillObjectState(s.objects.back(), object);
+    }
+    out.push_back(std::move(s));
+    for (const cObjectWatch<cLocationForm>& sublocation : location->GetSublocations())
+        if (cLocationForm* form = sublocation.Get())
+            TakeSnapshots(form, out);
+}
+
+// Every room left after the player did something in it, and built again
+// from the saved progress (as a restart of the program builds it), comes
+// back as it was left: the room and every close-up in the same state,
+// waiting at the same command, every object as it was; and the inventory
+// and the objectives the player had are still the player's.
+class StoryRoomRoundTrip : public Story, public ::testing::WithParamInterface<const char*> {
+protected:
+    void SetUp() override
+    {
+        Story::SetUp();
+        cGameServices::Panel().Set(&keeping);
+    }
+    void TearDown() override
+    {
+        cGameServices::Panel().Set(&panel);
+        Story::TearDown();
+    }
+
+    // Something done in each room: the workshop's gear taken from the drawer
+    // and the toolbox looked into; elsewhere a close-up's puzzle won (the observatory's after
+    // its telescope is raised).
+    void Act(cLocationForm* room)
+    {
+        const std::string name = room->GetName();
+        if (name == "location1") {
+            ClickOnDrawn(room->FindObject("drawer_front"));
+            Settle(0.7f);
+            ClickOnDrawn(room->FindObject("drawer"));
+            auto* drawer = dynamic_cast<cLocationForm*>(room->GetSublocation("location1_drawer")->GetForm());
+            ASSERT_EQ(room->GetOpenSublocation(), drawer);
+            Settle(0.5f);
+            ClickOnDrawn(drawer->FindObject("gear"));
+            Settle(0.6f);
+            ASSERT_FALSE(drawer->FindObject("gear")->IsVisible());
+            Close(room, drawer);
+            ClickOnDrawn(room->FindObject("toolbox"));
+            Settle(0.5f);
+            EXPECT_NE(room->GetOpenSublocation(), nullptr) << "the toolbox's close-up";
+            ClickAt(4, 4);
+            Settle(0.6f);
+            return;
+        }
+        if (name == "location3") {
+            Frame();
+            ClickOnDrawn(room->FindObject("crank"));
+            ClickOnDrawn(room->FindObject("telescope"));
+            ASSERT_EQ(room->GetCurrentStateName(), "aimed");
+        }
+        const std::map<std::string, Puzzle> first = {
+            {"location2", {"wall_safe", "location2_safe", "dial", "lamp_wall_safe"}},
+            {"location3", {"statue", "location3_statue", "view", "lamp_statue"}},
+            {"location4", {"board", "location4_connectors", "board", "lamp_board"}},
+            {"location5", {"skull", "location5_skull", "skull_stand", "lamp_skull"}},
+        };
+        ASSERT_NO_FATAL_FAILURE(Solve(room, first.at(name)));
+    }
+
+    KeepingPanel keeping;
+};
+
+TEST_P(StoryRoomRoundTrip, EveryRoomAndCloseUpComesBackAsLeftWithTheInventoryAndObjectives)
+{
+    const std::string room = GetParam();
+    cLocationForm* location = EnterRoom(room);
+    ASSERT_NE(location, nullptr);
+    Settle(0.5f);
+    ASSERT_NO_FATAL_FAILURE(Act(location));
+    Settle(1.0f);
+    std::vector<Snapshot> left;
+    TakeSnapshots(location, left);
+    const std::vector<cInventoryItem> inventory = progress.inventory;
+    const std::map<std::string, int32_t> aims = progress.aims;
+    const std::map<std::string, std::u16string> aimTexts = progress.aimTexts;
+    EXPECT_FALSE(aims.empty());
+    // Leaving saves the room (the current location's destructor).
+    delete location;
+    Frame(0.0f);
+    EXPECT_EQ(cLocationInterface::sCurrent.Get(), nullptr);
+
+    kit::LogCatcher log;
+    keeping.flies.clear();
+    location = new cLocationForm(room, nullptr);
+    location->SetParent(scene->GetRoot(), false);
+    std::vector<Snapshot> back;
+    TakeSnapshots(location, back);
+    ASSERT_EQ(back.size(), left.size());
+    for (size_t i = 0; i < left.size(); ++i)
+        EXPECT_EQ(back[i], left[i]) << left[i].location;
+    EXPECT_EQ(progress.inventory, inventory);
+    EXPECT_EQ(progress.aims, aims);
+    EXPECT_EQ(progress.aimTexts, aimTexts);
+    for (const PanelStandIn::Fly& fly : keeping.flies)
+        EXPECT_FALSE(fly.fly) << fly.item << " is given back where it is kept, not picked up again";
+    EXPECT_FALSE(log.Contains("not used")) << log.Text();
+    // And it plays on.
+    location->Show();
+    Settle(0.5f);
+    EXPECT_EQ(location->GetState(), cForm::Working);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryRoom, StoryRoomRoundTrip, ::testing::ValuesIn(kRooms),
+                         [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
 
 TEST_F(Story, TheLibrarysFiveLocksLightTheirLampsAndTheLampsOpenTheDoor)
 {

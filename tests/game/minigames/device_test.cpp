@@ -1,7 +1,7 @@
 // The tile puzzle: the snap's distance and angle, the scatter inside its
-// box, the carried tile kept inside its bounds, a right click that turns
-// only a carried tile, a placed tile that a click no longer takes, and the
-// solution for its seed.
+// box, the carried tile kept inside its bounds wherever the pointer goes, a
+// right click that turns only a carried tile, a placed tile that a click no
+// longer takes, and the solution for its seed.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -86,6 +86,21 @@ TEST_F(Device, ARightClickTurnsOnlyACarriedTileAndItStaysInItsBounds)
     const float up[3] = {0, 1, 0};
     EXPECT_NEAR(std::fabs(Vec3AngleBetween(before.m[0], up) - Vec3AngleBetween(now.m[0], up)) * 57.29578f, 30, 0.01f);
     EXPECT_FLOAT_EQ(tile->GetTransform().GetLocalColor().a, 0.9f);
+}
+
+// Wherever the pointer goes, beyond the frame too, the carried tile follows
+// it, kept over the board.
+TEST_F(Device, ACarriedTileFollowsThePointerBeyondTheFrameKeptOverTheBoard)
+{
+    rig.Idle(0.05f);
+    cObject* tile = Tile(2);
+    rig.Play(game, Events("click 0.2 " + At(tile) + "\nmove 0.5 500 400\nmove 0.8 1015 8"), 1.0f);
+    ASSERT_EQ(game->GetCarried(), tile);
+    const float* play = game->GetPlayRect();
+    ASSERT_GT(1015.0f, play[3]) << "the pointer is beyond the frame";
+    const matrix& now = tile->GetTransform().GetLocal();
+    EXPECT_FLOAT_EQ(now.m[3][0], cDeviceGame::kMaxX);
+    EXPECT_FLOAT_EQ(now.m[3][1], cDeviceGame::kMaxY);
 }
 
 TEST_F(Device, ATileDroppedOnItsPlaceStaysAndIsNotTakenAgain)

@@ -1,7 +1,7 @@
 // The key puzzle: the cloth cleans only while it moves, a piece faded six
 // times counts as clean, pieces off the key never count, a released cloth
 // glides home and Hide snaps it there, the solution wins, and a scene
-// without key pieces is never won by rubbing.
+// without key pieces is won by the first rub.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -107,15 +107,17 @@ TEST_F(Key, TheSolutionCleansTheKeyAndReopeningMakesItDirtyAgain)
         EXPECT_FLOAT_EQ(Alpha(piece), 1.0f);
 }
 
-TEST_F(Key, WithoutKeyPiecesRubbingNeverWins)
+// Without key pieces every key piece is clean: the first rub wins, the
+// indicator full.
+TEST_F(Key, WithoutKeyPiecesTheFirstRubWins)
 {
     for (cObject* piece : game->GetKeyPieces())
         piece->SetProperty("key", "false");
     rig.Open(game);
     ASSERT_TRUE(game->GetKeyPieces().empty());
     rig.Play(game, Events(Rubs(Dirt(1), 3)), 1.2f);
-    EXPECT_LT(Alpha(Dirt(1)), 1.0f) << "the rubbing itself works";
-    EXPECT_FALSE(game->IsVictory());
+    EXPECT_TRUE(game->IsVictory());
+    EXPECT_FLOAT_EQ(game->GetFill(), 1.0f);
 }
 
 }

@@ -1,7 +1,8 @@
 // The lock puzzle: the distance around the circle, a try at each distance
-// (open, partial turn and back, shake), the pin turned by dragging around
-// it with its sound stopped by a release or Hide, a lock without its clips
-// that never opens by itself, and the solution for its seed.
+// (open, partial turn and back, shake), the pin following the pointer's
+// angle around it with its sound stopped by a release or Hide, a lock
+// without its turning clip that any try opens, the frame fading in while
+// the pin's clips stop, and the solution for its seed.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -88,7 +89,7 @@ TEST_F(Lock, ATryAtEachDistance)
     }
 }
 
-TEST_F(Lock, ThePinTurnsByTheAngleSweptAndItsSoundStopsOnReleaseAndHide)
+TEST_F(Lock, ThePinFollowsThePointersAngleAndItsSoundStopsOnReleaseAndHide)
 {
     const vector3 c = game->GetPinCentre();
     // A quarter of a circle clockwise (on the screen) in small steps.
@@ -108,7 +109,7 @@ TEST_F(Lock, ThePinTurnsByTheAngleSweptAndItsSoundStopsOnReleaseAndHide)
             soundAfterRest = game->IsSoundPlaying("rotate");
     });
     EXPECT_TRUE(game->IsDragging());
-    EXPECT_NEAR(game->GetPinPosition(), float(quarter) - 1.0f, 0.02f) << "pi/2 radians, wrapped";
+    EXPECT_NEAR(game->GetPinPosition(), 0.25f, 0.005f) << "a quarter of a circle is a quarter of a turn";
     EXPECT_TRUE(soundWhileTurning);
     EXPECT_FALSE(soundAfterRest) << "the cursor rested for more than 0.2 s";
 
@@ -129,16 +130,34 @@ TEST_F(Lock, ThePinTurnsByTheAngleSweptAndItsSoundStopsOnReleaseAndHide)
     EXPECT_FALSE(game->IsSoundPlaying("rotate"));
 }
 
-TEST_F(Lock, WithoutItsTurningClipATryNeverOpens)
+// Without its turning clip the pin has no position and no distance from
+// the target: a try opens the lock, whatever the target.
+TEST_F(Lock, WithoutItsTurningClipATryOpens)
 {
-    game->GetPin()->GetMotionControl().SetPlayer(nullptr);
-    rig.Open(game);
-    rig.Idle(0.5f);
     for (float target : {0.0f, 0.5f, 0.99f}) {
-        game->SetTarget(target);
-        rig.Play(game, Events("click 0.1 " + OnPlug()), 2.5f);
-        EXPECT_FALSE(game->IsVictory()) << target;
+        auto* lock = dynamic_cast<cLockGame*>(rig.Make("lock"));
+        ASSERT_NE(lock, nullptr);
+        lock->GetPin()->GetMotionControl().SetPlayer(nullptr);
+        rig.Open(lock);
+        rig.Idle(0.5f);
+        lock->SetTarget(target);
+        const vector3& c = lock->GetPinCentre();
+        rig.Play(lock, Events("click 0.1 " + Px(c.x, c.y + 50)), 2.5f);
+        EXPECT_TRUE(lock->IsVictory()) << target;
     }
+}
+
+// Show stops the pin's and the plug's clips at their start, and leaves the
+// frame's fade-in running: the frame, with its close and skip buttons, shows.
+TEST_F(Lock, ShowStopsThePinAndThePlugButTheFrameFadesIn)
+{
+    EXPECT_FALSE(game->GetMotionControl().IsPlaying("rotate"));
+    EXPECT_FALSE(game->GetMotionControl().IsPlaying("rotate_lock"));
+    EXPECT_TRUE(game->GetMotionControl().IsCurrent("rotate"));
+    rig.Idle(0.5f);
+    cObject* border = game->FindChild("border");
+    ASSERT_NE(border, nullptr);
+    EXPECT_FLOAT_EQ(border->GetTransform().GetCombinedColor().a, 1.0f) << "the frame faded in";
 }
 
 TEST_F(Lock, TheSolutionOpensTheLockForItsSeed)

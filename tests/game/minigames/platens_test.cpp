@@ -1,7 +1,7 @@
 // The melody rollers: demonstrations and the player's notes, an error
 // lighting the red lamps from the level on and a new melody of the same
 // length, clicks during a demonstration ignored, and five melodies winning
-// with or without the last lamp's clip.
+// with or without the last lamp's clip (while it lights up).
 #include <gtest/gtest.h>
 
 #include <string>
@@ -105,14 +105,22 @@ TEST_F(Platens, FiveMelodiesOfTwoToSixNotesWinWithOrWithoutTheLastLampsClip)
         std::vector<kit::PuzzleEvent> events;
         Player player{game, events};
         std::vector<size_t> lengths;
+        // The victory starts while the last lamp lights up.
+        bool wonWhileLighting = false, seenWon = false;
+        cObject* lastLamp = game->FindChild("lamp_green_5");
         const kit::PuzzleOutcome outcome = rig.Play(game, events, 40, [&](float t) {
             if (!game->IsDemonstrating() && (lengths.empty() || lengths.back() != game->GetMelody().size()))
                 lengths.push_back(game->GetMelody().size());
+            if (game->IsVictory() && !seenWon) {
+                seenWon = true;
+                wonWhileLighting = lastLamp->GetMotionControl().IsAnyPlaying();
+            }
             player(t);
         });
         EXPECT_TRUE(outcome.victory);
         EXPECT_EQ(outcome.result, "win");
         EXPECT_EQ(lengths, (std::vector<size_t>{2, 3, 4, 5, 6}));
+        EXPECT_EQ(wonWhileLighting, lastLampLit);
     }
 }
 

@@ -1,6 +1,7 @@
 // The safe's dial: the symbol windows and the wrap, a drag that starts only
-// on the handle, a wrong symbol that keeps the progress, the tick's pause,
-// and the combination won.
+// on the handle, the dial following the pointer's angle (nothing near the
+// centre turns it), a wrong symbol that keeps the progress, the tick's
+// pause, and the combination won.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -34,12 +35,13 @@ class Safe : public PuzzleTest<cSafeGame> {
 protected:
     Safe() : PuzzleTest("safe") {}
     // A grip near the dial's top and a drag far out that turns the dial
-    // from its position by the given amount (clockwise, under half a turn).
+    // from its position by the given amount (clockwise, under half a turn:
+    // the dial follows the pointer's angle about its centre).
     std::string Turn(float t, double amount) const
     {
         const vector3& c = game->GetDialCentre();
         const int x0 = int(std::lround(c.x)), y0 = int(std::lround(768 - c.y - 80));
-        const double bearing = amount / 2;
+        const double bearing = amount * 2 * 3.14159265358979;
         const int x1 = int(std::lround(c.x + 300 * std::sin(bearing)));
         const int y1 = int(std::lround(768 - (c.y + 300 * std::cos(bearing))));
         return "drag " + std::to_string(t) + " " + std::to_string(x0) + " " + std::to_string(y0) + " " +
@@ -52,6 +54,32 @@ TEST_F(Safe, APressOffTheHandleNeverTurnsTheDial)
     rig.Play(game, Events("drag 0.5 150 150 400 150 0.6"), 1.5f);
     EXPECT_FALSE(game->IsDragging());
     EXPECT_EQ(game->GetPosition(), 0.0f);
+}
+
+// The dial turns as far as the pointer sweeps about its centre: at the rim
+// a pixel is a fraction of a degree; near the centre, where a pixel sweeps
+// many degrees, the pointer turns nothing.
+TEST_F(Safe, TheDialFollowsThePointersAngleAndNothingNearItsCentreTurnsIt)
+{
+    const vector3& c = game->GetDialCentre();
+    const int cx = int(std::lround(c.x)), cy = int(std::lround(768 - c.y));
+    // Gripped 100 pixels above the centre, then 20 pixels to the right.
+    std::string input = "press 0.5 " + std::to_string(cx) + " " + std::to_string(cy - 100) + "\n";
+    for (int i = 1; i <= 20; ++i)
+        input += "move " + std::to_string(0.5f + 0.02f * float(i)) + " " + std::to_string(cx + i) + " " +
+                 std::to_string(cy - 100) + "\n";
+    rig.Play(game, Events(input), 1.0f);
+    ASSERT_TRUE(game->IsDragging());
+    const double swept = std::atan2(20.0, 100.0) / (2 * 3.14159265358979);
+    EXPECT_NEAR(game->GetPosition(), swept, 1e-4) << "a degree of the dial for a degree of the pointer";
+    // Through the centre's neighbourhood: nothing turns.
+    const float before = game->GetPosition();
+    std::string near = "move 0.05 " + std::to_string(cx + 10) + " " + std::to_string(cy - 10) + "\n";
+    for (int i = 1; i <= 20; ++i)
+        near += "move " + std::to_string(0.05f + 0.02f * float(i)) + " " + std::to_string(cx + 10 - i) + " " +
+                std::to_string(cy - 10 + (i % 3)) + "\n";
+    rig.Play(game, Events(near), 0.6f);
+    EXPECT_FLOAT_EQ(game->GetPosition(), before);
 }
 
 TEST_F(Safe, AWrongSymbolKeepsTheProgress)

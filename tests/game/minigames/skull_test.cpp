@@ -1,7 +1,8 @@
 // The skull puzzle: beams traced through placed tubes (the turn by a
 // window, its edges, the wrong colour, two tubes sending a beam back and
-// forth), tubes carried and dropped by the mouse, F5's reload, and the
-// sample's solution winning.
+// forth), tubes carried and dropped by the mouse, F5's reload with or
+// without cheat mode, the configuration's two forms, and the sample's
+// solution winning.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -9,9 +10,11 @@
 
 #include "engine/forms/cProfileManager.h"
 #include "engine/gui/cVertexBufferObject.h"
+#include "engine/resources/cResourceManager.h"
 #include "game/minigames/skull/cSkullGame.h"
 #include "minigame_support.h"
 #include "platform/input/KeyCodes.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -136,16 +139,46 @@ TEST_F(Skull, TubesAreCarriedDroppedIntoFreeSocketsAndLifted)
     EXPECT_NEAR(Position(Tube(1)).y, home1.y, 1e-3f);
 }
 
-TEST_F(Skull, F5ReloadsTheWindowsInCheatModeOnlyWithoutDuplicatingThem)
+// F5 reads the configuration again with or without cheat mode; its windows
+// come behind those held (where an old one holds an angle, it still counts).
+TEST_F(Skull, F5ReadsTheConfigurationAgainAndAppendsItsWindowsCheatModeOrNot)
 {
     const size_t windows = game->GetDeflections(0).size();
     ASSERT_EQ(windows, 4u);
+    ASSERT_EQ(game->GetDeflections(3).size(), 2u);
     rig.Idle(0.5f);
-    cProfileManager::GetInstance()->cheatMode = true;
+    ASSERT_FALSE(cProfileManager::GetInstance()->cheatMode);
     rig.TapKey(platform::key::F5);
+    EXPECT_EQ(game->GetDeflections(0).size(), 2 * windows);
     rig.TapKey(platform::key::F5);
-    EXPECT_EQ(game->GetDeflections(0).size(), windows);
-    EXPECT_EQ(game->GetDeflections(3).size(), 2u);
+    EXPECT_EQ(game->GetDeflections(0).size(), 3 * windows);
+    EXPECT_EQ(game->GetDeflections(3).size(), 6u);
+    EXPECT_FLOAT_EQ(game->GetDeflections(0)[windows].min, game->GetDeflections(0)[0].min);
+}
+
+// The configuration as one top-level element per tube, named like the tube
+// (the sample wraps its tubes in one element; both read the same way). A
+// name that is no tube is skipped.
+TEST_F(Skull, EachTopLevelElementOfTheConfigurationIsATubesWindows)
+{
+    kit::TempDir folder{"rqx-skull-config"};
+    folder.Write("skull_config.xml", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                                     "<tube_1><w min=\"1\" max=\"2\" dest=\"3\" angle=\"4\"/></tube_1>\n"
+                                     "<pipe><w min=\"9\"/></pipe>\n"
+                                     "<tube_2><w min=\"5\" max=\"6\"/><w min=\"7\"/></tube_2>\n");
+    cResourceManager::GetInstance()->Mount(folder.Path());
+    auto* other = dynamic_cast<cSkullGame*>(rig.Make("skull"));
+    ASSERT_NE(other, nullptr);
+    ASSERT_EQ(other->GetDeflections(0).size(), 1u);
+    EXPECT_FLOAT_EQ(other->GetDeflections(0)[0].min, 1);
+    EXPECT_FLOAT_EQ(other->GetDeflections(0)[0].max, 2);
+    EXPECT_FLOAT_EQ(other->GetDeflections(0)[0].dest, 3);
+    EXPECT_FLOAT_EQ(other->GetDeflections(0)[0].angle, 4);
+    ASSERT_EQ(other->GetDeflections(1).size(), 2u);
+    EXPECT_FLOAT_EQ(other->GetDeflections(1)[1].min, 7);
+    EXPECT_FLOAT_EQ(other->GetDeflections(1)[1].max, 0) << "a missing attribute reads 0";
+    for (size_t tube = 2; tube < other->GetTubes().size(); ++tube)
+        EXPECT_TRUE(other->GetDeflections(tube).empty()) << tube;
 }
 
 TEST_F(Skull, TheSolutionSendsEveryBeamHomeAndWins)

@@ -9,6 +9,7 @@
 
 #include "engine/math/Random.h"
 #include "engine/graphics/cModelController.h"
+#include "engine/graphics/cParticleSystem.h"
 #include "engine/render/cTexture.h"
 #include "engine/scene/cVisual.h"
 #include "engine/scene/cSceneResource.h"
@@ -19,6 +20,7 @@
 #include "tests/engine/gui/widget_support.h"
 #include "tools/contentgen/ContentFiles.h"
 #include "tools/contentgen/ModelWriter.h"
+#include "tools/contentgen/ParticleWriter.h"
 
 namespace {
 
@@ -46,6 +48,15 @@ protected:
                      "<resource name=\"sizes\" type=\"scene_resource\">"
                      "<character name=\"wide\" model=\"wide\"/><character name=\"bare\" model=\"bare\"/>"
                      "<character name=\"fits\" model=\"fits\"/></resource></resources>");
+        // The lights' sparkle: two particles every tenth of a second.
+        ParticleSystemData sparkle;
+        sparkle.burstCount = 2;
+        sparkle.emissionPeriod = 0.1f;
+        sparkle.windowLength = 1.0f;
+        sparkle.lifetimeBase = 0.8f;
+        sparkle.sizeBase = 12.0f;
+        sparkle.clips = {{"start", 1.0f, true}};
+        own.Write("gamepanel.p_selection.psys", contentgen::WriteParticleSystem(sparkle));
         const uint32_t tooWide = 512;
         for (auto [name, width, low] : {std::tuple{"wide", tooWide, true}, std::tuple{"bare", tooWide, false},
                                         std::tuple{"fits", 64u, true}}) {
@@ -93,6 +104,23 @@ protected:
     cLight* farLight = nullptr;
     cLight* nearLight = nullptr;
 };
+
+// The lit light's sparkle runs over its glow's outline, not inside it: the
+// glow's model is its shape and its random-position setting is cleared.
+TEST_F(Objects, ALitLightsSparkleIsBornOnTheOutlineOfItsGlow)
+{
+    cParticleSystem* sparkle = farLight->GetParticles();
+    ASSERT_NE(sparkle, nullptr);
+    EXPECT_TRUE(sparkle->IsRandomPosition()) << "as made";
+    MoveTo(50, 50);
+    LightFrame(0.02f);
+    LightFrame(0.1f);
+    ASSERT_EQ(cLight::GetLit(), farLight);
+    EXPECT_TRUE(sparkle->IsActive());
+    EXPECT_EQ(sparkle->GetShape(), farLight->GetVisual()->GetModelInstance());
+    EXPECT_FALSE(sparkle->IsRandomPosition());
+    EXPECT_FALSE(sparkle->GetParticles().empty());
+}
 
 TEST_F(Objects, TheNearerOfTwoHoveredLightsIsLitAndTheGlowFadesAfterTheMouseLeaves)
 {
@@ -187,23 +215,29 @@ TEST_F(Objects, ASetsPicksLeaveTheEnginesSeededSequenceAlone)
                 if (c.Get()->IsVisible())
                     shown.insert(c.Get());
         }
-        // Nothing plays "idle" here: every update picks again.
+        // Nothing plays "idle" here: every update picks again; with the
+        // weights 2 and 1 every draw modulo 3 is at most 2, so the first
+        // character is always the one shown.
         if (picks == 200) {
-            EXPECT_EQ(shown.size(), 2u);
+            EXPECT_EQ(shown.size(), 1u);
+            EXPECT_EQ(shown.count(cat->GetCharacters()[0].Get()), 1u);
         }
         for (int value : expected)
             EXPECT_EQ(Random(), value) << picks << " picks";
     }
 }
 
-TEST(CharacterSetPick, EachWeightIsDrawnAgainstTheSum)
+// Each character in turn against a draw of its own modulo the sum: with
+// weights 1 and 1 every draw (0 or 1) takes the first; with 0 and 3 a draw
+// of 0 takes the first (a third of the time); with 3 and 0 the first always.
+TEST(CharacterSetPick, EachCharacterInTurnIsTakenWhenADrawModuloTheSumIsAtMostItsWeight)
 {
     std::minstd_rand random(5);
     struct Case {
         std::vector<int> weights;
         bool firstEver, lastEver;
     };
-    for (const Case& c : {Case{{1, 1}, true, true}, Case{{0, 3}, false, true}, Case{{3, 0}, true, false}}) {
+    for (const Case& c : {Case{{1, 1}, true, false}, Case{{0, 3}, true, true}, Case{{3, 0}, true, false}}) {
         int counts[2] = {};
         for (int i = 0; i < 1000; ++i) {
             const int picked = cCharacterSet::Pick(c.weights, random);

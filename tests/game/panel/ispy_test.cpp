@@ -6,8 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 
 #include "engine/core/StringFunctions.h"
+#include "engine/core/cXmlDocument.h"
 #include "engine/core/cXmlReader.h"
 #include "engine/graphics/cModelController.h"
 #include "engine/gui/cTextObject.h"
@@ -15,6 +17,8 @@
 #include "engine/scene/cSceneManager.h"
 #include "game/location/cLocationForm.h"
 #include "game/objects/cLight.h"
+#include "game/scenario/ScenarioFile.h"
+#include "game/scenario/cCommand.h"
 #include "tests/game/panel/panel_support.h"
 
 namespace {
@@ -104,8 +108,11 @@ TEST_F(WordList, SharedTextsCountDownAndTheLastFindCrossesOutFadesAndSlidesTheRe
     EXPECT_FLOAT_EQ(Alpha(keyLine), 1.0f);
     while (keyLine->GetAnimationControl().IsAnyPlaying())
         Frame(0.1f);
+    // The panel steps its word list after its tree: the line fades from the
+    // frame in which its stroke ended.
+    EXPECT_NEAR(Alpha(keyLine), 0.8f, 1e-5f);
     Frame(0.125f);
-    EXPECT_NEAR(Alpha(keyLine), 0.75f, 1e-5f);
+    EXPECT_NEAR(Alpha(keyLine), 0.55f, 1e-5f);
     RunUntilIdle(0.125f);
     EXPECT_EQ(Shown(), (std::vector<std::string>{"Rope"}));
     ExpectAtHome(rope, 0);
@@ -352,6 +359,28 @@ TEST_F(Pages, APageIsBuiltOnceMovedUnderTheDiarySelectedAndRemoved)
     EXPECT_EQ(list->GetPage(), Find("diary/lines_parent"));
 }
 
+// A page belongs to the scenario commands that asked for it: the next
+// room's scenario names the page before the old room (whose scenario named
+// it first) is deleted, and the page stays until the next room's goes too.
+TEST_F(Pages, APageLivesWhileAScenarioCommandThatAskedForItLives)
+{
+    cXmlDocument document;
+    ASSERT_TRUE(document.ParseText("<scenario><state name=\"s\"><command><item name=\"ispy\" phase=\"start\" "
+                                   "page=\"tools_page\"/></command></state></scenario>"));
+    cLocationInterface oldRoom, nextRoom;
+    auto old = std::make_unique<cScenarioStates>();
+    ReadScenarioStates(document.root, &oldRoom, *old);
+    cScenarioStates next;
+    ReadScenarioStates(document.root, &nextRoom, next);
+    ASSERT_EQ(panel->GetIspyPages().count("tools_page"), 1u);
+    cObject* page = panel->GetIspyPages().at("tools_page");
+    old.reset();
+    ASSERT_EQ(panel->GetIspyPages().count("tools_page"), 1u) << "the next room still names it";
+    EXPECT_EQ(panel->GetIspyPages().at("tools_page"), page);
+    next.clear();
+    EXPECT_EQ(panel->GetIspyPages().count("tools_page"), 0u);
+}
+
 TEST_F(Pages, APageRemovedBeforeItsMoveIsNeverAttached)
 {
     panel->AddIspyPage("tools_page");
@@ -388,8 +417,18 @@ protected:
                    "<geometry name=\"key1\" model=\"quad\" local=\"0.2 0 0 0 0.2 0 0 0 1 200 10 -1\"/>"
                    "<geometry name=\"rope\" model=\"quad\" local=\"0.2 0 0 0 0.2 0 0 0 1 300 10 -1\"/>"
                    "<geometry name=\"ghost\" model=\"quad\" local=\"0.2 0 0 0 0.2 0 0 0 1 400 10 -1\"/>"
+                   "</resource>"
+                   // A room whose first step gives a key from its box, waits
+                   // for it, then shows its sign.
+                   "<resource name=\"flyroom\" type=\"scene_resource\">"
+                   "<geometry name=\"box\" model=\"quad\" tooltip=\"true\" local=\"1 0 0 0 1 0 0 0 1 600 300 50\"/>"
+                   "<geometry name=\"sign\" model=\"quad\" local=\"1 0 0 0 1 0 0 0 1 100 300 50\"/>"
                    "</resource></resources>");
         room.Write("ispyroom.xml", "<scenario><state name=\"startup\"/></scenario>");
+        room.Write("flyroom.xml", "<scenario><state name=\"startup\"><command><item name=\"fly_start\" from=\"box\"/>"
+                                  "<addinventory><item name=\"key\"/><delay><show><item name=\"sign\"/>"
+                                  "<state name=\"rest\"/></show></delay></addinventory></command></state>"
+                                  "<state name=\"rest\"/></scenario>");
         room.Write("ispyroom_texts.xml",
                    "<group><group name=\"texts\"><group name=\"default\"><group name=\"ispyroom\">"
                    "<phrase name=\"key1\" text=\"Key\"/><phrase name=\"key2\" text=\"Key\"/>"
@@ -570,6 +609,28 @@ TEST_F(Search, APageListsWhatItPicturesAndAFindWithoutALineFliesToItsPicture)
     EXPECT_TRUE(page->FindChild("rope")->IsVisible()) << "its picture comes back, flying";
     EXPECT_EQ(panel->GetFlights()[1].object.Get(), page->FindChild("rope"));
     EXPECT_EQ(location->GetIspyFound(), 2);
+}
+
+// An item given while the panel is out of sight (a room's first step
+// before the panel comes up) arrives at once, and the "delay" after it goes
+// on; so does a collected object's flight.
+TEST_F(Search, WhatFliesIntoAHiddenPanelArrivesAndWhatWaitsForItGoesOn)
+{
+    panel->SetVisible(false);
+    StartMode();
+    location->AddIspyItem("key1");
+    Object("key1")->SetEnabled(true);
+    location->StartIspySearch();
+    Press(Object("key1"));
+    EXPECT_FALSE(panel->HasCollectFlights());
+
+    auto* room = new cLocationForm("flyroom", nullptr);
+    room->SetParent(scene->GetRoot(), false);
+    room->Show();
+    for (int i = 0; i < 10; ++i)
+        Frame(0.1f);
+    EXPECT_EQ(Held("key"), 1u);
+    EXPECT_TRUE(room->FindObject("sign")->IsVisible()) << "the delay after the key went on";
 }
 
 TEST_F(Search, FindingEveryListedGroupEndsTheSearchOnceTheListIsIdle)

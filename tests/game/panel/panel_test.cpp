@@ -335,6 +335,58 @@ TEST_F(Panel, CombiningRAAndBConsumesAAndBAndTheLeftmostSlotBecomesR)
     EXPECT_EQ(Held("T"), 0u);
 }
 
+// A room built while a combination's slots still slide: the slots it gives
+// new items stay at their own places, not riding on to the old target.
+TEST_F(Panel, ASlotGivenANewItemInTheMiddleOfACombinationsSlideStaysAtItsPlace)
+{
+    ASSERT_NO_FATAL_FAILURE(ShowWorking());
+    Give("A");
+    Give("B");
+    Give("C");
+    // B and C slide to B's place; C is the slot the next item takes.
+    panel->CombineItems({{"name", "R"}, {"first", "B"}, {"second", "C"}});
+    Run(0.2f);
+    ASSERT_TRUE(panel->IsAnySlotMoving());
+    panel->ResetForLocation();
+    EXPECT_FALSE(panel->IsAnySlotMoving()) << "no slot moves in an emptied inventory";
+    Give("D");
+    ASSERT_EQ(SlotItem(0), "D");
+    cInventory* slot = panel->GetUsedSlots()[0];
+    EXPECT_FALSE(panel->IsAnySlotMoving());
+    Run(1.0f);
+    EXPECT_NEAR(slot->GetWorldPosition().x, SlotPlace(0).x, 1e-3f);
+    EXPECT_EQ(slot->GetCount(), 1);
+    EXPECT_TRUE(slot->IsShown());
+}
+
+// Out of sight the panel and its slots are not updated: what flies or
+// slides there lands at once, so that nothing waits for it for ever.
+TEST_F(Panel, FlightsAndSlidesOfAHiddenPanelLandAtOnce)
+{
+    ASSERT_NO_FATAL_FAILURE(ShowWorking());
+    matrix from;
+    MatrixTranslation(from, vector3(500, 500, 0));
+    // Given while shown: it flies; the panel hidden at once, it lands.
+    panel->StartFlyEffect(from, "key", 1, true);
+    ASSERT_TRUE(panel->IsAnySlotFlying());
+    panel->SetVisible(false);
+    EXPECT_FALSE(panel->IsAnySlotFlying());
+    cInventory* key = panel->GetUsedSlots().at(0);
+    EXPECT_TRUE(key->IsShown());
+    // Given while hidden: no flight at all.
+    panel->StartFlyEffect(from, "gear", 2, true);
+    EXPECT_TRUE(panel->GetUsedSlots().at(1)->GetFlights().empty());
+    EXPECT_TRUE(panel->GetUsedSlots().at(1)->IsShown());
+    // Combined while hidden: the slides and the fade end at once, the result
+    // in the leftmost slot.
+    panel->CombineItems({{"name", "clockwork"}, {"first", "key"}, {"second", "gear"}});
+    EXPECT_FALSE(panel->IsAnySlotMoving());
+    ASSERT_EQ(panel->GetUsedSlots().size(), 1u);
+    EXPECT_EQ(SlotItem(0), "clockwork");
+    EXPECT_EQ(Held("clockwork"), 1u);
+    EXPECT_NEAR(panel->GetUsedSlots()[0]->GetWorldPosition().x, SlotPlace(0).x, 1e-3f);
+}
+
 TEST_F(Panel, AnItemThatLeavesTheInventoryIsNoLongerCarried)
 {
     ASSERT_NO_FATAL_FAILURE(ShowWorking());

@@ -528,6 +528,10 @@ TEST_F(Map, CompleteOpensALocationOnceAndAnnouncesIt)
         EXPECT_EQ(progress.mapLocations, (std::vector<int32_t>{0})) << n;
         EXPECT_EQ(map->GetAnnounceState(), 0) << n;
     }
+    // The lowest number has no entry below it (no overflow, nothing added).
+    map->SetProperty("complete", "-2147483648");
+    EXPECT_EQ(progress.mapLocations, (std::vector<int32_t>{0}));
+    EXPECT_EQ(map->GetAnnounceState(), 0);
     map->SetProperty("complete", "2");
     EXPECT_EQ(progress.mapLocations, (std::vector<int32_t>{0, 1}));
     EXPECT_EQ(map->GetAnnounceState(), 1);

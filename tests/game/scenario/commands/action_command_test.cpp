@@ -80,8 +80,8 @@ public:
             text += " " + name + "=" + value;
         g_calls.push_back(text);
     }
-    void AddIspyPage(const std::string& name) override { g_calls.push_back("page+ " + name); }
-    void RemoveIspyPage(const std::string& name) override { g_calls.push_back("page- " + name); }
+    void AddIspyPage(const std::string& name, const void*) override { g_calls.push_back("page+ " + name); }
+    void RemoveIspyPage(const std::string& name, const void*) override { g_calls.push_back("page- " + name); }
     bool HasCollectFlights() override { return flights; }
 };
 
@@ -452,6 +452,10 @@ TEST_F(ActionCommand, MapAnnouncesTheLocationOnTheMapAndWritesTheProfile)
     // A number that is no number removes nothing and opens nothing.
     Run(*Read(R"(<command><item name="map" n="two"/></command>)"));
     EXPECT_EQ(progress.mapLocations, (std::vector<int32_t>{0, 1}));
+    // Nor does the lowest number (no entry is one less than it).
+    progress.mapLocations = {INT32_MAX, 0, 1};
+    Run(*Read(R"(<command><item name="map" n="-2147483648"/></command>)"));
+    EXPECT_EQ(progress.mapLocations, (std::vector<int32_t>{INT32_MAX, 0, 1}));
 }
 
 } // namespace
