@@ -350,20 +350,30 @@ bool WorkshopShows(const Image& f)
            Near(At(f, 924, 677), 0xFF2A5F34, 24);
 }
 
-// The workshop's key lies on the bench: its gold at (640, 477).
-bool KeyOnBench(const Image& f)
+// The diary's title page, before any room is written in: its inked frame.
+bool TitleShows(const Image& f)
 {
-    return Near(At(f, 640, 477), 0xFFCFA137, 30);
+    return Near(At(f, 84, 400), 0xFF4A3018, 30);
 }
 
-// The key in the panel's first slot, round (282, 706): pixels of its gold.
-bool KeyInFirstSlot(const Image& f)
+// The bench drawer shut: its front's brass handle at (430, 555).
+bool DrawerShut(const Image& f)
 {
-    int gold = 0;
+    return Near(At(f, 430, 555), 0xFFC8A040, 30);
+}
+
+// An item's brass in the panel's first slot, round (282, 706) (the slot
+// itself is dark).
+bool ItemInFirstSlot(const Image& f)
+{
+    int brass = 0;
     for (int y = 680; y < 732; ++y)
-        for (int x = 256; x < 308; ++x)
-            gold += Near(At(f, x, y), 0xFFCFA137, 30);
-    return gold > 40;
+        for (int x = 256; x < 308; ++x) {
+            const uint32_t p = At(f, x, y);
+            const int r = int((p >> 16) & 0xFF), b = int(p & 0xFF);
+            brass += r > 0x90 && r > b + 0x40;
+        }
+    return brass > 40;
 }
 
 void GameProgram::ClickAt(const PlayerRun& run, int x, int y)
@@ -429,12 +439,12 @@ void GameProgram::LogosToLocation1(const PlayerRun& run, const std::string& name
     }));
     EXPECT_EQ(Output(name).find("Error"), std::string::npos) << Output(name);
     if (newPlayer) {
-        // The map in its loading mode over the story's opening; its right
-        // page empty (no location opened yet). Close, once lit, leads to
+        // The map in its loading mode over the story's opening, open on the
+        // diary's title page (no location opened yet). Close, once lit, leads to
         // the intro comics: the house under its night sky, the clock's face
         // and the workbench at dusk, side by side once clicked through.
         ASSERT_TRUE(WaitFor(run, name, name + "_map_intro", MapShows, frame));
-        EXPECT_LT(DiaryInk(frame), 20) << "no location is opened yet";
+        EXPECT_TRUE(TitleShows(frame)) << "no location is opened yet: the diary's title page";
         auto comicsShows = [](const Image& f) {
             return Near(At(f, 80, 230), 0xFF131C47, 24) && Near(At(f, 480, 280), 0xFFF3E7C7, 24) &&
                    Near(At(f, 900, 230), 0xFFD59769, 24);
@@ -448,7 +458,7 @@ void GameProgram::LogosToLocation1(const PlayerRun& run, const std::string& name
         // The last click closes it; the map opens the workshop: its diary
         // page is written.
         ASSERT_TRUE(WaitFor(run, name, name + "_map_location1",
-                            [](const Image& f) { return MapShows(f) && DiaryInk(f) > 200; }, frame,
+                            [](const Image& f) { return MapShows(f) && !TitleShows(f) && DiaryInk(f) > 200; }, frame,
                             [&] { click(512, 384); }));
     }
     // Close: location1, the workshop, where its scene puts the room's wall,
@@ -493,7 +503,7 @@ TEST_F(GameProgram, ANewPlayerFromTheLogosThroughTheIntroToLocation1AndAQuitAnsw
     if (IsSkipped() || HasFatalFailure())
         return;
     ASSERT_NO_FATAL_FAILURE(LogosToLocation1(run, "start", true));
-    EXPECT_TRUE(KeyOnBench(Grab(run.display, run.window))) << "the key lies on the bench";
+    EXPECT_TRUE(DrawerShut(Grab(run.display, run.window))) << "the bench drawer is shut";
 
     // The window's close button: the question, answered Yes.
     ASSERT_NO_FATAL_FAILURE(QuitWithYes(run, "start"));
@@ -651,12 +661,12 @@ TEST_F(GameProgram, FullScreenOnTheXScreenKeepsThePictureShapeAndClicksLandWhere
     EXPECT_NE(list.find(std::string("K\0i\0m\0", 6)), std::string::npos) << "OK took Kim's name";
 }
 
-// What a player did in the workshop outlasts the program: the key taken
-// from the bench flies into the panel's first slot; the window is closed
-// and the question answered Yes; the program started again goes from Start
-// through the map back into the workshop, where the key is still in the
-// inventory and still gone from the bench.
-TEST_F(GameProgram, TheWorkshopsKeyTakenBeforeAQuitIsStillTakenAfterARestart)
+// What a player did in the workshop outlasts the program: the bench drawer
+// pulled out and the gear taken from its close-up flies into the panel's
+// first slot; the window is closed and the question answered Yes; the
+// program started again goes from Start through the map back into the
+// workshop, where the gear is still in the inventory and the drawer still out.
+TEST_F(GameProgram, TheWorkshopsGearTakenBeforeAQuitIsStillTakenAfterARestart)
 {
     PlayerRun run;
     StartPlayerRun("before", run);
@@ -664,22 +674,26 @@ TEST_F(GameProgram, TheWorkshopsKeyTakenBeforeAQuitIsStillTakenAfterARestart)
         return;
     ASSERT_NO_FATAL_FAILURE(LogosToLocation1(run, "before", true));
     Image frame;
-    ASSERT_TRUE(KeyOnBench(Grab(run.display, run.window)));
-    // The key clicked (again while it still lies there: a click a busy
-    // machine lost), and its flight into the slot waited for.
-    ClickAt(run, 640, 477);
-    ASSERT_TRUE(WaitFor(run, "before", "key_taken", [](const Image& f) { return !KeyOnBench(f) && KeyInFirstSlot(f); },
-                        frame, [&] {
-                            if (KeyOnBench(frame))
-                                ClickAt(run, 640, 477);
-                        }));
+    ASSERT_TRUE(DrawerShut(Grab(run.display, run.window)));
+    // The drawer's front pulled (again while it is shut: a click a busy
+    // machine lost), the drawer opened, its gear clicked and its flight
+    // into the slot waited for, the close-up closed.
+    ClickAt(run, 430, 555);
+    ASSERT_TRUE(WaitFor(run, "before", "drawer_out", [](const Image& f) { return !DrawerShut(f); }, frame, [&] {
+        if (DrawerShut(frame))
+            ClickAt(run, 430, 555);
+    }));
+    ClickAt(run, 430, 573);
+    ClickAt(run, 700, 388);
+    ASSERT_TRUE(WaitFor(run, "before", "gear_taken", ItemInFirstSlot, frame, [&] { ClickAt(run, 700, 388); }));
+    ClickAt(run, 880, 148);
     ASSERT_NO_FATAL_FAILURE(QuitWithYes(run, "before"));
 
     PlayerRun again;
     StartPlayerRun("after", again);
     ASSERT_FALSE(HasFatalFailure());
     ASSERT_NO_FATAL_FAILURE(LogosToLocation1(again, "after", false));
-    EXPECT_TRUE(WaitFor(again, "after", "key_kept", [](const Image& f) { return !KeyOnBench(f) && KeyInFirstSlot(f); },
+    EXPECT_TRUE(WaitFor(again, "after", "gear_kept", [](const Image& f) { return !DrawerShut(f) && ItemInFirstSlot(f); },
                         frame));
     EXPECT_EQ(Output("after").find("not used"), std::string::npos) << Output("after");
     EXPECT_EQ(Output("after").find("starts afresh"), std::string::npos) << Output("after");
@@ -731,10 +745,7 @@ TEST_F(GameProgram, TheRecordedPlayFromTheLogosToLocation2OnTheRealProgram)
         // The first part of the intro comics: the house under its night sky.
         {"form comics_intro", [](const Image& f) { return Near(At(f, 80, 230), 0xFF131C47, 24) && !MapShows(f); }},
         {"location location1 main", WorkshopShows},
-        {"location location1 has_key", WorkshopShows},
-        {"location location1 door_open", WorkshopShows},
-        {"location location1 leave", WorkshopShows},
-        {"location location2 quiet",
+        {"location location2 main",
          [](const Image& f) { return !WorkshopShows(f) && !MapShows(f) && !Near(At(f, 512, 384), 0xFF000000, 16); }},
     };
     Image frame;
@@ -771,6 +782,7 @@ TEST_F(GameProgram, TheRecordedPlayFromTheLogosToLocation2OnTheRealProgram)
             case K::KeyDown: command.insert(command.end(), {"keydown", XKey(e)}); break;
             case K::KeyUp: command.insert(command.end(), {"keyup", XKey(e)}); break;
             case K::Seed: break; // the real program draws from its clock: the first part has no such puzzle
+            case K::Close: break; // the whole game's recording never quits
             }
         }
         if (command.size() > 1)
@@ -793,7 +805,7 @@ TEST_F(GameProgram, TheRecordedPlayFromTheLogosToLocation2OnTheRealProgram)
         } else if (!section.wait.empty()) {
             RunCommand({"xdotool", "sleep", "4"});
         }
-        if (what == "location location2 quiet") {
+        if (what == "location location2 main") {
             arrived = true;
             contentgen::WritePicture((shots / "e2e_played_location2.png").string(), frame);
             break;

@@ -52,8 +52,10 @@ Image KeyCap(TextPainter& text, uint32_t w, uint32_t h, const std::string& label
 {
     Image img(w, h, 0);
     FillLitBar(img, 0, 0, w, h, 0xFF141518, 8);
-    FillLitBar(img, 2, pressed ? 4 : 1, w - 4, h - 5, pressed ? Scale(body, 0.5f) : body, 7);
-    text.Draw(img, label, int(h * 0.5f), int(w / 2), int(h / 2) - (pressed ? 0 : 2), pressed ? Scale(ink, 0.5f) : ink);
+    // Pressed: a little darker and lower; the label keeps its ink, so it
+    // reads in both looks.
+    FillLitBar(img, 2, pressed ? 4 : 1, w - 4, h - 5, pressed ? Scale(body, 0.7f) : body, 7);
+    text.Draw(img, label, int(h * 0.5f), int(w / 2), int(h / 2) - (pressed ? 0 : 2), ink);
     return img;
 }
 

@@ -21,7 +21,8 @@ Image NumberWheel(TextPainter& text, uint32_t size, int count, uint32_t face, ui
 // The turns of a wheel standing at place: key 0 shows the last number at
 // the top, key p the number p; the clip "hit<p>" runs from key p - 1 to key p.
 MotionData WheelTurns(const vector3& place, int count);
-// A key cap w x h, up or pressed, with its label.
+// A key cap w x h, up or pressed (a little darker and lower), with its label in
+// the same ink in both looks.
 Image KeyCap(TextPainter& text, uint32_t w, uint32_t h, const std::string& label, uint32_t body, uint32_t ink,
              bool pressed);
 // A ratchet: two quick clicks, 0.15 s.

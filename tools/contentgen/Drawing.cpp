@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <mutex>
+#include <vector>
 
 #include "engine/core/StringFunctions.h"
 
@@ -136,7 +138,32 @@ int TextPainter::Width(const std::string& text, int pixels)
     return width;
 }
 
+namespace {
+
+std::mutex gIllegibleLock;
+std::vector<IllegibleText> gIllegible;
+
+} // namespace
+
+std::vector<IllegibleText> TakeIllegibleTexts()
+{
+    std::lock_guard<std::mutex> lock(gIllegibleLock);
+    std::vector<IllegibleText> taken;
+    taken.swap(gIllegible);
+    return taken;
+}
+
 void TextPainter::Draw(Image& img, const std::string& text, int pixels, int cx, int cy, uint32_t colour)
+{
+    Paint(img, text, pixels, cx, cy, colour, true);
+}
+
+void TextPainter::DrawUnder(Image& img, const std::string& text, int pixels, int cx, int cy, uint32_t colour)
+{
+    Paint(img, text, pixels, cx, cy, colour, false);
+}
+
+void TextPainter::Paint(Image& img, const std::string& text, int pixels, int cx, int cy, uint32_t colour, bool measure)
 {
     const FT_Face face = m_face->face;
     if (!face)
@@ -146,6 +173,9 @@ void TextPainter::Draw(Image& img, const std::string& text, int pixels, int cx, 
     const int descender = int(face->size->metrics.descender >> 6);
     int pen = cx - width / 2;
     const int baseline = cy + (ascender + descender) / 2;
+    // The contrast of the ink with the surface under each glyph pixel it
+    // covers nearly whole (the glyphs' edges blend into it anyway).
+    std::vector<float> contrasts;
     for (char16_t c : ToWideString(text)) {
         if (FT_Load_Char(face, c, FT_LOAD_RENDER) != 0)
             continue;
@@ -156,21 +186,34 @@ void TextPainter::Draw(Image& img, const std::string& text, int pixels, int cx, 
                 if (x < 0 || y < 0 || x >= int(img.width) || y >= int(img.height))
                     continue;
                 const uint8_t cover = g->bitmap.buffer[row * unsigned(g->bitmap.pitch) + col];
+                uint32_t& dst = img.At(uint32_t(x), uint32_t(y));
+                if (measure && cover >= 192 && (dst >> 24) == 0xFF)
+                    contrasts.push_back(Contrast(colour | 0xFF000000u, dst));
                 if (cover)
-                    Blend(img.At(uint32_t(x), uint32_t(y)), colour, cover / 255.0f);
+                    Blend(dst, colour, cover / 255.0f);
             }
         pen += int(g->advance.x >> 6);
+    }
+    // Text on a transparent picture is judged where the picture is shown.
+    if (contrasts.size() < 8)
+        return;
+    std::sort(contrasts.begin(), contrasts.end());
+    const float worst = contrasts[contrasts.size() / 10];
+    if (worst < 4.5f) {
+        std::lock_guard<std::mutex> lock(gIllegibleLock);
+        gIllegible.push_back({text, worst});
     }
 }
 
 void TextPainter::DrawOutlined(Image& img, const std::string& text, int pixels, int cx, int cy, uint32_t colour,
                                uint32_t rim, int width)
 {
+    // The rim is the text's surface: the ink is measured against it.
     for (int dy = -width; dy <= width; ++dy)
         for (int dx = -width; dx <= width; ++dx)
             if ((dx || dy) && dx * dx + dy * dy <= width * width + 1)
-                Draw(img, text, pixels, cx + dx, cy + dy, rim);
-    Draw(img, text, pixels, cx, cy, colour);
+                Paint(img, text, pixels, cx + dx, cy + dy, rim, false);
+    Paint(img, text, pixels, cx, cy, colour, true);
 }
 
 float RoundedDepth(int x, int y, int w, int h, float r)

@@ -10,6 +10,7 @@
 #include <concepts>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/gpu/Image.h"
 
@@ -53,7 +54,20 @@ uint32_t Mix(uint32_t a, uint32_t b, float t);
 float Luminance(uint32_t argb);
 float Contrast(uint32_t a, uint32_t b);
 
-// Renders text with a DejaVu face, centred on (cx, cy) of the picture.
+// A text drawn into a picture whose ink keeps less than 4.5:1 against the
+// opaque surface under its glyphs: the text, and the contrast of its worst
+// tenth of glyph pixels.
+struct IllegibleText {
+    std::string text;
+    float contrast = 0;
+};
+// The illegible texts every painter drew since the last call (emptied).
+std::vector<IllegibleText> TakeIllegibleTexts();
+
+// Renders text with a DejaVu face, centred on (cx, cy) of the picture. Every
+// text drawn on an opaque surface is measured against it: one that keeps
+// less than 4.5:1 is recorded (TakeIllegibleTexts), and the sample's
+// generation fails on it.
 class TextPainter {
 public:
     explicit TextPainter(const char* faceFile = "DejaVuSans-Bold.ttf");
@@ -64,6 +78,9 @@ public:
     // False (and a message printed) when the face could not be opened.
     bool Ok() const;
     void Draw(Image& img, const std::string& text, int pixels, int cx, int cy, uint32_t colour);
+    // The same for what lies under a text and is never read by itself (its
+    // shadow): not measured.
+    void DrawUnder(Image& img, const std::string& text, int pixels, int cx, int cy, uint32_t colour);
     // The same with a dark rim of the given width around every glyph.
     void DrawOutlined(Image& img, const std::string& text, int pixels, int cx, int cy, uint32_t colour,
                       uint32_t rim, int width);
@@ -71,6 +88,8 @@ public:
     int Width(const std::string& text, int pixels);
 
 private:
+    void Paint(Image& img, const std::string& text, int pixels, int cx, int cy, uint32_t colour, bool measure);
+
     struct Face;
     Face* m_face;
 };

@@ -2,13 +2,15 @@
 // bag underneath (a brass key inside), the closed flap over it that fades
 // away as the bag opens, the brass lock plate with a pointer over each of
 // its six wheels, the shackle that springs up, the number wheels and their
-// turns, the luggage tag with the code, the ratchet "roll", and the
-// solution input: each wheel clicked round to the tag's number.
+// turns, the luggage tag with the owner's name (the code is on a tag in the
+// workshop's tool chest), the ratchet "roll", and the solution input: each
+// wheel clicked round to its number.
 #include <array>
 #include <cmath>
 #include <string>
 
 #include "engine/files/cDirectory.h"
+#include "game/minigames/bag/cBagGame.h"
 #include "tools/contentgen/CodeLocks.h"
 #include "tools/contentgen/ContentFiles.h"
 #include "tools/contentgen/Drawing.h"
@@ -22,8 +24,8 @@ using namespace contentgen;
 
 constexpr uint32_t kW = 796, kH = 564, kWheel = 84;
 constexpr const char* kWheels[6] = {"code_1", "code_2", "code_3", "code_4", "code_6", "code_7"};
-// The tag's code, wheel by wheel (the game's target).
-constexpr std::array<int, 6> kCode{2, 5, 1, 4, 6, 3};
+// The code, wheel by wheel (the game's target).
+constexpr std::array<int, 6> kCode = cBagGame::kTarget;
 
 void Leather(Image& img, float x0, float y0, float x1, float y1, uint32_t seed)
 {
@@ -52,11 +54,7 @@ Image OpenBag(TextPainter& text)
     DrawLine(img, 560, 120, 640, 40, 3, 0xFF202020);
     FillRect(img, 600, 40, 760, 110, 0xFFE8DCC0);
     FillCircle(img, 612, 52, 5, 0xFF20140C);
-    std::string code;
-    for (int n : kCode)
-        code += std::to_string(n) + " ";
-    code.pop_back();
-    text.Draw(img, code, 26, 684, 80, 0xFF402010);
+    text.Draw(img, "E. Harrow", 22, 684, 80, 0xFF402010);
     return img;
 }
 
@@ -112,7 +110,20 @@ bool GenerateBag(const Context& ctx)
     ok &= WriteModelFile(dir + "/bag_lock.model", PictureQuad(0, 0, 580, 160, rel + "bag_lock.png"));
     ok &= WritePicture(dir + "/bag_shackle.png", PowerOfTwo(Shackle()));
     ok &= WriteModelFile(dir + "/bag_shackle.model", PictureQuad(0, 0, 100, 80, rel + "bag_shackle.png"));
-    ok &= WritePicture(dir + "/bag_wheel.png", PowerOfTwo(NumberWheel(text, kWheel, 6, 0xFFF0E8D8, 0xFF202020)));
+    const Image wheel = NumberWheel(text, kWheel, 6, 0xFFF0E8D8, 0xFF202020);
+    ok &= WritePicture(dir + "/bag_wheel.png", PowerOfTwo(wheel));
+    // The lock as the satchel's close-up shows it: the plate with its wheels
+    // at rest.
+    {
+        Image view = LockPlate(scene);
+        const vector3 origin = scene.Position("plate");
+        for (const char* name : kWheels) {
+            const vector3 at = scene.Position(name);
+            Paste(view, wheel, int(at.x - origin.x) - int(kWheel / 2), int(160 - (at.y - origin.y)) - int(kWheel / 2));
+        }
+        ok &= WritePicture(dir + "/bag_lock_view.png", PowerOfTwo(view));
+        ok &= WriteModelFile(dir + "/bag_lock_view.model", PictureQuad(0, 0, 580, 160, rel + "bag_lock_view.png"));
+    }
     ok &= WriteModelFile(dir + "/bag_wheel.model",
                          PictureQuad(-float(kWheel) / 2, -float(kWheel) / 2, kWheel, kWheel, rel + "bag_wheel.png"));
     // The flap fades away; the shackle springs up out of the plate.
@@ -125,7 +136,7 @@ bool GenerateBag(const Context& ctx)
     ok &= WriteMotionFile(dir + "/bag_shackle_open.motion", shackle);
 
     SolutionWriter solution;
-    solution.Comment("bag: each wheel clicked round to the tag's number");
+    solution.Comment("bag: each wheel clicked round to the number of the tag in the tool chest");
     float t = 0.5f;
     for (size_t i = 0; i < 6; ++i) {
         const std::string wheel = kWheels[i];

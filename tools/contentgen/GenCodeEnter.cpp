@@ -1,14 +1,16 @@
 // The two wheel locks: "code_enter1", the workshop strongbox's steel plate
-// with three number wheels and the note pinned beside it that gives 3 7 2,
-// and "code_enter2", the library case's small brass window whose wheels
-// open on the Roman numbers stamped under it (VIII I V). Each wheel's turns
-// are written from its place in the hand-written scene, the ratchet "roll",
-// and the solution input: each wheel clicked round to its number.
+// with three number wheels (their numbers are on the note in the bench
+// drawer), and "code_enter2", the library case's small brass window (its
+// numbers are printed by the archive terminal, in Roman numerals: the strip
+// is drawn here). Each wheel's turns are written from its place in the
+// hand-written scene, the ratchet "roll", and the solution input: each wheel
+// clicked round to its number.
 #include <array>
 #include <cmath>
 #include <string>
 
 #include "engine/files/cDirectory.h"
+#include "game/minigames/code_enter/cCodeEnterGame.h"
 #include "tools/contentgen/CodeLocks.h"
 #include "tools/contentgen/ContentFiles.h"
 #include "tools/contentgen/Drawing.h"
@@ -47,26 +49,23 @@ Image Plate(TextPainter& text, const SceneLayout& scene)
         FillCircle(img, x, y, kWheel / 2 + 8, 0xFF181A1E);
         Pointer(img, x, y - kWheel / 2 - 20);
     }
-    text.Draw(img, "STRONGBOX", 18, 220, 232, 0xFF202428);
+    FillRect(img, 150, 220, 290, 244, 0xFF20242A);
+    text.Draw(img, "STRONGBOX", 16, 220, 232, 0xFFE8ECF0);
     return img;
 }
 
-// The wall behind the plate: dark planks and the pinned note.
-Image Wall(TextPainter& text)
+// The wall behind the plate: dark planks.
+Image Wall()
 {
     Image img(796, 564, 0);
     FillMetal(img, 0, 0, 796, 564, 0xFF3A2412, 0xFF6A4424, 52);
     for (float y = 0; y < 564; y += 80)
         FillRect(img, 0, y, 796, y + 3, 0xFF24140A);
-    FillRect(img, 640, 60, 770, 200, 0xFFF2EAD0);
-    FillCircle(img, 705, 70, 5, 0xFFC02020);
-    text.Draw(img, "the box:", 18, 705, 100, 0xFF403020);
-    text.Draw(img, "3 7 2", 34, 705, 150, 0xFF203060);
     return img;
 }
 
 // The case's brass window, 380 x 260, with the Roman numbers under it.
-Image Window(TextPainter& text, const SceneLayout& scene)
+Image Window(const SceneLayout& scene)
 {
     Image img(380, 260, 0);
     FillLitBar(img, 0, 0, 380, 260, 0xFF8A6420, 24);
@@ -78,7 +77,30 @@ Image Window(TextPainter& text, const SceneLayout& scene)
         FillCircle(img, x, y, kWheel / 2 + 6, 0xFF3A2808);
         Pointer(img, x, y - kWheel / 2 - 18);
     }
-    text.Draw(img, "VIII  I  V", 26, 190, 226, 0xFF3A2808);
+    return img;
+}
+
+std::string Roman(int n)
+{
+    static const char* const numerals[] = {"", "I", "II", "III", "IV", "V", "VI", "VII", "VIII", "IX", "X"};
+    return n >= 1 && n <= 10 ? numerals[n] : "";
+}
+
+// The strip the archive terminal prints once opened: the reading case's
+// numbers, in Roman numerals.
+Image Printout(TextPainter& text)
+{
+    Image img(220, 260, 0);
+    FillRect(img, 0, 0, 220, 260, 0xFF8A8A80);
+    FillRect(img, 2, 2, 218, 258, 0xFFF4F2EA);
+    for (float y = 12; y < 260; y += 24)
+        FillCircle(img, 10, y, 3, 0xFFB8B8B0);
+    std::string numbers;
+    for (int n : cCodeEnter2Game::kAnswer)
+        numbers += (numbers.empty() ? "" : "  ") + Roman(n);
+    text.Draw(img, "READING CASE", 20, 114, 60, 0xFF303030);
+    text.Draw(img, numbers, 34, 114, 140, 0xFF1A1A1A);
+    text.Draw(img, "- archive -", 16, 114, 210, 0xFF505050);
     return img;
 }
 
@@ -94,16 +116,42 @@ bool Generate(const Context& ctx, const std::string& game, const std::array<int,
     bool ok = true;
     const bool strongbox = game == "code_enter1";
     const uint32_t face = strongbox ? 0xFFE4E0D4 : 0xFF2A2018, ink = strongbox ? 0xFF202020 : 0xFFF0D890;
-    ok &= WritePicture(dir + "/" + game + "_wheel.png", PowerOfTwo(NumberWheel(text, kWheel, kPositions, face, ink)));
+    const Image wheel = NumberWheel(text, kWheel, kPositions, face, ink);
+    ok &= WritePicture(dir + "/" + game + "_wheel.png", PowerOfTwo(wheel));
     ok &= WriteModelFile(dir + "/" + game + "_wheel.model",
                          PictureQuad(-float(kWheel) / 2, -float(kWheel) / 2, kWheel, kWheel, rel + game + "_wheel.png"));
     if (strongbox) {
         ok &= WritePicture(dir + "/code_enter1_plate.png", PowerOfTwo(Plate(text, scene)));
         ok &= WriteModelFile(dir + "/code_enter1_plate.model", PictureQuad(0, 0, 440, 260, rel + "code_enter1_plate.png"));
-        ok &= WritePicture(dir + "/code_enter1_wall.png", PowerOfTwo(Wall(text)));
+        // The plate as the strongbox's close-up shows it, its wheels at rest.
+        Image view = Plate(text, scene);
+        const vector3 origin = scene.Position("square");
+        for (int i = 1; i <= 3; ++i) {
+            const vector3 at = scene.Position("vall_" + std::to_string(i));
+            Paste(view, wheel, int(at.x - origin.x) - int(kWheel / 2), int(260 - (at.y - origin.y)) - int(kWheel / 2));
+        }
+        ok &= WritePicture(dir + "/code_enter1_plate_view.png", PowerOfTwo(view));
+        ok &= WriteModelFile(dir + "/code_enter1_plate_view.model",
+                             PictureQuad(0, 0, 440, 260, rel + "code_enter1_plate_view.png"));
+        ok &= WritePicture(dir + "/code_enter1_wall.png", PowerOfTwo(Wall()));
         ok &= WriteModelFile(dir + "/code_enter1_wall.model", PictureQuad(0, 0, 796, 564, rel + "code_enter1_wall.png"));
     } else {
-        ok &= WritePicture(dir + "/code_enter2_window.png", PowerOfTwo(Window(text, scene)));
+        ok &= WritePicture(dir + "/code_enter2_window.png", PowerOfTwo(Window(scene)));
+        // The window as the reading case's close-up shows it, its wheels at rest.
+        Image view = Window(scene);
+        const vector3 origin = scene.Position("okno");
+        for (int i = 1; i <= 3; ++i) {
+            const vector3 at = scene.Position("vall_" + std::to_string(i));
+            Paste(view, wheel, int(at.x - origin.x) - int(kWheel / 2), int(260 - (at.y - origin.y)) - int(kWheel / 2));
+        }
+        ok &= WritePicture(dir + "/code_enter2_window_view.png", PowerOfTwo(view));
+        ok &= WriteModelFile(dir + "/code_enter2_window_view.model",
+                             PictureQuad(0, 0, 380, 260, rel + "code_enter2_window_view.png"));
+        const std::string terminal = ctx.data + "/location2_terminal";
+        CreateDirectoryRecursive(terminal);
+        ok &= WritePicture(terminal + "/location2_printout.png", PowerOfTwo(Printout(text)));
+        ok &= WriteModelFile(terminal + "/location2_printout.model",
+                             PictureQuad(0, 0, 220, 260, "location2_terminal/location2_printout.png"));
         ok &= WriteModelFile(dir + "/code_enter2_window.model", PictureQuad(0, 0, 380, 260, rel + "code_enter2_window.png"));
     }
     SolutionWriter solution;
@@ -126,12 +174,12 @@ bool Generate(const Context& ctx, const std::string& game, const std::array<int,
 
 bool GenerateCodeEnter1(const Context& ctx)
 {
-    return Generate(ctx, "code_enter1", {3, 7, 2});
+    return Generate(ctx, "code_enter1", cCodeEnter1Game::kAnswer);
 }
 
 bool GenerateCodeEnter2(const Context& ctx)
 {
-    return Generate(ctx, "code_enter2", {8, 1, 5});
+    return Generate(ctx, "code_enter2", cCodeEnter2Game::kAnswer);
 }
 
 } // namespace

@@ -80,7 +80,7 @@ bool GenerateComputer(const Context& ctx)
     ok &= WriteModelFile(dir + "/computer_label_area.model", TexturedQuad(0, 0, 200, 20, 0, {""}));
     ok &= WriteModelFile(dir + "/computer_row_area.model", TexturedQuad(0, 0, 150, 28, 0, {""}));
     ok &= WriteModelFile(dir + "/computer_count_area.model", TexturedQuad(0, 0, 60, 28, 0, {""}));
-    ok &= WritePicture(dir + "/computer_granted.png", PowerOfTwo(Banner(text, "ACCESS GRANTED", 0xFF2E8A3E)));
+    ok &= WritePicture(dir + "/computer_granted.png", PowerOfTwo(Banner(text, "ACCESS GRANTED", 0xFF226A30)));
     ok &= WriteModelFile(dir + "/computer_granted.model", PictureQuad(0, 0, 500, 90, rel + "computer_granted.png"));
     ok &= WritePicture(dir + "/computer_denied.png", PowerOfTwo(Banner(text, "LOCKED", 0xFFB02828)));
     ok &= WriteModelFile(dir + "/computer_denied.model", PictureQuad(0, 0, 500, 90, rel + "computer_denied.png"));

@@ -96,13 +96,16 @@ Image ParrotFrames(bool preen)
     return std::move(c.img);
 }
 
-// The perch: a brass stand with a wooden bar across.
+// The perch: a brass stand with a wooden bar across, at the foot of a
+// picture as tall as the stand and the bird on it together (the room's
+// clicks on Pip land on the perch's picture, transparent above the bar).
 Image Perch()
 {
-    Canvas c(128, 256);
-    c.Paint(Box(24, 236, 104, 252, 6), kFrame);
-    c.Paint(Stroke(64, 240, 64, 40, 8), kBrassTrim);
-    c.Paint(Stroke(12, 44, 116, 44, 10), 0xFF8A5E34);
+    Canvas c(146, 375);
+    const float ox = 9, oy = 119;
+    c.Paint(Box(ox + 24, oy + 236, ox + 104, oy + 252, 6), kFrame);
+    c.Paint(Stroke(ox + 64, oy + 240, ox + 64, oy + 40, 8), kBrassTrim);
+    c.Paint(Stroke(ox + 12, oy + 44, ox + 116, oy + 44, 10), 0xFF8A5E34);
     return std::move(c.img);
 }
 
@@ -244,7 +247,9 @@ bool contentgen::WritePip(const std::string& dir, const std::string& room)
     ok &= WriteModelFile(dir + "/" + room + "_parrot_blink.model", IdleQuad(80, 100, folder + "_parrot_blink.png", 2.5f));
     ok &= WriteModelFile(dir + "/" + room + "_parrot_preen.model", IdleQuad(80, 100, folder + "_parrot_preen.png", 1.5f));
     ok &= WritePicture(dir + "/" + room + "_perch.png", Perch());
-    ok &= WriteModelFile(dir + "/" + room + "_perch.model", TexturedQuad(0, 0, 70, 140, 0, {folder + "_perch.png"}));
+    // The stand keeps its 70 x 140 from the perch's place; the picture
+    // reaches over Pip, who sits 5 to the left and 105 up of it.
+    ok &= WriteModelFile(dir + "/" + room + "_perch.model", TexturedQuad(-5, 0, 75, 205, 0, {folder + "_perch.png"}));
     return ok;
 }
 

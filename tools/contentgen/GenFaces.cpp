@@ -157,6 +157,22 @@ bool GenerateFaces(const Context& ctx)
         Paste(view, heads.img, 0, 0);
     }
     ok &= WriteCloseUpView(ctx, "location3_faces", view);
+    // And as the won puzzle leaves it: the heads where none sees another.
+    {
+        Image solved = Board(scene);
+        Canvas heads(kBoardW, kBoardH, 0);
+        const vector3 origin = scene.Position("board");
+        for (int i = 0; i < kSize; ++i) {
+            const vector3 at = scene.Position("point_" + std::to_string(kQueens[i]) + "_" + std::to_string(i));
+            const float x = at.x - origin.x, y = float(kBoardH) - (at.y - origin.y);
+            const float r = kHead / 2 + 2;
+            heads.Paint(x - r, y - r, x + r, y + r, Circle(x, y, kHead / 2), 0xFF9A8E80);
+            heads.Paint(x - r, y - r, x + r, y + r, Stroke(x - 12, y - 4, x - 4, y - 4, 4), 0xFF2A2420);
+            heads.Paint(x - r, y - r, x + r, y + r, Stroke(x + 4, y - 4, x + 12, y - 4, 4), 0xFF2A2420);
+        }
+        Paste(solved, heads.img, 0, 0);
+        ok &= WriteCloseUpSolved(ctx, "location3_faces", solved);
+    }
 
     // Each head that leaves row 7 is picked, then its cell clicked; a slide
     // takes 0.2 s.

@@ -23,6 +23,27 @@ using namespace contentgen;
 constexpr double kPi = 3.14159265358979323846;
 constexpr uint32_t kBackW = 624, kBackH = 400, kMagnet = 50, kKeyW = 70, kKeyH = 40;
 
+// The steel panel round the duct's opening that fills the frame: the game
+// draws only inside the opening, so the panel is part of the frame. Its
+// hole is the opening ("back", at (hx, hy) from the panel's lower left).
+constexpr uint32_t kPanelW = 796, kPanelH = 564;
+
+Image Panel(float hx, float hy)
+{
+    Image img(kPanelW, kPanelH, 0);
+    FillMetal(img, 0, 0, float(kPanelW), float(kPanelH), 0xFF3A4048, 0xFF6A727C, 83);
+    for (float x : {24.0f, float(kPanelW) - 24})
+        for (float y = 24; y < float(kPanelH); y += 86)
+            FillCircle(img, x, y, 6, 0xFF9AA0A8);
+    // The hole, with a dark lip round it.
+    const float top = float(kPanelH) - hy - float(kBackH);
+    FillRect(img, hx - 8, top - 8, hx + float(kBackW) + 8, top + float(kBackH) + 8, 0xFF14161A);
+    for (uint32_t y = uint32_t(top); y < uint32_t(top) + kBackH; ++y)
+        for (uint32_t x = uint32_t(hx); x < uint32_t(hx) + kBackW; ++x)
+            img.At(x, y) = 0;
+    return img;
+}
+
 // The baffles' sizes (world units), in the order of "col_1".."col_4".
 struct Baffle {
     uint32_t w, h;
@@ -101,6 +122,10 @@ bool GenerateFan(const Context& ctx)
     const std::string& dir = out.dir;
     const std::string& rel = out.rel;
     bool ok = out.WritePiece("fan_back", Back(), 0, 0, kBackW, kBackH);
+    {
+        const vector3 back = out.scene.Position("back"), panel = out.scene.Position("border/panel");
+        ok &= out.WritePiece("fan_panel", Panel(back.x - panel.x, back.y - panel.y), 0, 0, kPanelW, kPanelH);
+    }
     for (int i = 0; i < 4; ++i) {
         const std::string name = "fan_baffle_" + std::to_string(i + 1);
         ok &= out.WritePiece(name, BafflePicture(kBaffles[i]), 0, 0, kBaffles[i].w, kBaffles[i].h);

@@ -1,8 +1,9 @@
 // The fingerprint puzzle "fingers": a dark bench with a glass plate dusted
-// grey, the red outline of a print on the plate for each spot, each print's
-// own whorls (a different pattern per number) lifted on a white card and
-// the same whorls in the outline once placed, and the solution input: each
-// card clicked, then its outline.
+// grey, the red outline of a print on the plate for each spot with a faint
+// smudge of its print left inside (what tells which card goes there), each
+// print's own whorls (a different pattern per number) lifted on a white card
+// and the same whorls in the outline once placed, and the solution input:
+// each card clicked, then its outline.
 #include <cmath>
 #include <string>
 
@@ -28,8 +29,12 @@ Image Bench(TextPainter& text)
     return img;
 }
 
-// A pane of glass, bluish, with a bevelled edge and a light grey dusting.
-Image Plate()
+void DrawPrint(Image& img, float ox, float oy, int k, uint32_t ink, float cover = 0.9f);
+
+// A pane of glass, bluish, with a bevelled edge and a light grey dusting,
+// and in each outline's place the faint smudge of the print that belongs
+// there (its upper part: the finger was lifted).
+Image Plate(const SceneLayout& scene)
 {
     Image img(kPlateW, kPlateH, 0);
     FillLitBar(img, 0, 0, kPlateW, kPlateH, 0xC0A8C8D8, 10);
@@ -38,11 +43,21 @@ Image Plate()
             if (((x * 2654435761u) ^ (y * 40503u)) % 11u == 0)
                 Blend(img.At(x, y), 0xFFE8ECF0, 0.5f);
     DrawLine(img, 30, 40, 200, 12, 3, 0x60FFFFFF);
+    const vector3 origin = scene.Position("plate");
+    for (int k = 1; scene.Has("red_" + std::to_string(k)); ++k) {
+        const vector3 at = scene.Position("red_" + std::to_string(k));
+        Image smudge(kPrintW, kPrintH, 0);
+        DrawPrint(smudge, 0, 0, k, 0xFF384048, 0.55f);
+        for (uint32_t y = kPrintH * 2 / 3; y < kPrintH; ++y)
+            for (uint32_t x = 0; x < kPrintW; ++x)
+                smudge.At(x, y) = 0;
+        Paste(img, smudge, int(at.x - origin.x) - int(kPrintW / 2), int(float(kPlateH) - (at.y - origin.y)) - int(kPrintH / 2));
+    }
     return img;
 }
 
 // A print of number k: an oval of ridges, loops or whorls by k, in ink.
-void DrawPrint(Image& img, float ox, float oy, int k, uint32_t ink)
+void DrawPrint(Image& img, float ox, float oy, int k, uint32_t ink, float cover)
 {
     const float cx = ox + float(kPrintW) / 2, cy = oy + float(kPrintH) / 2;
     for (uint32_t y = 0; y < kPrintH; ++y)
@@ -60,7 +75,7 @@ void DrawPrint(Image& img, float ox, float oy, int k, uint32_t ink)
             default: ridge = r * 10 + std::atan2(dy, dx) * 1.6f; break;            // spiral
             }
             if (std::fabs(std::sin(ridge * 3.14159f)) > 0.55f)
-                Blend(img.At(uint32_t(cx - float(kPrintW) / 2) + x, uint32_t(cy - float(kPrintH) / 2) + y), ink, 0.9f);
+                Blend(img.At(uint32_t(cx - float(kPrintW) / 2) + x, uint32_t(cy - float(kPrintH) / 2) + y), ink, cover);
         }
 }
 
@@ -104,7 +119,7 @@ bool GenerateFingers(const Context& ctx)
     const std::string& dir = out.dir;
     const std::string& rel = out.rel;
     bool ok = out.WritePiece("fingers_bench", Bench(text), 0, 0, kBenchW, kBenchH);
-    ok &= out.WritePiece("fingers_plate", Plate(), 0, 0, kPlateW, kPlateH);
+    ok &= out.WritePiece("fingers_plate", Plate(scene), 0, 0, kPlateW, kPlateH);
     ok &= WritePicture(dir + "/fingers_mark.png", PowerOfTwo(Mark()));
     ok &= WriteModelFile(dir + "/fingers_mark.model", PictureQuad(-float(kPrintW + 12) / 2, -float(kPrintH + 12) / 2,
                                                                    kPrintW + 12, kPrintH + 12, rel + "fingers_mark.png"));

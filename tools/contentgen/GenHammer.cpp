@@ -1,18 +1,23 @@
 // The hammer puzzle "hammer": a workbench with a sign "Hold... and
 // release!", a grey boulder with seven cracks that widen until it splits,
 // a wooden-handled hammer with an iron head, the shadow of the head on the
-// stone, the flash of an impact, the clips that raise and drop the hammer,
-// shake the bench and fade the cracks in, the thud "stone_stroke", and the
-// solution input: seven holds, each timed to the middle of the good window
-// on the game's clock as it quickens.
+// stone, the flash of an impact, the strength gauge whose needle rises with
+// the hammer (its green band the good hold), the remarks "Too soft!", "Too
+// hard!" and "Good blow!" that each strike shows, the clips that raise and
+// drop the hammer, shake the bench and fade the cracks in, the thud
+// "stone_stroke", and the solution input: seven holds, each timed to the
+// middle of the good window on the game's clock as it quickens.
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "engine/files/cDirectory.h"
+#include "platform/gpu/Image.h"
 #include "tools/contentgen/ContentFiles.h"
 #include "tools/contentgen/Drawing.h"
 #include "tools/contentgen/Generator.h"
+#include "tools/contentgen/ModelWriter.h"
 #include "tools/contentgen/MotionWriter.h"
 #include "tools/contentgen/PuzzleContent.h"
 #include "tools/contentgen/SoundSynth.h"
@@ -120,6 +125,53 @@ Image Sign(TextPainter& text)
     return img;
 }
 
+// The strength gauge, bottom to top the hold's first second: grey while too
+// soft (up to 0.2 s), green while good (to 0.55 s), red above; the needle
+// that rides up it; the marks of its bands.
+constexpr uint32_t kGaugeW = 44, kGaugeH = 300;
+constexpr float kGoodFrom = 0.2f, kGoodTo = 0.55f;
+
+Image Gauge(TextPainter& text)
+{
+    Image img(kGaugeW + 76, kGaugeH + 20, 0);
+    const float h = float(kGaugeH), top = 10;
+    FillRect(img, 0, 0, float(kGaugeW), h + 20, 0xFF1E1410);
+    auto band = [&](float from, float to, uint32_t colour) {
+        FillRect(img, 6, top + h * (1 - to), float(kGaugeW) - 6, top + h * (1 - from), colour);
+    };
+    band(0, kGoodFrom, 0xFF6A6A6A);
+    band(kGoodFrom, kGoodTo, 0xFF2E9A3E);
+    band(kGoodTo, 1, 0xFFB02828);
+    FillRect(img, float(kGaugeW), 0, float(kGaugeW) + 76, h + 20, 0xFF1E1410);
+    text.Draw(img, "hard", 16, int(kGaugeW) + 38, int(top + h * (1 - (kGoodTo + 1) / 2)), 0xFFF0D8D8);
+    text.Draw(img, "good", 16, int(kGaugeW) + 38, int(top + h * (1 - (kGoodFrom + kGoodTo) / 2)), 0xFFD8F0D8);
+    text.Draw(img, "soft", 16, int(kGaugeW) + 38, int(top + h * (1 - kGoodFrom / 2)), 0xFFE0E0E0);
+    return img;
+}
+
+Image Needle()
+{
+    Image img(40, 28, 0);
+    for (float d = 0; d < 26; d += 1)
+        FillRect(img, 14 + d, 14 - (26 - d) / 2, 15 + d, 14 + (26 - d) / 2, 0xFFF0D060);
+    FillRect(img, 0, 12, 16, 16, 0xFFF0D060);
+    return img;
+}
+
+// A remark over the bench after a strike: its picture's second and third
+// frames show it, the first and last are empty (the clip ends on nothing).
+Image Remark(TextPainter& text, const std::string& words, uint32_t body)
+{
+    Image img(4 * 240, 70, 0);
+    for (int frame = 1; frame <= 2; ++frame) {
+        Image one(240, 70, 0);
+        FillLitBar(one, 0, 0, 240, 70, body, 12);
+        text.Draw(one, words, 26, 120, 35, 0xFFFFFFFF);
+        Paste(img, one, frame * 240, 0);
+    }
+    return img;
+}
+
 // Iron on stone: a deep thud with a gritty crack, 0.5 s.
 std::vector<int16_t> StoneStroke()
 {
@@ -154,6 +206,31 @@ bool GenerateHammer(const Context& ctx)
     ok &= WriteModelFile(dir + "/hammer_flash.model",
                          PictureQuad(-float(kFlash) / 2, -float(kFlash) / 2, kFlash, kFlash, rel + "hammer_flash.png"));
     ok &= out.WritePiece("hammer_sign", Sign(text), 0, 0, kSignW, kSignH);
+    const Image gauge = Gauge(text);
+    ok &= out.WritePiece("hammer_gauge", gauge, 0, 0, gauge.width, gauge.height);
+    ok &= out.WritePiece("hammer_needle", Needle(), 0, -14, 40, 28);
+    // The remarks: four frames of 240 x 70, each clip running through them
+    // all (the remark shows in the middle of it).
+    const struct {
+        const char* name;
+        const char* words;
+        uint32_t body;
+        std::vector<const char*> clips;
+    } remarks[] = {{"hammer_remark_soft", "Too soft!", 0xFF505860, {"hit6"}},
+                   {"hammer_remark_hard", "Too hard!", 0xFF8A2222, {"hit1"}},
+                   {"hammer_remark_good", "Good blow!", 0xFF226A30, {"hit2", "hit3", "hit4", "hit5"}}};
+    for (const auto& r : remarks) {
+        ok &= WritePicture(dir + "/" + r.name + ".png", PowerOfTwo(Remark(text, r.words, r.body)));
+        const float cu = 240.0f / float(platform::gpu::NextPowerOfTwo(4 * 240)), cv = 70.0f / 128.0f;
+        ModelDesc m = CellQuad(240, 70, cu, cv, rel + r.name + ".png");
+        m.frameWidth = cu;
+        m.frameHeight = cv;
+        m.frameCount = 4;
+        m.columns = 4;
+        for (const char* clip : r.clips)
+            m.textureClips.push_back({clip, {0, 3, 1.2f, false}});
+        ok &= WriteModelFile(dir + "/" + r.name + ".model", m);
+    }
 
     // Keyed positions replace the scene's translations: each clip keeps its object's place.
     auto fixed = [&](const std::string& path, size_t keys) {
@@ -165,6 +242,15 @@ bool GenerateHammer(const Context& ctx)
     down.rotations = {TurnKey(-45), TurnKey(0)};
     down.keyTimes = {0, 1};
     ok &= WriteMotionFile(dir + "/hammer_down.motion", down);
+    // The gauge's needle rides the hammer's "down": its end (the hammer at
+    // rest) at the gauge's foot, its start (raised a whole second) at the top.
+    {
+        const vector3 foot = scene.Position("needle");
+        MotionData needle;
+        needle.positions = {MotionKeyOf(foot.x, foot.y + float(kGaugeH), foot.z), MotionKeyOf(foot.x, foot.y, foot.z)};
+        needle.keyTimes = {0, 1};
+        ok &= WriteMotionFile(dir + "/hammer_needle.motion", needle);
+    }
     MotionData shake;
     shake.positions = fixed("bg", 4);
     shake.positions[1].v[1] -= 6;

@@ -1,6 +1,7 @@
 // The inventory items' models, one per item, named like the item (the panel
 // draws a slot's item and the carried item by that name): a brass key, a
-// brass gear, a steel mainspring, and the clockwork they make together.
+// brass gear, a steel mainspring, the clockwork they make together, the
+// great clock's hands and its winding key.
 // Each is a picture on a 72 x 72 quad centred on its origin.
 #include <algorithm>
 #include <cmath>
@@ -115,6 +116,35 @@ Image Clockwork()
     return img;
 }
 
+// The great clock's two hands, black steel with brass bosses, crossed.
+Image Hands()
+{
+    Image img(kSize, kSize, 0);
+    auto hand = [](float x, float y, float ax, float ay, float bx, float by, float w) {
+        return SegmentDistance(x, y, ax, ay, bx, by, w);
+    };
+    auto shape = [&](float x, float y) {
+        return std::min({hand(x, y, 30, 100, 98, 28, 4), hand(x, y, 36, 36, 88, 88, 5),
+                         CircleDistance(x, y, 98, 28, 7), CircleDistance(x, y, 88, 88, 8)});
+    };
+    Metal(img, shape, 0xFF303438, 0xFF0C0E10);
+    FillShape(img, [](float x, float y) { return CircleDistance(x, y, 64, 64, 9); }, Lit(kBrass));
+    return img;
+}
+
+// A winding key: a brass bow like a butterfly and a square steel pipe.
+Image WindingKey()
+{
+    Image img(kSize, kSize, 0);
+    auto bow = [](float x, float y) {
+        return std::min(CircleDistance(x, y, 40, 40, 24), CircleDistance(x, y, 88, 40, 24));
+    };
+    Metal(img, bow, kBrass, kBrassShadow);
+    Metal(img, [](float x, float y) { return BoxDistance(x, y, 56, 40, 72, 118, 2); }, kSteel, kSteelShadow);
+    FillShape(img, [](float x, float y) { return BoxDistance(x, y, 58, 104, 70, 116, 1); }, 0xFF1A1C20);
+    return img;
+}
+
 bool GenerateItems(const contentgen::Context& ctx)
 {
     const std::string dir = ctx.data + "/items";
@@ -122,7 +152,8 @@ bool GenerateItems(const contentgen::Context& ctx)
     const struct {
         const char* name;
         Image (*draw)();
-    } items[] = {{"key", Key}, {"gear", Gear}, {"spring", Spring}, {"clockwork", Clockwork}};
+    } items[] = {{"key", Key},           {"gear", Gear},   {"spring", Spring},
+                 {"clockwork", Clockwork}, {"hands", Hands}, {"winding_key", WindingKey}};
     bool ok = true;
     for (const auto& item : items) {
         const std::string picture = std::string("items/") + item.name + ".png";

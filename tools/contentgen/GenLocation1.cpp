@@ -1,10 +1,12 @@
 // The art of location1, the clockmaker's workshop: the room (plank wall,
 // floorboards, a workbench), a wall clock whose pendulum swings, the door
 // (closed and open in one two-frame picture) with its brass knob, a key, a
-// toolbox, a desk lamp, the bench's drawer pulled out, two gears and a
-// spring and a screwdriver hidden among bench clutter (nuts, a pencil, an
-// oil can) for the search, a magnifying glass that starts it, the door's rattle and the pendulum's
-// swing as motions, and the chime of a found object ("i_spy").
+// toolbox, a desk lamp and its light, a vice, the bench's drawer shut and
+// pulled out with a folded note in it, the amber lamps of the room's locks,
+// two gears and a spring and a screwdriver hidden among bench clutter (nuts,
+// a pencil, an oil can) for the search, a magnifying glass that starts it,
+// the door's rattle and the pendulum's swing as motions, and the chime of a
+// found object ("i_spy").
 //
 // Shapes are painted by their distance to the pixel, so every edge is
 // smooth: each object's picture is transparent around its shape.
@@ -148,6 +150,68 @@ Image Drawer()
     c.Paint(Box(16, 14, 240, 74, 2), 0xFF5A3C22, Grain(1, 0.8f));
     c.Paint(Box(4, 76, 252, 124, 4), 0xFF74502C, Grain(1, 0.8f));
     c.Paint(Box(104, 94, 152, 106, 5), 0xFFC8A040);
+    return std::move(c.img);
+}
+
+// The drawer's front while it is shut (as the room's picture paints it).
+Image DrawerFront()
+{
+    Canvas c(200, 50);
+    c.Paint(Box(0, 0, 200, 50, 3), 0xFF74502C, Grain(1, 0.8f));
+    c.Paint(Box(80, 20, 120, 30, 4), 0xFFC8A040);
+    return std::move(c.img);
+}
+
+// A folded note lying in the drawer, seen from above.
+Image FoldedNote()
+{
+    Canvas c(64, 40);
+    c.Paint(Box(2, 2, 62, 38, 2), 0xFFEAE0C4, [](float x, float) { return x < 32 ? 0.92f : 1.0f; });
+    for (int i = 0; i < 3; ++i)
+        c.Paint(Stroke(10, 12 + 8.0f * float(i), 52 - 8.0f * float(i % 2), 12 + 8.0f * float(i), 2), 0xFF3A3050);
+    return std::move(c.img);
+}
+
+// A vice clamped to the bench's end: cast jaws and a screw with its bar.
+Image Vice()
+{
+    Canvas c(128, 112);
+    const uint32_t iron = 0xFF46505A;
+    auto lit = [](float, float y) { return 1.25f - 0.5f * y / 112.0f; };
+    c.Paint(Box(10, 70, 118, 108, 6), iron, lit);  // the base on the bench
+    c.Paint(Box(14, 20, 50, 76, 4), iron, lit);    // the fixed jaw
+    c.Paint(Box(78, 20, 114, 76, 4), iron, lit);   // the moving jaw
+    c.Paint(Box(50, 40, 78, 52, 2), 0xFF9AA0A8);   // the screw between them
+    c.Paint(Stroke(118, 30, 118, 66, 6), 0xFF9AA0A8);  // the bar
+    c.Paint(Box(14, 16, 50, 24, 2), 0xFF6A747E);
+    c.Paint(Box(78, 16, 114, 24, 2), 0xFF6A747E);
+    return std::move(c.img);
+}
+
+// The desk lamp's warm light, a cone widening from the bulb down to the bench.
+Image LampLight()
+{
+    Image img(128, 160, 0);
+    for (uint32_t y = 0; y < img.height; ++y)
+        for (uint32_t x = 0; x < img.width; ++x) {
+            const float t = float(y) / float(img.height);
+            const float half = 10.0f + 54.0f * t;
+            const float d = std::fabs(float(x) + 0.5f - 64.0f) / half;
+            if (d >= 1.0f)
+                continue;
+            const float a = (1.0f - d * d) * (0.55f - 0.35f * t);
+            img.At(x, y) = Argb(uint32_t(a * 255.0f), 255, 232, 150);
+        }
+    return img;
+}
+
+// A lock's amber lamp, lit: a glass bulb in a brass cup.
+Image SignalLamp()
+{
+    Canvas c(64, 64);
+    c.Paint(Circle(32, 36, 26), 0xFF6E5020);
+    c.Paint(Circle(32, 32, 20), 0xFFFFB020, [](float x, float y) { return 1.2f - 0.4f * (x + y) / 64.0f; });
+    c.Paint(Circle(25, 25, 6), 0xFFFFF0C0);
     return std::move(c.img);
 }
 
@@ -309,6 +373,18 @@ bool GenerateLocation1(const Context& ctx)
     ok &= WriteModelFile(dir + "/location1_lamp.model", Picture(90, 180, "location1/location1_lamp.png"));
     ok &= WritePicture(dir + "/location1_drawer.png", Drawer());
     ok &= WriteModelFile(dir + "/location1_drawer.model", Picture(220, 110, "location1/location1_drawer.png"));
+    ok &= WritePicture(dir + "/location1_drawer_front.png", DrawerFront());
+    ok &= WriteModelFile(dir + "/location1_drawer_front.model", Picture(200, 50, "location1/location1_drawer_front.png"));
+    ok &= WritePicture(dir + "/location1_note.png", FoldedNote());
+    ok &= WriteModelFile(dir + "/location1_note.model", Picture(48, 30, "location1/location1_note.png"));
+    ok &= WritePicture(dir + "/location1_vice.png", Vice());
+    ok &= WriteModelFile(dir + "/location1_vice.model", Picture(64, 56, "location1/location1_vice.png"));
+    // The lamp's light hangs from its bulb, which is its child's origin.
+    ok &= WritePicture(dir + "/location1_lamp_light.png", LampLight());
+    ok &= WriteModelFile(dir + "/location1_lamp_light.model",
+                         TexturedQuad(-64, -160, 64, 0, 0, {"location1/location1_lamp_light.png"}));
+    ok &= WritePicture(dir + "/location1_signal.png", SignalLamp());
+    ok &= WriteModelFile(dir + "/location1_signal.model", Picture(28, 28, "location1/location1_signal.png"));
     ok &= WritePicture(dir + "/location1_clock.png", Clock());
     ok &= WriteModelFile(dir + "/location1_clock.model", Picture(110, 220, "location1/location1_clock.png"));
     // The pendulum hangs from its pivot, the model's origin.

@@ -5,12 +5,18 @@
 // a hammer, a padlock on the hatch, a grimy key), a lamp lit over each thing
 // once it is mended, the door back to the observatory and the hatch on.
 // Every thing is one picture shown twice: small in the room, large on the
-// wooden frame of its close-up.
+// wooden frame of its close-up; and once more as its close-up shows it mended
+// ("<thing>_mended_large"): the board's jumpers in, the panel's tiles in
+// line, the prints on their outlines, the wires cut, the fan turning, the
+// stone split, the padlock open, the grimy key gone from its cloth.
+#include <algorithm>
 #include <cmath>
+#include <utility>
 #include <string>
 
 #include "engine/files/cDirectory.h"
 #include "tools/contentgen/ContentFiles.h"
+#include "tools/contentgen/Drawing.h"
 #include "tools/contentgen/Generator.h"
 #include "tools/contentgen/ModelWriter.h"
 #include "tools/contentgen/RoomArt.h"
@@ -68,7 +74,7 @@ Image Weights()
 }
 
 // The green circuit board with its sockets and lamps.
-Image Board()
+Image Board(bool mended = false)
 {
     Canvas c(kThingSide, kThingSide);
     c.Paint(Box(8, 24, 248, 232, 12), 0xFF1E6A3A, [](float, float y) { return 1.15f - 0.3f * y / 256.0f; });
@@ -79,12 +85,20 @@ Image Board()
         c.Paint(Circle(50.0f + 52.0f * float(i), 200, 9), 0xFF202020);
         c.Paint(Ring(50.0f + 52.0f * float(i), 200, 9, 13), 0xFFC8C8C8);
     }
-    c.Paint(Stroke(70, 150, 180, 120, 8), 0xFFC03020);
+    if (!mended) {
+        c.Paint(Stroke(70, 150, 180, 120, 8), 0xFFC03020);
+        return std::move(c.img);
+    }
+    // The jumpers across the sockets, and the lamps lit.
+    for (int i = 0; i < 3; ++i)
+        c.Paint(Box(50.0f + 52.0f * float(i), 192, 102.0f + 52.0f * float(i), 208, 6), 0xFFB02020);
+    for (int i = 0; i < 4; ++i)
+        c.Paint(Circle(50.0f + 52.0f * float(i), 52, 18), 0x60FFF0A0);
     return std::move(c.img);
 }
 
 // The machine's control panel: a steel box with a grid of tiles.
-Image ControlPanel()
+Image ControlPanel(bool mended = false)
 {
     Canvas c(kThingSide, kThingSide);
     c.Paint(Box(8, 16, 248, 240, 14), 0xFF70767C, [](float, float y) { return 1.2f - 0.4f * y / 256.0f; });
@@ -92,15 +106,16 @@ Image ControlPanel()
         for (int col = 0; col < 3; ++col) {
             const float x0 = 36 + 64.0f * float(col), y0 = 44 + 64.0f * float(row);
             c.Paint(Box(x0, y0, x0 + 56, y0 + 56, 6), 0xFF1E5A34);
-            c.Paint(Stroke(x0 + 10, y0 + 28, x0 + 46, y0 + 28, 5), 0xFFD0A040);
-            if ((row + col) % 2 == 0)
-                c.Paint(Stroke(x0 + 28, y0 + 10, x0 + 28, y0 + 46, 5), 0xFFD0A040);
+            // Mended, the traces run on from tile to tile.
+            c.Paint(Stroke(mended ? x0 - 4 : x0 + 10, y0 + 28, mended ? x0 + 60 : x0 + 46, y0 + 28, 5), 0xFFD0A040);
+            if ((row + col) % 2 == 0 || mended)
+                c.Paint(Stroke(x0 + 28, mended ? y0 - 4 : y0 + 10, x0 + 28, mended ? y0 + 60 : y0 + 46, 5), 0xFFD0A040);
         }
     return std::move(c.img);
 }
 
 // A glass plate in a brass stand, three fingerprints on it.
-Image GlassPlate()
+Image GlassPlate(bool mended = false)
 {
     Canvas c(kThingSide, kThingSide);
     c.Paint(Box(28, 20, 228, 210, 10), 0xB0A8C8D8, [](float x, float y) { return 0.9f + 0.25f * (x + y) / 512.0f; });
@@ -109,12 +124,15 @@ Image GlassPlate()
         const float cx = 74 + 54.0f * float(p), cy = 90 + 30.0f * float(p % 2);
         for (int r = 0; r < 5; ++r)
             c.Paint(Ring(cx, cy, 4 + 5.0f * float(r), 6 + 5.0f * float(r)), 0xC0303438);
+        // Mended, each print sits in its red outline.
+        if (mended)
+            c.Paint(Ring(cx, cy, 30, 34), 0xFFD02020);
     }
     return std::move(c.img);
 }
 
 // The junction box: grey with three coloured wires across.
-Image JunctionBox()
+Image JunctionBox(bool mended = false)
 {
     Canvas c(kThingSide, kThingSide);
     c.Paint(Box(16, 16, 240, 240, 12), 0xFF8A8E92, [](float, float y) { return 1.15f - 0.3f * y / 256.0f; });
@@ -122,7 +140,15 @@ Image JunctionBox()
     const uint32_t wires[] = {0xFFD02020, 0xFF2060D0, 0xFFE8C020};
     for (int i = 0; i < 3; ++i) {
         const float y = 76 + 52.0f * float(i);
-        c.Paint(Stroke(48, y, 208, y, 10), wires[i]);
+        if (mended) {
+            // Cut through the middle, the ends bent apart.
+            c.Paint(Stroke(48, y, 112, y - 6, 10), wires[i]);
+            c.Paint(Stroke(144, y + 6, 208, y, 10), wires[i]);
+            c.Paint(Circle(112, y - 6, 4), 0xFFD8C8A0);
+            c.Paint(Circle(144, y + 6, 4), 0xFFD8C8A0);
+        } else {
+            c.Paint(Stroke(48, y, 208, y, 10), wires[i]);
+        }
         c.Paint(Circle(48, y, 9), 0xFFC0C0C0);
         c.Paint(Circle(208, y, 9), 0xFFC0C0C0);
     }
@@ -130,7 +156,7 @@ Image JunctionBox()
 }
 
 // A vent fan: a round grille over four blades.
-Image VentFan()
+Image VentFan(bool mended = false)
 {
     Canvas c(kThingSide, kThingSide);
     c.Paint(Circle(128, 128, 120), 0xFF505458);
@@ -138,6 +164,10 @@ Image VentFan()
     for (int k = 0; k < 4; ++k) {
         const float a = float(k) * kPi / 2 + 0.4f;
         c.Paint(Stroke(128, 128, 128 + 90 * std::cos(a), 128 + 90 * std::sin(a), 34), 0xFF9AA0A6);
+        // Mended, it turns: the blades blur into a disc.
+        if (mended)
+            for (float d : {0.25f, 0.5f})
+                c.Paint(Stroke(128, 128, 128 + 90 * std::cos(a + d), 128 + 90 * std::sin(a + d), 30), 0x509AA0A6);
     }
     c.Paint(Circle(128, 128, 18), 0xFF3A3C3E);
     for (int k = 0; k < 5; ++k)
@@ -146,21 +176,37 @@ Image VentFan()
 }
 
 // A grey stone with a hammer leaning on it.
-Image StoneAndHammer()
+Image StoneAndHammer(bool mended = false)
 {
     Canvas c(kThingSide, kThingSide);
-    c.Paint(Circle(118, 160, 86), 0xFF7E7A74, [](float x, float y) { return 1.2f - 0.4f * (x + y) / 512.0f; });
-    c.Paint(Stroke(96, 130, 130, 170, 3), 0xFF4A4642);
+    auto lit = [](float x, float y) { return 1.2f - 0.4f * (x + y) / 512.0f; };
+    if (mended) {
+        // Split in two, the hollow the gear lay in between the halves.
+        c.Paint([](float x, float y) { return std::max(std::hypot(x - 100, y - 170) - 80, x - 104); }, 0xFF7E7A74, lit);
+        c.Paint([](float x, float y) { return std::max(std::hypot(x - 150, y - 170) - 80, 146 - x); }, 0xFF7E7A74, lit);
+        c.Paint(Circle(104, 170, 26), 0xFF3A3632);
+        c.Paint(Circle(146, 170, 26), 0xFF3A3632);
+    } else {
+        c.Paint(Circle(118, 160, 86), 0xFF7E7A74, lit);
+        c.Paint(Stroke(96, 130, 130, 170, 3), 0xFF4A4642);
+    }
     c.Paint(Stroke(190, 230, 236, 60, 14), 0xFF8A5A2A);
     c.Paint(Box(206, 26, 252, 74, 6), 0xFF5A5E62);
     return std::move(c.img);
 }
 
 // A brass padlock with its steel shackle.
-Image Padlock()
+Image Padlock(bool open = false)
 {
     Canvas c(kThingSide, kThingSide);
-    c.Paint(Ring(128, 100, 48, 68), 0xFFA8ACB0);
+    if (open) {
+        // Picked: the shackle sprung up and swung aside.
+        c.Paint([](float x, float y) { return std::max(std::fabs(std::hypot(x - 108, y - 56) - 58) - 10, y - 56); },
+                0xFFA8ACB0);
+        c.Paint(Stroke(50, 56, 50, 110, 20), 0xFFA8ACB0);
+    } else {
+        c.Paint(Ring(128, 100, 48, 68), 0xFFA8ACB0);
+    }
     c.Paint(Box(48, 100, 208, 236, 20), 0xFFC89B3C, [](float, float y) { return 1.2f - 0.4f * y / 256.0f; });
     c.Paint(Circle(128, 156, 16), 0xFF1A120A);
     c.Paint(Stroke(128, 160, 128, 200, 12), 0xFF1A120A);
@@ -177,6 +223,17 @@ Image GrimyKey()
     c.Paint(Box(220, 140, 232, 162), 0xFF8A6A30);
     for (int s = 0; s < 9; ++s)
         c.Paint(Circle(60 + 20.0f * float(s), 116 + float((s * 37) % 28), 9), 0xC04A3418);
+    return std::move(c.img);
+}
+
+// The grimy key's cloth, left once the key was rubbed clean and taken.
+Image Cloth()
+{
+    Canvas c(kThingSide, kThingSide);
+    c.Paint([](float x, float y) { return BoxDistance(x, y, 40, 90, 216, 200, 20) + 6 * std::sin(x * 0.08f); },
+            0xFFD8CCAA, [](float, float y) { return 1.1f - 0.3f * y / 256.0f; });
+    for (int s = 0; s < 7; ++s)
+        c.Paint(Circle(70 + 22.0f * float(s), 130 + float((s * 29) % 40), 8), 0x904A3418);
     return std::move(c.img);
 }
 
@@ -231,6 +288,17 @@ bool GenerateLocation4(const Context& ctx)
     ok &= WriteThing(dir, "location4_stone", StoneAndHammer());
     ok &= WriteThing(dir, "location4_padlock", Padlock());
     ok &= WriteThing(dir, "location4_key", GrimyKey());
+    const std::pair<const char*, Image> mended[] = {
+        {"location4_board", Board(true)},       {"location4_panel", ControlPanel(true)},
+        {"location4_plate", GlassPlate(true)},  {"location4_fusebox", JunctionBox(true)},
+        {"location4_fan", VentFan(true)},       {"location4_stone", StoneAndHammer(true)},
+        {"location4_padlock", Padlock(true)},   {"location4_key", Cloth()}};
+    for (const auto& [name, picture] : mended) {
+        const std::string own = std::string(name) + "_mended";
+        ok &= WritePicture(dir + "/" + own + ".png", picture);
+        ok &= WriteModelFile(dir + "/" + own + "_large.model",
+                             TexturedQuad(0, 0, kCloseUpSize, kCloseUpSize, 0, {"location4/" + own + ".png"}));
+    }
     ok &= WriteStoryArt(ctx, "location4");
     return ok;
 }

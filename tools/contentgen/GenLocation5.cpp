@@ -3,8 +3,10 @@
 // rollers on a side table, a flute on its stand, a round window of leaded
 // glass and a globe on its stand; a close-up frame, and each thing near
 // (before) and solved (after its puzzle: the skull's eyes dark, the rollers
-// still, the flute with its key beside it, the window open on the night,
-// the globe open on its keys).
+// still, the flute with its end slid open, the window open on the night,
+// the globe open on its velvet hollow; what the flute and the globe held,
+// the winding key and the clock's hands, are the inventory items' own
+// pictures laid over them).
 #include <cmath>
 #include <string>
 
@@ -74,7 +76,7 @@ Image MusicBox(bool solved)
     return std::move(c.img);
 }
 
-Image Flute(bool withKey)
+Image Flute(bool open)
 {
     Canvas c(120, 300);
     c.Paint(Box(52, 200, 68, 296), 0xFF3A2010);
@@ -82,11 +84,8 @@ Image Flute(bool withKey)
     c.Paint(Box(50, 4, 70, 210, 8), 0xFFD8DCE4, [](float x, float) { return 0.7f + 0.4f * (1 - std::fabs(x - 58) / 12); });
     for (float y = 40; y < 200; y += 32)
         c.Paint(Circle(60, y, 7), 0xFFF4F6FA);
-    if (withKey) {
-        c.Paint(Ring(96, 250, 6, 13), 0xFFE0B040);
-        c.Paint(Box(92, 150, 100, 238), 0xFFE0B040);
-        c.Paint(Box(100, 156, 110, 162), 0xFFE0B040);
-    }
+    if (open)
+        c.Paint(Box(48, 2, 72, 22, 6), 0xFF1A1C20); // the end slid off: a dark bore
     return std::move(c.img);
 }
 
@@ -124,12 +123,7 @@ Image Globe(bool open)
     } else {
         c.Paint(Circle(90, 95, 70), 0xFF4A2C16);
         c.Paint(Ring(90, 95, 64, 70), 0xFFC8A040);
-        for (float y : {80.0f, 108.0f}) {
-            c.Paint(Ring(58, y, 5, 11), 0xFFF0C040);
-            c.Paint(Box(68, y - 3, 124, y + 3), 0xFFF0C040);
-            c.Paint(Box(108, y, 114, y + 11), 0xFFF0C040);
-            c.Paint(Box(118, y, 124, y + 8), 0xFFF0C040);
-        }
+        c.Paint(Circle(90, 95, 56), 0xFF5A1A28); // velvet
     }
     return std::move(c.img);
 }

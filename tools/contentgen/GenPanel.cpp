@@ -103,7 +103,7 @@ Image HintLamp(TextPainter& text)
                 const float d = std::hypot(x - (cx - 14), y - (cy - 16)) / 64.0f;
                 return Shade(glass[look], std::max(1.35f - d, 0.85f));
             });
-        text.Draw(img, "?", 60, int(cx), int(cy) - 6, look == 3 ? 0xFF303030 : 0xFF5A3A08);
+        text.Draw(img, "?", 60, int(cx), int(cy) - 6, look == 3 ? 0xFF1A1A1A : 0xFF2A1A04);
         text.Draw(img, "Hint", 18, int(cx), int(cy) + 34, look == 3 ? 0xFF1A1A1A : 0xFF1E1204);
     }
     return img;
@@ -192,10 +192,10 @@ Image Plaque(TextPainter& text, const std::string& name)
     FillShape(img, [](float x, float y) { return BoxDistance(x, y, 2, 2, 318, 62, 14); }, kBrassDark);
     FillShape(
         img, [](float x, float y) { return BoxDistance(x, y, 5, 5, 315, 59, 11); },
-        [](float, float y) { return Shade(kBrass, 1.2f - y / 100.0f); });
+        [](float, float y) { return Shade(kBrass, 1.2f - y / 200.0f); });
     for (float sx : {18.0f, 302.0f})
         FillShape(img, [sx](float x, float y) { return CircleDistance(x, y, sx, 32, 5); }, kBrassDark);
-    text.Draw(img, name, 32, 160, 32, 0xFF3A2408);
+    text.Draw(img, name, 32, 160, 32, 0xFF1E1204);
     return img;
 }
 

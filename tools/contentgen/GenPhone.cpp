@@ -19,13 +19,16 @@ using namespace contentgen;
 
 constexpr uint32_t kDeskW = 796, kDeskH = 564, kBodyW = 300, kBodyH = 500, kKeyW = 60, kKeyH = 40;
 
+// The green and red keys' bodies, dark enough for a white label.
+constexpr uint32_t kTalk = 0xFF226A30, kEnd = 0xFF9A2222;
+
 struct Key {
     const char* name;
     const char* label;
     uint32_t body;
 };
 constexpr Key kKeys[] = {{"lt", "-", 0xFFB8BCC4},    {"t", "\xE2\x96\xB2", 0xFFB8BCC4}, {"rt", "-", 0xFFB8BCC4},
-                         {"talk", "Talk", 0xFF2E8A3E}, {"b", "\xE2\x96\xBC", 0xFFB8BCC4}, {"end", "End", 0xFFB02828},
+                         {"talk", "Talk", kTalk}, {"b", "\xE2\x96\xBC", 0xFFB8BCC4}, {"end", "End", kEnd},
                          {"1", "1", 0xFFD8DCE0},      {"2", "2", 0xFFD8DCE0},             {"3", "3", 0xFFD8DCE0},
                          {"4", "4", 0xFFD8DCE0},      {"5", "5", 0xFFD8DCE0},             {"6", "6", 0xFFD8DCE0},
                          {"7", "7", 0xFFD8DCE0},      {"8", "8", 0xFFD8DCE0},             {"9", "9", 0xFFD8DCE0},
@@ -69,10 +72,12 @@ Image KeyLook(TextPainter& text, const Key& key, bool pressed)
 {
     Image img(kKeyW, kKeyH, 0);
     FillLitBar(img, 0, 0, kKeyW, kKeyH, 0xFF141518, 10);
-    FillLitBar(img, 2, pressed ? 4 : 1, kKeyW - 4, kKeyH - 5, pressed ? Scale(key.body, 0.5f) : key.body, 9);
-    const bool light = key.body == 0xFF2E8A3E || key.body == 0xFFB02828;
-    const uint32_t ink = light ? 0xFFFFFFFF : 0xFF202428;
-    text.Draw(img, key.label, key.label[1] ? 16 : 22, int(kKeyW / 2), pressed ? 23 : 19, pressed ? Scale(ink, 0.5f) : ink);
+    // Pressed, the coloured keys darken more than the grey ones: their white
+    // labels and the grey keys' dark ones keep their contrast.
+    const bool light = key.body == kTalk || key.body == kEnd;
+    FillLitBar(img, 2, pressed ? 4 : 1, kKeyW - 4, kKeyH - 5, pressed ? Scale(key.body, light ? 0.7f : 0.85f) : key.body, 9);
+    const uint32_t ink = light ? 0xFFFFFFFF : 0xFF14161A;
+    text.Draw(img, key.label, key.label[1] ? 16 : 22, int(kKeyW / 2), pressed ? 23 : 19, ink);
     return img;
 }
 

@@ -36,7 +36,7 @@ constexpr uint32_t kPlatensSeed = 1877;
 // The game's wait before each demonstration and the length of a roller's
 // clip "wal1" in the hand-written scene, in seconds.
 constexpr float kDemoDelay = 1.2f;
-constexpr float kRollerClip = 0.35f;
+constexpr float kRollerClip = 0.5f;
 // Room for the frames between one clip's end and the next note.
 constexpr float kNoteSlack = 0.05f;
 constexpr int kLevels = 5;
@@ -108,10 +108,12 @@ bool GeneratePlatens(const Context& ctx)
         ok &= placed("platens_lamp_green_" + std::to_string(i + 1), Lamp(0xFF30E050), LampX(i), kGreenY);
         ok &= placed("platens_lamp_red_" + std::to_string(i + 1), Lamp(0xFFFF3030), LampX(i), kRedY);
     }
-    MotionData dim;
-    dim.colours = {MotionKeyOf(1, 1, 1, 1), MotionKeyOf(0.55f, 0.55f, 0.55f, 1), MotionKeyOf(1, 1, 1, 1)};
-    dim.keyTimes = {0, 1, 2};
-    ok &= WriteMotionFile(dir + "/platens_dim.motion", dim);
+    // A roller played (by the tune or by the player) jumps up in its slot and
+    // drops back, so the tune can be watched as well as heard.
+    MotionData jump;
+    jump.positions = {MotionKeyOf(0, 0, 10), MotionKeyOf(0, 26, 10), MotionKeyOf(0, 0, 10)};
+    jump.keyTimes = {0, 1, 2};
+    ok &= WriteMotionFile(dir + "/platens_dim.motion", jump);
     ok &= WriteMotionFile(dir + "/platens_glow.motion", WhiteFade({0, 1}));
 
     CreateDirectoryRecursive(ctx.data + "/sounds");

@@ -1,6 +1,7 @@
 // The art and sounds of the rooms after the workshop and of the workshop's
-// close-ups: location1's drawer (a note and a spare cog inside, a frame with
-// a close button) and its toolbox opened (tools in a red box), location2 the
+// close-ups: location1's drawer (the note with the strongbox's numbers in
+// it, a frame with a close button) and its toolbox opened (tools in a red
+// box), location2 the
 // library (shelves of books, a gramophone that plays a looping tune, a door
 // to the observatory; music and ambient creaks and rustles), location3 the
 // observatory (a dome with a starry slit, a telescope lowered or raised to
@@ -10,7 +11,9 @@
 #include <vector>
 
 #include "engine/files/cDirectory.h"
+#include "game/minigames/code_enter/cCodeEnterGame.h"
 #include "tools/contentgen/ContentFiles.h"
+#include "tools/contentgen/Drawing.h"
 #include "tools/contentgen/Generator.h"
 #include "tools/contentgen/RoomArt.h"
 #include "tools/contentgen/StoryArt.h"
@@ -60,24 +63,17 @@ std::string Noise(double seconds, bool low)
     return Wav(pcm);
 }
 
-Image Note()
+// The note in the drawer, in Grandfather's ink: the strongbox's numbers.
+Image Note(TextPainter& text)
 {
-    Canvas c(256, 192);
-    c.Paint(Box(8, 8, 248, 184, 4), 0xFFEAE0C4, [](float x, float y) { return 1.0f - 0.1f * (x + y) / 440.0f; });
-    for (int i = 0; i < 6; ++i)
-        c.Paint(Stroke(32, 40 + 24.0f * float(i), 200 - 20.0f * float(i % 3), 40 + 24.0f * float(i), 4), 0xFF3A3050);
-    return std::move(c.img);
-}
-
-Image Cog()
-{
-    Canvas c(96, 96);
-    c.Paint(Ring(48, 48, 14, 40), 0xFFC8A040, [](float, float y) { return 1.15f - 0.3f * y / 96.0f; });
-    for (int k = 0; k < 8; ++k) {
-        const float a = float(k) * 3.14159265f / 4.0f;
-        c.Paint(Stroke(48 + 36 * std::cos(a), 48 + 36 * std::sin(a), 48 + 46 * std::cos(a), 48 + 46 * std::sin(a), 12),
-                0xFFC8A040);
-    }
+    Canvas c(400, 250);
+    c.Paint(Box(8, 8, 392, 242, 4), 0xFFEAE0C4, [](float x, float y) { return 1.0f - 0.1f * (x + y) / 640.0f; });
+    c.Paint(Stroke(200, 12, 200, 238, 2), 0xFFD0C4A4); // the fold
+    std::string numbers;
+    for (int n : cCodeEnter1Game::kAnswer)
+        numbers += (numbers.empty() ? "" : "  ") + std::to_string(n);
+    text.Draw(c.img, "Strongbox", 40, 200, 80, 0xFF3A3050);
+    text.Draw(c.img, numbers, 64, 200, 160, 0xFF1A2A5A);
     return std::move(c.img);
 }
 
@@ -132,6 +128,18 @@ Image Gramophone()
         c.Paint(Circle(176 - 8.0f * float(k), 150 - 12.0f * float(k), 14 + 11.0f * float(k)),
                 k % 2 ? 0xFFD8B048 : 0xFFB08A30);
     c.Paint(Circle(136, 90, 34), 0xFF3A2A10);
+    return std::move(c.img);
+}
+
+// The record on the gramophone's turntable, seen edge on: black with a red label.
+Image Record()
+{
+    Canvas c(160, 40);
+    c.Paint([](float x, float y) { return (std::hypot((x - 80) / 76, (y - 20) / 16) - 1) * 16; }, 0xFF141414);
+    for (float r : {0.8f, 0.6f})
+        c.Paint([r](float x, float y) { return std::fabs(std::hypot((x - 80) / 76, (y - 20) / 16) - r) * 16 - 0.6f; },
+                0xFF3A3A3A);
+    c.Paint([](float x, float y) { return (std::hypot((x - 80) / 22, (y - 20) / 5) - 1) * 5; }, 0xFFB02A20);
     return std::move(c.img);
 }
 
@@ -191,8 +199,8 @@ bool GenerateLocation1CloseUps(const Context& ctx)
     bool ok = WriteObject(drawer, "location1_drawer", "location1_drawer_inside", Frame(768, 512, 0xFF74502C, 0xFF3A2614),
                           768, 512);
     ok &= WriteObject(drawer, "location1_drawer", "location1_drawer_close", CloseButton(), 56, 56);
-    ok &= WriteObject(drawer, "location1_drawer", "location1_drawer_note", Note(), 240, 180);
-    ok &= WriteObject(drawer, "location1_drawer", "location1_drawer_cog", Cog(), 90, 90);
+    TextPainter text;
+    ok &= text.Ok() && WriteObject(drawer, "location1_drawer", "location1_drawer_note", Note(text), 320, 200);
     const std::string box = ctx.data + "/location1_box";
     CreateDirectoryRecursive(box);
     ok &= WriteObject(box, "location1_box", "location1_box_inside", ToolboxOpen(), 768, 480);
@@ -205,6 +213,7 @@ bool GenerateLocation2(const Context& ctx)
     CreateDirectoryRecursive(dir);
     bool ok = WriteObject(dir, "location2", "location2_room", Library(), 1024, 768);
     ok &= WriteObject(dir, "location2", "location2_gramophone", Gramophone(), 200, 250);
+    ok &= WriteObject(dir, "location2", "location2_record", Record(), 140, 34);
     ok &= WriteObject(dir, "location2", "location2_door", DoorPicture(0xFF4A3A5A, 0xFF3A2A4A), 180, 360);
     CreateDirectoryRecursive(ctx.data + "/sounds");
     // A slow waltz for the room, the gramophone's tune, a page turning, a board creaking.

@@ -1,9 +1,10 @@
 // The safe "safe": a dark steel door with a ring of eight engraved symbols
 // round the combination dial, each symbol's lamp (dim, and lit: a two-frame
 // picture whose clip "light" turns it on), the dial with its pointer and
-// its turn (clockwise, one full turn over the clip), the slip in the door
-// with the combination drawn on it, the tick "safe_rotate" and the chime
-// "bingo", and the solution input: for each symbol of the combination a
+// its turn (clockwise, one full turn over the clip), the tick "safe_rotate"
+// and the chime "bingo", Grandfather's portrait in the library with the
+// combination on the plate of its frame, and the safe opened, and the
+// solution input: for each symbol of the combination a
 // grip on the dial and a drag about its centre by half the turn needed
 // (the dial moves by twice the angle swept).
 #include <cmath>
@@ -61,7 +62,7 @@ void Symbol(Image& img, int k, float cx, float cy, float r, uint32_t ink, uint32
     }
 }
 
-// The door: dark steel, a recessed ring behind the symbols, the slip.
+// The door: dark steel, a recessed ring behind the symbols.
 Image Door(const SceneLayout& scene)
 {
     Image img(796, 564, 0);
@@ -71,11 +72,53 @@ Image Door(const SceneLayout& scene)
     const float cx = centre.x - origin.x, cy = 564 - (centre.y - origin.y);
     FillCircle(img, cx, cy, 232, 0xFF14171A);
     FillCircle(img, cx, cy, 150, 0xFF2A2E34);
-    // The slip with the combination.
-    FillRect(img, 630, 380, 770, 520, 0xFFF0E6CC);
+    return img;
+}
+
+// Grandfather's portrait in its gilt frame, w x h: a kindly old man in a
+// dark coat against a green ground; the large one (w over 200) with a brass
+// plate on its frame bearing the safe's four symbols, in order.
+Image Portrait(uint32_t w, uint32_t h)
+{
+    Image img(w, h, 0);
+    const float fw = float(w), fh = float(h), s = fw / 480.0f;
+    const bool large = w > 200;
+    const float plate = large ? 110 * s : 0;
+    FillRect(img, 0, 0, fw, fh - plate, 0xFF8A6A20);
+    FillRect(img, 6 * s, 6 * s, fw - 6 * s, fh - plate - 6 * s, 0xFFD8B048);
+    FillRect(img, 26 * s, 26 * s, fw - 26 * s, fh - plate - 26 * s, 0xFF6E5020);
+    const float x0 = 32 * s, y0 = 32 * s, x1 = fw - 32 * s, y1 = fh - plate - 32 * s;
+    FillRect(img, x0, y0, x1, y1, 0xFF2E4A36);
+    const float cx = (x0 + x1) / 2, top = y0, height = y1 - y0;
+    // The coat, the collar, the face, the white hair and beard, the spectacles.
+    FillCircle(img, cx, top + height * 1.05f, height * 0.48f, 0xFF24201C);
+    FillRect(img, cx - 18 * s, top + height * 0.6f, cx + 18 * s, top + height * 0.72f, 0xFFE8E4DC);
+    FillCircle(img, cx, top + height * 0.42f, height * 0.2f, 0xFFE0B490);
+    FillCircle(img, cx - height * 0.12f, top + height * 0.3f, height * 0.08f, 0xFFE8E8E8);
+    FillCircle(img, cx + height * 0.12f, top + height * 0.3f, height * 0.08f, 0xFFE8E8E8);
+    FillCircle(img, cx, top + height * 0.56f, height * 0.11f, 0xFFE8E8E8);
+    for (float ex : {-1.0f, 1.0f})
+        FillRing(img, cx + ex * height * 0.075f, top + height * 0.42f, height * 0.035f, height * 0.05f, 0xFF6E5020);
+    if (!large)
+        return img;
+    // The plate under the painting, the symbols left to right.
+    FillRect(img, 60 * s, fh - plate + 10 * s, fw - 60 * s, fh - 10 * s, 0xFF6E5020);
+    FillRect(img, 64 * s, fh - plate + 14 * s, fw - 64 * s, fh - 14 * s, 0xFFD8B048);
+    const float step = (fw - 160 * s) / 4;
     for (int i = 0; i < 4; ++i)
-        Symbol(img, kSafeAnswer[size_t(i)], 662 + float(i % 2) * 76, 420 + float(i / 2) * 60, 20, 0xFF303848,
-               0xFFF0E6CC);
+        Symbol(img, kSafeAnswer[size_t(i)], 80 * s + step * (float(i) + 0.5f), fh - plate / 2, 28 * s, 0xFF2A1A08,
+               0xFFD8B048);
+    return img;
+}
+
+// The safe opened: its door swung back against the wall, the dark inside.
+Image OpenSafe()
+{
+    Image img(640, 480, 0);
+    FillRect(img, 60, 60, 580, 430, 0xFF0C1210);
+    FillRect(img, 60, 250, 580, 262, 0xFF1E2A24);
+    FillRect(img, 0, 20, 56, 470, 0xFF2E4636);
+    FillRect(img, 20, 200, 44, 280, 0xFF8A9098);
     return img;
 }
 
@@ -141,6 +184,19 @@ bool GenerateSafe(const Context& ctx)
     const std::string& dir = out.dir;
     const std::string& rel = out.rel;
     bool ok = WritePicture(dir + "/safe_door.png", PowerOfTwo(Door(scene)));
+    // The portrait over the library's door, and large in its close-up.
+    const std::string room = ctx.data + "/location2", closeUp = ctx.data + "/location2_portrait",
+                      safe = ctx.data + "/location2_safe";
+    for (const std::string& folder : {room, closeUp, safe})
+        CreateDirectoryRecursive(folder);
+    ok &= WritePicture(room + "/location2_portrait.png", PowerOfTwo(Portrait(130, 110)));
+    ok &= WriteModelFile(room + "/location2_portrait.model", PictureQuad(0, 0, 130, 110, "location2/location2_portrait.png"));
+    ok &= WritePicture(closeUp + "/location2_portrait_large.png", PowerOfTwo(Portrait(480, 540)));
+    ok &= WriteModelFile(closeUp + "/location2_portrait_large.model",
+                         PictureQuad(0, 0, 480, 540, "location2_portrait/location2_portrait_large.png"));
+    ok &= WritePicture(safe + "/location2_safe_open.png", PowerOfTwo(OpenSafe()));
+    ok &= WriteModelFile(safe + "/location2_safe_open.model",
+                         PictureQuad(0, 0, 640, 480, "location2_safe/location2_safe_open.png"));
     ok &= WriteModelFile(dir + "/safe_door.model", PictureQuad(0, 0, 796, 564, rel + "safe_door.png"));
     ok &= WritePicture(dir + "/safe_dial.png", PowerOfTwo(Dial()));
     ok &= WriteModelFile(dir + "/safe_dial.model",
@@ -175,7 +231,7 @@ bool GenerateSafe(const Context& ctx)
     // pointer's angle, a whole circle a whole turn), then let go. The dial's
     // position is followed through the rounded pixels.
     SolutionWriter solution;
-    solution.Comment("safe: each symbol of the slip, turned clockwise and let go");
+    solution.Comment("safe: each symbol of the portrait's plate, turned clockwise and let go");
     const double radius = 90;
     double position = 0;
     float t = 0.5f;

@@ -163,7 +163,7 @@ Image LoadingBack(TextPainter& text)
     Cog(img, 110, 120, 90, 12, 0x20F0C060);
     Cog(img, 920, 650, 120, 16, 0x20F0C060);
     Cog(img, 960, 110, 60, 10, 0x18F0C060);
-    text.Draw(img, "The Clockmaker's Attic", 44, 514, 94, 0xC0100804);
+    text.DrawUnder(img, "The Clockmaker's Attic", 44, 514, 94, 0xC0100804);
     text.Draw(img, "The Clockmaker's Attic", 44, 512, 92, 0xFFF0C060);
     // The clock face, centred at (512, 330) of the picture (y downwards).
     Disc(img, 512, 330, 170, 0xFF8A6A2A);
@@ -233,6 +233,26 @@ const Room kRooms[5] = {{"Workshop", 90, 470, 170, 130},
                         {"Engine room", 90, 300, 150, 120},
                         {"Music room", 280, 300, 150, 120}};
 
+// One stretch of the way on the map: dots from a to b, and an arrowhead at b
+// where the stretch reaches a room.
+struct Leg {
+    float ax, ay, bx, by;
+    bool head;
+};
+const Leg kRoute[] = {{230, 560, 312, 560, true},  {420, 520, 470, 520, false}, {470, 520, 470, 175, false},
+                      {470, 175, 362, 175, true},  {216, 236, 170, 302, true},  {222, 380, 300, 380, true}};
+
+void DottedArrow(Image& img, const Leg& leg, uint32_t ink)
+{
+    const float dx = leg.bx - leg.ax, dy = leg.by - leg.ay, len = std::hypot(dx, dy);
+    const float ux = dx / len, uy = dy / len;
+    for (float t = 0; t < (leg.head ? len - 10 : len); t += 9)
+        Disc(img, leg.ax + ux * t, leg.ay + uy * t, 2.5f, ink);
+    if (leg.head)
+        Triangle(img, leg.bx, leg.by, leg.bx - ux * 14 - uy * 8, leg.by - uy * 14 + ux * 8, leg.bx - ux * 14 + uy * 8,
+                 leg.by - uy * 14 - ux * 8, ink);
+}
+
 Image DiaryPage(TextPainter& text)
 {
     Image img = Walnut(1024, 768);
@@ -248,9 +268,9 @@ Image DiaryPage(TextPainter& text)
     FillRect(img, 508, 50, 516, 718, 0xFF8A6A40);
     // The house on the left page: a roof and the five rooms.
     const uint32_t ink = 0xFF4A3018;
-    Triangle(img, 70, 110, 286, 40, 490, 110, 0x305A3A18);
-    Line(img, 70, 110, 286, 40, 4, ink);
-    Line(img, 286, 40, 490, 110, 4, ink);
+    Triangle(img, 70, 110, 286, 58, 490, 110, 0x305A3A18);
+    Line(img, 70, 110, 286, 58, 4, ink);
+    Line(img, 286, 58, 490, 110, 4, ink);
     for (const Room& r : kRooms) {
         FillRect(img, r.x, r.y, r.x + r.w, r.y + r.h, 0x18603010);
         Line(img, float(r.x), float(r.y), float(r.x + r.w), float(r.y), 3, ink);
@@ -259,9 +279,38 @@ Image DiaryPage(TextPainter& text)
         Line(img, float(r.x + r.w), float(r.y), float(r.x + r.w), float(r.y + r.h), 3, ink);
         text.Draw(img, r.name, 17, r.x + r.w / 2, r.y + r.h - 16, ink);
     }
-    // Dotted stairs between the floors.
-    for (int i = 0; i < 8; ++i)
-        Disc(img, 256 + float(i) * 3, 240 + float(i) * 7, 2.5f, ink);
+    // The way through the house in the story's order, dotted, each stretch
+    // ending in an arrowhead: the workshop on to the library, up the stairs
+    // on the right to the observatory, down to the engine room, across to
+    // the music room.
+    for (const auto& leg : kRoute)
+        DottedArrow(img, leg, ink);
+    return img;
+}
+
+// The title page the diary opens on before any room is written in: an
+// inscription over the left page (the map's pin for no room shows it).
+Image DiaryTitlePage(TextPainter& text)
+{
+    Image img = Parchment(452, 668);
+    const uint32_t ink = 0xFF4A3018;
+    for (float inset : {24.0f, 30.0f}) {
+        Line(img, inset, inset, 452 - inset, inset, 2, ink);
+        Line(img, inset, 668 - inset, 452 - inset, 668 - inset, 2, ink);
+        Line(img, inset, inset, inset, 668 - inset, 2, ink);
+        Line(img, 452 - inset, inset, 452 - inset, 668 - inset, 2, ink);
+    }
+    text.Draw(img, "The Diary of", 26, 226, 170, ink);
+    text.Draw(img, "Elias Harrow", 40, 226, 230, ink);
+    text.Draw(img, "clockmaker", 24, 226, 280, ink);
+    Disc(img, 226, 430, 70, ink, 64);
+    for (int h = 0; h < 12; ++h) {
+        const float a = 2 * kPi * float(h) / 12.0f;
+        Line(img, 226 + std::sin(a) * 54, 430 - std::cos(a) * 54, 226 + std::sin(a) * 62, 430 - std::cos(a) * 62, 3, ink);
+    }
+    Line(img, 226, 430, 226, 386, 4, ink);
+    Line(img, 226, 430, 254, 446, 5, ink);
+    text.Draw(img, "his house and his clocks", 20, 226, 560, ink);
     return img;
 }
 
@@ -300,15 +349,12 @@ Image LoadingCog()
 
 // ---- The help note ----
 
-Image HelpNote(TextPainter& text)
+// A small walnut plate with a brass rim: the engine writes "Look here!" on
+// it in white, so the plate stays dark under the text.
+Image HelpNote()
 {
-    Image img = Parchment(320, 112);
-    for (uint32_t x = 0; x < img.width; ++x)
-        img.At(x, 0) = img.At(x, img.height - 1) = 0xFF5A3A18;
-    for (uint32_t y = 0; y < img.height; ++y)
-        img.At(0, y) = img.At(img.width - 1, y) = 0xFF5A3A18;
-    Disc(img, 160, 14, 8, 0xFFB01818);
-    (void)text;
+    Image img = Window(200, 56, 0);
+    Disc(img, 100, 7, 4, 0xFFB01818);
     return img;
 }
 
@@ -408,7 +454,9 @@ Image ComicsWorkbench()
 
 // ---- The intro movie ----
 
-Image ClockCase()
+// The clock's case; at noon both hands stand at twelve (the ending), else the
+// hour hand at four, where the clock stopped.
+Image ClockCase(bool noon = false)
 {
     Image img(256, 512, 0);
     FillLitBar(img, 24, 0, 208, 512, 0xFF5A3418, 20);
@@ -420,7 +468,10 @@ Image ClockCase()
              0xFF3A2410);
     }
     Line(img, 128, 100, 128, 52, 5, 0xFF2A1808);
-    Line(img, 128, 100, 160, 118, 6, 0xFF2A1808);
+    if (noon)
+        Line(img, 128, 100, 128, 66, 7, 0xFF2A1808);
+    else
+        Line(img, 128, 100, 160, 118, 6, 0xFF2A1808);
     FillRect(img, 70, 200, 186, 490, 0xFF24140A);
     return img;
 }
@@ -593,6 +644,7 @@ bool GenerateScreens(const Context& ctx)
         model("diary_button_" + std::to_string(i),
               CellQuad(64, 64, 0.5f, 0.5f, picture("diary_button_" + std::to_string(i), Medallion(text, i))));
     model("diary_pin", Picture(0, 0, 48, 64, picture("diary_pin", Pin())));
+    model("diary_title_page", Picture(0, 0, 452, 668, picture("diary_title_page", DiaryTitlePage(text))));
     model("diary_cog", Picture(-48, -48, 48, 48, picture("diary_cog", LoadingCog())));
     model("diary_text_area", Area(400, 420));
     model("diary_title_area", Area(400, 48));
@@ -612,11 +664,14 @@ bool GenerateScreens(const Context& ctx)
     motion("diary_ink", InkFade({0, 1}, {0, 1}));
 
     // The help note and its arrows.
-    model("help_note", Picture(-160, 40, 160, 152, picture("help_note", HelpNote(text))));
-    model("help_text_area", Area(300, 60));
-    model("help_arrow_d", Picture(-36, 0, 36, 72, picture("help_arrow_d", Arrow(0, 1))));
-    model("help_arrow_lt", Picture(-36, 0, 36, 72, picture("help_arrow_lt", Arrow(-1, 1))));
-    model("help_arrow_rt", Picture(-36, 0, 36, 72, picture("help_arrow_rt", Arrow(1, 1))));
+    // The note stands above the point it shows, its arrow between: the
+    // straight arrow's tip at the point, the slanting ones' from the note's
+    // lower corners.
+    model("help_note", Picture(-100, 0, 100, 56, picture("help_note", HelpNote())));
+    model("help_text_area", Area(200, 56));
+    model("help_arrow_d", Picture(-24, 0, 24, 48, picture("help_arrow_d", Arrow(0, 1))));
+    model("help_arrow_lt", Picture(-24, 0, 24, 48, picture("help_arrow_lt", Arrow(-1, 1))));
+    model("help_arrow_rt", Picture(-24, 0, 24, 48, picture("help_arrow_rt", Arrow(1, 1))));
     motion("help_pulse", Fade({1, 0.5f, 1}, {0, 1, 2}));
 
     // The intro comics: three pictures appearing three seconds apart.
@@ -637,6 +692,7 @@ bool GenerateScreens(const Context& ctx)
 
     // The intro movie: a pendulum clock swinging, then a line fading in.
     model("movie_case", Picture(0, 0, 256, 512, picture("movie_case", ClockCase())));
+    model("movie_case_noon", Picture(0, 0, 256, 512, picture("movie_case_noon", ClockCase(true))));
     model("movie_pendulum", Picture(-32, -256, 32, 0, picture("movie_pendulum", Pendulum())));
     model("movie_caption_area", Area(800, 60));
     {
@@ -650,11 +706,12 @@ bool GenerateScreens(const Context& ctx)
     }
     motion("movie_caption", Fade({0, 0, 1, 1}, {0, 2, 3, 6}));
 
-    // The credits roll from below the screen to above it.
+    // The credits roll up from where the title stands under the top of the
+    // screen until the last line has left it.
     model("credits_line_area", Area(800, 48));
     {
         MotionData m;
-        m.positions = {MotionKeyOf(112, -560, -1), MotionKeyOf(112, 1100, -1)};
+        m.positions = {MotionKeyOf(112, 560, -1), MotionKeyOf(112, 1620, -1)};
         m.keyTimes = {0, 1};
         motion("credits_roll", m);
     }

@@ -155,6 +155,30 @@ Image CloseUp(const SceneLayout& scene)
     return img;
 }
 
+// The close-up as the won puzzle leaves it: the doors folded to slivers on
+// the light behind, the feathers unfolded, the head raised, the arms up.
+Image SolvedCloseUp(const SceneLayout& scene)
+{
+    Image img = Niche();
+    const vector3 origin = scene.Position("niche");
+    auto turned = [&](const Image& part, const vector3& at, float px, float py, float degrees, float sx, float sy) {
+        PasteTurned(img, part, px, py, at.x - origin.x, float(kNicheH) - (at.y - origin.y), degrees, sx, sy);
+    };
+    const float dw = float(kDoorW), dh = float(kDoorH);
+    turned(Door(true), scene.Position("left_hinge"), 0, dh, 0, 0.08f, 1);
+    turned(Door(false), scene.Position("right_hinge"), dw, dh, 0, 0.08f, 1);
+    const float feathers[5] = {40, 20, 0, -20, -40};
+    for (int k = 1; k <= 5; ++k)
+        turned(Feather(), scene.Position("body/feather_" + std::to_string(k)), float(kFeatherW) / 2, float(kFeatherH),
+               feathers[k - 1], 1, 1);
+    Paste(img, Body(), int(scene.Position("body").x - origin.x - float(kBodyW) / 2),
+          int(float(kNicheH) - (scene.Position("body").y - origin.y) - float(kBodyH)));
+    turned(Head(), scene.Position("body/neck"), float(kHeadW) / 2, float(kHeadH), 0, 1, 1);
+    turned(Arm(), scene.Position("body/left_shoulder"), float(kArmW) / 2, 0, -150, 1, 1);
+    turned(Arm(), scene.Position("body/right_shoulder"), float(kArmW) / 2, 0, 150, 1, 1);
+    return img;
+}
+
 // Rest, the first pose, rest again (the second pose is the rest pose).
 MotionData TurnTo(float degrees)
 {
@@ -199,6 +223,7 @@ bool GenerateStatue(const Context& ctx)
     // The close-up it is found in, and the same picture small in the room.
     const Image view = CloseUp(scene);
     ok &= WriteCloseUpView(ctx, "location3_statue", view);
+    ok &= WriteCloseUpSolved(ctx, "location3_statue", SolvedCloseUp(scene));
 
     // Each feather 30 units out along its folded length, then the head's
     // face, then each arm's elbow; every move (0.5 s, 0.6 s) ends before the next.

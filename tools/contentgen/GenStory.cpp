@@ -188,6 +188,26 @@ Image FittedGear()
     return std::move(c.img);
 }
 
+// The clock's hands put on: both at twelve, over the hole in the dial.
+Image FittedHands()
+{
+    Canvas c(160, 160);
+    c.Paint(Stroke(80, 80, 80, 26, 6), 0xFF181A1C);
+    c.Paint(Stroke(80, 80, 80, 44, 9), 0xFF181A1C);
+    c.Paint(Circle(80, 80, 8), kBrass);
+    return std::move(c.img);
+}
+
+// The winding key in the dial's winding hole, below the hands.
+Image FittedKey()
+{
+    Canvas c(48, 64);
+    c.Paint(Circle(14, 16, 12), kBrass, Lit(48));
+    c.Paint(Circle(34, 16, 12), kBrass, Lit(48));
+    c.Paint(Box(19, 16, 29, 60, 2), 0xFFB8BCC4);
+    return std::move(c.img);
+}
+
 // The clockwork's spring coiled behind the dial, seen through the hole.
 Image FittedSpring()
 {
@@ -235,6 +255,8 @@ bool WriteStoryArt(const Context& ctx, const std::string& room)
         ok &= Write(dir, room, "clock", GreatClock());
         ok &= Write(dir, room, "clock_gear", FittedGear());
         ok &= Write(dir, room, "clock_spring", FittedSpring());
+        ok &= Write(dir, room, "clock_hands", FittedHands());
+        ok &= Write(dir, room, "clock_key", FittedKey());
         ok &= Write(dir, room, "bell", Bell());
         ok &= Write(dir, room, "tuning_fork", TuningFork());
         ok &= Write(dir, room, "sheet_music", SheetMusic());

@@ -156,7 +156,9 @@ Image Face(const SceneLayout& scene, const std::array<vector3, kPlaces>& at)
     return std::move(c.img);
 }
 
-// The brass ring, centred, with four cups at the compass points.
+// The brass ring, centred, with four places at the compass points: the one
+// open cup at the top (the first ring place, where the cup starts; each turn
+// of the ring carries it a quarter on) and three closed brass plates.
 Image RingPicture()
 {
     const uint32_t size = uint32_t(2 * kRingOuter + 4);
@@ -168,8 +170,18 @@ Image RingPicture()
     for (int k = 0; k < 4; ++k) {
         const float a = float(k * kPi / 2), r = (kRingInner + kRingOuter) / 2 + 2;
         const float x = m + r * std::cos(a), y = m + r * std::sin(a);
-        c.Paint(Circle(x, y, kBall / 2 + 4), 0xFF6A4A18);
-        c.Paint(Circle(x, y, kBall / 2), 0xFF2A1E10);
+        // k 3 is the top: the picture's y runs downwards.
+        if (k == 3) {
+            c.Paint(Circle(x, y, kBall / 2 + 8), 0xFFF4D070);
+            c.Paint(Circle(x, y, kBall / 2 + 4), 0xFF6A4A18);
+            c.Paint(Circle(x, y, kBall / 2), 0xFF2A1E10);
+        } else {
+            c.Paint(Circle(x, y, kBall / 2 + 4), 0xFF6A4A18);
+            c.Paint(Circle(x, y, kBall / 2), 0xFFA07828, [x, y](float px, float py) {
+                return 1.15f - 0.3f * ((px - x) + (py - y) + kBall) / (2 * kBall);
+            });
+            c.Paint(Stroke(x - 12, y, x + 12, y, 4), 0xFF6A4A18);
+        }
     }
     for (int k = 0; k < 12; ++k) {
         const float a = float((k + 0.5) * kPi / 6), r = (kRingInner + kRingOuter) / 2;
@@ -234,7 +246,9 @@ bool GenerateTower(const Context& ctx)
         roll.keyTimes = {0, 1, 2, 3, 4, 5, 6, 7, 8};
         ok &= WriteMotionFile(dir + "/tower_dummy_" + std::to_string(kRules[p].dummy) + ".motion", roll);
     }
-    // A quarter turn clockwise per click, then rest (its cups look alike).
+    // A quarter turn clockwise per click; the ring stays where it turned to
+    // (its open cup shows where a ball can go in) until the puzzle is shown
+    // again, which brings it to rest.
     MotionData turn;
     turn.rotations = {TurnKey(0), TurnKey(-90), TurnKey(-180), TurnKey(-270), TurnKey(-360), TurnKey(0)};
     turn.keyTimes = {0, 1, 2, 3, 4, 5};
@@ -252,6 +266,17 @@ bool GenerateTower(const Context& ctx)
             Paste(view, Ball(kColours[kRules[p].colour]), int(at[size_t(p)].x - origin.x - kBall / 2),
                   int(float(kFaceH) - (at[size_t(p)].y - origin.y) - kBall / 2));
     ok &= WriteCloseUpView(ctx, "location3_tower", view);
+    // And as the won puzzle leaves it: every ball on a socket of its colour.
+    {
+        Image solved = face;
+        Paste(solved, ring, int(centre.x - origin.x - float(ring.width) / 2),
+              int(float(kFaceH) - (centre.y - origin.y) - float(ring.height) / 2));
+        for (int p = 0; p < kPlaces; ++p)
+            if (kGoal[p] != 0)
+                Paste(solved, Ball(kColours[kGoal[p]]), int(at[size_t(p)].x - origin.x - kBall / 2),
+                      int(float(kFaceH) - (at[size_t(p)].y - origin.y) - kBall / 2));
+        ok &= WriteCloseUpSolved(ctx, "location3_tower", solved);
+    }
 
     // The shortest win: a ball click on its place, a ring click on the ring's
     // band between two cups; a roll (0.4 s) or a turn (0.6 s) ends before the next.

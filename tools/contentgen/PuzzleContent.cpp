@@ -114,6 +114,27 @@ void Paste(Image& dst, const Image& src, int left, int top)
         }
 }
 
+void PasteTurned(Image& dst, const Image& src, float px, float py, float x, float y, float degrees, float sx, float sy)
+{
+    const float a = degrees * 3.14159265f / 180.0f, c = std::cos(a), s = std::sin(a);
+    // The destination pixels the turned picture may cover.
+    const float reach = std::hypot(float(src.width), float(src.height)) * std::max(std::fabs(sx), std::fabs(sy));
+    const int x0 = std::max(0, int(x - reach)), x1 = std::min(int(dst.width), int(x + reach) + 1);
+    const int y0 = std::max(0, int(y - reach)), y1 = std::min(int(dst.height), int(y + reach) + 1);
+    for (int j = y0; j < y1; ++j)
+        for (int i = x0; i < x1; ++i) {
+            // Back from the destination into the source, y upwards while turning.
+            const float dx = float(i) + 0.5f - x, dy = -(float(j) + 0.5f - y);
+            const float u = (dx * c + dy * s) / sx, v = (-dx * s + dy * c) / sy;
+            const float fx = px + u - 0.5f, fy = py - v - 0.5f;
+            if (fx < 0 || fy < 0 || fx > float(src.width) - 1 || fy > float(src.height) - 1)
+                continue;
+            const uint32_t c0 = src.At(uint32_t(std::lround(fx)), uint32_t(std::lround(fy)));
+            if (c0 >> 24)
+                Blend(dst.At(uint32_t(i), uint32_t(j)), c0 | 0xFF000000u, float(c0 >> 24) / 255.0f);
+        }
+}
+
 ModelDesc PictureQuad(float x0, float y0, uint32_t w, uint32_t h, const std::string& texture)
 {
     const float cu = float(w) / float(platform::gpu::NextPowerOfTwo(w));
@@ -336,6 +357,13 @@ bool WriteCloseUpView(const Context& ctx, const std::string& closeUp, const Imag
     const std::string dir = ctx.data + "/" + closeUp;
     CreateDirectoryRecursive(dir);
     return WritePictureQuad(dir, closeUp + "/", closeUp + "_view", view, 0, 0, view.width, view.height);
+}
+
+bool WriteCloseUpSolved(const Context& ctx, const std::string& closeUp, const Image& view)
+{
+    const std::string dir = ctx.data + "/" + closeUp;
+    CreateDirectoryRecursive(dir);
+    return WritePictureQuad(dir, closeUp + "/", closeUp + "_solved", view, 0, 0, view.width, view.height);
 }
 
 }

@@ -35,6 +35,11 @@ Image PowerOfTwo(const Image& picture);
 // src blended over dst with its top-left corner at (left, top); what falls
 // outside dst is dropped.
 void Paste(Image& dst, const Image& src, int left, int top);
+// src blended over dst turned by degrees (anticlockwise as seen) and scaled
+// by (sx, sy) about its own point (px, py), which lands on dst's (x, y); all
+// in picture pixels, y downwards.
+void PasteTurned(Image& dst, const Image& src, float px, float py, float x, float y, float degrees, float sx = 1,
+                 float sy = 1);
 // Writes <dir>/<name>.png (the picture through PowerOfTwo) and
 // <dir>/<name>.model, the quad of w x h from its lower left corner (x0, y0)
 // showing "<rel><name>.png". False (and a message) when the picture is not w x h.
@@ -125,5 +130,8 @@ struct PuzzleOutput {
 // The picture of the close-up a puzzle is found in: the model
 // "<closeUp>_view" (a quad from (0, 0)) in data/<closeUp>.
 bool WriteCloseUpView(const Context& ctx, const std::string& closeUp, const Image& view);
+// The same picture of the close-up as it is left once its puzzle is won:
+// "<closeUp>_solved".
+bool WriteCloseUpSolved(const Context& ctx, const std::string& closeUp, const Image& view);
 
 }

@@ -1,11 +1,13 @@
 // contentgen <output folder>: writes the sample game (data and localization):
 // the hand-written sources of content/ first, then what the generators compute,
-// then checks that every name "game_config" refers to exists and that the
-// scenarios use every scenario command and action.
+// then checks that every name "game_config" refers to exists, that the
+// scenarios use every scenario command and action, and that every text drawn
+// into a picture reads on its surface.
 #include <cstdio>
 #include <string>
 #include <vector>
 
+#include "tools/contentgen/Drawing.h"
 #include "tools/contentgen/Generator.h"
 
 int main(int argc, char** argv)
@@ -25,6 +27,11 @@ int main(int argc, char** argv)
     for (auto& [name, fn] : Generators()) {
         if (!fn(ctx)) {
             std::fprintf(stderr, "contentgen: %s failed\n", name.c_str());
+            ++failed;
+        }
+        for (const IllegibleText& text : TakeIllegibleTexts()) {
+            std::fprintf(stderr, "contentgen: %s draws \"%s\" at %.2f:1 against its surface (4.5:1 at least)\n",
+                         name.c_str(), text.text.c_str(), double(text.contrast));
             ++failed;
         }
     }

@@ -1,9 +1,13 @@
 <?xml version="1.0" encoding="UTF-8"?>
-<!-- The tool chest up close: the keypad on its front. A click beside it closes the close-up. -->
+<!-- The tool chest up close: the keypad on its front; opened, the luggage
+     tag with the satchel's code in its tray. A click beside it closes the
+     close-up. -->
 <resources>
 	<resource name="location1_chest" type="scene_resource">
 		<geometry name="inside" model="location1_tool_chest" background="true" ignore="true"
 		          local="1 0 0 0 1 0 0 0 1 192 144 30"/>
-		<geometry name="keypad" model="l6_box_pad" tooltip="true" local="0.55 0 0 0 0.55 0 0 0 1 440 200 20"/>
+		<geometry name="keypad" model="l6_box_pad_view" tooltip="true" local="0.55 0 0 0 0.55 0 0 0 1 440 200 20"/>
+		<geometry name="open" model="location1_tool_chest_open" ignore="true" visible="0" local="1 0 0 0 1 0 0 0 1 192 144 25"/>
+		<geometry name="tag" model="location1_satchel_tag" ignore="true" visible="0" local="1 0 0 0 1 0 0 0 1 392 260 20"/>
 	</resource>
 </resources>

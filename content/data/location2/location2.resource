@@ -1,16 +1,22 @@
 <?xml version="1.0" encoding="UTF-8"?>
 <!-- location2, the library: shelves of books (the room), a gramophone whose
-     tune loops while it plays, and the door to the observatory; a quill, a
-     candle and an hourglass hidden among the books ("ispy"), searched for by
-     their pictures on the notebook page "location2_ispy_page", and the card
-     box whose click starts that search. Five locks (the safe, the archive
-     terminal, the computer, the reading case, the organ) each light a lamp
-     when opened; with all five lit the door opens. Pip sits on his perch. -->
+     record turns and whose tune loops while it plays, and the door to the
+     observatory with Grandfather's portrait over it; a quill, a candle and an
+     hourglass hidden among the books ("ispy"), searched for by their pictures
+     on the notebook page "location2_ispy_page", the card index whose click
+     starts that search, and the archive's index card it leaves behind. Five
+     locks (the safe, the archive terminal, the computer, the reading case,
+     the organ) each light a lamp when opened; with all five lit the door
+     opens. Pip sits on his perch. -->
 <resources>
 	<resource name="location2" type="scene_resource">
 		<geometry name="room" model="location2_room" background="true" ignore="true"
 		          local="1 0 0 0 1 0 0 0 1 0 0 100"/>
-		<geometry name="gramophone" model="location2_gramophone" tooltip="true" local="1 0 0 0 1 0 0 0 1 410 130 50"/>
+		<geometry name="gramophone" model="location2_gramophone" tooltip="true" local="1 0 0 0 1 0 0 0 1 410 130 50">
+			<geometry name="record" model="location2_record" visible="0" local="1 0 0 0 1 0 0 0 1 30 82 -1"/>
+		</geometry>
+		<!-- Grandfather's portrait over the door: a click opens its close-up. -->
+		<geometry name="portrait" model="location2_portrait" tooltip="true" local="1 0 0 0 1 0 0 0 1 447 596 60"/>
 		<!-- The door is locked until the five lamps burn; then its picture
 		     gives way to the open doorway, its child "door.open". -->
 		<geometry name="door" model="location2_door" tooltip="true" local="1 0 0 0 1 0 0 0 1 422 220 60">
@@ -20,6 +26,7 @@
 		<geometry name="candle" model="location2_candle" ispy="true" local="1 0 0 0 1 0 0 0 1 706 349 40"/>
 		<geometry name="hourglass" model="location2_hourglass" ispy="true" local="1 0 0 0 1 0 0 0 1 902 609 40"/>
 		<geometry name="cardbox" model="location2_cardbox" tooltip="true" local="1 0 0 0 1 0 0 0 1 250 245 45"/>
+		<geometry name="card" model="location2_card" local="1 0 0 0 1 0 0 0 1 262 247 45"/>
 		<!-- The things with code locks: each opens its close-up. -->
 		<geometry name="monitor" model="location2_computer" tooltip="true" local="0.25 0 0 0 0.25 0 0 0 1 660 140 50"/>
 		<geometry name="reading_case" model="location2_reading_case" tooltip="true" local="0.22 0 0 0 0.22 0 0 0 1 840 140 50"/>

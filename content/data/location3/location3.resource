@@ -33,8 +33,11 @@
 		<geometry name="lamp_picture" model="location3_lamp" ignore="true" visible="0" local="1 0 0 0 1 0 0 0 1 847 718 40"/>
 		<geometry name="lamp_periscope" model="location3_lamp" ignore="true" visible="0" local="1 0 0 0 1 0 0 0 1 715 496 40"/>
 		<!-- The crank the telescope is raised with: picked up, it is carried
-		     on the cursor to the telescope. -->
-		<geometry name="crank" model="location3_crank" tooltip="true" local="1 0 0 0 1 0 0 0 1 560 134 45"/>
+		     on the cursor to the telescope. The note that points at it stands
+		     on "crank.mark", the middle of its top. -->
+		<geometry name="crank" model="location3_crank" tooltip="true" local="1 0 0 0 1 0 0 0 1 560 134 45">
+			<object name="mark" local="1 0 0 0 1 0 0 0 1 48 60 0"/>
+		</geometry>
 		<!-- The lens starts the search for the compass, the coin and the
 		     scroll lying about ("ispy"). -->
 		<geometry name="lens" model="location3_lens" tooltip="true" local="1 0 0 0 1 0 0 0 1 270 135 45"/>

@@ -5,6 +5,7 @@
 <resources>
 	<resource name="location3_statue" type="scene_resource">
 		<geometry name="view" model="location3_statue_view" tooltip="true" local="1 0 0 0 1 0 0 0 1 114 138 30"/>
+		<geometry name="view_solved" model="location3_statue_solved" ignore="true" visible="0" local="1 0 0 0 1 0 0 0 1 114 138 30"/>
 		<object name="border" ignore="true">
 			<button name="close" model="minigame_close" local="1 0 0 0 1 0 0 0 1 862 652 10"/>
 		</object>

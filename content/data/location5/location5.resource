@@ -20,12 +20,16 @@
 		<geometry name="lamp_platens" model="location5_lamp" ignore="true" visible="0" local="1 0 0 0 1 0 0 0 1 524 316 40"/>
 		<geometry name="lamp_flute" model="location5_lamp" ignore="true" visible="0" local="1 0 0 0 1 0 0 0 1 880 330 40"/>
 		<geometry name="lamp_glass" model="location5_lamp" ignore="true" visible="0" local="1 0 0 0 1 0 0 0 1 585 380 40"/>
-		<geometry name="lamp_globe" model="location5_lamp" ignore="true" visible="0" local="1 0 0 0 1 0 0 0 1 650 90 40"/>
-		<!-- The great clock's face: its works are missing; the gear and the
-		     clockwork, used on it, are seen fitted in the hole of the dial. -->
+		<geometry name="lamp_globe" model="location5_lamp" ignore="true" visible="0" local="1 0 0 0 1 0 0 0 1 824 300 40"/>
+		<!-- The great clock's face: its works, its hands and its key are
+		     missing; the gear and the clockwork, used on it, are seen fitted
+		     in the hole of the dial, the hands over them (at twelve) and the
+		     winding key below. -->
 		<geometry name="clock" model="location5_clock" tooltip="true" local="1 0 0 0 1 0 0 0 1 20 440 55">
 			<geometry name="gear" model="location5_clock_gear" visible="0" local="1 0 0 0 1 0 0 0 1 76 126 -2"/>
 			<geometry name="spring" model="location5_clock_spring" visible="0" local="1 0 0 0 1 0 0 0 1 76 126 -1"/>
+			<geometry name="hands" model="location5_clock_hands" visible="0" local="1 0 0 0 1 0 0 0 1 20 70 -3"/>
+			<geometry name="key" model="location5_clock_key" visible="0" local="1 0 0 0 1 0 0 0 1 76 58 -3"/>
 		</geometry>
 		<!-- The lens starts the search for the bell, the tuning fork and the
 		     sheet of music lying about ("ispy"). -->

@@ -1,7 +1,8 @@
 <?xml version="1.0" encoding="UTF-8"?>
 <!-- The close-up of location5's globe, over the music room: a frame (its
      background), the globe on its stand, whose click opens the puzzle
-     "globe", the globe opened on its keys once solved (hidden until then),
+     "globe", the globe opened once solved and the clock's hands lying in
+     it (hidden until then),
      and the close button. -->
 <resources>
 	<resource name="location5_globe" type="scene_resource">
@@ -9,6 +10,7 @@
 		          local="1 0 0 0 1 0 0 0 1 128 128 30"/>
 		<geometry name="globe_stand" model="location5_globe_near" tooltip="true" local="1 0 0 0 1 0 0 0 1 384 224 20"/>
 		<geometry name="globe_stand_solved" model="location5_globe_solved" visible="0" local="1 0 0 0 1 0 0 0 1 384 224 20"/>
+		<geometry name="hands" model="hands" visible="0" local="1 0 0 0 1 0 0 0 1 544 419 15"/>
 		<object name="border" ignore="true">
 			<button name="close" model="location1_drawer_close" local="1 0 0 0 1 0 0 0 1 852 592 10"/>
 		</object>

@@ -139,7 +139,7 @@ TEST_F(FirstStart, NamePromptGreetingAndAMusicVolumeThatReachesTheFile)
             auto* greeting = dynamic_cast<cTextObject*>(menu->FindChild("text_profile_welcome"));
             EXPECT_NE(greeting, nullptr);
             if (greeting) {
-                EXPECT_EQ(ToUtf8String(greeting->GetTextVisual()->GetText()), "Welcome back, Ann!");
+                EXPECT_EQ(ToUtf8String(greeting->GetTextVisual()->GetText()), "Welcome, Ann!");
             }
             // The greeting's area: logical y 560 to 600, rows 168 to 208.
             EXPECT_GT(Changed(beforeName, afterName, 168, 208), 50) << "the greeting is drawn";

@@ -1,10 +1,12 @@
-// location1 on the real window: drawn on the OpenGL device from the sample's
-// art, and a click pushed through SDL's event queue on the key, which fades
-// out over half a second; frames read back show the key, then the bench
-// showing through it more and more, then the bench alone. The first frame is
-// written to build/location1.png to look at (the README's picture comes
-// from it). Then the library and the observatory, changed between on the
-// loader thread.
+// location1 on the real window with the panel, as the game shows it: drawn
+// on the OpenGL device from the sample's art; clicks pushed through SDL's
+// event queue open the satchel's close-up and its lock (no puzzle is linked
+// in, so the lock opens at its click), and the key it holds, clicked, fades
+// out over half a second: frames read back show the key, then the satchel
+// showing through it more and more, then the satchel alone. The first frame,
+// the workshop with its panel, is written to build/location1.png to look at
+// (the README's picture comes from it). Then the library and the
+// observatory, changed between on the loader thread.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -21,31 +23,36 @@
 #include "game/location/cLocationForm.h"
 #include "game/location/cLocationLoader.h"
 #include "game/objects/GameObjectTypes.h"
+#include "game/panel/cGamePanel.h"
 #include "platform/gpu/ImageDecode.h"
 #include "platform/input/InputEventScript.h"
 #include "support/sample_content.h"
 #include "support/temp_dir.h"
-#include "tests/engine/gui/widgets_gl_support.h"
+#include "tests/game/panel/panel_gl_support.h"
 
 namespace {
 
 using platform::gpu::Image;
 
-class Location1Gl : public widgettest::GlWidgetTest {
-protected:
-    Location1Gl() : GlWidgetTest("Location1GlTest", "location1") {}
+void Save(const Image& image, const char* file)
+{
+    std::string png;
+    if (platform::gpu::EncodePng(image, false, png))
+        std::ofstream(std::string(RQX_BINARY_DIR "/") + file, std::ios::binary) << png;
+}
 
+class Location1Gl : public paneltest::PanelGlTest {
+protected:
+    Location1Gl()
+        : PanelGlTest("Location1GlTest", {"location1_texts"})
+    {
+    }
     void SetUp() override
     {
-        ASSERT_NO_FATAL_FAILURE(GlWidgetTest::SetUp());
+        ASSERT_NO_FATAL_FAILURE(PanelGlTest::SetUp());
         RegisterGameObjectTypes(); // the rooms' lamps, slots and characters
         RegisterSoundKind(cResourceManager::GetInstance());
-        cTextManager::GetInstance();
-        ASSERT_TRUE(cInputManager::GetInstance()->Init(false));
-        ASSERT_NO_FATAL_FAILURE(kit::MountSample());
-        cTextManager::GetInstance()->ImportXml(cResourceHandle<cXmlResource>("location1_texts"));
     }
-
 };
 
 int Channel(uint32_t argb, int shift)
@@ -64,68 +71,108 @@ int Distance(uint32_t a, uint32_t b)
 
 TEST_F(Location1Gl, AClickOnTheKeyPushedThroughSdlFadesItOut)
 {
+    auto* panel = new cGamePanel(nullptr);
     auto* location = new cLocationForm("location1", nullptr);
     location->SetParent(scene->GetRoot(), false);
-    location->Show();
-    cObject* key = location->FindObject("key");
-    ASSERT_NE(key, nullptr);
+    auto* bag = dynamic_cast<cLocationForm*>(location->GetSublocation("location1_bag")->GetForm());
+    ASSERT_NE(bag, nullptr);
+    cObject* key = bag->FindObject("key");
+    int satchelX, satchelY, claspX, claspY;
+    paneltest::WindowCentre(location->FindObject("satchel"), satchelX, satchelY);
+    paneltest::WindowCentre(bag->FindObject("clasp"), claspX, claspY);
 
-    // The key's shaft: world (650, 291), y upwards; in the window, y downwards.
-    const int x = 650, y = 768 - 291;
     platform::InputEventScript sdl(platform::InputEventScript::Target::SdlQueue);
-    sdl.MouseMove(x, y);
+    sdl.MouseMove(20, 20);
     ASSERT_TRUE(sdl.Ok());
-
-    Image first, faded, half, gone;
-    widgettest::SceneLoop game(0.1f, 20, false);
-    game.onFrame = [&](int frame) {
-        switch (frame) {
+    Image room, first, faded, half, gone;
+    int x = 0, y = 0;
+    int at = 0, frames = 0;
+    RunFrames(600, [&] {
+        switch (at) {
+        case 0:
+            location->Show();
+            ++at;
+            return true;
+        case 1:  // the room and its panel at work: the picture, then the satchel
+            if (location->GetState() != cForm::Working || panel->GetState() != cForm::Working ||
+                panel->IsFormMotionPlaying("start"))
+                return true;
+            room = RenderFrame();
+            sdl.MouseMove(satchelX, satchelY);
+            sdl.MouseButton(0, true);
+            ++at;
+            return true;
         case 2:
+            sdl.MouseButton(0, false);
+            ++at;
+            return true;
+        case 3:  // its close-up: the lock
+            if (location->GetOpenSublocation() != bag || bag->GetState() != cForm::Working)
+                return true;
+            sdl.MouseMove(claspX, claspY);
+            sdl.MouseButton(0, true);
+            ++at;
+            return true;
+        case 4:
+            sdl.MouseButton(0, false);
+            ++at;
+            return true;
+        case 5:  // the satchel open on the key: the key is clicked
+            if (!key->IsVisible() || !key->IsEnabled() || bag->GetCurrentStateName() != "open" || bag->AreEffectsBusy())
+                return true;
+            if (++frames < 20)  // a second for the room to settle, as a player looks
+                return true;
+            frames = 0;
+            paneltest::WindowCentre(key, x, y);
+            sdl.MouseMove(x, y);
             first = RenderFrame();
             sdl.MouseButton(0, true);
+            ++at;
             return true;
-        case 3:
-            // The press frame stepped the fade once: alpha 0.8.
+        case 6:  // the press frame stepped the fade once (0.05 s): alpha 0.9
             faded = RenderFrame();
             sdl.MouseButton(0, false);
+            ++at;
             return true;
-        case 5:
-            half = RenderFrame();
+        case 7:
+            if (++frames < 4)
+                return true;
+            half = RenderFrame();  // 0.25 s: alpha 0.5
+            ++at;
             return true;
-        case 9:
+        case 8:
+            if (key->IsVisible() || bag->AreEffectsBusy())
+                return true;
             gone = RenderFrame();
             return false;
-        default:
-            return true;
         }
-    };
-    cWin32Application::GetInstance()->Run(&game);
-    ASSERT_EQ(game.frame, 9);
-    ASSERT_EQ(first.width, 1024u);
+        return false;
+    });
+    ASSERT_EQ(at, 8) << "the flow stopped early";
+    ASSERT_EQ(room.width, 1024u);
     ASSERT_EQ(gone.width, 1024u);
-
-    std::string png;
-    if (platform::gpu::EncodePng(first, false, png)) {
-        // scripts/readme-pictures copies it into docs/ for the README.
-        std::ofstream(RQX_BINARY_DIR "/location1.png", std::ios::binary) << png;
-    }
+    // scripts/readme-pictures copies it into docs/ for the README.
+    Save(room, "location1.png");
+    // The workshop is drawn with its panel: the hint lamp's brass and the
+    // bench's wood.
+    EXPECT_TRUE(paneltest::IsBrass(room.At(178, 690))) << std::hex << room.At(178, 690);
+    EXPECT_NE(room.At(720, 768 - 258), 0xFF000000u);
 
     // Before the click the key is brass: red over green over blue.
-    const uint32_t brass = first.At(x, y);
+    const uint32_t brass = first.At(uint32_t(x), uint32_t(y));
     EXPECT_GT(Channel(brass, 16), 0xA0) << std::hex << brass;
     EXPECT_GT(Channel(brass, 16), Channel(brass, 8));
     EXPECT_GT(Channel(brass, 8), Channel(brass, 0) + 0x30);
-    // The room elsewhere is drawn: the bench's wood beside the key.
-    EXPECT_NE(first.At(720, 768 - 258), 0xFF000000u);
-    // Then the bench shows through more and more, and at last alone.
+    // Then the satchel shows through more and more, and at last alone.
     EXPECT_FALSE(key->IsVisible());
-    const uint32_t bench = gone.At(x, y);
-    const int full = Distance(brass, bench);
-    EXPECT_GT(full, 0x40) << std::hex << brass << " " << bench;
-    EXPECT_NEAR(Distance(faded.At(x, y), bench), full * 0.8, full * 0.1 + 3);
-    EXPECT_NEAR(Distance(half.At(x, y), bench), full * 0.4, full * 0.1 + 3);
+    const uint32_t satchel = gone.At(uint32_t(x), uint32_t(y));
+    const int full = Distance(brass, satchel);
+    EXPECT_GT(full, 0x40) << std::hex << brass << " " << satchel;
+    EXPECT_NEAR(Distance(faded.At(uint32_t(x), uint32_t(y)), satchel), full * 0.9, full * 0.1 + 3);
+    EXPECT_NEAR(Distance(half.At(uint32_t(x), uint32_t(y)), satchel), full * 0.5, full * 0.1 + 3);
     // What surrounds the key is unchanged.
     EXPECT_EQ(first.At(300, 100), gone.At(300, 100));
+    delete panel;
 }
 
 } // namespace
@@ -138,21 +185,20 @@ namespace {
 // to the telescope and raise it, go back and come again, and the frames
 // read back show the telescope still raised. The frames are written
 // to build/location2.png and build/location3.png to look at.
-class RoomsGl : public widgettest::GlWidgetTest {
+// The rooms come up with the panel, as the game shows them.
+class RoomsGl : public paneltest::PanelGlTest {
 protected:
-    RoomsGl() : GlWidgetTest("RoomsGlTest", "rooms") {}
+    RoomsGl()
+        : PanelGlTest("RoomsGlTest", {"location2_texts", "location3_texts"})
+    {
+    }
 
     void SetUp() override
     {
-        ASSERT_NO_FATAL_FAILURE(GlWidgetTest::SetUp());
+        ASSERT_NO_FATAL_FAILURE(PanelGlTest::SetUp());
         RegisterGameObjectTypes(); // the rooms' lamps, slots and characters
         RegisterSoundKind(cResourceManager::GetInstance());
-        cTextManager::GetInstance();
-        ASSERT_TRUE(cInputManager::GetInstance()->Init(false));
-        ASSERT_NO_FATAL_FAILURE(kit::MountSample());
-        cConfigManager::GetInstance()->SetValue("engine_directory", m_profiles.Path());
-        progress.SetName(u"player");
-        progress.Reload();
+        panel = new cGamePanel(nullptr);
         loader = std::make_unique<cLocationLoader>();
     }
     void TearDown() override
@@ -160,18 +206,11 @@ protected:
         loader.reset();
         if (cLocationInterface* current = cLocationInterface::sCurrent.Get())
             delete current->GetForm();
-        GlWidgetTest::TearDown();
+        delete panel;
+        PanelGlTest::TearDown();
     }
 
-    static void Save(const Image& image, const char* file)
-    {
-        std::string png;
-        if (platform::gpu::EncodePng(image, false, png))
-            std::ofstream(std::string(RQX_BINARY_DIR "/") + file, std::ios::binary) << png;
-    }
-
-    kit::TempDir m_profiles{"rqx-rooms-profiles"};
-    cGameProgress progress;
+    cGamePanel* panel = nullptr;
     std::unique_ptr<cLocationLoader> loader;
 };
 
@@ -233,17 +272,17 @@ TEST_F(RoomsGl, TheObservatoryIsFoundAsItWasLeft)
     EXPECT_TRUE(IsBrass(aimed.At(raised[0], raised[1]))) << std::hex << aimed.At(raised[0], raised[1]);
     EXPECT_TRUE(IsBrass(again.At(raised[0], raised[1])));
     EXPECT_FALSE(IsBrass(again.At(lowered[0], lowered[1])));
-    EXPECT_EQ(progress.GetLocationStateName("location3"), "aimed");
+    EXPECT_EQ(progress->GetLocationStateName("location3"), "aimed");
 }
 
 } // namespace
 
-// The music room on the real window: a click on the skull on the piano,
-// pushed through SDL's queue, opens the skull's close-up over the room. The
-// frames are written to build/location5.png and build/location5_skull.png.
+// The music room on the real window, with the panel: a click on the skull
+// on the piano, pushed through SDL's queue, opens the skull's close-up over
+// the room. The frames are written to build/location5.png and
+// build/location5_skull.png.
 TEST_F(RoomsGl, TheMusicRoomsSkullOpensItsCloseUp)
 {
-    ASSERT_NO_FATAL_FAILURE(kit::MountSample());
     loader->StartLoader("location5", false);
     loader->Wait();
     // Window points (y downwards): the skull on the piano, the close-up's
@@ -251,16 +290,16 @@ TEST_F(RoomsGl, TheMusicRoomsSkullOpensItsCloseUp)
     const int skull[2] = {310, 338}, frameEdge[2] = {134, 384}, near[2] = {544, 360};
     platform::InputEventScript sdl(platform::InputEventScript::Target::SdlQueue);
     Image room, closeUp;
-    widgettest::SceneLoop game(0.1f, 20, false);
+    widgettest::SceneLoop game(0.1f, 25, false);
     game.onFrame = [&](int frame) {
         loader->Wait();
         switch (frame) {
-        case 3:
+        case 8:  // the room and its panel faded in
             room = RenderFrame();
             sdl.MouseMove(skull[0], skull[1]);
             sdl.MouseButton(0, true);
             break;
-        case 12: closeUp = RenderFrame(); return false;
+        case 17: closeUp = RenderFrame(); return false;
         default: sdl.MouseButton(0, false); break;
         }
         return true;
@@ -303,12 +342,11 @@ bool IsAmber(uint32_t c)
 // The library's story on the real window: each of its five locks opened in
 // its close-up (no puzzle is linked in here, so a close-up's lock is won as
 // soon as it is clicked) lights its amber lamp in the room; with all five
-// lit the door, clicked, opens onto the stairs. Every click goes through
+// lit the door opens by itself onto the stairs. Every click goes through
 // SDL's queue; the frame read back shows the lamps and the open doorway and
 // is written to build/location2_story.png.
 TEST_F(RoomsGl, TheLibrarysLocksLightItsLampsAndOpenItsDoor)
 {
-    ASSERT_NO_FATAL_FAILURE(kit::MountSample());
     loader->StartLoader("location2", false);
     loader->Wait();
     const char* const things[][3] = {{"wall_safe", "location2_safe", "dial"},
@@ -351,8 +389,6 @@ TEST_F(RoomsGl, TheLibrarysLocksLightItsLampsAndOpenItsDoor)
             } else {
                 press = {20, 20};  // beside the close-up's picture: it closes
             }
-        } else if (at == 0 && step == 15) {
-            press = door;
         } else if (frame == 16 * kApart + 20) {
             after = RenderFrame();
             return false;

@@ -99,6 +99,32 @@ public:
         collected.push_back(name);
     }
     void ShowClothes(const std::string& location) override { clothes.push_back(location); }
+
+    // The objectives given (1) and solved (2), by name, as the panel keeps
+    // them; the newest given; the items combined (the new item's name).
+    std::map<std::string, int> aims;
+    std::string newestAim;
+    std::vector<std::string> combined;
+    void AddAim(const std::string& name, const std::u16string&, int) override
+    {
+        if (aims[name] != 0)
+            return;
+        aims[name] = 1;
+        newestAim = name;
+    }
+    void SolveAim(const std::string& name) override { aims[name] = 2; }
+    // As the panel does: the parts leave the inventory, the new item joins it.
+    void CombineItems(const cActionArguments& arguments) override
+    {
+        for (const auto& [attribute, value] : arguments) {
+            if (attribute == "item") {
+                combined.push_back(value);
+                inventory.push_back(value);
+            } else {
+                std::erase(inventory, value);
+            }
+        }
+    }
 };
 
 class DialogsStandIn : public cDialogManagerInterface {

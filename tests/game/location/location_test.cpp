@@ -2,7 +2,7 @@
 // device, with scripted input and a clock the test moves: how the scene's
 // objects are classified, dotted paths, the pointer's pick, clicks that
 // reach the scenario or do not, object fades and what a "delay" waits for,
-// the cheat keys, and location1's scenario played through.
+// the cheat keys, and location1's scenario's commands played.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -98,18 +98,20 @@ TEST_F(Location1, TheSceneIsClassifiedAndTheScenarioStartsInItsFirstState)
         bool visible;
     };
     const Row rows[] = {
-        {"room", false, false, true, true},     {"clock", false, false, true, true},
-        {"door", true, false, true, true},      {"toolbox", true, false, true, true},
-        {"lamp", true, false, true, true},      {"key", true, false, true, true},
-        {"drawer", true, false, false, false},  {"gear1", false, true, false, true},
-        {"gear2", false, true, false, true},    {"spring", false, true, false, true},
-        {"screwdriver", false, true, false, true}, {"nut1", false, false, true, true},
-        {"nut2", false, false, true, true},     {"nut3", false, false, true, true},
-        {"pencil", false, false, true, true},   {"oilcan", false, false, true, true},
-        {"magnifier", true, false, true, true},
-        {"perch", true, false, true, true},     {"parrot", false, false, true, true},
-        {"satchel", true, false, true, true},   {"tool_chest", true, false, true, true},
-        {"strongbox", true, false, true, true}, {"telephone", true, false, true, true},
+        {"room", false, false, true, true},       {"clock", false, false, true, true},
+        {"door", true, false, true, true},        {"toolbox", true, false, true, true},
+        {"lamp", true, false, true, true},        {"vice", true, false, true, true},
+        {"drawer_front", true, false, true, true}, {"drawer", true, false, false, false},
+        {"gear1", false, true, false, true},      {"gear2", false, true, false, true},
+        {"spring", false, true, false, true},     {"screwdriver", false, true, false, true},
+        {"nut1", false, false, true, true},       {"nut2", false, false, true, true},
+        {"nut3", false, false, true, true},       {"pencil", false, false, true, true},
+        {"oilcan", false, false, true, true},     {"magnifier", true, false, true, true},
+        {"perch", true, false, true, true},       {"parrot", false, false, true, true},
+        {"strongbox", true, false, true, true},   {"satchel", true, false, true, true},
+        {"tool_chest", true, false, true, true},  {"telephone", true, false, true, true},
+        {"lamp_strongbox", false, false, true, false}, {"lamp_satchel", false, false, true, false},
+        {"lamp_chest", false, false, true, false},
     };
     ASSERT_EQ(location->GetObjects().size(), std::size(rows));
     for (size_t i = 0; i < std::size(rows); ++i) {
@@ -131,11 +133,11 @@ TEST_F(Location1, TheSceneIsClassifiedAndTheScenarioStartsInItsFirstState)
     EXPECT_FALSE(location->IsJustClose());
     EXPECT_EQ(location->GetObjectText("lamp"), u"Desk lamp");
     // One state per root element; "startup" set the pendulum swinging and chose "main".
-    EXPECT_EQ(location->GetStates().size(), 6u);
+    EXPECT_EQ(location->GetStates().size(), 4u);
     EXPECT_EQ(location->GetCurrentStateName(), "main");
     // Its scenario built its close-ups as its children, in the order it names them.
-    const char* const closeUps[] = {"location1_bag",      "location1_chest", "location1_strongbox",
-                                    "location1_phone",    "location1_box",   "location1_drawer"};
+    const char* const closeUps[] = {"location1_drawer", "location1_bag",   "location1_chest",
+                                    "location1_strongbox", "location1_phone", "location1_box"};
     ASSERT_EQ(location->GetSublocations().size(), std::size(closeUps));
     for (size_t i = 0; i < std::size(closeUps); ++i) {
         EXPECT_EQ(location->GetSublocations()[i]->GetName(), closeUps[i]);
@@ -248,35 +250,36 @@ TEST_F(Location1, AClickReachesTheScenarioOnlyWhenNothingElseHasIt)
     };
     const Case cases[] = {
         {"a plain click", {}, true},
-        {"a disabled key", [](cLocationForm* l) { l->FindObject("key")->SetEnabled(false); }, false},
+        {"a disabled drawer front", [](cLocationForm* l) { l->FindObject("drawer_front")->SetEnabled(false); }, false},
         {"the panel busy", [&](cLocationForm*) { panel.busy = true; }, false},
         {"a conversation running", [&](cLocationForm*) { dialogs.active = true; }, false},
         {"the panel took the pointer", [&](cLocationForm*) { panel.taken = true; }, false},
         {"the pointer over the panel",
          [&](cLocationForm*) {
              panelForm.SetVisible(true);
-             Make<cObject>("geometry", "face", "quad", 560, 250, &panelForm);
+             Make<cObject>("geometry", "face", "quad", 330, 188, &panelForm);
              panel.form = &panelForm;
          },
          false},
     };
     for (const Case& c : cases) {
         cLocationForm* location = Enter("location1");
-        cObject* key = location->FindObject("key");
+        cObject* front = location->FindObject("drawer_front");
+        cObject* drawer = location->FindObject("drawer");
         if (c.before)
             c.before(location);
         panel.tooltips.clear(); // named while the location came in
-        ClickOn(key);
+        ClickOn(front);
         for (int i = 0; i < 40; ++i)
             Frame(0.05f);
-        EXPECT_EQ(location->GetLastClicked(), c.taken ? "key" : "") << c.what;
-        EXPECT_EQ(key->IsVisible(), !c.taken) << c.what;
-        EXPECT_EQ(location->GetCurrentStateName(), c.taken ? "has_key" : "main") << c.what;
-        // Over the panel the key is not hovered and not named: the pointer
-        // is the panel's there.
+        EXPECT_EQ(location->GetLastClicked(), c.taken ? "drawer_front" : "") << c.what;
+        EXPECT_EQ(drawer->IsVisible(), c.taken) << c.what;
+        EXPECT_EQ(drawer->IsEnabled(), c.taken) << c.what;
+        // Over the panel the drawer's front is not hovered and not named:
+        // the pointer is the panel's there.
         if (panel.form) {
             EXPECT_EQ(location->GetHovered(), "");
-            EXPECT_EQ(std::find(panel.tooltips.begin(), panel.tooltips.end(), u"Key"), panel.tooltips.end());
+            EXPECT_EQ(std::find(panel.tooltips.begin(), panel.tooltips.end(), u"Bench drawer"), panel.tooltips.end());
         }
         panel = PanelStandIn();
         dialogs.active = false;
@@ -291,17 +294,17 @@ TEST_F(Location1, AClickReachesTheScenarioOnlyWhenNothingElseHasIt)
 TEST_F(Location1, AClosingCloseUpStillCoversItsRoomUntilItHasFadedOut)
 {
     cLocationForm* location = Enter("location1");
-    cObject* key = location->FindObject("key");
+    cObject* satchel = location->FindObject("satchel");
     auto* closeUp = dynamic_cast<cLocationForm*>(location->FindChild("location1_chest"));
-    ASSERT_TRUE(key && closeUp);
-    const matrix& w = key->GetTransform().GetWorld();
-    const float* b = key->GetBoundingBox();
-    const float keyX = w.m[3][0] + (b[0] + b[3]) / 2, keyY = w.m[3][1] + (b[1] + b[4]) / 2;
+    ASSERT_TRUE(satchel && closeUp);
+    const matrix& w = satchel->GetTransform().GetWorld();
+    const float* b = satchel->GetBoundingBox();
+    const float atX = w.m[3][0] + (b[0] + b[3]) / 2, atY = w.m[3][1] + (b[1] + b[4]) / 2;
     location->OpenSublocation(closeUp);
     for (int i = 0; i < 30 && closeUp->GetState() != cForm::Working; ++i)
         Frame(1.0f / 60.0f);
     ASSERT_EQ(closeUp->GetState(), cForm::Working);
-    MoveTo(keyX, keyY);
+    MoveTo(atX, atY);
     Frame(1.0f / 60.0f);
     EXPECT_EQ(location->GetHovered(), "") << "open";
 
@@ -312,34 +315,35 @@ TEST_F(Location1, AClosingCloseUpStillCoversItsRoomUntilItHasFadedOut)
         Frame(1.0f / 60.0f);
         ++fading;
         EXPECT_EQ(location->GetHovered(), "") << "fading, frame " << fading;
-        EXPECT_EQ(std::find(panel.tooltips.begin(), panel.tooltips.end(), u"Key"), panel.tooltips.end());
+        EXPECT_EQ(std::find(panel.tooltips.begin(), panel.tooltips.end(), u"Satchel"), panel.tooltips.end());
     }
     EXPECT_GT(fading, 1) << "the close-up fades out over a few frames";
     ASSERT_FALSE(closeUp->IsVisible());
     Frame(1.0f / 60.0f);
-    EXPECT_EQ(location->GetHovered(), "key") << "gone: the room is the pointer's again";
+    EXPECT_EQ(location->GetHovered(), "satchel") << "gone: the room is the pointer's again";
 }
 
-TEST_F(Location1, TheKeyFadesOutInFiveTenthsOfASecondAndHidesOnTheFifth)
+TEST_F(Location1, TheDrawerFadesInInFiveTenthsOfASecondAndTakesClicksOnceOut)
 {
     cLocationForm* location = Enter("location1");
-    cObject* key = location->FindObject("key");
+    cObject* drawer = location->FindObject("drawer");
     float x, y;
-    Centre(key, x, y);
+    Centre(location->FindObject("drawer_front"), x, y);
     MoveTo(x, y);
     Button(true);
-    const float alphas[] = {0.8f, 0.6f, 0.4f, 0.2f, 0.0f};
+    const float alphas[] = {0.2f, 0.4f, 0.6f, 0.8f, 1.0f};
     for (int i = 0; i < 5; ++i) {
         Frame(0.1f);
         Button(false);
-        EXPECT_NEAR(Alpha(key), alphas[i], 1e-5f) << "step " << i + 1;
-        EXPECT_EQ(key->IsVisible(), i < 4) << "step " << i + 1;
+        EXPECT_NEAR(Alpha(drawer), alphas[i], 1e-5f) << "step " << i + 1;
+        EXPECT_TRUE(drawer->IsVisible()) << "step " << i + 1;
         EXPECT_EQ(location->AreEffectsBusy(), i < 4) << "step " << i + 1;
+        // The "delay" waiting for the fade holds the drawer shut to clicks.
+        EXPECT_FALSE(drawer->IsEnabled()) << "step " << i + 1;
     }
-    // The "delay" waiting for the fade ends in the next frame.
-    EXPECT_EQ(location->GetCurrentStateName(), "main");
+    // The delay ends in the next frame: the drawer takes clicks.
     Frame(0.1f);
-    EXPECT_EQ(location->GetCurrentStateName(), "has_key");
+    EXPECT_TRUE(drawer->IsEnabled());
     EXPECT_TRUE(location->GetFades().empty());
 }
 
@@ -347,7 +351,7 @@ TEST_F(Location1, ThreeFadesWithOneFinishedKeepWhatADelayWaitsForRight)
 {
     cLocationForm* location = Enter("location1");
     EXPECT_FALSE(location->AreEffectsBusy());
-    cObject* key = location->FindObject("key");
+    cObject* key = location->FindObject("toolbox");
     cObject* door = location->FindObject("door");
     cObject* drawer = location->FindObject("drawer");
     location->StartFade(key, false);
@@ -384,9 +388,9 @@ TEST_F(Location1, NothingMovesBehindTheWorkingMap)
     cForm mapForm("map", nullptr, false);
     mapForm.SetStateValue(cForm::Working);
     map.form = &mapForm;
-    cObject* key = location->FindObject("key");
+    cObject* key = location->FindObject("toolbox");
     location->StartFade(key, false);
-    ClickOn(location->FindObject("toolbox"));
+    ClickOn(location->FindObject("drawer_front"));
     Frame(0.2f);
     EXPECT_FLOAT_EQ(Alpha(key), 1.0f);
     EXPECT_FALSE(location->FindObject("drawer")->IsVisible());
@@ -395,86 +399,63 @@ TEST_F(Location1, NothingMovesBehindTheWorkingMap)
     EXPECT_NEAR(Alpha(key), 0.6f, 1e-5f);
 }
 
-TEST_F(Location1, TheScenarioUsesEveryObjectAndFlowCommand)
+TEST_F(Location1, TheWorkshopsScenarioPlaysItsObjectAndFlowCommands)
 {
     cLocationForm* location = Enter("location1");
     cObject* door = location->FindObject("door");
-    cObject* key = location->FindObject("key");
-    cObject* toolbox = location->FindObject("toolbox");
-    cObject* lamp = location->FindObject("lamp");
     cObject* drawer = location->FindObject("drawer");
+    cObject* light = location->FindObject("lamp.light");
     auto settle = [&](float seconds) {
         for (float t = 0; t < seconds; t += 0.1f)
             Frame(0.1f);
     };
     // "animation_loop": the pendulum swings.
     EXPECT_TRUE(location->GetMotionControl().IsPlaying("pendulum"));
-    // "isvisible" of the key, then "animation": the locked door rattles.
+    // "click_but" passes the shut door on; "animation" rattles it, "hint"
+    // has the heroine say it is locked.
     ClickOn(door);
     EXPECT_TRUE(door->GetMotionControl().IsPlaying("door_rattle"));
+    EXPECT_EQ(dialogs.started, std::vector<std::string>{"location1/door_locked"});
     settle(1);
-    // "isenabled" false, "showfade" and "enable": the drawer comes out.
-    ClickOn(toolbox);
+    // "isenabled" false, "showfade", "delay" and "enable": the drawer comes out.
+    ClickOn(location->FindObject("drawer_front"));
     EXPECT_TRUE(drawer->IsVisible());
-    EXPECT_TRUE(drawer->IsEnabled());
     EXPECT_LT(Alpha(drawer), 0.5f);
-    settle(0.6f);
+    settle(0.7f);
     EXPECT_FLOAT_EQ(Alpha(drawer), 1.0f);
-    // "isenabled" true, "hide" and "disable": it goes back.
-    ClickOn(toolbox);
-    EXPECT_FALSE(drawer->IsVisible());
-    EXPECT_FALSE(drawer->IsEnabled());
-    // "disable_but", "hidefade_but": the lamp goes out; "delay" "click"
-    // waits for a press anywhere; "showfade_but", "delay", "enable_but".
-    ClickAt(500, 420);
-    EXPECT_FALSE(door->IsEnabled());
-    EXPECT_FALSE(key->IsEnabled());
-    EXPECT_FALSE(toolbox->IsEnabled());
-    EXPECT_TRUE(lamp->IsEnabled());
-    settle(1);
-    EXPECT_FALSE(door->IsVisible());
-    EXPECT_FALSE(key->IsVisible());
-    EXPECT_TRUE(toolbox->IsVisible());
-    ClickAt(60, 700);
-    EXPECT_TRUE(door->IsVisible());
-    EXPECT_TRUE(key->IsVisible());
-    settle(1);
-    EXPECT_TRUE(door->IsEnabled() && key->IsEnabled() && toolbox->IsEnabled());
-    EXPECT_FALSE(drawer->IsEnabled());
-    // "hidefade", "delay", "state": the key is taken.
-    ClickOn(key);
-    settle(1);
-    EXPECT_EQ(location->GetCurrentStateName(), "has_key");
-    // Without the key on the cursor the door only rattles.
-    ClickOn(door);
-    EXPECT_TRUE(door->GetMotionControl().IsPlaying("door_rattle"));
-    EXPECT_TRUE(location->FindObject("door.knob")->IsVisible());
-    settle(1);
-    // With it: "animation_stop", "animation" of the door's picture, "hide"
-    // of "door.knob", "delay" of one second, "state". A texture-frame clip
-    // plays without taking the clip's name, so the picture is seen turning
-    // rather than asked for "door_open" by name.
+    EXPECT_TRUE(drawer->IsEnabled());
+    // The desk lamp's light: "isenabled" false, "showfade" and "enable"; then
+    // "isenabled" true, "hidefade" and "disable".
+    // The lamp's shade, above the toolbox that covers its foot.
+    cObject* lamp = location->FindObject("lamp");
+    const float shade[2] = {lamp->GetTransform().GetWorld().m[3][0] + (lamp->GetBoundingBox()[0] + lamp->GetBoundingBox()[3]) / 2,
+                            lamp->GetTransform().GetWorld().m[3][1] + lamp->GetBoundingBox()[4] - 20};
+    ClickAt(shade[0], shade[1]);
+    EXPECT_EQ(location->GetLastClicked(), "lamp");
+    settle(0.6f);
+    EXPECT_TRUE(light->IsVisible());
+    EXPECT_TRUE(light->IsEnabled());
+    ClickAt(shade[0], shade[1]);
+    settle(0.6f);
+    EXPECT_FALSE(light->IsVisible());
+    EXPECT_FALSE(light->IsEnabled());
+    // The key on the door: "dropinventory", "animation_stop", "animation" of
+    // the door's picture, "hide" of "door.knob", "delay", "state" (the check,
+    // then "main" again). A texture-frame clip plays without taking the
+    // clip's name, so the picture is seen turning rather than asked for
+    // "door_open" by name.
     panel.carried = "key";
     ClickOn(door);
     panel.carried.clear();
     EXPECT_TRUE(location->GetAnimationControl().IsAnyPlaying());
     EXPECT_FALSE(location->FindObject("door.knob")->IsVisible());
-    Frame(0.5f);
-    EXPECT_EQ(location->GetCurrentStateName(), "has_key");
-    settle(0.6f);
-    EXPECT_EQ(location->GetCurrentStateName(), "door_open");
-    // "click_but", "animation_stop" of everything, "hide_but", "delay" of
-    // two seconds, "show_but", "animation_loop".
+    settle(1);
+    EXPECT_EQ(location->GetCurrentStateName(), "main");
+    // "click_but" takes the open door: without the clockwork the heroine stays.
+    dialogs.started.clear();
     ClickOn(door);
-    EXPECT_FALSE(location->GetMotionControl().IsPlaying("pendulum"));
-    EXPECT_TRUE(door->IsVisible());
-    EXPECT_FALSE(toolbox->IsVisible() || lamp->IsVisible());
-    settle(1.5f);
-    EXPECT_FALSE(toolbox->IsVisible());
-    settle(0.6f);
-    EXPECT_TRUE(toolbox->IsVisible() && lamp->IsVisible());
-    EXPECT_FALSE(key->IsVisible() || drawer->IsVisible());
-    EXPECT_TRUE(location->GetMotionControl().IsPlaying("pendulum"));
+    EXPECT_EQ(dialogs.started, std::vector<std::string>{"location1/needs_clockwork"});
+    EXPECT_TRUE(cLocationInterface::sNextLocation.IsEmpty());
 }
 
 TEST_F(Location1, CheatKeysTravelBetweenNumberedLocationsAndRestart)
@@ -510,13 +491,13 @@ TEST_F(Location1, CheatKeysTravelBetweenNumberedLocationsAndRestart)
     }
     // F2 starts the current location over.
     cLocationForm* location = Enter("location1");
-    ClickOn(location->FindObject("key"));
+    ClickOn(location->FindObject("drawer_front"));
     for (int i = 0; i < 10; ++i)
         Frame(0.1f);
-    ASSERT_EQ(location->GetCurrentStateName(), "has_key");
+    ASSERT_TRUE(location->FindObject("drawer")->IsVisible());
     Press(key::F2);
     EXPECT_EQ(location->GetCurrentStateName(), "main");
-    EXPECT_TRUE(location->FindObject("key")->IsVisible());
+    EXPECT_FALSE(location->FindObject("drawer")->IsVisible());
     // Without cheat mode the keys do nothing.
     cProfileManager::GetInstance()->cheatMode = false;
     Press(key::F6);

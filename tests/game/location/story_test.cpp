@@ -1,9 +1,10 @@
-// The story of the rooms after the workshop, on the CPU-only device with the
-// sample's rooms and close-ups and a clock the test moves: in each room the
-// way on stays shut until every puzzle of the room is won in its close-up
-// (here no puzzle is linked in, so a close-up's "game" is won as soon as it
-// is opened), each win lights its lamp in the room, and then the way opens
-// and leads, through the map, to the next room; the last room ends the game.
+// The story of the rooms, on the CPU-only device with the sample's rooms and
+// close-ups and a clock the test moves: in each room the way on stays shut
+// until every puzzle of the room is won in its close-up (here no puzzle is
+// linked in, so a close-up's "game" is won as soon as it is opened), each
+// win lights its lamp in the room, the objectives follow the step the player
+// is at, and then the way opens and leads, through the map, to the next
+// room; the last room ends the game.
 #include "tests/game/location/location_support.h"
 
 #include <map>
@@ -111,6 +112,41 @@ protected:
         EXPECT_EQ(room->GetOpenSublocation(), nullptr);
     }
 
+    // The thing clicked opens its close-up; the close-up's lock clicked wins
+    // its puzzle and lights the lamp; the close-up stays open.
+    cLocationForm* OpenAndWin(cLocationForm* room, const Puzzle& p)
+    {
+        ClickOnDrawn(room->FindObject(p.thing));
+        cLocationInterface* opened = room->GetSublocation(p.closeUp);
+        auto* closeUp = opened ? dynamic_cast<cLocationForm*>(opened->GetForm()) : nullptr;
+        EXPECT_NE(closeUp, nullptr) << p.closeUp;
+        if (!closeUp)
+            return nullptr;
+        Settle(0.5f);
+        ClickOnDrawn(closeUp->FindObject(p.inCloseUp));
+        Settle(0.3f);
+        EXPECT_TRUE(room->FindObject(p.lamp)->IsVisible()) << p.lamp;
+        return closeUp;
+    }
+    // A click beside the close-up's picture (or its close button) closes it.
+    void Close(cLocationForm* room, cLocationForm* closeUp)
+    {
+        if (cObject* close = closeUp->FindObject("border.close"))
+            ClickOnDrawn(close);
+        else
+            ClickAt(4, 4);
+        Settle(0.6f);
+        EXPECT_EQ(room->GetOpenSublocation(), nullptr);
+    }
+    // The items that flew into the inventory so far.
+    std::vector<std::string> Flown() const
+    {
+        std::vector<std::string> items;
+        for (const PanelStandIn::Fly& fly : panel.flies)
+            items.push_back(fly.item);
+        return items;
+    }
+
     bool Said(const std::string& line) const
     {
         return std::find(dialogs.started.begin(), dialogs.started.end(), line) != dialogs.started.end();
@@ -164,6 +200,80 @@ TEST_P(StoryRoomStart, TheRoomBringsThePanelUpAtItsStart)
 
 INSTANTIATE_TEST_SUITE_P(EveryRoom, StoryRoomStart, ::testing::ValuesIn(kRooms),
                          [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
+
+// The workshop: the door's key lies at the end of a chain of locks, each
+// code found in the thing opened before it (the drawer's note, the
+// strongbox's card, the tool chest's tag); the door opens to the key, and
+// the heroine leaves only with the clockwork built at the vice.
+TEST_F(Story, TheWorkshopsKeyIsAtTheEndOfItsLocksAndTheDoorLetsTheClockworkOut)
+{
+    cLocationForm* room = EnterRoom("location1");
+    ASSERT_EQ(room->GetCurrentStateName(), "main");
+    EXPECT_EQ(panel.aims["goal"], 1);
+    EXPECT_EQ(panel.newestAim, "step_key");
+    // The door is locked, and nothing lies about that opens it.
+    ClickOnDrawn(room->FindObject("door"));
+    EXPECT_TRUE(Said("location1/door_locked"));
+    EXPECT_TRUE(room->FindObject("door.knob")->IsVisible());
+    // The drawer's front pulls the drawer out; the drawer's close-up gives the gear.
+    EXPECT_FALSE(room->FindObject("drawer")->IsVisible());
+    ClickOnDrawn(room->FindObject("drawer_front"));
+    Settle(0.7f);
+    ClickOnDrawn(room->FindObject("drawer"));
+    auto* drawer = dynamic_cast<cLocationForm*>(room->GetSublocation("location1_drawer")->GetForm());
+    ASSERT_EQ(room->GetOpenSublocation(), drawer);
+    Settle(0.5f);
+    EXPECT_TRUE(drawer->FindObject("note")->IsVisible());
+    ClickOnDrawn(drawer->FindObject("gear"));
+    Settle(0.6f);
+    EXPECT_FALSE(drawer->FindObject("gear")->IsVisible());
+    EXPECT_FALSE(room->FindObject("drawer.gear")->IsVisible());
+    Close(room, drawer);
+    // The strongbox: its mainspring, and the tool chest's card.
+    cLocationForm* strongbox = OpenAndWin(room, {"strongbox", "location1_strongbox", "wheels", "lamp_strongbox"});
+    ASSERT_NE(strongbox, nullptr);
+    EXPECT_TRUE(strongbox->FindObject("card")->IsVisible());
+    ClickOnDrawn(strongbox->FindObject("spring"));
+    Settle(0.6f);
+    Close(room, strongbox);
+    // The tool chest: the satchel's tag.
+    cLocationForm* chest = OpenAndWin(room, {"tool_chest", "location1_chest", "keypad", "lamp_chest"});
+    ASSERT_NE(chest, nullptr);
+    EXPECT_TRUE(chest->FindObject("tag")->IsVisible());
+    Close(room, chest);
+    // The satchel: the door's key.
+    EXPECT_EQ(panel.newestAim, "step_key");
+    cLocationForm* satchel = OpenAndWin(room, {"satchel", "location1_bag", "clasp", "lamp_satchel"});
+    ASSERT_NE(satchel, nullptr);
+    ClickOnDrawn(satchel->FindObject("key"));
+    Settle(0.6f);
+    EXPECT_EQ(Flown(), (std::vector<std::string>{"gear", "spring", "key"}));
+    panel.inventory = {"gear", "spring", "key"};
+    Close(room, satchel);
+    EXPECT_EQ(panel.aims["step_key"], 2);
+    EXPECT_EQ(panel.newestAim, "step_door");
+    // The key carried onto the door opens it.
+    panel.carried = "key";
+    ClickOnDrawn(room->FindObject("door"));
+    panel.carried.clear();
+    panel.inventory = {"gear", "spring"};
+    Settle(1);
+    EXPECT_FALSE(room->FindObject("door.knob")->IsVisible());
+    EXPECT_EQ(panel.newestAim, "step_clockwork");
+    // Without the clockwork the heroine does not leave.
+    ClickOnDrawn(room->FindObject("door"));
+    EXPECT_TRUE(Said("location1/needs_clockwork"));
+    EXPECT_TRUE(cLocationInterface::sNextLocation.IsEmpty());
+    // The spring carried onto the vice while the gear is held: the clockwork.
+    panel.carried = "spring";
+    ClickOnDrawn(room->FindObject("vice"));
+    panel.carried.clear();
+    EXPECT_EQ(panel.combined, std::vector<std::string>{"clockwork"});
+    panel.inventory = {"clockwork"};
+    Settle(0.2f);
+    EXPECT_EQ(panel.newestAim, "step_leave");
+    LeaveBy(room, "door", "location2");
+}
 
 // The panel's inventory and objectives kept as the real panel keeps them:
 // what a room gives or takes is counted in the progress, which the
@@ -256,16 +366,23 @@ protected:
         Story::TearDown();
     }
 
-    // Something done in each room: the workshop's key taken and the toolbox
-    // looked into; elsewhere a close-up's puzzle won (the observatory's after
+    // Something done in each room: the workshop's gear taken from the drawer
+    // and the toolbox looked into; elsewhere a close-up's puzzle won (the observatory's after
     // its telescope is raised).
     void Act(cLocationForm* room)
     {
         const std::string name = room->GetName();
         if (name == "location1") {
-            ClickOnDrawn(room->FindObject("key"));
-            Settle(1.5f);
-            ASSERT_EQ(room->GetCurrentStateName(), "has_key");
+            ClickOnDrawn(room->FindObject("drawer_front"));
+            Settle(0.7f);
+            ClickOnDrawn(room->FindObject("drawer"));
+            auto* drawer = dynamic_cast<cLocationForm*>(room->GetSublocation("location1_drawer")->GetForm());
+            ASSERT_EQ(room->GetOpenSublocation(), drawer);
+            Settle(0.5f);
+            ClickOnDrawn(drawer->FindObject("gear"));
+            Settle(0.6f);
+            ASSERT_FALSE(drawer->FindObject("gear")->IsVisible());
+            Close(room, drawer);
             ClickOnDrawn(room->FindObject("toolbox"));
             Settle(0.5f);
             EXPECT_NE(room->GetOpenSublocation(), nullptr) << "the toolbox's close-up";
@@ -337,7 +454,7 @@ INSTANTIATE_TEST_SUITE_P(EveryRoom, StoryRoomRoundTrip, ::testing::ValuesIn(kRoo
 TEST_F(Story, TheLibrarysFiveLocksLightTheirLampsAndTheLampsOpenTheDoor)
 {
     cLocationForm* room = EnterRoom("location2");
-    ASSERT_EQ(room->GetCurrentStateName(), "quiet");
+    ASSERT_EQ(room->GetCurrentStateName(), "main");
     ClickOnDrawn(room->FindObject("perch"));
     ClickOnDrawn(room->FindObject("door"));
     EXPECT_TRUE(Said("location2/pip_library"));
@@ -350,12 +467,17 @@ TEST_F(Story, TheLibrarysFiveLocksLightTheirLampsAndTheLampsOpenTheDoor)
         {"reading_case", "location2_reading_case", "dials", "lamp_reading_case"},
         {"organ", "location2_organ", "keys", "lamp_organ"},
     };
-    for (const Puzzle& p : puzzles)
+    EXPECT_EQ(panel.newestAim, "step_lamps");
+    // The card index, searched, leaves the archive's card in its place.
+    EXPECT_FALSE(room->FindObject("card")->IsVisible());
+    // Each lock; the last one's close-up left, the door creaks open.
+    for (const Puzzle& p : puzzles) {
+        EXPECT_FALSE(room->FindObject("door.open")->IsVisible()) << p.closeUp;
         ASSERT_NO_FATAL_FAILURE(Solve(room, p));
-    EXPECT_TRUE(cLocationInterface::sNextLocation.IsEmpty());
-    ClickOnDrawn(room->FindObject("door"));
-    Settle(1.5f);
+    }
+    Settle(0.5f);
     EXPECT_TRUE(room->FindObject("door.open")->IsVisible());
+    EXPECT_EQ(panel.newestAim, "step_door");
     EXPECT_NE(std::find(dialogs.changes.begin(), dialogs.changes.end(), "pip_library>pip_library_open"),
               dialogs.changes.end());
     LeaveBy(room, "door", "location3");
@@ -390,11 +512,13 @@ TEST_F(Story, TheCrankRaisesTheTelescopeAndTheObservatorysLampsOpenTheWayDown)
         {"picture", "location3_picture", "view", "lamp_picture"},
         {"scope_tube", "location3_periscope", "view", "lamp_periscope"},
     };
+    EXPECT_EQ(panel.newestAim, "step_lamps");
     for (const Puzzle& p : puzzles)
         ASSERT_NO_FATAL_FAILURE(Solve(room, p));
-    ClickOnDrawn(room->FindObject("door_down"));
+    // The last close-up left, the door down fades open; a click leads on.
     Settle(1);
     EXPECT_TRUE(room->FindObject("door_down.open")->IsVisible());
+    EXPECT_EQ(panel.newestAim, "step_door");
     LeaveBy(room, "door_down", "location4");
 }
 
@@ -435,26 +559,30 @@ TEST_F(Story, TheEngineRoomsHatchTakesTheCleanKeyOnlyOnceEverythingIsMended)
     EXPECT_EQ(dialogs.started[0], "location4/hatch_locked");
     EXPECT_EQ(dialogs.started[1].rfind("special/", 0), 0u) << dialogs.started[1];
     panel.carried.clear();
+    EXPECT_EQ(panel.newestAim, "step_padlock");
     ASSERT_NO_FATAL_FAILURE(Solve(room, {"padlock", "location4_lock", "padlock", ""}));
+    EXPECT_EQ(panel.newestAim, "step_hatch");
     panel.carried = "key";
     ClickAt(hatch[0], hatch[1]);
     panel.carried.clear();
     Settle(1);
     EXPECT_TRUE(room->FindObject("hatch.open")->IsVisible());
+    EXPECT_EQ(panel.newestAim, "step_go");
     LeaveBy(room, "hatch", "location5");
 }
 
-TEST_F(Story, TheMusicRoomEndsTheGameOnceTheClockHasItsWorksAndEveryLampBurns)
+// The music room: the works brought along go into the great clock; the
+// globe gives its hands and the flute its winding key, which go on once the
+// works are in; with every lamp lit and the clock whole the game ends.
+TEST_F(Story, TheMusicRoomEndsTheGameOnceTheClockIsWholeAndEveryLampBurns)
 {
     cLocationForm* room = EnterRoom("location5");
     ASSERT_EQ(room->GetCurrentStateName(), "main");
     // A room starts with an empty inventory: the panel comes up with the
     // clock's works in it.
     EXPECT_TRUE(progress.panelShown);
-    std::vector<std::string> given;
-    for (const PanelStandIn::Fly& fly : panel.flies)
-        given.push_back(fly.item);
-    EXPECT_EQ(given, (std::vector<std::string>{"gear", "clockwork"}));
+    EXPECT_EQ(Flown(), (std::vector<std::string>{"gear", "clockwork"}));
+    EXPECT_EQ(panel.newestAim, "step_works");
     ClickOnDrawn(room->FindObject("clock"));
     EXPECT_TRUE(Said("location5/clock_empty"));
     for (const char* part : {"gear", "clockwork"}) {
@@ -464,22 +592,41 @@ TEST_F(Story, TheMusicRoomEndsTheGameOnceTheClockHasItsWorksAndEveryLampBurns)
     }
     EXPECT_TRUE(room->FindObject("clock.gear")->IsVisible());
     EXPECT_TRUE(room->FindObject("clock.spring")->IsVisible());
+    EXPECT_EQ(panel.newestAim, "step_lamps");
     const Puzzle puzzles[] = {
         {"skull", "location5_skull", "skull_stand", "lamp_skull"},
         {"platens", "location5_platens", "music_box", "lamp_platens"},
-        {"flute", "location5_tube", "flute", "lamp_flute"},
         {"glass", "location5_glass", "window", "lamp_glass"},
     };
     for (const Puzzle& p : puzzles) {
         ASSERT_NO_FATAL_FAILURE(Solve(room, p));
         EXPECT_EQ(room->GetCurrentStateName(), "main");
     }
+    // The globe's hands and the flute's winding key, taken from their close-ups.
+    cLocationForm* globe = OpenAndWin(room, {"globe_stand", "location5_globe", "globe_stand", "lamp_globe"});
+    ASSERT_NE(globe, nullptr);
+    ClickOnDrawn(globe->FindObject("hands"));
+    Settle(0.6f);
+    Close(room, globe);
+    cLocationForm* flute = OpenAndWin(room, {"flute", "location5_tube", "flute", "lamp_flute"});
+    ASSERT_NE(flute, nullptr);
+    ClickOnDrawn(flute->FindObject("winding_key"));
+    Settle(0.6f);
+    Close(room, flute);
+    EXPECT_EQ(Flown(), (std::vector<std::string>{"gear", "clockwork", "hands", "winding_key"}));
+    EXPECT_EQ(panel.newestAim, "step_clock");
     EXPECT_FALSE(progress.restartRequested);
-    // The last close-up left: the ending, the credits, a new game next time
+    // The hands, then the key: the ending, the credits, a new game next time
     // and the main menu, for which the room is hidden at once and deleted.
     cObjectWatch<cLocationForm> watch(room);
-    ASSERT_NO_FATAL_FAILURE(Solve(room, {"globe_stand", "location5_globe", "globe_stand", "lamp_globe"}));
-    Settle(0.5f);
+    for (const char* part : {"hands", "winding_key"}) {
+        panel.carried = part;
+        ClickOnDrawn(room->FindObject("clock"));
+        panel.carried.clear();
+    }
+    EXPECT_TRUE(!watch || room->FindObject("clock.hands")->IsVisible());
+    // The room fades out around the clock and back in (half a second each).
+    Settle(2.0f);
     EXPECT_TRUE(progress.restartRequested);
     EXPECT_FALSE(watch) << "the room is gone for the main menu";
 }

@@ -142,7 +142,7 @@ TEST(CodeLocksOnTheWindow, TheComputer)
     ExpectWonAndWentOn(played, 2);
     // The words on the screen, then the green "ACCESS GRANTED" over them.
     EXPECT_GT(Count(played.Picture(0), 150, 120, 630, 520, BrightGreen), 3000);
-    auto bannerGreen = [](int r, int g, int b) { return g > 110 && g < 170 && g > r + 60 && g > b + 40; };
+    auto bannerGreen = [](int r, int g, int b) { return g > 80 && g < 150 && g > r + 40 && g > b + 30; };
     EXPECT_GT(Count(played.Picture(1), 280, 330, 460, 395, bannerGreen),
               Count(played.Picture(0), 280, 330, 460, 395, bannerGreen) + 2000);
 }

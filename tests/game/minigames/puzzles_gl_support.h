@@ -338,7 +338,9 @@ inline Played PlayFromCloseUp(const std::string& puzzle, const CloseUp& at, bool
         << "the click on " << at.lock << " opened " << puzzle;
     auto wentOn = [&] {
         const bool open = room->GetOpenSublocation() == closeUp && closeUp->IsVisible();
-        return wantWin ? open && !lock->IsVisible() && closeUp->GetCurrentStateName() == "open"
+        // Won, the lock is gone or stays in sight as it was left, dead.
+        const bool lockDone = !lock->IsVisible() || !lock->IsEnabled();
+        return wantWin ? open && lockDone && closeUp->GetCurrentStateName() == "open"
                        : open && lock->IsVisible();
     };
     Played played = PlayOpened(rig, game, puzzle, pictureTimes, wentOn, arrange);

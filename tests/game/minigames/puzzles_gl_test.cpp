@@ -198,7 +198,7 @@ TEST(PuzzlesOnTheWindow, TheRollersMelodiesArePlayedBackAndWon)
     // The solution clicks back each melody the game draws after the seed on
     // its first line. Every lamp out; then the first melody repeated (green
     // lamp 1 lit).
-    const Played played = PlayInSublocation("platens", "location5_platens", "music_box", {0.4f, 3.5f});
+    const Played played = PlayInSublocation("platens", "location5_platens", "music_box", {0.4f, 4.2f});
     ASSERT_TRUE(Won(played, 2));
     auto green = [](int r, int g, int b) { return g > 180 && g > r + 60 && g > b + 40; };
     const Image& out = played.Picture(0);
@@ -289,8 +289,12 @@ TEST(PuzzlesOnTheWindow, TheGlobesFiguresArePrickedInOrderAndWon)
     // The fifth prick: the north half lifting away from the keys inside.
     EXPECT_GT(Count(played.Picture(2), 330, 260, 510, 440, gold), 1000);
     EXPECT_LT(Count(played.Picture(2), 220, 150, 620, 550, sea), 2000);
-    // Back in the close-up: the globe stands open on its keys.
-    EXPECT_GT(Count(played.after, 504, 309, 584, 389, gold), 300);
+    // Back in the close-up: the globe stands open, the clock's dark hands
+    // lying in its velvet hollow.
+    auto velvet = [](int r, int g, int b) { return r > 70 && g < 40 && b < 50 && r > b + 30; };
+    auto steel = [](int r, int g, int b) { return r < 70 && g < 70 && b < 70 && std::abs(r - b) < 15; };
+    EXPECT_GT(Count(played.after, 504, 309, 584, 389, velvet), 1000);
+    EXPECT_GT(Count(played.after, 504, 309, 584, 389, steel), 100);
     EXPECT_LT(Count(played.after, 504, 309, 584, 389, sea), 20);
 }
 
@@ -339,8 +343,8 @@ TEST(PuzzlesOnTheWindow, ThePhoneIsDialledAndClosed)
     const Image& up = played.Picture(0);
     const Image& held = played.Picture(1);
     auto lightKey = [](int r, int g, int b) { return r > 190 && g > 190 && b > 190; };
-    auto green = [](int r, int g, int b) { return g > 110 && g > r + 50 && g > b + 40; };
-    auto darkGreen = [](int r, int g, int b) { return g > 50 && g < 100 && g > r + 25 && g > b + 20; };
+    auto green = [](int r, int g, int b) { return g > 90 && g > r + 50 && g > b + 40; };
+    auto darkGreen = [](int r, int g, int b) { return g > 50 && g < 85 && g > r + 25 && g > b + 20; };
     // The "5" key's face, and the "talk" key up, then held down.
     EXPECT_GT(Count(up, 490, 370, 535, 386, lightKey), 300);
     EXPECT_GT(Count(up, 420, 262, 464, 276, green), 200);

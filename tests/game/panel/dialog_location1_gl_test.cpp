@@ -147,7 +147,7 @@ TEST_F(Location1Conversation, PipTalksALineIsClickedOnTheRestIsSkippedAndTheHint
 
     // Pip's first line and the heroine's answer, each in its speaker's cloud.
     EXPECT_EQ(firstLine, u"Squawk! Tick-tock, tick-tock!");
-    EXPECT_EQ(secondLine, u"Hello, Pip. Where did your master go?");
+    EXPECT_EQ(secondLine, u"Hello, Pip. Where did Grandfather go?");
     // Inside the clouds where they stand to speak: the heroine's at x 144,
     // Pip's at x 440, both 440 wide, their tops at window y 243.
     const int pipText[4] = {460, 258, 860, 360}, herText[4] = {164, 258, 564, 360};
@@ -168,8 +168,8 @@ TEST_F(Location1Conversation, PipTalksALineIsClickedOnTheRestIsSkippedAndTheHint
     cObject* fx = panel->FindChild("hint_fx");
     ASSERT_TRUE(fx);
     const matrix& ring = fx->GetTransform().GetWorld();
-    // With the talk over, the next useful thing is the key on the bench.
-    const matrix& key = location->FindObject("key")->GetTransform().GetWorld();
+    // With the talk over, the next useful thing is the bench drawer's front.
+    const matrix& key = location->FindObject("drawer_front")->GetTransform().GetWorld();
     EXPECT_NEAR(ring.m[3][0], key.m[3][0], 1.0f);
     EXPECT_NEAR(ring.m[3][1], key.m[3][1], 1.0f);
     const int ringX = int(ring.m[3][0]), ringY = int(768 - ring.m[3][1]);

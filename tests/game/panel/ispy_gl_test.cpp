@@ -59,7 +59,7 @@ TEST_F(Location1Search, EveryListedObjectIsFoundByClicksAndTheRoomGoesOn)
         ASSERT_NE(o, nullptr) << name;
         places.push_back(WindowRect(o));
     }
-    const Rect key = WindowRect(location->FindObject("key"));
+    const Rect key = WindowRect(location->FindObject("drawer_front"));
 
     platform::InputEventScript sdl(platform::InputEventScript::Target::SdlQueue);
     sdl.MouseMove(20, 20);
@@ -135,7 +135,7 @@ TEST_F(Location1Search, EveryListedObjectIsFoundByClicksAndTheRoomGoesOn)
             location->SetIspyMode(std::string(), false, false);
             ++at;
             return true;
-        case 8:  // the room takes clicks again: the key is taken
+        case 8:  // the room takes clicks again: the drawer is pulled out
             if (panel->IsFormMotionPlaying("ispy_close"))
                 return true;
             sdl.MouseMove(key.CentreX(), key.CentreY());
@@ -147,7 +147,7 @@ TEST_F(Location1Search, EveryListedObjectIsFoundByClicksAndTheRoomGoesOn)
             ++at;
             return true;
         case 10:
-            if (location->GetCurrentStateName() != "has_key")
+            if (!location->FindObject("drawer")->IsVisible())
                 return true;
             done = Frame("ispy_done");
             return false;
@@ -178,7 +178,7 @@ TEST_F(Location1Search, EveryListedObjectIsFoundByClicksAndTheRoomGoesOn)
         << "no stroke before";
     EXPECT_FALSE(cLocationInterface::sIspySearch.load());
     EXPECT_EQ(list.GetPage(), nullptr) << "the word list was cleared";
-    EXPECT_EQ(panel->GetUsedSlots().size(), 1u) << "the key was taken after the search";
+    EXPECT_TRUE(location->FindObject("drawer")->IsVisible()) << "the drawer was pulled out after the search";
     delete panel;
 }
 

@@ -52,13 +52,14 @@ inline int Count(const platform::gpu::Image& frame, int x0, int y0, int x1, int 
     return n;
 }
 
-// The centre of an object's picture in the window (y downwards).
+// The centre of an object's picture in the window (y downwards), its
+// model's box scaled as the object is.
 inline void WindowCentre(cObject* o, int& x, int& y)
 {
     const float* box = o->GetBoundingBox();
     const matrix& w = o->GetTransform().GetWorld();
-    x = int((box[0] + box[3]) / 2 + w.m[3][0]);
-    y = int(768 - ((box[1] + box[4]) / 2 + w.m[3][1]));
+    x = int((box[0] + box[3]) / 2 * w.m[0][0] + w.m[3][0]);
+    y = int(768 - ((box[1] + box[4]) / 2 * w.m[1][1] + w.m[3][1]));
 }
 
 class PanelGlTest : public widgettest::GlWidgetTest {

@@ -1,9 +1,11 @@
 // location1 with the panel on the real window: clicks pushed through SDL's
-// event queue take the key from the bench (it flies into the first slot and
-// is read back there), pick it up from its slot onto the cursor (read back
-// beside the cursor over the door) and use it on the door, which opens; the
-// key is used up and the objectives "find_key" and "open_door" are solved.
-// The frames are kept in the build tree (frames/panel_location1_*.png).
+// event queue open the satchel's close-up, win its lock (no puzzle is
+// linked in, so the lock opens at its click) and take the door's key from
+// it (it flies into the first slot and is read back there), pick it up from
+// its slot onto the cursor (read back beside the cursor over the door) and
+// use it on the door, which opens; the key is used up and the steps "find
+// the key" and "open the door" are done. The frames are kept in the build
+// tree (frames/panel_location1_*.png).
 #include <gtest/gtest.h>
 
 #include "game/location/cLocationForm.h"
@@ -21,31 +23,45 @@ protected:
     Location1WithPanel() : PanelGlTest("Location1PanelGlTest", {"location1_texts"}) {}
 };
 
-TEST_F(Location1WithPanel, TheKeyFliesIntoASlotIsPickedUpAndOpensTheDoor)
+TEST_F(Location1WithPanel, TheSatchelsKeyFliesIntoASlotIsPickedUpAndOpensTheDoor)
 {
     // As the game goes: the panel built first, then the location entered
     // and both shown, the panel in front.
     auto* panel = new cGamePanel(nullptr);
     auto* location = new cLocationForm("location1", nullptr);
     location->SetParent(scene->GetRoot(), false);
-    cObject* key = location->FindObject("key");
+    cObject* satchel = location->FindObject("satchel");
     cObject* door = location->FindObject("door");
-    ASSERT_TRUE(key && door);
-    int keyX, keyY, doorX, doorY;
-    WindowCentre(key, keyX, keyY);
+    ASSERT_TRUE(satchel && door);
+    auto* bag = dynamic_cast<cLocationForm*>(location->GetSublocation("location1_bag")->GetForm());
+    ASSERT_NE(bag, nullptr);
+    cObject* clasp = bag->FindObject("clasp");
+    cObject* key = bag->FindObject("key");
+    int satchelX, satchelY, doorX, doorY;
+    WindowCentre(satchel, satchelX, satchelY);
     WindowCentre(door, doorX, doorY);
-    EXPECT_EQ(progress->aims["find_key"], 1) << "the first objective is given at the start";
+    EXPECT_EQ(progress->aims["step_key"], 1) << "the first step is given at the start";
 
     platform::InputEventScript sdl(platform::InputEventScript::Target::SdlQueue);
     sdl.MouseMove(20, 20);
     ASSERT_TRUE(sdl.Ok());
-    Image landed, carried, opened;
-    int at = 0, waited = 0;
+    Image inBag, landed, carried, opened;
+    int at = 0, waited = 0, settle = 0;
     auto click = [&](int x, int y) {
         sdl.MouseMove(x, y);
         sdl.MouseButton(0, true);
     };
-    RunFrames(600, [&] {
+    auto clickOn = [&](cObject* o) {
+        int x, y;
+        WindowCentre(o, x, y);
+        click(x, y);
+    };
+    RunFrames(900, [&] {
+        if (at % 2 == 1 && at < 13) {  // every press is let go a frame later
+            sdl.MouseButton(0, false);
+            ++at;
+            return true;
+        }
         switch (at) {
         case 0:
             location->Show();
@@ -53,30 +69,44 @@ TEST_F(Location1WithPanel, TheKeyFliesIntoASlotIsPickedUpAndOpensTheDoor)
             panel->ShowClothes("location1");
             panel->SetFormWorldZ(-1000.0f);
             ++at;
+            ++at;
             return true;
-        case 1:  // both at work: the key on the bench is clicked
+        case 2:  // both at work: the satchel is clicked
             if (location->GetState() != cForm::Working || panel->GetState() != cForm::Working)
                 return true;
-            click(keyX, keyY);
+            click(satchelX, satchelY);
             ++at;
             return true;
-        case 2:
-            sdl.MouseButton(0, false);
+        case 4:  // its close-up open: the lock
+            if (location->GetOpenSublocation() != bag || bag->GetState() != cForm::Working)
+                return true;
+            clickOn(clasp);
             ++at;
             return true;
-        case 3:  // it has flown into the first slot
+        case 6:  // the satchel stands open on the key, which is taken
+            if (!key->IsVisible() || !key->IsEnabled() || bag->GetCurrentStateName() != "open" || bag->AreEffectsBusy())
+                return true;
+            if (++settle < 20)  // a second for the room to settle, as a player looks
+                return true;
+            inBag = Frame("location1_satchel");
+            clickOn(key);
+            ++at;
+            return true;
+        case 8:  // it has flown into the first slot; the close-up is left
             if (panel->GetUsedSlots().empty() || panel->IsAnySlotFlying())
                 return true;
             landed = Frame("location1_landed");
+            click(4, 20);
+            ++at;
+            return true;
+        case 10:  // the key picked up from its slot
+            if (location->GetOpenSublocation())
+                return true;
             click(282, 706);
             ++at;
             return true;
-        case 4:
-            sdl.MouseButton(0, false);
+        case 12:  // carried over the door
             sdl.MouseMove(doorX, doorY);
-            ++at;
-            return true;
-        case 5:  // carried over the door
             if (++waited < 3)
                 return true;
             EXPECT_EQ(panel->GetCursorItem(), "key");
@@ -84,35 +114,39 @@ TEST_F(Location1WithPanel, TheKeyFliesIntoASlotIsPickedUpAndOpensTheDoor)
             sdl.MouseButton(0, true);
             ++at;
             return true;
-        case 6:
+        case 13:
             sdl.MouseButton(0, false);
             ++at;
             return true;
-        case 7:  // the door opens and stands open
-            if (location->GetCurrentStateName() != "door_open")
+        case 14:  // the door opens and stands open; the room settles its step
+            if (location->FindObject("door.knob")->IsVisible() || location->GetCurrentStateName() != "main" ||
+                location->AreEffectsBusy())
+                return true;
+            if (++settle < 40)
                 return true;
             opened = Frame("location1_opened");
             return false;
         }
         return false;
     });
-    ASSERT_EQ(at, 7) << "the flow stopped early";
+    ASSERT_EQ(at, 14) << "the flow stopped early";
     ASSERT_EQ(opened.width, 1024u) << "the door never opened; the state is " << location->GetCurrentStateName()
                                    << ", the cursor carries \"" << panel->GetCursorItem() << "\"";
 
-    // The key lies in slot 0 (window x 246..318, y 670..742) and is gone
-    // from the bench.
+    // The key lay brass in the open satchel.
+    int keyX, keyY;
+    WindowCentre(key, keyX, keyY);
+    EXPECT_GT(Count(inBag, keyX - 30, keyY - 8, keyX + 30, keyY + 8, IsBrass), 100) << "the key in the satchel";
+    // The key lies in slot 0 (window x 246..318, y 670..742).
     EXPECT_GT(Count(landed, 250, 676, 314, 736, IsBrass), 300) << "the key in its slot";
-    EXPECT_LT(Count(landed, keyX - 20, keyY - 8, keyX + 20, keyY + 8, IsBrass), 20) << "and not on the bench";
-    EXPECT_EQ(progress->aims["find_key"], 2);
+    EXPECT_EQ(progress->aims["step_key"], 2);
     // Carried: centred 30 right of and 40 below the cursor, over the door.
     EXPECT_GT(Count(carried, doorX + 2, doorY + 12, doorX + 58, doorY + 68, IsBrass), 300) << "the key at the cursor";
     // Used on the door: it opened, the key is used up and its slot is empty.
-    EXPECT_FALSE(location->FindObject("door.knob")->IsVisible());
     EXPECT_TRUE(panel->GetUsedSlots().empty());
     EXPECT_EQ(panel->GetCursorItem(), "");
     EXPECT_LT(Count(opened, 250, 676, 314, 736, IsBrass), 20) << "the slot is empty";
-    EXPECT_EQ(progress->aims["open_door"], 2);
+    EXPECT_EQ(progress->aims["step_door"], 2);
     EXPECT_TRUE(progress->inventory.empty());
     // The door's picture changed where it stands.
     int changed = 0;

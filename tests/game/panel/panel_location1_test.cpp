@@ -1,9 +1,11 @@
 // location1 with the real panel on the CPU-only device, with an injected
-// clock and scripted input: the objectives it gives, the key flying from
-// its place on the bench into a slot, the drawer's gear and mainspring taken
-// once, and the key used from the cursor on the door.
+// clock and scripted input: the objectives it gives, the drawer's gear
+// flying from its close-up into a slot once, and the satchel's key taken
+// and used from the cursor on the door (no puzzle is linked in, so a
+// close-up's lock is won as soon as it is clicked).
 #include <gtest/gtest.h>
 
+#include "engine/gui/cTextObject.h"
 #include "game/location/cLocationForm.h"
 #include "tests/game/panel/panel_support.h"
 
@@ -31,12 +33,14 @@ protected:
         for (float t = 0; t < seconds; t += 0.1f)
             Step(0.1f);
     }
-    // The middle of an object's picture in world units.
+    // The middle of an object's picture as it is drawn, in world units (the
+    // room shows its close-ups' things scaled down).
     static vector3 Centre(cObject* o)
     {
         const float* box = o->GetBoundingBox();
         const matrix& w = o->GetTransform().GetWorld();
-        return {(box[0] + box[3]) / 2 + w.m[3][0], (box[1] + box[4]) / 2 + w.m[3][1], (box[2] + box[5]) / 2 + w.m[3][2]};
+        return {(box[0] + box[3]) / 2 * w.m[0][0] + w.m[3][0], (box[1] + box[4]) / 2 * w.m[1][1] + w.m[3][1],
+                (box[2] + box[5]) / 2 * w.m[2][2] + w.m[3][2]};
     }
     void ClickOn(const vector3& p)
     {
@@ -49,68 +53,104 @@ protected:
         Step(1.0f / 60);
     }
 
+    // The close-up of that name, once it is open.
+    cLocationForm* OpenCloseUp(const char* thing, const char* name)
+    {
+        ClickOn(Centre(location->FindObject(thing)));
+        Settle(0.4f);
+        cLocationInterface* closeUp = location->GetSublocation(name);
+        auto* form = closeUp ? dynamic_cast<cLocationForm*>(closeUp->GetForm()) : nullptr;
+        EXPECT_EQ(location->GetOpenSublocation(), form) << name;
+        return form;
+    }
+    // A click beside the close-up's picture closes it.
+    void CloseCloseUp()
+    {
+        ClickOn({4, 760, 0});
+        Settle(0.5f);
+    }
+
+    // The objective the panel's line shows.
+    std::u16string AimLine()
+    {
+        auto* line = dynamic_cast<cTextObject*>(panel->FindChild("text_aim"));
+        return line ? line->GetTextVisual()->GetText() : u"(no line)";
+    }
+
     cLocationForm* location = nullptr;
 };
 
-TEST_F(Location1Panel, TheKeyFliesFromTheBenchIntoASlotAndTheObjectivesMoveOn)
+TEST_F(Location1Panel, TheObjectivesAreTheRoomsGoalAndTheStepShownOnThePanel)
 {
-    EXPECT_EQ(progress->aims["find_key"], 1);
-    EXPECT_EQ(progress->aimTexts["find_key"], u"Find the key to the workshop door");
-    cObject* key = location->FindObject("key");
-    const vector3 bench = Centre(key);
-    ClickOn(bench);
-    ASSERT_EQ(panel->GetUsedSlots().size(), 1u);
-    cInventory* slot = panel->GetUsedSlots()[0];
-    EXPECT_EQ(slot->GetItem(), "key");
-    ASSERT_EQ(slot->GetFlights().size(), 1u) << "it flies from the bench";
-    const matrix& start = slot->GetFlights()[0].start;
-    EXPECT_NEAR(start.m[3][0], bench.x, 1e-3f);
-    EXPECT_NEAR(start.m[3][1], bench.y, 1e-3f);
-    EXPECT_EQ(progress->aims["find_key"], 2);
-    EXPECT_EQ(progress->aims["open_door"], 1);
-    // The slot shows the key once its flight's sparks ("fly_effect") are out.
-    Settle(cInventory::kEffectTime + 0.2f);
-    EXPECT_TRUE(slot->IsShown());
-    EXPECT_EQ(Held("key"), 1u);
-    EXPECT_EQ(location->GetCurrentStateName(), "has_key");
+    EXPECT_EQ(progress->aims["goal"], 1);
+    EXPECT_EQ(progress->aimTexts["goal"], u"1#Build the clockwork, then leave");
+    EXPECT_EQ(progress->aims["step_key"], 1);
+    EXPECT_EQ(progress->aimTexts["step_key"], u"2#Find the key to the door");
+    // The panel's line shows the step, without its order.
+    EXPECT_EQ(AimLine(), u"Find the key to the door");
 }
 
-TEST_F(Location1Panel, TheDrawerGivesItsGearAndMainspringOnce)
+TEST_F(Location1Panel, TheDrawersGearFliesFromItsCloseUpIntoASlotOnce)
 {
     cObject* drawer = location->FindObject("drawer");
-    ClickOn(Centre(location->FindObject("toolbox")));
-    Settle(0.6f);
+    ClickOn(Centre(location->FindObject("drawer_front")));
+    Settle(0.8f);
     ASSERT_TRUE(drawer->IsVisible());
-    ClickOn(Centre(drawer));
+    cLocationForm* closeUp = OpenCloseUp("drawer", "location1_drawer");
+    ASSERT_NE(closeUp, nullptr);
+    cObject* gear = closeUp->FindObject("gear");
+    const vector3 from = Centre(gear);
+    ClickOn(from);
+    ASSERT_EQ(panel->GetUsedSlots().size(), 1u);
+    cInventory* slot = panel->GetUsedSlots()[0];
+    EXPECT_EQ(slot->GetItem(), "gear");
+    ASSERT_EQ(slot->GetFlights().size(), 1u) << "it flies from the close-up";
+    const matrix& start = slot->GetFlights()[0].start;
+    EXPECT_NEAR(start.m[3][0], from.x, 1e-3f);
+    EXPECT_NEAR(start.m[3][1], from.y, 1e-3f);
+    Settle(cInventory::kEffectTime + 0.2f);
+    EXPECT_TRUE(slot->IsShown());
     EXPECT_EQ(Held("gear"), 1u);
-    EXPECT_EQ(Held("spring"), 1u);
-    EXPECT_EQ(progress->aims["build_clockwork"], 1);
-    EXPECT_FALSE(location->FindObject("drawer.gear")->IsVisible());
-    EXPECT_TRUE(drawer->IsVisible()) << "the first click takes the parts";
-    Settle(1.8f);
-    ClickOn(Centre(drawer));
-    EXPECT_FALSE(drawer->IsVisible()) << "the next one shuts it";
-    EXPECT_EQ(Held("gear"), 1u) << "nothing more to take";
-    EXPECT_EQ(panel->GetUsedSlots().size(), 2u);
+    EXPECT_FALSE(gear->IsVisible());
+    EXPECT_FALSE(location->FindObject("drawer.gear")->IsVisible()) << "gone from the drawer in the room too";
+    // Where it lay, nothing more to take.
+    ClickOn(from);
+    Settle(0.5f);
+    EXPECT_EQ(Held("gear"), 1u);
+    EXPECT_EQ(panel->GetUsedSlots().size(), 1u);
 }
 
-TEST_F(Location1Panel, TheKeyFromItsSlotOpensTheDoorAndIsUsedUp)
+TEST_F(Location1Panel, TheSatchelsKeyFromItsSlotOpensTheDoorAndIsUsedUp)
 {
-    ClickOn(Centre(location->FindObject("key")));
-    Settle(1.8f);
     cObject* door = location->FindObject("door");
     ClickOn(Centre(door));
     Settle(1.2f);
-    EXPECT_EQ(location->GetCurrentStateName(), "has_key") << "without the key the door stays shut";
+    EXPECT_TRUE(location->FindObject("door.knob")->IsVisible()) << "without the key the door stays shut";
+    cLocationForm* satchel = OpenCloseUp("satchel", "location1_bag");
+    ASSERT_NE(satchel, nullptr);
+    ClickOn(Centre(satchel->FindObject("clasp")));
+    Settle(0.3f);
+    cObject* key = satchel->FindObject("key");
+    ASSERT_TRUE(key->IsVisible()) << "the satchel stands open on its key";
+    ClickOn(Centre(key));
+    Settle(1.8f);
+    EXPECT_EQ(Held("key"), 1u);
+    EXPECT_TRUE(location->FindObject("lamp_satchel")->IsVisible());
+    CloseCloseUp();
+    EXPECT_EQ(progress->aims["step_key"], 2);
+    EXPECT_EQ(progress->aims["step_door"], 1);
     ClickOn(SlotPlace(0));
     ASSERT_EQ(panel->GetCursorItem(), "key");
     ClickOn(Centre(door));
     EXPECT_TRUE(panel->GetUsedSlots().empty());
     EXPECT_EQ(panel->GetCursorItem(), "");
     EXPECT_EQ(Held("key"), 0u);
-    EXPECT_EQ(progress->aims["open_door"], 2);
     Settle(1.2f);
-    EXPECT_EQ(location->GetCurrentStateName(), "door_open");
+    EXPECT_FALSE(location->FindObject("door.knob")->IsVisible());
+    // Open, but the clockwork is not built: that is the step now.
+    EXPECT_EQ(progress->aims["step_door"], 2);
+    EXPECT_EQ(progress->aims["step_clockwork"], 1);
+    EXPECT_EQ(AimLine(), u"Fit the spring to the gear at the vice");
 }
 
 }

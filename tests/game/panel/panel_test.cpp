@@ -6,16 +6,22 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <thread>
 
 #include "engine/core/StringFunctions.h"
+#include "engine/core/cXmlDocument.h"
+#include "engine/core/cXmlNode.h"
+#include "engine/graphics/cFontResource.h"
+#include "engine/graphics/cGraphicsText.h"
 #include "engine/forms/cOptionsForm.h"
 #include "engine/gui/cFlash.h"
 #include "engine/gui/cTextObject.h"
 #include "engine/gui/cTextVisual.h"
 #include "game/core/cGameServices.h"
 #include "game/core/cLocationInterface.h"
+#include "support/temp_dir.h"
 #include "tests/game/panel/panel_support.h"
 
 namespace {
@@ -461,6 +467,53 @@ TEST_F(Objectives, OrdersCompareAsTextSoTwoTenAndOneListAsOneTenTwo)
     EXPECT_EQ(TextOf(board->FindChild("text_aim_2")), "Oil the hinges");
     for (const char* other : {"objectives_00", "objectives_01", "objectives_02", "objectives_04"})
         EXPECT_FALSE(Background(other)->IsVisible()) << other;
+}
+
+// Every objective the sample's rooms give, in the sample's fonts: on the
+// panel's line (the newest) and on a line of the board it fits whole, so
+// nothing of it is cut off at the bottom or the side.
+class SampleObjectives : public Objectives {};
+
+TEST_F(SampleObjectives, EveryRoomsObjectivesFitThePanelsLineAndTheBoardsWhole)
+{
+    cGraphicsText* text = cGraphicsText::GetInstance();
+    for (const auto& [id, name] : {std::pair{0, "sans_16"}, {2, "sans_20"}})
+        text->SetFont(id, cResourceHandle<cFontResource>(name));
+    ASSERT_NO_FATAL_FAILURE(ShowWorking());
+    // The objectives of the rooms' text files: "aims\<room>\<name>".
+    std::vector<std::pair<std::string, std::u16string>> aims;
+    for (int room = 1; room <= 5; ++room) {
+        const std::string location = "location" + std::to_string(room);
+        cXmlDocument doc;
+        ASSERT_TRUE(doc.ParseText(kit::ReadText(std::string(RQX_CONTENT_DIR) + "/localization/" + location + "/" +
+                                                location + "_texts.xml")))
+            << location;
+        std::function<void(const cXmlNode*, bool)> walk = [&](const cXmlNode* node, bool inAims) {
+            for (const cXmlNode* c = node->GetFirstChild(); c; c = c->GetNext()) {
+                const std::string name = XmlGetAttribute(c, "name", "");
+                if (c->name == "phrase" && inAims)
+                    aims.push_back({location + "/" + name, XmlGetAttributeW(c, "text", u"")});
+                walk(c, inAims || (c->name == "group" && (name == "aims" || (inAims && name == location))));
+            }
+        };
+        walk(&doc.root, false);
+    }
+    ASSERT_GE(aims.size(), 15u) << "the rooms give their goals and steps";
+    cObject* line = Find("text_aim");
+    cObject* boardLine = Find("objectives/objectives_02/text_aim_0");
+    ASSERT_TRUE(line && boardLine);
+    for (const auto& [name, words] : aims)
+        for (cObject* shown : {line, boardLine}) {
+            shown->SetProperty("text", ToUtf8String(words));
+            cTextVisual* visual = dynamic_cast<cTextObject*>(shown)->GetTextVisual();
+            const cBoundingBox& area = visual->GetLayoutArea();
+            const cBoundingBox& laid = visual->GetBlock().bounds;
+            ASSERT_GT(visual->GetBlock().vertexCount, 0u) << name;
+            EXPECT_LE(laid.maximum.y - laid.minimum.y, area.maximum.y - area.minimum.y + 0.5f)
+                << name << " is cut at the bottom of " << shown->GetName();
+            EXPECT_LE(laid.maximum.x - laid.minimum.x, area.maximum.x - area.minimum.x + 0.5f)
+                << name << " runs over the side of " << shown->GetName();
+        }
 }
 
 TEST_F(Objectives, SixObjectivesUseTheFifthBackgroundWithFiveLines)

@@ -13,12 +13,17 @@
 //   move t x y                   the pointer alone
 //   drag t x0 y0 x1 y1 s         pressed at (x0, y0), moved in steps, released
 //                                at (x1, y1) s seconds later
-//   key t <name>                 a key down at t and up a frame later
+//   key t <name>                 a key down at t and up a frame later (the
+//                                grave key types its "`")
 //   type t <letters>             each letter a key, 0.7 s apart (the real
 //                                program reads keys once a frame; letters
 //                                too close come out of order)
 //   seed t n                     the random generator seeded with n at t (a
 //                                puzzle that draws its start draws it then)
+//   close t                      the window's close button (the program asks
+//                                whether to quit; a "Yes" ends it, and the
+//                                rest of the recording plays on the program
+//                                started again)
 
 #include <algorithm>
 #include <cmath>
@@ -32,7 +37,7 @@
 namespace playthrough {
 
 struct Event {
-    enum class Kind { Move, Press, Release, RightPress, RightRelease, KeyDown, KeyUp, Seed };
+    enum class Kind { Move, Press, Release, RightPress, RightRelease, KeyDown, KeyUp, Seed, Close };
     float time = 0;
     Kind kind = Kind::Move;
     int x = 0;
@@ -175,6 +180,13 @@ inline bool ReadRecording(const std::string& text, float step, std::vector<Secti
         if (!(in >> t) || t < 0)
             return fail("no time");
         std::vector<Event>& events = out.back().events;
+        if (action == "close") {
+            std::string rest;
+            if (in >> rest)
+                return fail("nothing after the time");
+            events.push_back(PointerEvent<Event>(t, Event::Kind::Close, 0, 0));
+            continue;
+        }
         using K = Event::Kind;
         if (action == "key" || action == "type" || action == "seed") {
             std::string word;
@@ -184,8 +196,10 @@ inline bool ReadRecording(const std::string& text, float step, std::vector<Secti
             if (in >> rest)
                 return fail("too much after the name");
             if (action == "key") {
-                events.push_back(KeyEvent(t, K::KeyDown, word, std::string()));
-                events.push_back(KeyEvent(t + step, K::KeyUp, word, std::string()));
+                // The grave key types its character as well (the menu's console takes it).
+                const std::string typed = word == "Grave" ? "`" : "";
+                events.push_back(KeyEvent(t, K::KeyDown, word, typed));
+                events.push_back(KeyEvent(t + step, K::KeyUp, word, typed));
             } else if (action == "seed") {
                 Event e;
                 e.time = t;

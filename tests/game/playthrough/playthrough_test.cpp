@@ -6,6 +6,8 @@
 // with a clock that moves one fixed step a frame. At each "wait" of the
 // recording the game must reach the state named there within a bound; at
 // the end the player's saved progress is read back from the profile file.
+// A recording that quits through the window's close button starts the
+// program again, its services made anew over the same player folder.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -21,6 +23,7 @@
 #include "engine/core/cStream.h"
 #include "engine/forms/cEditBoxForm.h"
 #include "engine/forms/cMessageBoxes.h"
+#include "engine/forms/cYesNoBox.h"
 #include "engine/forms/cProfileManager.h"
 #include "engine/forms/cProfileWriter.h"
 #include "engine/graphics/GraphicsResourceKinds.h"
@@ -81,7 +84,7 @@ std::uint8_t KeyCode(const std::string& name)
     namespace key = platform::key;
     static const std::map<std::string, std::uint8_t> named = {
         {"Enter", key::Enter}, {"Escape", key::Escape}, {"Space", key::Space}, {"Backspace", key::Backspace},
-        {"F5", key::F5},       {"F6", key::F6},
+        {"F5", key::F5},       {"F6", key::F6},         {"Grave", key::Grave},
     };
     static const std::uint8_t letters[26] = {key::A, key::B, key::C, key::D, key::E, key::F, key::G, key::H, key::I,
                                              key::J, key::K, key::L, key::M, key::N, key::O, key::P, key::Q, key::R,
@@ -157,7 +160,16 @@ protected:
         const std::string sample = kit::SampleFolder();
         ASSERT_FALSE(sample.empty());
         ASSERT_TRUE(fs::exists(sample + "/startup.txt"));
+        // The game reads its start file from the working folder.
+        m_oldFolder = fs::current_path();
+        fs::current_path(sample);
+        ASSERT_NO_FATAL_FAILURE(StartServices());
+    }
 
+    // The program's services in game main's order, over the test's player
+    // folder and the sample.
+    void StartServices()
+    {
         cConfigManager* config = cConfigManager::GetInstance();
         config->SetValue("user_directory", m_home.Path());
         config->SetValue("short_name", "rqx");
@@ -185,21 +197,27 @@ protected:
         cSoundManager::SetStartOptions({SoundOutput::Manual, false});
         cSoundManager::GetInstance();
         ASSERT_NO_FATAL_FAILURE(kit::MountSample());
-        // The game reads its start file from the working folder.
-        m_oldFolder = fs::current_path();
-        fs::current_path(sample);
         app->SetMessageSource(&m_messages);
         app->SetClock(&m_clock);
         m_ready = true;
     }
 
-    void TearDown() override
+    // The program's end: what it still writes finished, every service gone.
+    void StopServices()
     {
+        cProfileWriter::FinishPending();
         cWin32Application::GetInstance()->SetClock(nullptr);
         cWin32Application::GetInstance()->SetMessageSource(nullptr);
+        DeleteAllSingletons();
+        m_messages.queue.clear();
+        m_ready = false;
+    }
+
+    void TearDown() override
+    {
+        StopServices();
         if (!m_oldFolder.empty())
             fs::current_path(m_oldFolder);
-        DeleteAllSingletons();
     }
 
     // Plays the sections on the program's main loop, game main's way: the
@@ -210,6 +228,29 @@ protected:
     size_t Play(const std::vector<Section>& sections)
     {
         m_sections = &sections;
+        for (;;) {
+            RunProgram();
+            // The player quit through the window's close button: the rest of
+            // the recording plays on the program started again.
+            if (!m_quitAsked || m_stop || HasFailure() || m_section >= sections.size())
+                break;
+            if (m_met_current)
+                ++m_section;
+            m_met_current = false;
+            m_quitAsked = false;
+            m_waited = 0;
+            ++m_restarts;
+            StopServices();
+            StartServices();
+            if (!m_ready)
+                break;
+        }
+        return m_met;
+    }
+
+    // One run of the program, from its loading screen to the loop's end.
+    void RunProgram()
+    {
         {
             cLocationLoader loader;
             cGame game;
@@ -230,7 +271,6 @@ protected:
             DeleteCurrentLocation();
             m_game = nullptr;
         }
-        return m_met;
     }
 
     // The state a wait names; false while the game is not there yet.
@@ -242,6 +282,8 @@ protected:
             return Working(dynamic_cast<cForm*>(FindAnywhere(cSceneManager::GetInstance()->GetRoot(), arg(1))));
         if (what == "prompt")
             return Working(cMessageBoxes::GetEditBox());
+        if (what == "question")
+            return Working(cMessageBoxes::GetYesNoBox());
         if (what == "menu") {
             cEditBoxForm* box = cMessageBoxes::GetEditBox();
             return Working(cGameServices::GetMainMenu()) && !(box && box->IsVisible());
@@ -284,6 +326,25 @@ protected:
                     return arg(2).empty() || std::to_string(item.count) == arg(2);
             return false;
         }
+        if (what == "aim") {
+            // aim <name> active|solved: an objective of the current room.
+            cGameProgress* progress = cGameProgress::GetCurrent();
+            if (!progress)
+                return false;
+            const auto found = progress->aims.find(arg(1));
+            const int state = found == progress->aims.end() ? 0 : found->second;
+            return state == (arg(2) == "solved" ? 2 : 1);
+        }
+        if (what == "shows") {
+            // shows <path>: an object of the current room, or of its open
+            // close-up, is visible.
+            auto* location = dynamic_cast<cLocationForm*>(cLocationInterface::sCurrent.Get());
+            if (!location || LocationLoader().IsBusy())
+                return false;
+            cLocationForm* open = location->GetOpenSublocation();
+            cObject* object = (open ? open : location)->FindObject(arg(1));
+            return object && object->IsVisible();
+        }
         if (what == "closed") {
             cMiniGame* puzzle = FindPuzzle(cSceneManager::GetInstance()->GetRoot(), arg(1));
             return puzzle && !puzzle->IsVisible() && puzzle->GetResult() != "win";
@@ -315,6 +376,10 @@ protected:
             break;
         case K::KeyUp: m_input.Key(KeyCode(e.key), false); break;
         case K::Seed: SeedRandom(e.seed); break;
+        case K::Close:
+            m_quitAsked = true;
+            m_messages.queue.push_back(kit::Message(platform::WindowMessage::Close));
+            break;
         }
     }
 
@@ -445,6 +510,9 @@ protected:
     size_t m_met = 0;
     bool m_met_current = false;
     bool m_stop = false;
+    // The recording closed the window; the times the program was started again.
+    bool m_quitAsked = false;
+    int m_restarts = 0;
     int m_waited = 0;
     int m_loadingWaits = 0;
     float m_time = 0;
@@ -463,33 +531,48 @@ TEST_F(Playthrough, TheRecordingPlaysTheGameFromTheMenuToTheEnd)
     EXPECT_EQ(saved.currentLocation, "location5");
     // Each room and close-up was left in the state the play took it to.
     const std::pair<const char*, const char*> states[] = {
-        {"location1", "leave"},           {"location1_bag", "open"}, {"location1_chest", "open"},
-        {"location1_strongbox", "open"}, {"location1_phone", "main"}, {"location2", "quiet"},
-        {"location2_organ", "open"},     {"location2_computer", "open"}, {"location2_reading_case", "open"},
-        {"location2_terminal", "open"},  {"location2_safe", "open"},  {"location3", "aimed"},
+        {"location1", "main"},           {"location1_bag", "empty"}, {"location1_chest", "open"},
+        {"location1_strongbox", "empty"}, {"location1_drawer", "empty"}, {"location1_phone", "main"},
+        {"location2", "main"},           {"location2_organ", "open"}, {"location2_computer", "open"},
+        {"location2_reading_case", "open"}, {"location2_terminal", "open"}, {"location2_safe", "open"},
+        {"location3", "aimed"},
         {"location3_statue", "open"},    {"location3_faces", "solved"}, {"location3_tower", "solved"},
         {"location3_picture", "solved"},  {"location3_triangles", "solved"}, {"location3_periscope", "solved"},
         {"location4", "main"},           {"location4_connectors", "mended"}, {"location4_wire", "mended"},
         {"location4_fan", "mended"},     {"location4_device", "mended"}, {"location4_fingers", "mended"},
         {"location4_hammer", "mended"},  {"location4_key", "mended"},    {"location4_lock", "mended"},
         {"location5", "finished"},       {"location5_skull", "solved"}, {"location5_glass", "solved"},
-        {"location5_globe", "open"},     {"location5_tube", "solved"},  {"location5_platens", "solved"},
+        {"location5_globe", "empty"},    {"location5_tube", "empty"},   {"location5_platens", "solved"},
     };
     for (const auto& [location, state] : states) {
         const auto record = saved.locationRecords.find(location);
         ASSERT_NE(record, saved.locationRecords.end()) << location;
         EXPECT_EQ(record->second.stateName, state) << location;
     }
-    // The music room's clock took both its works out of the inventory, and
-    // every lamp burns.
+    // The music room's clock took its works, its hands and its key out of
+    // the inventory, and every lamp burns.
     EXPECT_TRUE(saved.inventory.empty());
     const auto& room = saved.locationRecords["location5"].objects;
-    for (const char* path :
-         {"clock.gear", "clock.spring", "lamp_skull", "lamp_glass", "lamp_globe", "lamp_flute", "lamp_platens"}) {
+    for (const char* path : {"clock.gear", "clock.spring", "clock.hands", "clock.key", "lamp_skull", "lamp_glass",
+                             "lamp_globe", "lamp_flute", "lamp_platens"}) {
         const cObjectState* object = FindSaved(room, path);
         ASSERT_NE(object, nullptr) << path;
         EXPECT_TRUE(object->visible) << path;
     }
+    // Every room's way on was earned: each of its locks' and puzzles' lamps burns.
+    const std::pair<const char*, std::vector<const char*>> lamps[] = {
+        {"location1", {"lamp_satchel", "lamp_chest", "lamp_strongbox"}},
+        {"location2", {"lamp_wall_safe", "lamp_archive_terminal", "lamp_monitor", "lamp_reading_case", "lamp_organ"}},
+        {"location3", {"lamp_statue", "lamp_faces", "lamp_tower", "lamp_triangles", "lamp_picture", "lamp_periscope"}},
+        {"location4",
+         {"lamp_board", "lamp_fusebox", "lamp_vent", "lamp_panel", "lamp_plate", "lamp_stone", "lamp_dirty_key"}},
+    };
+    for (const auto& [location, names] : lamps)
+        for (const char* lamp : names) {
+            const cObjectState* object = FindSaved(saved.locationRecords[location].objects, lamp);
+            ASSERT_NE(object, nullptr) << location << " " << lamp;
+            EXPECT_TRUE(object->visible) << location << " " << lamp;
+        }
     // Every room is open on the map.
     EXPECT_EQ(saved.mapLocations, (std::vector<int32_t>{0, 1, 2, 3, 4}));
     // The end: the next start is a new game.

@@ -2,7 +2,9 @@
 // shown at its own proportions by the quad of its model (a button's cell as
 // much as a whole window), the windows of the boxes and the menus share one
 // frame and face, every button's label reads at 4.5:1 or better on every
-// part of its body in every look, and the logos fade out at their edges.
+// part of its body in every look, every text any generator draws into a
+// picture reads at 4.5:1 on what lies under it, and the logos fade out at
+// their edges.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,6 +14,7 @@
 #include <filesystem>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "engine/core/cFileStream.h"
 #include "engine/graphics/cModel.h"
@@ -164,5 +167,72 @@ TEST_F(SampleArt, TheLogosFadeOutAtTheirEdges)
         EXPECT_LE(steepest, 16) << logo;
     }
 }
+
+// The painter measures each text against the opaque surface under its
+// glyphs: too faint a text is recorded, a legible one, a text on a
+// transparent picture (judged where it is shown) and a shadow under a text
+// are not.
+TEST(TextPainter, RecordsATextFainterThanFourAndAHalfToOneOnItsSurface)
+{
+    contentgen::TakeIllegibleTexts();
+    contentgen::TextPainter text;
+    ASSERT_TRUE(text.Ok());
+    struct Case {
+        const char* what;
+        uint32_t surface, ink;
+        bool under;
+        bool recorded;
+    };
+    const Case cases[] = {
+        {"white on beige", 0xFFE8D8A8, 0xFFFFFFFF, false, true},
+        {"dark ink on beige", 0xFFE8D8A8, 0xFF2A1A08, false, false},
+        {"grey on grey", 0xFF707070, 0xFF9A9A9A, false, true},
+        {"on a transparent picture", 0x00000000, 0xFFFFFFFF, false, false},
+        {"a shadow, dark on dark", 0xFF202020, 0xFF101010, true, false},
+    };
+    for (const Case& c : cases) {
+        Image img(200, 60, c.surface);
+        if (c.under)
+            text.DrawUnder(img, "Look here!", 24, 100, 30, c.ink);
+        else
+            text.Draw(img, "Look here!", 24, 100, 30, c.ink);
+        const std::vector<contentgen::IllegibleText> found = contentgen::TakeIllegibleTexts();
+        EXPECT_EQ(found.size(), c.recorded ? 1u : 0u) << c.what;
+        if (c.recorded && !found.empty()) {
+            EXPECT_EQ(found[0].text, "Look here!");
+            EXPECT_LT(found[0].contrast, 4.5f) << c.what;
+        }
+    }
+    // An outlined text reads on its rim, whatever lies under the rim.
+    Image img(200, 60, 0xFFE8D8A8);
+    text.DrawOutlined(img, "Look here!", 24, 100, 30, 0xFFFFFFFF, 0xFF101010, 2);
+    EXPECT_TRUE(contentgen::TakeIllegibleTexts().empty());
+}
+
+// Every generator of the sample, each on its own: every text it draws into
+// a picture reads.
+class SampleTexts : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(SampleTexts, EveryTextDrawnIntoThePicturesReadsOnItsSurface)
+{
+    kit::TempDir folder{"rqx-sample-texts"};
+    const contentgen::Context ctx = contentgen::MakeContext(folder.Path());
+    ASSERT_TRUE(contentgen::CopyContent(RQX_CONTENT_DIR, ctx));
+    contentgen::TakeIllegibleTexts();
+    ASSERT_TRUE(contentgen::RunGenerator(GetParam(), ctx));
+    for (const contentgen::IllegibleText& t : contentgen::TakeIllegibleTexts())
+        ADD_FAILURE() << "\"" << t.text << "\" at " << t.contrast << ":1";
+}
+
+std::vector<std::string> GeneratorNames()
+{
+    std::vector<std::string> names;
+    for (const auto& [name, generator] : contentgen::Generators())
+        names.push_back(name);
+    return names;
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryGenerator, SampleTexts, ::testing::ValuesIn(GeneratorNames()),
+                         [](const ::testing::TestParamInfo<std::string>& info) { return info.param; });
 
 } // namespace

@@ -63,7 +63,7 @@
 		<geometry name="wire_03" model="connectors_wire_d" local="1 0 0 0 1 0 0 0 1 800 360 5"/>
 		<geometry name="wire_04" model="connectors_wire_d" local="1 0 0 0 1 0 0 0 1 800 280 5"/>
 		<geometry name="wire_05" model="connectors_wire_v" local="1 0 0 0 1 0 0 0 1 800 200 5"/>
-		<geometry name="indicator" model="connectors_indicator" local="1 0 0 0 1 0 0 0 1 760 660 5"/>
+		<geometry name="indicator" model="connectors_indicator" local="1 0 0 0 1 0 0 0 1 430 160 5"/>
 		<geometry name="border" model="minigame_border" motion="form_fade" local="1 0 0 0 1 0 0 0 1 96 48 0">
 			<add_motion name="appear" first="0" last="1" length="0.25"/>
 			<add_motion name="disappear" first="2" last="3" length="0.25"/>

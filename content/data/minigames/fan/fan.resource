@@ -7,7 +7,9 @@
      baffle at the top is the game's own "col_4". "back" is the duct's
      opening: leaving it drops the magnet back at once. Walls, magnet and key
      are drawn by the generator at the sizes and places given here (world
-     units, y upwards); it writes the solution input along the passage. -->
+     units, y upwards); it writes the solution input along the passage. The
+     steel panel round the opening belongs to the frame ("border/panel"),
+     which is drawn whole, so nothing behind the puzzle shows through. -->
 <resources>
 	<resource name="fan" type="scene_resource">
 		<geometry name="back" model="fan_back" local="1 0 0 0 1 0 0 0 1 200 200 30"/>
@@ -23,6 +25,7 @@
 		<!-- The magnet's middle is its model's origin. -->
 		<geometry name="magnit" model="fan_magnet" local="1 0 0 0 1 0 0 0 1 260 280 10"/>
 		<geometry name="border" model="minigame_border" motion="form_fade" local="1 0 0 0 1 0 0 0 1 96 48 0">
+			<geometry name="panel" model="fan_panel" local="1 0 0 0 1 0 0 0 1 18 90 1"/>
 			<add_motion name="appear" first="0" last="1" length="0.25"/>
 			<add_motion name="disappear" first="2" last="3" length="0.25"/>
 			<button name="close" model="minigame_close" local="1 0 0 0 1 0 0 0 1 766 604 -1"/>

@@ -5,7 +5,10 @@
      the head plays the strike's clip ("hit1" too strong, "hit2".."hit4"
      good, "hit6" too weak), each crack of the stone its "break<n>", the
      bench "shake" at every impact and the flash "strike" at the head. The
-     sign over the bench pulses until the first hold. Positions are in the
+     sign over the bench pulses until the first hold. The gauge's needle
+     rides the hammer's "down", so it rises while the button is held: its
+     green band is the good strike. Each strike's clip shows its remark
+     ("remark_soft", "remark_hard", "remark_good"). Positions are in the
      1024 x 768 screen, y upwards; the generator draws them from here and
      writes the solution input (seven holds timed on the game's quickening
      clock). -->
@@ -65,6 +68,14 @@
 				<add_motion name="strike" first="0" last="1" length="0.3"/>
 			</geometry>
 		</object>
+		<geometry name="gauge" model="hammer_gauge" local="1 0 0 0 1 0 0 0 1 790 230 12"/>
+		<geometry name="needle" model="hammer_needle" motion="hammer_needle" local="1 0 0 0 1 0 0 0 1 750 240 11">
+			<add_motion name="start" first="1" last="1" length="0"/>
+			<add_motion name="down" first="0" last="1" length="0.15"/>
+		</geometry>
+		<geometry name="remark_soft" model="hammer_remark_soft" local="1 0 0 0 1 0 0 0 1 140 610 9"/>
+		<geometry name="remark_hard" model="hammer_remark_hard" local="1 0 0 0 1 0 0 0 1 140 610 9"/>
+		<geometry name="remark_good" model="hammer_remark_good" local="1 0 0 0 1 0 0 0 1 140 610 9"/>
 		<geometry name="indicator_sign" model="hammer_sign" motion="hammer_sign_pulse" local="1 0 0 0 1 0 0 0 1 600 600 8">
 			<add_motion name="start" first="0" last="2" length="1.6"/>
 		</geometry>

@@ -1,9 +1,9 @@
 <?xml version="1.0" encoding="UTF-8"?>
 <!-- "platens": six musical rollers on a walnut music box and two rows of
      five lamps above them (green for each melody repeated, red for the
-     errors). Rollers and lamps change colour only ("wal1" dims a roller as
-     it sounds, "fadeon" lights a lamp, "start" puts the lamp out when the
-     game opens), so their pictures are drawn in place by the generator,
+     errors). "wal1" makes a roller jump in its slot as it sounds, "fadeon"
+     lights a lamp, "start" puts the lamp out when the game opens; their
+     pictures are drawn in place by the generator,
      around the background's corner: roller n's middle at x 101 + 118 (n - 1),
      y 242 from it; lamp n at x 198 + 100 (n - 1), y 502 (green) and 452
      (red). Positions are in the 1024 x 768 screen, y upwards. -->
@@ -11,22 +11,22 @@
 	<resource name="platens" type="scene_resource">
 		<geometry name="background" model="platens_box" local="1 0 0 0 1 0 0 0 1 114 138 20"/>
 		<geometry name="walik_1" model="platens_roller_1" motion="platens_dim" local="1 0 0 0 1 0 0 0 1 0 0 10">
-			<add_motion name="wal1" first="0" last="2" length="0.35"/>
+			<add_motion name="wal1" first="0" last="2" length="0.5"/>
 		</geometry>
 		<geometry name="walik_2" model="platens_roller_2" motion="platens_dim" local="1 0 0 0 1 0 0 0 1 0 0 10">
-			<add_motion name="wal1" first="0" last="2" length="0.35"/>
+			<add_motion name="wal1" first="0" last="2" length="0.5"/>
 		</geometry>
 		<geometry name="walik_3" model="platens_roller_3" motion="platens_dim" local="1 0 0 0 1 0 0 0 1 0 0 10">
-			<add_motion name="wal1" first="0" last="2" length="0.35"/>
+			<add_motion name="wal1" first="0" last="2" length="0.5"/>
 		</geometry>
 		<geometry name="walik_4" model="platens_roller_4" motion="platens_dim" local="1 0 0 0 1 0 0 0 1 0 0 10">
-			<add_motion name="wal1" first="0" last="2" length="0.35"/>
+			<add_motion name="wal1" first="0" last="2" length="0.5"/>
 		</geometry>
 		<geometry name="walik_5" model="platens_roller_5" motion="platens_dim" local="1 0 0 0 1 0 0 0 1 0 0 10">
-			<add_motion name="wal1" first="0" last="2" length="0.35"/>
+			<add_motion name="wal1" first="0" last="2" length="0.5"/>
 		</geometry>
 		<geometry name="walik_6" model="platens_roller_6" motion="platens_dim" local="1 0 0 0 1 0 0 0 1 0 0 10">
-			<add_motion name="wal1" first="0" last="2" length="0.35"/>
+			<add_motion name="wal1" first="0" last="2" length="0.5"/>
 		</geometry>
 		<geometry name="lamp_green_1" model="platens_lamp_green_1" motion="platens_glow" local="1 0 0 0 1 0 0 0 1 0 0 10">
 			<add_motion name="start" first="0" last="0" length="0"/>

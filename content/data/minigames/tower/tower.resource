@@ -5,7 +5,8 @@
      a dummy ("dummy_<n>", numbered as the game's board table has them) that
      carries a rolling ball to a neighbour ("up", "down", "left", "right") and
      comes back with "reset"; the ring turns a quarter clockwise with
-     "ring0".."ring3" and comes back with "reset" (its four cups look alike).
+     "ring0".."ring3" and stays so, its one open cup showing which of its four
+     sockets takes a ball; "start" brings it to rest when the puzzle is shown.
      The balls start in their sockets. The generator reads this file for the
      grooves, the motions and the solution input. -->
 <resources>
@@ -17,7 +18,6 @@
 			<add_motion name="ring1" first="1" last="2" length="0.6"/>
 			<add_motion name="ring2" first="2" last="3" length="0.6"/>
 			<add_motion name="ring3" first="3" last="4" length="0.6"/>
-			<add_motion name="reset" first="5" last="5" length="0"/>
 		</geometry>
 		<object name="dummy_0" motion="tower_dummy_0" local="1 0 0 0 1 0 0 0 1 372 420 10">
 			<add_motion name="start" first="8" last="8" length="0"/>

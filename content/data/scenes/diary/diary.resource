@@ -1,7 +1,9 @@
 <?xml version="1.0" encoding="UTF-8"?>
 <!-- The map and diary ("diary"): the house on the left page with a numbered
-     medallion per location ("1" to "5"), a pin beside the selected one
-     ("location1" to "location5"; "location0" stands for no selection), the
+     medallion per location ("1" to "5") and the way through it dotted, a pin
+     beside the selected one ("location1" to "location5"; "location0", shown
+     while no room is written in yet, is the diary's title page over the
+     house, so a new game opens the diary, not the map), the
      diary text of the selected location on the right page ("diary_text"),
      and "close". The code shows the medallions of the opened locations.
      Clips: "start" (every showing), "main" and "loading" (while a location
@@ -28,7 +30,7 @@
 		<button name="4" model="diary_button_4" local="1 0 0 0 1 0 0 0 1 133 386 -2"/>
 		<button name="5" model="diary_button_5" local="1 0 0 0 1 0 0 0 1 323 386 -2"/>
 
-		<object name="location0"/>
+		<geometry name="location0" model="diary_title_page" visible="0" local="1 0 0 0 1 0 0 0 1 60 50 -1"/>
 		<geometry name="location1" model="diary_pin" visible="0" local="1 0 0 0 1 0 0 0 1 203 231 -3"/>
 		<geometry name="location2" model="diary_pin" visible="0" local="1 0 0 0 1 0 0 0 1 383 231 -3"/>
 		<geometry name="location3" model="diary_pin" visible="0" local="1 0 0 0 1 0 0 0 1 298 591 -3"/>

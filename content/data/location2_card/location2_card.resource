@@ -1,0 +1,10 @@
+<?xml version="1.0" encoding="UTF-8"?>
+<!-- The archive's index card up close, left by the card index once searched:
+     it bears the archive terminal's code. A click beside it closes the
+     close-up. -->
+<resources>
+	<resource name="location2_card" type="scene_resource">
+		<geometry name="inside" model="location2_card_large" background="true" ignore="true"
+		          local="1 0 0 0 1 0 0 0 1 232 224 30"/>
+	</resource>
+</resources>
