@@ -489,6 +489,8 @@ TEST(RenderStencilWithoutDevice, HasNoSurfaceAndLeavesTheListWhenDestroyed)
 TEST_F(RenderBuffers, BuffersMadeAndDroppedOnOtherThreadsDuringResets)
 {
     cGraphics* g = cGraphics::GetInstance();
+    // The exit-time test leaves its object listed for the whole process.
+    const size_t before = cGraphicsObjectList::Count();
     constexpr int kThreads = 4;
     constexpr int kRounds = 60;
     std::atomic<int> finished{0};
@@ -521,7 +523,7 @@ TEST_F(RenderBuffers, BuffersMadeAndDroppedOnOtherThreadsDuringResets)
     for (auto& t : threads)
         t.join();
     EXPECT_EQ(badCounts.load(), 0);
-    EXPECT_EQ(cGraphicsObjectList::Count(), 0u) << "every buffer left the list";
+    EXPECT_EQ(cGraphicsObjectList::Count(), before) << "every buffer left the list";
 }
 
 } // namespace
