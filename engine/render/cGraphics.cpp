@@ -111,8 +111,13 @@ cGraphics::cGraphics()
     g_world = IdentityMatrix;
     g_viewProjection = IdentityMatrix;
     g_worldViewProjection = IdentityMatrix;
-    // No viewport until a device is made (a device made before kept its own).
+    // No game viewport before this service's device exists, even when an
+    // earlier service had one.
     g_gameViewport = Viewport{};
+    {
+        std::lock_guard<std::mutex> guard(g_sharedViewportLock);
+        g_sharedViewport = Viewport{};
+    }
 
     // The resource manager exists as soon as the device does (the device's
     // objects are resources); its creator registers the graphics kinds in it.

@@ -14,9 +14,13 @@
 #include "engine/archiver/cZlibArchiver.h"
 #include "engine/core/cStream.h"
 #include "support/byte_writer.h"
+#include "support/fresh_services.h"
 #include "support/log_catcher.h"
 
 namespace {
+
+// Some tests register fake methods; the next test starts with the built-in ones.
+const bool kFreshServices = kit::DeleteServicesAfterEachTest();
 
 using kit::Bytes;
 using kit::CaptureLog;

@@ -17,7 +17,32 @@ namespace {
 
 using kit::TempDir;
 
-TEST(ConfigStore, DefaultsAreSetInOrderAndNoneIsSaved)
+// Each test starts from a fresh store (the bindings point at the test's own
+// variables) and the user's data folder as the process found it.
+class ConfigStore : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const char* xdg = getenv("XDG_DATA_HOME");
+        hadXdg = xdg != nullptr;
+        if (xdg)
+            savedXdg = xdg;
+    }
+    void TearDown() override
+    {
+        DeleteAllSingletons();
+        if (hadXdg)
+            setenv("XDG_DATA_HOME", savedXdg.c_str(), 1);
+        else
+            unsetenv("XDG_DATA_HOME");
+    }
+
+private:
+    bool hadXdg = false;
+    std::string savedXdg;
+};
+
+TEST_F(ConfigStore, DefaultsAreSetInOrderAndNoneIsSaved)
 {
     TempDir data{"rqx-config"};
     ASSERT_EQ(setenv("XDG_DATA_HOME", data.Path().c_str(), 1), 0);
@@ -52,14 +77,14 @@ TEST(ConfigStore, DefaultsAreSetInOrderAndNoneIsSaved)
     EXPECT_EQ(config->GetUserFolder(), "");
 }
 
-TEST(ConfigStore, MissingKeyReadsEmptyWithoutCreatingIt)
+TEST_F(ConfigStore, MissingKeyReadsEmptyWithoutCreatingIt)
 {
     cConfigManager* config = cConfigManager::GetInstance();
     EXPECT_EQ(config->GetValue("no such key"), "");
     EXPECT_FALSE(config->HasValue("no such key"));
 }
 
-TEST(ConfigStore, SetValueCreatesAndReplacesTexts)
+TEST_F(ConfigStore, SetValueCreatesAndReplacesTexts)
 {
     cConfigManager* config = cConfigManager::GetInstance();
     const struct {
@@ -82,7 +107,7 @@ TEST(ConfigStore, SetValueCreatesAndReplacesTexts)
     EXPECT_TRUE(config->GetSavedKeys().empty()) << "plain sets never flag a key";
 }
 
-TEST(ConfigStore, SetValueSavedFlagsEachKeyOnceInFirstOrder)
+TEST_F(ConfigStore, SetValueSavedFlagsEachKeyOnceInFirstOrder)
 {
     cConfigManager* config = cConfigManager::GetInstance();
     config->SetValueSaved("b", true, "1");
@@ -97,7 +122,7 @@ TEST(ConfigStore, SetValueSavedFlagsEachKeyOnceInFirstOrder)
     EXPECT_EQ(config->GetValue("d"), "") << "flagging alone sets nothing";
 }
 
-TEST(ConfigStore, BindingAnIntTakesTheTextAlreadySet)
+TEST_F(ConfigStore, BindingAnIntTakesTheTextAlreadySet)
 {
     cConfigManager* config = cConfigManager::GetInstance();
     config->SetValue("video.width", "800");
@@ -113,7 +138,7 @@ TEST(ConfigStore, BindingAnIntTakesTheTextAlreadySet)
     EXPECT_EQ(config->GetValue("video.width"), "1280") << "reads follow the variable";
 }
 
-TEST(ConfigStore, BindingFirstThenSettingWritesTheVariable)
+TEST_F(ConfigStore, BindingFirstThenSettingWritesTheVariable)
 {
     cConfigManager* config = cConfigManager::GetInstance();
     int height = 768;
@@ -124,7 +149,7 @@ TEST(ConfigStore, BindingFirstThenSettingWritesTheVariable)
     EXPECT_EQ(height, 600);
 }
 
-TEST(ConfigStore, BoolBindingReadsOnlyExactTrueForms)
+TEST_F(ConfigStore, BoolBindingReadsOnlyExactTrueForms)
 {
     const struct {
         const char* text;
@@ -159,7 +184,7 @@ struct Volume {
     }
 };
 
-TEST(ConfigStore, FloatPropertyCallsGetterAndSetter)
+TEST_F(ConfigStore, FloatPropertyCallsGetterAndSetter)
 {
     cConfigManager* config = cConfigManager::GetInstance();
     Volume music;
@@ -175,7 +200,7 @@ TEST(ConfigStore, FloatPropertyCallsGetterAndSetter)
     EXPECT_EQ(config->GetSavedKeys(), (std::vector<std::string>{"music_volume"}));
 }
 
-TEST(ConfigStore, FloatVariableBinding)
+TEST_F(ConfigStore, FloatVariableBinding)
 {
     cConfigManager* config = cConfigManager::GetInstance();
     float volume = 0.0f;
@@ -186,7 +211,7 @@ TEST(ConfigStore, FloatVariableBinding)
     EXPECT_EQ(config->GetValue("sound_volume"), "0.750000");
 }
 
-TEST(ConfigStore, UnbindKeepsTheLastValueAsText)
+TEST_F(ConfigStore, UnbindKeepsTheLastValueAsText)
 {
     cConfigManager* config = cConfigManager::GetInstance();
     {
@@ -210,13 +235,13 @@ TEST(ConfigStore, UnbindKeepsTheLastValueAsText)
     EXPECT_EQ(config->GetSavedKeys(), (std::vector<std::string>{"video.width", "music_volume"}));
 }
 
-TEST(ConfigStore, GetLogDirectoryIsTheLogDirectoryValue)
+TEST_F(ConfigStore, GetLogDirectoryIsTheLogDirectoryValue)
 {
     cConfigManager::GetInstance()->SetValue("log_directory", "/some/folder");
     EXPECT_EQ(GetLogDirectory(), "/some/folder");
 }
 
-TEST(ConfigStore, ThreadsReadingAndWritingKeepEveryValueWhole)
+TEST_F(ConfigStore, ThreadsReadingAndWritingKeepEveryValueWhole)
 {
     // Loader threads read settings while the main thread changes them; every
     // read must see one of the texts written, never a torn or missing one.

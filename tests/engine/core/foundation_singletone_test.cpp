@@ -204,6 +204,31 @@ public:
     static inline std::atomic<int> made{0};
 };
 
+// Each of these tests starts with no live singleton, no events and every
+// count at zero, whatever ran before it. (A listener, not a fixture: the
+// suite's name is the template's.)
+template <class... T>
+void ResetCounts()
+{
+    ((Counted<T>::constructions = 0, Counted<T>::destructions = 0), ...);
+}
+
+class FreshSingletons : public ::testing::EmptyTestEventListener {
+public:
+    void OnTestStart(const ::testing::TestInfo& test) override
+    {
+        if (std::string(test.test_suite_name()) != "Singletone")
+            return;
+        DeleteAllSingletons();
+        Events().clear();
+        ResetCounts<Config, Log, Window, Graphics, Profiles, Sound, Scene, LateHelper, UsesLateHelper>();
+        Contended::made = 0;
+    }
+};
+
+const bool kFreshSingletons =
+    (::testing::UnitTest::GetInstance()->listeners().Append(new FreshSingletons), true);
+
 TEST(Singletone, FirstUseFromManyThreadsMakesOneInstance)
 {
     std::atomic<bool> go{false};

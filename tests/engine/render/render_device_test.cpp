@@ -319,6 +319,16 @@ TEST_F(RenderDevice, StretchBeforeCreateOnlyStoresTheSwitch)
     EXPECT_EQ(cGraphics::GetGameViewport().width, 1280u);
 }
 
+TEST_F(RenderDevice, AServiceMadeAgainHasNoGameViewportBeforeItsDevice)
+{
+    ASSERT_TRUE(MakeGraphics(NullLayer())->Create(Windowed(1280, 800)));
+    ASSERT_EQ(cGraphics::GetGameViewport().width, 1066u);
+    DeleteAllSingletons();
+    cGraphics::GetInstance();
+    EXPECT_EQ(cGraphics::GetGameViewport().width, 0u);
+    EXPECT_EQ(cGraphics::GetGameViewport().x, 0u);
+}
+
 TEST_F(RenderDevice, ViewportBoundsReadTheDeviceViewport)
 {
     CreateDevice(Windowed(1280, 800));

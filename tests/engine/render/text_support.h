@@ -57,6 +57,9 @@ inline void FillTestGlyphs(cFontResource& font)
 // after the singletons, which release them.
 class MemoryResources {
 public:
+    // The manager comes first, as in the program: a handle looks names up only
+    // through a live manager, and an earlier test's manager is already gone.
+    MemoryResources() { cResourceManager::GetInstance(); }
     ~MemoryResources() { DeleteAllSingletons(); }
 
     cFontResource& AddFont(const std::string& name, const std::string& textureName = std::string())

@@ -15,10 +15,14 @@
 #include "engine/resources/cResourceHandle.h"
 #include "engine/resources/cResourcePack.h"
 #include "engine/resources/cXmlResource.h"
+#include "support/fresh_services.h"
 
 using namespace rtest;
 
 namespace {
+
+// Mounted roots and registered resources of one test are gone before the next.
+const bool kFreshServices = kit::DeleteServicesAfterEachTest();
 
 // A mounted folder of "fake" files (and whatever else a test writes).
 class MountedResources : public ::testing::Test {
@@ -119,6 +123,9 @@ TEST(Resource, ReadAllLeavesASharedStreamsPositionAlone)
 
 TEST(ResourceRegistries, LaterRegistrationWinsAndUnregisteringEitherErasesTheName)
 {
+    // Names are erased while a manager is up, as in the program (an earlier
+    // test's manager, once destroyed, leaves erasure off until the next one).
+    cResourceManager::GetInstance();
     FakeTexture first("button", cResourceSource());
     FakeTexture second("button", cResourceSource());
     first.Register();
@@ -344,11 +351,14 @@ struct LateRelease {
     }
 };
 
+// Made during static initialization, before any registry (each is made on
+// first use), so it is destroyed after them, whichever tests ran first.
+LateRelease late __attribute__((init_priority(101)));
+
 } // namespace
 
 TEST(ResourceRegistries, ReleaseAfterTheRegistriesAreDestroyedAtExitDoesNothing)
 {
-    static LateRelease late; // constructed before any registry
     // Never deleted, like a resource still held by something torn down late.
     auto* r = new CountingResource("late", cResourceSource());
     ASSERT_FALSE(ResourceRegistry<cResource>::IsGone());

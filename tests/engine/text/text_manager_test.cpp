@@ -9,6 +9,7 @@
 #include "engine/resources/cResourceManager.h"
 #include "engine/resources/cXmlResource.h"
 #include "engine/text/cTextManager.h"
+#include "support/fresh_services.h"
 
 using namespace texttest;
 
@@ -33,6 +34,9 @@ void operator delete(void* p, std::size_t) noexcept
 }
 
 namespace {
+
+// The texts and the mounted folders of one test are gone before the next.
+const bool kFreshServices = kit::DeleteServicesAfterEachTest();
 
 // A document through the XML reader.
 void ImportText(cTextManager& texts, const std::string& xml)

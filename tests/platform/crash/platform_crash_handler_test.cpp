@@ -81,8 +81,34 @@ long CountingFilter(const CrashInfo*) { return ++g_filterCalls; }
 
 void DummyBusHandler(int) {}
 
+// Runs one test of this program alone in a new process; its exit status
+// (128 + the signal when it was killed, -1 when it could not be run).
+int RunAloneInNewProcess(const char* test)
+{
+    char exe[4096] = {};
+    if (readlink("/proc/self/exe", exe, sizeof exe - 1) <= 0)
+        return -1;
+    const std::string filter = std::string("--gtest_filter=") + test;
+    const pid_t pid = fork();
+    if (pid == 0) {
+        execl(exe, exe, filter.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    int status = 0;
+    if (pid < 0 || waitpid(pid, &status, 0) != pid)
+        return -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
 TEST(CrashHandler, InstallsAndPutsPreviousHandlersBack)
 {
+    if (platform::CrashSymbolsPrepared()) {
+        // An earlier test of this process read symbols, and a symbol state is
+        // kept for the process: showing that installing reads none takes a
+        // process of its own.
+        EXPECT_EQ(RunAloneInNewProcess("CrashHandler.InstallsAndPutsPreviousHandlersBack"), 0);
+        return;
+    }
     struct sigaction dummy = {};
     dummy.sa_handler = DummyBusHandler;
     sigemptyset(&dummy.sa_mask);

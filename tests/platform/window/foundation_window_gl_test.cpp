@@ -134,7 +134,24 @@ TEST_F(RealWindow, CursorsApplyAndReportThePreviousOne)
     // The offscreen driver has no pointer: use the X server that the test run provides.
     if (!getenv("DISPLAY"))
         GTEST_SKIP() << "needs an X display";
-    setenv("SDL_VIDEODRIVER", "x11", 1);
+    // Only for this test: the others run on the driver the run chose.
+    struct DriverForThisTest {
+        DriverForThisTest()
+        {
+            if (const char* was = getenv("SDL_VIDEODRIVER"))
+                saved = was, had = true;
+            setenv("SDL_VIDEODRIVER", "x11", 1);
+        }
+        ~DriverForThisTest()
+        {
+            if (had)
+                setenv("SDL_VIDEODRIVER", saved.c_str(), 1);
+            else
+                unsetenv("SDL_VIDEODRIVER");
+        }
+        std::string saved;
+        bool had = false;
+    } driver;
     cAppParams params;
     params.singleInstance = false; // tests run side by side
     cWin32Application* app = cWin32Application::GetInstance();

@@ -31,6 +31,18 @@ SDL_Event Plain(Uint32 type)
     return e;
 }
 
+// A new source reports every termination signal of the process so far (the
+// signal test raises two): takes them, so the source starts with nothing
+// pending whichever tests ran before. Call before queueing any event.
+void TakeEarlierInterrupts(platform::SdlMessageSource& source)
+{
+    WindowMessage m;
+    for (int i = platform::TerminationRequests(); i > 0; --i) {
+        ASSERT_TRUE(source.Take(m));
+        ASSERT_EQ(m.type, WindowMessage::Interrupt);
+    }
+}
+
 TEST(SdlEvents, TranslationTable)
 {
     struct Case {
@@ -78,18 +90,21 @@ TEST(EventObservers, ObserverRemovedDuringANotificationIsNotCalledAgain)
 {
     std::vector<std::string> calls;
     int second = 0;
-    platform::AddSdlEventObserver([&](const SDL_Event&) {
+    const int first = platform::AddSdlEventObserver([&](const SDL_Event&) {
         calls.push_back("first");
         platform::RemoveSdlEventObserver(second);
     });
     second = platform::AddSdlEventObserver([&](const SDL_Event&) { calls.push_back("second"); });
     platform::NotifySdlEventObservers(Plain(SDL_KEYDOWN));
     EXPECT_EQ(calls, (std::vector<std::string>{"first"}));
+    // It refers to this test's locals: later tests must never call it.
+    platform::RemoveSdlEventObserver(first);
 }
 
 TEST(SdlMessageSource, WithoutTheEventSystemOnlyPostedQuitsArrive)
 {
     platform::SdlMessageSource source;
+    TakeEarlierInterrupts(source);
     WindowMessage m;
     EXPECT_FALSE(source.Peek());
     EXPECT_FALSE(source.Take(m));
@@ -138,6 +153,7 @@ protected:
 TEST_F(EventSystem, PeekLeavesTheEventAndTakeShowsItToTheObserversFirst)
 {
     platform::SdlMessageSource source;
+    TakeEarlierInterrupts(source);
     std::vector<Uint32> seen;
     int id = platform::AddSdlEventObserver([&](const SDL_Event& e) { seen.push_back(e.type); });
 
@@ -173,6 +189,7 @@ TEST_F(EventSystem, PeekLeavesTheEventAndTakeShowsItToTheObserversFirst)
 TEST_F(EventSystem, WaitReturnsWhenAnEventIsQueued)
 {
     platform::SdlMessageSource source;
+    TakeEarlierInterrupts(source);
     SDL_Event user = Plain(SDL_USEREVENT);
     ASSERT_EQ(SDL_PushEvent(&user), 1);
     EXPECT_TRUE(kit::FinishesWithin([&] { source.Wait(); }, "waiting with an event queued"));
