@@ -394,8 +394,11 @@ bool cLocationForm::OnInput()
     if (!HelpManager().IsActive())
         cLight::ClearLit();
     m_lastClick.clear();
-    if (m_openSublocation || IsCoveredByOwnForm())
+    if (m_openSublocation || IsCoveredByOwnForm()) {
+        // Covered: nothing of the room stays hovered under what lies in front.
+        m_hovered.clear();
         return false;
+    }
     if (IsCheatMode() && OnCheatKeys())
         return false;
     m_hovered.clear();

@@ -294,12 +294,31 @@ TEST_F(Location1, AClickReachesTheScenarioOnlyWhenNothingElseHasIt)
 TEST_F(Location1, AClosingCloseUpStillCoversItsRoomUntilItHasFadedOut)
 {
     cLocationForm* location = Enter("location1");
-    cObject* satchel = location->FindObject("satchel");
     auto* closeUp = dynamic_cast<cLocationForm*>(location->FindChild("location1_chest"));
-    ASSERT_TRUE(satchel && closeUp);
-    const matrix& w = satchel->GetTransform().GetWorld();
-    const float* b = satchel->GetBoundingBox();
-    const float atX = w.m[3][0] + (b[0] + b[3]) / 2, atY = w.m[3][1] + (b[1] + b[4]) / 2;
+    ASSERT_TRUE(closeUp);
+    // A thing of the room the pointer hovers and names while nothing covers it.
+    float atX = 0, atY = 0;
+    std::string name;
+    std::u16string tooltip;
+    for (const char* candidate : {"telephone", "vice", "strongbox", "satchel", "toolbox"}) {
+        cObject* thing = location->FindObject(candidate);
+        if (!thing)
+            continue;
+        const matrix& w = thing->GetTransform().GetWorld();
+        const float* b = thing->GetBoundingBox();
+        atX = w.m[3][0] + (b[0] + b[3]) / 2;
+        atY = w.m[3][1] + (b[1] + b[4]) / 2;
+        panel.tooltips.clear();
+        MoveTo(atX, atY);
+        for (int i = 0; i < 3; ++i)
+            Frame(1.0f / 60.0f);
+        if (location->GetHovered() == candidate && !panel.tooltips.empty()) {
+            name = candidate;
+            tooltip = panel.tooltips.back();
+            break;
+        }
+    }
+    ASSERT_FALSE(name.empty()) << "no thing of the room is hovered at its middle";
     location->OpenSublocation(closeUp);
     for (int i = 0; i < 30 && closeUp->GetState() != cForm::Working; ++i)
         Frame(1.0f / 60.0f);
@@ -315,12 +334,12 @@ TEST_F(Location1, AClosingCloseUpStillCoversItsRoomUntilItHasFadedOut)
         Frame(1.0f / 60.0f);
         ++fading;
         EXPECT_EQ(location->GetHovered(), "") << "fading, frame " << fading;
-        EXPECT_EQ(std::find(panel.tooltips.begin(), panel.tooltips.end(), u"Satchel"), panel.tooltips.end());
+        EXPECT_EQ(std::find(panel.tooltips.begin(), panel.tooltips.end(), tooltip), panel.tooltips.end());
     }
     EXPECT_GT(fading, 1) << "the close-up fades out over a few frames";
     ASSERT_FALSE(closeUp->IsVisible());
     Frame(1.0f / 60.0f);
-    EXPECT_EQ(location->GetHovered(), "satchel") << "gone: the room is the pointer's again";
+    EXPECT_EQ(location->GetHovered(), name) << "gone: the room is the pointer's again";
 }
 
 TEST_F(Location1, TheDrawerFadesInInFiveTenthsOfASecondAndTakesClicksOnceOut)

@@ -58,14 +58,26 @@ TEST_F(PanelInFront, ThePanelThePuzzleAndTheBoxTakeThePointerAndCoverTheRoom)
     auto* panel = new cGamePanel(nullptr);
     auto* location = new cLocationForm("location1", nullptr);
     location->SetParent(scene->GetRoot(), false);
-    cObject* key = location->FindObject("key");
+    cObject* drawer = location->FindObject("drawer_front");
     cObject* chest = location->FindObject("tool_chest");
     auto* chestCloseUp = dynamic_cast<cLocationForm*>(location->FindChild("location1_chest"));
-    ASSERT_TRUE(key && chest && chestCloseUp);
-    int keyX, keyY;
-    WindowCentre(key, keyX, keyY);
+    ASSERT_TRUE(drawer && chest && chestCloseUp);
+    // The chest moved down to the panel's right end: its lower part lies
+    // under the Objectives button, its lid above the panel.
+    {
+        int cx, cy;
+        WindowCentre(chest, cx, cy);
+        const float* box = chest->GetBoundingBox();
+        const float height = (box[4] - box[1]) * chest->GetTransform().GetWorld().m[1][1];
+        ASSERT_GT(height, 70.0f);
+        matrix local = chest->GetTransform().GetLocal();
+        local.m[3][0] += float(880 - cx);
+        local.m[3][1] -= (600.0f + height / 2) - float(cy); // window y grows downwards
+        chest->GetTransform().SetLocal(local);
+        chest->RefreshTransforms();
+    }
     // The Objectives button, over the lower part of the chest's picture;
-    // and the chest's lid above the panel.
+    // and the chest's lid above the panel (x 790..970 at the least).
     const int aimsX = 880, aimsY = 662, lidX = 870, lidY = 615;
 
     platform::InputEventScript sdl(platform::InputEventScript::Target::SdlQueue);
@@ -100,10 +112,10 @@ TEST_F(PanelInFront, ThePanelThePuzzleAndTheBoxTakeThePointerAndCoverTheRoom)
             panel->SetFormWorldZ(-1000.0f);
             ++at;
             return true;
-        case 1: // both at work: the key on the bench is taken
+        case 1: // both at work: the drawer's gear flies into the first slot
             if (location->GetState() != cForm::Working || panel->GetState() != cForm::Working)
                 return true;
-            click(keyX, keyY);
+            panel->StartFlyEffect(drawer->GetTransform().GetWorld(), "gear", 1, true);
             ++at;
             return true;
         case 2:
@@ -231,10 +243,10 @@ TEST_F(PanelInFront, ThePanelThePuzzleAndTheBoxTakeThePointerAndCoverTheRoom)
     EXPECT_EQ(overBox, 0) << "no room's name over the quit question";
     ASSERT_EQ(at, 17) << "the flow stopped early";
     ASSERT_NE(puzzle, nullptr);
-    // The key lies in the first slot (window x 246..318, y 670..742); the
+    // The gear lies in the first slot (window x 246..318, y 670..742); the
     // puzzle's frame reaches down over it and covers it.
-    EXPECT_GT(Count(lidFrame, 250, 686, 318, 712, IsBrass), 200) << "the key in its slot";
-    EXPECT_LT(Count(puzzleFrame, 250, 686, 318, 712, IsBrass), 20) << "the puzzle's frame covers the key";
+    EXPECT_GT(Count(lidFrame, 250, 686, 318, 712, IsBrass), 200) << "the gear in its slot";
+    EXPECT_LT(Count(puzzleFrame, 250, 686, 318, 712, IsBrass), 20) << "the puzzle's frame covers the gear";
 }
 
 TEST_F(PanelInFront, TheOptionsShowMainMenuWhichLeavesTheRoomAndNoHelp)
