@@ -638,10 +638,15 @@ TEST_F(GameProgram, FullScreenOnTheXScreenKeepsThePictureShapeAndClicksLandWhere
     RunCommand({"xdotool", "windowfocus", "--sync", id});
     RunCommand({"xdotool", "type", "--delay", "30", "Kim"});
     // OK, clicked where the picture shows it (logical 352..480 x 448..496).
+    // Clicked again while a box still shows (a busy machine can lose a
+    // click; a greeting box takes its OK at the same place).
     click(416, 472);
     ASSERT_TRUE(waitFor("main_menu", [&](const Image& f) {
         const uint32_t p = at(f, px(430), py(323));
         return ((p >> 8) & 0xFF) > ((p >> 16) & 0xFF) + 30 && !boxShows(f);
+    }, [&] {
+        if (boxShows(frame))
+            click(416, 472);
     }));
     // The window's close button: the question, its Yes clicked where it shows.
     SendClose(display, window);
