@@ -68,7 +68,7 @@ endfunction()
 set(RQX_TEST_COMPILE_OPTIONS -O0)
 
 function(rqx_test name)
-  cmake_parse_arguments(T "SAMPLE" "LABEL;TIMEOUT;LOCK;COST" "SOURCES;LIBS;ENV" ${ARGN})
+  cmake_parse_arguments(T "SAMPLE" "LABEL;TIMEOUT;LOCK;COST;PROCESSORS" "SOURCES;LIBS;ENV" ${ARGN})
   if(NOT T_LABEL)
     message(FATAL_ERROR "rqx_test(${name}): LABEL unit, gl or e2e missing")
   endif()
@@ -130,6 +130,11 @@ function(rqx_test name)
   # alone at the end of a run.
   if(T_COST)
     string(APPEND more " COST ${T_COST}")
+  endif()
+  # PROCESSORS: the test counts as that many of ctest's parallel jobs (a
+  # program on the wall clock that a neighbour's load would slow down).
+  if(T_PROCESSORS)
+    string(APPEND more " PROCESSORS ${T_PROCESSORS}")
   endif()
   file(WRITE ${envfile}
     "foreach(t IN LISTS ${name}_TESTS)\n"

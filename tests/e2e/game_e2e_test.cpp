@@ -808,7 +808,10 @@ TEST_F(GameProgram, TheRecordedPlayFromTheLogosToLocation2OnTheRealProgram)
             if (what.rfind("location ", 0) == 0)
                 RunCommand({"xdotool", "sleep", "2.5"});
         } else if (!section.wait.empty()) {
-            RunCommand({"xdotool", "sleep", "4"});
+            // A puzzle's win plays its overlay on the game's clock, which a
+            // busy machine's slow frames stretch: the room takes clicks again
+            // only after it.
+            RunCommand({"xdotool", "sleep", what.rfind("won ", 0) == 0 ? "8" : "5"});
         }
         if (what == "location location2 main") {
             arrived = true;
