@@ -4,7 +4,15 @@
 # run never leaves a half sample behind. A sample newer than contentgen and
 # than every hand-written source is kept as it is.
 #   cmake -DCONTENTGEN=... -DCONTENT=<content folder> -DOUT=<sample folder> -P WriteSample.cmake
+# Without CONTENTGEN it only checks that a whole sample is in OUT.
 set(stamp ${OUT}/.written)
+if(NOT CONTENTGEN)
+  if(NOT EXISTS ${stamp})
+    message(FATAL_ERROR "no whole sample game in ${OUT}")
+  endif()
+  message(STATUS "the sample game in ${OUT} is whole")
+  return()
+endif()
 if(EXISTS ${stamp} AND NOT ${CONTENTGEN} IS_NEWER_THAN ${stamp})
   file(GLOB_RECURSE sources ${CONTENT}/*)
   set(stale FALSE)

@@ -113,7 +113,7 @@ function(rqx_test name)
   # ctest reads after discovery, on every test of this program.
   set(env "HOME=${home}" "XDG_DATA_HOME=${home}/share" "XDG_RUNTIME_DIR=${home}/run" ${T_ENV})
   if(T_SAMPLE)
-    list(APPEND env "RQX_SAMPLE_FOLDER=${PROJECT_BINARY_DIR}/sample")
+    list(APPEND env "RQX_SAMPLE_FOLDER=${RQX_SAMPLE_DIR}")
   endif()
   set(envfile ${CMAKE_CURRENT_BINARY_DIR}/${name}_env.cmake)
   # LOCK names something the tests share one at a time (such as the X

@@ -1,7 +1,7 @@
 # Shared by scripts/play and scripts/test: Debian packages, the build, timed
 # stages and test runs.
 # (Never add libunwind-dev: on this image it removes clang's libc++.)
-RQX_PACKAGES="cmake ninja-build g++ clang libclang-rt-14-dev pkg-config libgtest-dev libsdl2-dev libgl-dev \
+RQX_PACKAGES="cmake ninja-build g++ clang libclang-rt-14-dev lld pkg-config libgtest-dev libsdl2-dev libgl-dev \
 libegl-dev libopengl-dev libgl1-mesa-dri libegl-mesa0 libepoxy-dev libpng-dev libjpeg-dev zlib1g-dev \
 libogg-dev libvorbis-dev libdeflate-dev libfreetype-dev fonts-dejavu-core xvfb xauth xdotool"
 

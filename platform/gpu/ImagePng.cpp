@@ -120,11 +120,9 @@ bool EncodePng(const Image& image, bool alpha, std::string& out)
         png.format = PNG_FORMAT_BGR;
     }
     const png_int_32 stride = png_int_32(image.width * (alpha ? 4 : 3));
-    png_alloc_size_t bytes = 0;
-    if (!png_image_write_to_memory(&png, nullptr, &bytes, 0, bgra.data(), stride, nullptr)) {
-        png_image_free(&png);
-        return false;
-    }
+    // One pass into a buffer of libpng's own worst-case size (the rows stored
+    // uncompressed), not a first pass that only measures.
+    png_alloc_size_t bytes = PNG_IMAGE_PNG_SIZE_MAX(png);
     out.resize(bytes);
     if (!png_image_write_to_memory(&png, out.data(), &bytes, 0, bgra.data(), stride, nullptr)) {
         png_image_free(&png);

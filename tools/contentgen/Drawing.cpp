@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <mutex>
 #include <vector>
 
 #include "engine/core/StringFunctions.h"
@@ -64,7 +63,7 @@ float Contrast(uint32_t a, uint32_t b)
 
 float CircleDistance(float x, float y, float cx, float cy, float radius)
 {
-    return std::hypot(x - cx, y - cy) - radius;
+    return Hypot(x - cx, y - cy) - radius;
 }
 
 float BoxDistance(float x, float y, float x0, float y0, float x1, float y1, float radius)
@@ -72,7 +71,7 @@ float BoxDistance(float x, float y, float x0, float y0, float x1, float y1, floa
     const float hx = (x1 - x0) / 2, hy = (y1 - y0) / 2;
     const float dx = std::fabs(x - (x0 + x1) / 2) - hx + radius;
     const float dy = std::fabs(y - (y0 + y1) / 2) - hy + radius;
-    const float outside = std::hypot(std::max(dx, 0.0f), std::max(dy, 0.0f));
+    const float outside = Hypot(std::max(dx, 0.0f), std::max(dy, 0.0f));
     return outside + std::min(std::max(dx, dy), 0.0f) - radius;
 }
 
@@ -81,7 +80,7 @@ float SegmentDistance(float x, float y, float ax, float ay, float bx, float by, 
     const float vx = bx - ax, vy = by - ay;
     const float length2 = vx * vx + vy * vy;
     const float t = length2 > 0 ? std::clamp(((x - ax) * vx + (y - ay) * vy) / length2, 0.0f, 1.0f) : 0.0f;
-    return std::hypot(x - (ax + vx * t), y - (ay + vy * t)) - halfWidth;
+    return Hypot(x - (ax + vx * t), y - (ay + vy * t)) - halfWidth;
 }
 
 uint32_t Shade(uint32_t c, float f)
@@ -140,14 +139,14 @@ int TextPainter::Width(const std::string& text, int pixels)
 
 namespace {
 
-std::mutex gIllegibleLock;
-std::vector<IllegibleText> gIllegible;
+// Per thread: the generators run on several threads, and each one's texts
+// are taken on the thread that ran it.
+thread_local std::vector<IllegibleText> gIllegible;
 
 } // namespace
 
 std::vector<IllegibleText> TakeIllegibleTexts()
 {
-    std::lock_guard<std::mutex> lock(gIllegibleLock);
     std::vector<IllegibleText> taken;
     taken.swap(gIllegible);
     return taken;
@@ -199,10 +198,8 @@ void TextPainter::Paint(Image& img, const std::string& text, int pixels, int cx,
         return;
     std::sort(contrasts.begin(), contrasts.end());
     const float worst = contrasts[contrasts.size() / 10];
-    if (worst < 4.5f) {
-        std::lock_guard<std::mutex> lock(gIllegibleLock);
+    if (worst < 4.5f)
         gIllegible.push_back({text, worst});
-    }
 }
 
 void TextPainter::DrawOutlined(Image& img, const std::string& text, int pixels, int cx, int cy, uint32_t colour,

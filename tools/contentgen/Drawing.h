@@ -61,7 +61,8 @@ struct IllegibleText {
     std::string text;
     float contrast = 0;
 };
-// The illegible texts every painter drew since the last call (emptied).
+// The illegible texts every painter drew on this thread since the last call
+// (emptied).
 std::vector<IllegibleText> TakeIllegibleTexts();
 
 // Renders text with a DejaVu face, centred on (cx, cy) of the picture. Every
@@ -103,6 +104,14 @@ float RoundedDepth(int x, int y, int w, int h, float r);
 // A window of w x h: a brass frame with rounded corners around a walnut face,
 // with a band for the title across the top when titleBand is not 0.
 Image Window(uint32_t w, uint32_t h, uint32_t titleBand);
+
+// The length of (x, y): the same float as std::hypot for every finite
+// pair (the sum taken in double cannot overflow or lose the result's bits)
+// without the library call, which the distance shapes make at every pixel.
+inline float Hypot(float x, float y)
+{
+    return float(std::sqrt(double(x) * x + double(y) * y));
+}
 
 // Signed distances in pixels (negative inside) of plain shapes.
 float CircleDistance(float x, float y, float cx, float cy, float radius);

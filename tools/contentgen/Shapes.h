@@ -22,20 +22,20 @@ inline Distance Box(float x0, float y0, float x1, float y1, float radius = 0)
         const float cx = (x0 + x1) / 2, cy = (y0 + y1) / 2;
         const float hx = (x1 - x0) / 2 - radius, hy = (y1 - y0) / 2 - radius;
         const float dx = std::fabs(x - cx) - hx, dy = std::fabs(y - cy) - hy;
-        const float outside = std::hypot(std::max(dx, 0.0f), std::max(dy, 0.0f));
+        const float outside = Hypot(std::max(dx, 0.0f), std::max(dy, 0.0f));
         return outside + std::min(std::max(dx, dy), 0.0f) - radius;
     };
 }
 
 inline Distance Circle(float cx, float cy, float r)
 {
-    return [=](float x, float y) { return std::hypot(x - cx, y - cy) - r; };
+    return [=](float x, float y) { return Hypot(x - cx, y - cy) - r; };
 }
 
 inline Distance Ring(float cx, float cy, float r0, float r1)
 {
     return [=](float x, float y) {
-        const float d = std::hypot(x - cx, y - cy);
+        const float d = Hypot(x - cx, y - cy);
         return std::max(r0 - d, d - r1);
     };
 }
@@ -46,7 +46,7 @@ inline Distance Stroke(float x0, float y0, float x1, float y1, float w)
     return [=](float x, float y) {
         const float vx = x1 - x0, vy = y1 - y0;
         const float t = std::clamp(((x - x0) * vx + (y - y0) * vy) / (vx * vx + vy * vy), 0.0f, 1.0f);
-        return std::hypot(x - x0 - t * vx, y - y0 - t * vy) - w / 2;
+        return Hypot(x - x0 - t * vx, y - y0 - t * vy) - w / 2;
     };
 }
 

@@ -1,10 +1,14 @@
 // contentgen <output folder>: writes the sample game (data and localization):
-// the hand-written sources of content/ first, then what the generators compute,
+// the hand-written sources of content/ first, then what the generators compute
+// (each writes its own files, so they run side by side, one per processor),
 // then checks that every name "game_config" refers to exists, that the
 // scenarios use every scenario command and action, and that every text drawn
 // into a picture reads on its surface.
+#include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tools/contentgen/Drawing.h"
@@ -24,17 +28,41 @@ int main(int argc, char** argv)
     }
     const Context ctx = MakeContext(args.output);
     int failed = CopyContent(RQX_CONTENT_DIR, ctx) ? 0 : 1;
-    for (auto& [name, fn] : Generators()) {
-        if (!fn(ctx)) {
-            std::fprintf(stderr, "contentgen: %s failed\n", name.c_str());
-            ++failed;
+
+    // Each generator's failures are kept and printed in the generators' order,
+    // whichever thread ran it.
+    const auto generators = Generators();
+    std::vector<std::string> reports(generators.size());
+    std::atomic<size_t> next{0};
+    std::atomic<int> generatorFailures{0};
+    auto work = [&] {
+        for (size_t i = next++; i < generators.size(); i = next++) {
+            const auto& [name, fn] = generators[i];
+            std::string& report = reports[i];
+            if (!fn(ctx)) {
+                report += "contentgen: " + name + " failed\n";
+                ++generatorFailures;
+            }
+            for (const IllegibleText& text : TakeIllegibleTexts()) {
+                char line[64];
+                std::snprintf(line, sizeof line, "%.2f", double(text.contrast));
+                report += "contentgen: " + name + " draws \"" + text.text + "\" at " + line +
+                          ":1 against its surface (4.5:1 at least)\n";
+                ++generatorFailures;
+            }
         }
-        for (const IllegibleText& text : TakeIllegibleTexts()) {
-            std::fprintf(stderr, "contentgen: %s draws \"%s\" at %.2f:1 against its surface (4.5:1 at least)\n",
-                         name.c_str(), text.text.c_str(), double(text.contrast));
-            ++failed;
-        }
-    }
+    };
+    const unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
+    std::vector<std::thread> workers;
+    for (unsigned t = 1; t < threads; ++t)
+        workers.emplace_back(work);
+    work();
+    for (std::thread& worker : workers)
+        worker.join();
+    for (const std::string& report : reports)
+        std::fputs(report.c_str(), stderr);
+    failed += generatorFailures;
+
     if (!CheckReferencedNames(ctx))
         ++failed;
     if (!CheckScenarioCommands(ctx))
