@@ -1,8 +1,8 @@
 // The password terminal "computer": a cream monitor with a dark green
 // screen, the column of tries and history on the right, the text areas of
 // the words and rows, the banners "ACCESS GRANTED" (faded in on success)
-// and "LOCKED" (flashed on failure), the beep "bip" of a try and the buzz
-// "error" of a failed deal. The deal is random: its solution input clicks
+// and "LOCKED" (flashed on failure; its beep "bip" and buzz "error" are the
+// puzzles' shared sounds). The deal is random: its solution input clicks
 // the word the game deals as its password after the seed on its first line.
 #include <array>
 #include <numeric>
@@ -10,13 +10,11 @@
 
 #include "engine/math/Random.h"
 
-#include "engine/files/cDirectory.h"
 #include "tools/contentgen/ContentFiles.h"
 #include "tools/contentgen/Drawing.h"
 #include "tools/contentgen/Generator.h"
 #include "tools/contentgen/MotionWriter.h"
 #include "tools/contentgen/PuzzleContent.h"
-#include "tools/contentgen/SoundSynth.h"
 
 namespace {
 
@@ -45,21 +43,6 @@ Image Banner(TextPainter& text, const std::string& label, uint32_t body)
     return img;
 }
 
-std::vector<int16_t> Bip()
-{
-    Track track = SilentTrack(0.12);
-    AddNote(track, 0.0, 0.11, 1320.0, 0.35, 0.5, 0.002, 4.0, {1.0, 0.0, 0.3});
-    return ToPcm16(track, 0.5);
-}
-
-std::vector<int16_t> Error()
-{
-    Track track = SilentTrack(0.6);
-    AddNote(track, 0.0, 0.28, 140.0, 0.5, 0.5, 0.005, 2.0, {1.0, 0.5, 0.4, 0.3});
-    AddNote(track, 0.3, 0.28, 110.0, 0.5, 0.5, 0.005, 2.0, {1.0, 0.5, 0.4, 0.3});
-    return ToPcm16(track, 0.6);
-}
-
 // The seed the solution input is written for.
 constexpr uint32_t kSeed = 1830;
 // The game's deal: 21 words of 50 texts, the password one of the first 20.
@@ -86,9 +69,6 @@ bool GenerateComputer(const Context& ctx)
     ok &= WriteModelFile(dir + "/computer_denied.model", PictureQuad(0, 0, 500, 90, rel + "computer_denied.png"));
     ok &= WriteMotionFile(dir + "/computer_banner_granted.motion", WhiteFade({0, 1}));
     ok &= WriteMotionFile(dir + "/computer_banner_denied.motion", WhiteFade({0, 1, 0, 1, 0}));
-    CreateDirectoryRecursive(ctx.data + "/sounds");
-    ok &= WriteBytes(ctx.data + "/sounds/bip.wav", Wav(Bip()));
-    ok &= WriteBytes(ctx.data + "/sounds/error.wav", Wav(Error()));
 
     // The deal as the game draws it at its Show after the seed: the texts
     // shuffled, then the password's word; once the words are shown (2 s)

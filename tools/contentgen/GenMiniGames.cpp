@@ -116,30 +116,12 @@ std::vector<int16_t> VictoryChime()
     return ToPcm16(track, 0.7);
 }
 
-// A low double buzz: a wrong move in a puzzle, 0.35 s.
-std::vector<int16_t> ErrorBuzz()
-{
-    Track track = SilentTrack(0.35);
-    AddNote(track, 0.0, 0.14, 110.0, 0.5, 0.5, 0.003, 6.0, {1.0, 0.5, 0.35, 0.25});
-    AddNote(track, 0.17, 0.16, 98.0, 0.5, 0.5, 0.003, 6.0, {1.0, 0.5, 0.35, 0.25});
-    return ToPcm16(track, 0.7);
-}
-
 // A short high beep: a piece accepted, 0.15 s.
 std::vector<int16_t> Bip()
 {
     Track track = SilentTrack(0.15);
     AddNote(track, 0.0, 0.15, 1760.0, 0.4, 0.5, 0.002, 18.0, {1.0, 0.0, 0.2});
     return ToPcm16(track, 0.6);
-}
-
-// A metallic snap of a plug seated in its socket, 0.2 s.
-std::vector<int16_t> Connect()
-{
-    Track track = SilentTrack(0.2);
-    AddNoise(track, 0.0, 0.03, 0.8, 80.0, 0.2, 5151);
-    AddNote(track, 0.005, 0.18, 1320.0, 0.3, 0.5, 0.001, 20.0, {1.0, 0.0, 0.3});
-    return ToPcm16(track, 0.7);
 }
 
 // A stone lifted and set down: a dull knock and a short scrape, 0.3 s.
@@ -192,10 +174,10 @@ bool GenerateMiniGames(const Context& ctx)
 
     CreateDirectoryRecursive(ctx.data + "/sounds");
     ok &= WriteBytes(ctx.data + "/sounds/victory.wav", Wav(VictoryChime()));
-    // The puzzles' shared sounds: a wrong move, a piece accepted, a plug seated.
-    ok &= WriteBytes(ctx.data + "/sounds/error.wav", Wav(ErrorBuzz()));
+    // The puzzles' shared sounds: a piece accepted (a wrong move's "error" is
+    // the rollers', a plug's "connect" the skull's; each file has one writer,
+    // as the generators run side by side).
     ok &= WriteBytes(ctx.data + "/sounds/bip.wav", Wav(Bip()));
-    ok &= WriteBytes(ctx.data + "/sounds/connect.wav", Wav(Connect()));
     ok &= WriteBytes(ctx.data + "/sounds/stone_take.wav", Wav(StoneTake()));
     return ok;
 }

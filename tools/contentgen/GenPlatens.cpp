@@ -2,7 +2,7 @@
 // (each pinned and tinted after its note), two rows of lamps (their sockets
 // in the box, the lit glass as pictures of their own), the dimming of a
 // sounding roller and the lamps' glow, the notes "melody1".."melody6" (a
-// major scale's steps), "error", "bingo", and the solution input: the five
+// major scale's steps), "error" (the chime "bingo" is the safe's), and the solution input: the five
 // melodies the game draws after the seed on the solution's first line, each
 // clicked back once its demonstration has played.
 #include <cmath>
@@ -124,10 +124,6 @@ bool GeneratePlatens(const Context& ctx)
     AddNote(error, 0.0, 0.5, 110, 0.6, 0.5, 0.005, 3.0, {1.0, 0.6, 0.5, 0.4});
     AddNote(error, 0.0, 0.5, 116.5, 0.5, 0.5, 0.005, 3.0, {1.0, 0.6, 0.5, 0.4});
     ok &= WriteBytes(ctx.data + "/sounds/error.wav", Wav(ToPcm16(error, 0.6)));
-    Track bingo = SilentTrack(0.6);
-    for (int k = 0; k < 3; ++k)
-        AddNote(bingo, 0.1 * k, 0.4, NoteHz(84 + 4 * k), 0.4, 0.5, 0.002, 8.0, {1.0, 0.0, 0.3});
-    ok &= WriteBytes(ctx.data + "/sounds/bingo.wav", Wav(ToPcm16(bingo, 0.6)));
 
     // The melodies as the game draws them after the seed: level l's of l + 2
     // notes, never one roller twice in a row, drawn when its demonstration
