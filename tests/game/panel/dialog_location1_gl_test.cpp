@@ -29,12 +29,6 @@ protected:
         : PanelGlTest("DialogLocation1GlTest", {"location1_texts"})
     {
     }
-    void SetUp() override
-    {
-        ASSERT_NO_FATAL_FAILURE(PanelGlTest::SetUp());
-        scene->RegisterObjectType("character", &CreateCharacter);
-    }
-
     // The line laid out in the speaker's cloud.
     static std::u16string Said(cForm* speaker)
     {
@@ -157,6 +151,19 @@ TEST_F(Location1Conversation, PipTalksALineIsClickedOnTheRestIsSkippedAndTheHint
     EXPECT_GT(letters(first, pipText), 150) << "Pip's line is written in his cloud";
     EXPECT_LT(letters(after, pipText), letters(first, pipText) / 4) << "and gone after";
     EXPECT_GT(letters(second, herText), 150) << "the heroine's line in hers";
+    // Pip himself sits drawn on his perch, green feathers where his set
+    // shows him.
+    cCharacter* bird = nullptr;
+    if (auto* set = dynamic_cast<cCharacterSet*>(location->FindObject("parrot")))
+        for (const auto& character : set->GetCharacters())
+            if (character.Get() && character.Get()->IsVisible())
+                bird = character.Get();
+    ASSERT_TRUE(bird) << "one of Pip's characters shows";
+    int birdX, birdY;
+    WindowCentre(bird, birdX, birdY);
+    const auto feather = [](uint32_t c) { return Green(c) > Red(c) + 40 && Green(c) > Blue(c) + 40; };
+    EXPECT_GT(Count(after, birdX - 50, birdY - 50, birdX + 50, birdY + 50, feather), 300)
+        << "Pip is drawn at (" << birdX << ", " << birdY << ")";
     // The skip button ended the conversation with two lines left unsaid:
     // Pip's second line never reached his cloud.
     EXPECT_EQ(dialogs->GetRemainingCount(), 0u);
