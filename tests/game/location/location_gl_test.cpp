@@ -189,7 +189,7 @@ namespace {
 class RoomsGl : public paneltest::PanelGlTest {
 protected:
     RoomsGl()
-        : PanelGlTest("RoomsGlTest", {"location2_texts", "location3_texts"})
+        : PanelGlTest("RoomsGlTest", {"location2_texts", "location3_texts", "location5_texts"})
     {
     }
 
@@ -279,7 +279,9 @@ TEST_F(RoomsGl, TheObservatoryIsFoundAsItWasLeft)
 
 // The music room on the real window, with the panel: a click on the skull
 // on the piano, pushed through SDL's queue, opens the skull's close-up over
-// the room. The frames are written to build/location5.png and
+// the room. The close-up takes the pointer where it covers the room: the
+// coloured rings behind it neither name themselves nor open on a click
+// there. The frames are written to build/location5.png and
 // build/location5_skull.png.
 TEST_F(RoomsGl, TheMusicRoomsSkullOpensItsCloseUp)
 {
@@ -288,24 +290,48 @@ TEST_F(RoomsGl, TheMusicRoomsSkullOpensItsCloseUp)
     // Window points (y downwards): the skull on the piano, the close-up's
     // frame at its left edge, and the skull near in its middle.
     const int skull[2] = {310, 338}, frameEdge[2] = {134, 384}, near[2] = {544, 360};
+    // The rings' target on the wall, under the close-up's picture.
+    const int rings[2] = {740, 268};
     platform::InputEventScript sdl(platform::InputEventScript::Target::SdlQueue);
     Image room, closeUp;
-    widgettest::SceneLoop game(0.1f, 25, false);
+    std::u16string roomName, coveredName;
+    std::string openAfter;
+    widgettest::SceneLoop game(0.1f, 40, false);
     game.onFrame = [&](int frame) {
         loader->Wait();
         switch (frame) {
+        case 4:  // the rings name themselves while nothing covers them
+            sdl.MouseMove(rings[0], rings[1]);
+            break;
         case 8:  // the room and its panel faded in
+            roomName = panel->GetTooltipText();
             room = RenderFrame();
             sdl.MouseMove(skull[0], skull[1]);
             sdl.MouseButton(0, true);
             break;
-        case 17: closeUp = RenderFrame(); return false;
+        case 17:
+            closeUp = RenderFrame();
+            sdl.MouseMove(rings[0], rings[1]);
+            break;
+        case 20:
+            coveredName = panel->GetTooltipText();
+            sdl.MouseButton(0, true);
+            break;
+        case 30: {
+            auto* current = dynamic_cast<cLocationForm*>(cLocationInterface::sCurrent.Get());
+            cLocationForm* open = current ? current->GetOpenSublocation() : nullptr;
+            openAfter = open ? open->GetName() : "none";
+            return false;
+        }
         default: sdl.MouseButton(0, false); break;
         }
         return true;
     };
     cWin32Application::GetInstance()->Run(&game);
     ASSERT_EQ(closeUp.width, 1024u);
+    EXPECT_FALSE(roomName.empty()) << "the rings' name in the open room";
+    EXPECT_TRUE(coveredName.empty()) << "the close-up covers the rings";
+    EXPECT_EQ(openAfter, "location5_skull") << "the click on the close-up stays the close-up's";
     Save(room, "location5.png");
     Save(closeUp, "location5_skull.png");
     auto bone = [](uint32_t c) { return Channel(c, 16) > 0xC0 && Channel(c, 8) > 0xB0 && Channel(c, 0) > 0x90; };
