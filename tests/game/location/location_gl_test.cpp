@@ -21,6 +21,7 @@
 #include "engine/text/cTextManager.h"
 #include "game/core/cGameProgress.h"
 #include "game/location/cLocationForm.h"
+#include "game/objects/cCharacter.h"
 #include "game/location/cLocationLoader.h"
 #include "game/objects/GameObjectTypes.h"
 #include "game/panel/cGamePanel.h"
@@ -236,6 +237,7 @@ TEST_F(RoomsGl, TheObservatoryIsFoundAsItWasLeft)
     };
     Image library, first, aimed, again;
     std::vector<std::string> rooms;
+    std::u16string birdName;
     widgettest::SceneLoop game(0.1f, 40, false);
     game.onFrame = [&](int frame) {
         loader->Wait();
@@ -252,7 +254,22 @@ TEST_F(RoomsGl, TheObservatoryIsFoundAsItWasLeft)
             break;
         case 10: first = RenderFrame(); press(crank); break;
         case 13: press(lowered); break;
-        case 16: aimed = RenderFrame(); press(observatoryDoor); break;
+        case 14:  // the pointer on Pip, drawn in his corner
+            sdl.MouseButton(0, false);
+            if (auto* set = current ? dynamic_cast<cCharacterSet*>(current->FindObject("parrot")) : nullptr)
+                for (const auto& pose : set->GetCharacters())
+                    if (cCharacter* bird = pose.Get(); bird && bird->IsVisible()) {
+                        const float* box = bird->GetBoundingBox();
+                        const matrix& w = bird->GetTransform().GetWorld();
+                        sdl.MouseMove(int(w.m[3][0] + (box[0] + box[3]) / 2 * w.m[0][0]),
+                                      768 - int(w.m[3][1] + (box[1] + box[4]) / 2 * w.m[1][1]));
+                    }
+            break;
+        case 16:
+            birdName = panel->GetTooltipText();
+            aimed = RenderFrame();
+            press(observatoryDoor);
+            break;
         case 24: press(libraryDoor); break;
         case 32: again = RenderFrame(); return false;
         default: sdl.MouseButton(0, false); break;
@@ -273,6 +290,8 @@ TEST_F(RoomsGl, TheObservatoryIsFoundAsItWasLeft)
     EXPECT_TRUE(IsBrass(again.At(raised[0], raised[1])));
     EXPECT_FALSE(IsBrass(again.At(lowered[0], lowered[1])));
     EXPECT_EQ(progress->GetLocationStateName("location3"), "aimed");
+    // Pip names himself under the pointer, not the door beside him.
+    EXPECT_EQ(birdName, u"Pip the parrot");
 }
 
 } // namespace
