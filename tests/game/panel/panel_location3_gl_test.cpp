@@ -15,22 +15,13 @@
 #include "game/panel/cGamePanel.h"
 #include "game/screens/cHelpManager.h"
 #include "platform/input/InputEventScript.h"
+#include "tools/contentgen/Drawing.h"
 #include "tests/game/panel/panel_gl_support.h"
 
 namespace {
 
 using namespace paneltest;
 using platform::gpu::Image;
-
-// Relative luminance of a pixel (sRGB).
-double Luminance(uint32_t argb)
-{
-    auto channel = [](uint32_t v) {
-        const double c = double(v & 0xFF) / 255.0;
-        return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
-    };
-    return 0.2126 * channel(argb >> 16) + 0.7152 * channel(argb >> 8) + 0.0722 * channel(argb);
-}
 
 // An object's rectangle in the window (y downwards): its model's box
 // scaled and placed as the object is.
@@ -59,12 +50,12 @@ double TextContrast(const Image& frame, const Rect& r)
         return 0;
     const uint32_t ground =
         std::max_element(colours.begin(), colours.end(), [](auto& a, auto& b) { return a.second < b.second; })->first;
-    const double g = Luminance(ground);
-    double ink = g;
+    const float g = contentgen::Luminance(ground | 0xFF000000u);
+    uint32_t ink = ground;
     for (const auto& [c, n] : colours)
-        if (std::abs(Luminance(c) - g) > std::abs(ink - g))
-            ink = Luminance(c);
-    return (std::max(ink, g) + 0.05) / (std::min(ink, g) + 0.05);
+        if (std::abs(contentgen::Luminance(c | 0xFF000000u) - g) > std::abs(contentgen::Luminance(ink | 0xFF000000u) - g))
+            ink = c;
+    return contentgen::Contrast(ink | 0xFF000000u, ground | 0xFF000000u);
 }
 
 class Location3WithPanel : public PanelGlTest {

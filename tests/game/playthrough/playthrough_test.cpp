@@ -249,6 +249,16 @@ protected:
         return m_met;
     }
 
+    // Reads a recording and plays all of it.
+    void PlayWhole(const char* path)
+    {
+        ASSERT_TRUE(m_ready);
+        std::vector<Section> sections;
+        std::string error;
+        ASSERT_TRUE(playthrough::ReadRecording(kit::ReadText(path), kStep, sections, &error)) << error;
+        EXPECT_EQ(Play(sections), sections.size()) << "the play stopped early";
+    }
+
     // One run of the program, from its loading screen to the loop's end.
     void RunProgram()
     {
@@ -521,11 +531,7 @@ protected:
 
 TEST_F(Playthrough, TheRecordingPlaysTheGameFromTheMenuToTheEnd)
 {
-    ASSERT_TRUE(m_ready);
-    std::vector<Section> sections;
-    std::string error;
-    ASSERT_TRUE(playthrough::ReadRecording(kit::ReadText(RQX_PLAYTHROUGH_RECORDING), kStep, sections, &error)) << error;
-    EXPECT_EQ(Play(sections), sections.size()) << "the play stopped early";
+    ASSERT_NO_FATAL_FAILURE(PlayWhole(RQX_PLAYTHROUGH_RECORDING));
 
     cGameProgressFields saved;
     ASSERT_TRUE(ReadSavedProgress(saved)) << "no profile was saved";
@@ -582,11 +588,7 @@ TEST_F(Playthrough, TheRecordingPlaysTheGameFromTheMenuToTheEnd)
 
 TEST_F(Playthrough, TheGameQuitAndStartedAgainInEveryRoomIsFoundAsItWasLeft)
 {
-    ASSERT_TRUE(m_ready);
-    std::vector<Section> sections;
-    std::string error;
-    ASSERT_TRUE(playthrough::ReadRecording(kit::ReadText(RQX_RESTART_RECORDING), kStep, sections, &error)) << error;
-    EXPECT_EQ(Play(sections), sections.size()) << "the play stopped early";
+    ASSERT_NO_FATAL_FAILURE(PlayWhole(RQX_RESTART_RECORDING));
     // Quit and started again in each of the five rooms.
     EXPECT_EQ(m_restarts, 5);
 }
