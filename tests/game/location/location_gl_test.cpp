@@ -21,6 +21,7 @@
 #include "engine/text/cTextManager.h"
 #include "game/core/cGameProgress.h"
 #include "game/location/cLocationForm.h"
+#include "game/objects/cCharacter.h"
 #include "game/location/cLocationLoader.h"
 #include "game/objects/GameObjectTypes.h"
 #include "game/panel/cGamePanel.h"
@@ -189,7 +190,7 @@ namespace {
 class RoomsGl : public paneltest::PanelGlTest {
 protected:
     RoomsGl()
-        : PanelGlTest("RoomsGlTest", {"location2_texts", "location3_texts"})
+        : PanelGlTest("RoomsGlTest", {"location2_texts", "location3_texts", "location5_texts"})
     {
     }
 
@@ -236,6 +237,7 @@ TEST_F(RoomsGl, TheObservatoryIsFoundAsItWasLeft)
     };
     Image library, first, aimed, again;
     std::vector<std::string> rooms;
+    std::u16string birdName;
     widgettest::SceneLoop game(0.1f, 40, false);
     game.onFrame = [&](int frame) {
         loader->Wait();
@@ -252,7 +254,22 @@ TEST_F(RoomsGl, TheObservatoryIsFoundAsItWasLeft)
             break;
         case 10: first = RenderFrame(); press(crank); break;
         case 13: press(lowered); break;
-        case 16: aimed = RenderFrame(); press(observatoryDoor); break;
+        case 14:  // the pointer on Pip, drawn in his corner
+            sdl.MouseButton(0, false);
+            if (auto* set = current ? dynamic_cast<cCharacterSet*>(current->FindObject("parrot")) : nullptr)
+                for (const auto& pose : set->GetCharacters())
+                    if (cCharacter* bird = pose.Get(); bird && bird->IsVisible()) {
+                        const float* box = bird->GetBoundingBox();
+                        const matrix& w = bird->GetTransform().GetWorld();
+                        sdl.MouseMove(int(w.m[3][0] + (box[0] + box[3]) / 2 * w.m[0][0]),
+                                      768 - int(w.m[3][1] + (box[1] + box[4]) / 2 * w.m[1][1]));
+                    }
+            break;
+        case 16:
+            birdName = panel->GetTooltipText();
+            aimed = RenderFrame();
+            press(observatoryDoor);
+            break;
         case 24: press(libraryDoor); break;
         case 32: again = RenderFrame(); return false;
         default: sdl.MouseButton(0, false); break;
@@ -273,13 +290,17 @@ TEST_F(RoomsGl, TheObservatoryIsFoundAsItWasLeft)
     EXPECT_TRUE(IsBrass(again.At(raised[0], raised[1])));
     EXPECT_FALSE(IsBrass(again.At(lowered[0], lowered[1])));
     EXPECT_EQ(progress->GetLocationStateName("location3"), "aimed");
+    // Pip names himself under the pointer, not the door beside him.
+    EXPECT_EQ(birdName, u"Pip the parrot");
 }
 
 } // namespace
 
 // The music room on the real window, with the panel: a click on the skull
 // on the piano, pushed through SDL's queue, opens the skull's close-up over
-// the room. The frames are written to build/location5.png and
+// the room. The close-up takes the pointer where it covers the room: the
+// coloured rings behind it neither name themselves nor open on a click
+// there. The frames are written to build/location5.png and
 // build/location5_skull.png.
 TEST_F(RoomsGl, TheMusicRoomsSkullOpensItsCloseUp)
 {
@@ -288,24 +309,48 @@ TEST_F(RoomsGl, TheMusicRoomsSkullOpensItsCloseUp)
     // Window points (y downwards): the skull on the piano, the close-up's
     // frame at its left edge, and the skull near in its middle.
     const int skull[2] = {310, 338}, frameEdge[2] = {134, 384}, near[2] = {544, 360};
+    // The rings' target on the wall, under the close-up's picture.
+    const int rings[2] = {740, 268};
     platform::InputEventScript sdl(platform::InputEventScript::Target::SdlQueue);
     Image room, closeUp;
-    widgettest::SceneLoop game(0.1f, 25, false);
+    std::u16string roomName, coveredName;
+    std::string openAfter;
+    widgettest::SceneLoop game(0.1f, 40, false);
     game.onFrame = [&](int frame) {
         loader->Wait();
         switch (frame) {
+        case 4:  // the rings name themselves while nothing covers them
+            sdl.MouseMove(rings[0], rings[1]);
+            break;
         case 8:  // the room and its panel faded in
+            roomName = panel->GetTooltipText();
             room = RenderFrame();
             sdl.MouseMove(skull[0], skull[1]);
             sdl.MouseButton(0, true);
             break;
-        case 17: closeUp = RenderFrame(); return false;
+        case 17:
+            closeUp = RenderFrame();
+            sdl.MouseMove(rings[0], rings[1]);
+            break;
+        case 20:
+            coveredName = panel->GetTooltipText();
+            sdl.MouseButton(0, true);
+            break;
+        case 30: {
+            auto* current = dynamic_cast<cLocationForm*>(cLocationInterface::sCurrent.Get());
+            cLocationForm* open = current ? current->GetOpenSublocation() : nullptr;
+            openAfter = open ? open->GetName() : "none";
+            return false;
+        }
         default: sdl.MouseButton(0, false); break;
         }
         return true;
     };
     cWin32Application::GetInstance()->Run(&game);
     ASSERT_EQ(closeUp.width, 1024u);
+    EXPECT_FALSE(roomName.empty()) << "the rings' name in the open room";
+    EXPECT_TRUE(coveredName.empty()) << "the close-up covers the rings";
+    EXPECT_EQ(openAfter, "location5_skull") << "the click on the close-up stays the close-up's";
     Save(room, "location5.png");
     Save(closeUp, "location5_skull.png");
     auto bone = [](uint32_t c) { return Channel(c, 16) > 0xC0 && Channel(c, 8) > 0xB0 && Channel(c, 0) > 0x90; };

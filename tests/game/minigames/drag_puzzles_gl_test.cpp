@@ -88,6 +88,10 @@ TEST(EngineRoomPuzzlesOnTheWindow, TheMagnetIsSteeredToTheKeyAndWon)
     // The red magnet at (260, 488), then gone from there.
     EXPECT_GT(Count(run.played.Picture(0), 236, 464, 284, 512, RedMark), 300);
     EXPECT_LT(Count(run.played.Picture(1), 236, 464, 284, 512, RedMark), 20);
+    // Its own steel plate fills the frame beside the duct: the close-up's
+    // dark brown behind the puzzle never shows through.
+    auto steel = [](int r, int, int b) { return b >= r && b > 60; };
+    EXPECT_EQ(Count(run.played.Picture(0), 124, 100, 184, 540, steel), 60 * 440);
 }
 
 TEST(EngineRoomPuzzlesOnTheWindow, TheJumpersCloseTheCircuitAndWin)

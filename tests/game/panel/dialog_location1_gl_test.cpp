@@ -1,6 +1,6 @@
 // location1's conversation and the hint button on the real window, the room,
-// the panel and the conversation form built as the game builds them: Pip's
-// perch clicked through SDL's queue starts the talk, a click shows the next
+// the panel and the conversation form built as the game builds them: Pip,
+// named under the pointer and clicked through SDL's queue, starts the talk, a click shows the next
 // line, the skip button ends it; then the hint button, clicked with a full
 // charge, rings the key, the object the hint points at. The frames are kept in the
 // build tree (frames/panel_dialog_*.png).
@@ -29,10 +29,14 @@ protected:
         : PanelGlTest("DialogLocation1GlTest", {"location1_texts"})
     {
     }
-    void SetUp() override
+    // The pose of Pip that his set shows, or null.
+    static cCharacter* ShownBird(cLocationForm* location)
     {
-        ASSERT_NO_FATAL_FAILURE(PanelGlTest::SetUp());
-        scene->RegisterObjectType("character", &CreateCharacter);
+        if (auto* set = dynamic_cast<cCharacterSet*>(location->FindObject("parrot")))
+            for (const auto& character : set->GetCharacters())
+                if (character.Get() && character.Get()->IsVisible())
+                    return character.Get();
+        return nullptr;
     }
 
     // The line laid out in the speaker's cloud.
@@ -56,8 +60,6 @@ TEST_F(Location1Conversation, PipTalksALineIsClickedOnTheRestIsSkippedAndTheHint
     cForm* pip = dialogs->GetSpeaker("parrot");
     cForm* heroine = dialogs->GetSpeaker("heroine");
     ASSERT_TRUE(pip && heroine) << "the sample's speakers";
-    int perchX, perchY;
-    WindowCentre(perch, perchX, perchY);
 
     platform::InputEventScript sdl(platform::InputEventScript::Target::SdlQueue);
     sdl.MouseMove(20, 20);
@@ -67,8 +69,8 @@ TEST_F(Location1Conversation, PipTalksALineIsClickedOnTheRestIsSkippedAndTheHint
         sdl.MouseButton(0, true);
     };
     Image first, second, after, hinted;
-    std::u16string firstLine, secondLine;
-    int at = 0, waited = 0, skipX = 0, skipY = 0, hintX = 0, hintY = 0;
+    std::u16string firstLine, secondLine, birdName;
+    int at = 0, waited = 0, skipX = 0, skipY = 0, hintX = 0, hintY = 0, birdX = 0, birdY = 0;
     RunFrames(800, [&] {
         switch (at) {
         case 0:
@@ -81,10 +83,20 @@ TEST_F(Location1Conversation, PipTalksALineIsClickedOnTheRestIsSkippedAndTheHint
             dialogs->Show();
             ++at;
             return true;
-        case 1:  // all at work: Pip's perch is clicked
+        case 1:  // all at work: the pointer on Pip himself names him, and he is clicked
             if (location->GetState() != cForm::Working || panel->GetState() != cForm::Working)
                 return true;
-            click(perchX, perchY);
+            if (!ShownBird(location))
+                return true; // his set shows one of his poses at its first update
+            if (waited == 0) {
+                WindowCentre(ShownBird(location), birdX, birdY);
+                sdl.MouseMove(birdX, birdY);
+            }
+            if (++waited < 4)
+                return true;
+            birdName = panel->GetTooltipText();
+            click(birdX, birdY);
+            waited = 0;
             ++at;
             return true;
         case 2:
@@ -157,6 +169,15 @@ TEST_F(Location1Conversation, PipTalksALineIsClickedOnTheRestIsSkippedAndTheHint
     EXPECT_GT(letters(first, pipText), 150) << "Pip's line is written in his cloud";
     EXPECT_LT(letters(after, pipText), letters(first, pipText) / 4) << "and gone after";
     EXPECT_GT(letters(second, herText), 150) << "the heroine's line in hers";
+    // Pip himself sits drawn on his perch, green feathers where his set
+    // shows him, and the pointer on him named him.
+    EXPECT_EQ(birdName, u"Pip the parrot");
+    cCharacter* bird = ShownBird(location);
+    ASSERT_TRUE(bird) << "one of Pip's characters shows";
+    WindowCentre(bird, birdX, birdY);
+    const auto feather = [](uint32_t c) { return Green(c) > Red(c) + 40 && Green(c) > Blue(c) + 40; };
+    EXPECT_GT(Count(after, birdX - 50, birdY - 50, birdX + 50, birdY + 50, feather), 300)
+        << "Pip is drawn at (" << birdX << ", " << birdY << ")";
     // The skip button ended the conversation with two lines left unsaid:
     // Pip's second line never reached his cloud.
     EXPECT_EQ(dialogs->GetRemainingCount(), 0u);

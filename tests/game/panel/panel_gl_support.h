@@ -24,6 +24,7 @@
 #include "engine/sound/cSoundResource.h"
 #include "engine/text/cTextManager.h"
 #include "game/core/cGameProgress.h"
+#include "game/objects/GameObjectTypes.h"
 #include "game/objects/cInventory.h"
 #include "game/objects/cLight.h"
 #include "platform/gpu/Screenshot.h"
@@ -72,9 +73,8 @@ protected:
     void SetUp() override
     {
         ASSERT_NO_FATAL_FAILURE(GlWidgetTest::SetUp());
-        scene->RegisterObjectType("light", &CreateLight);
-        scene->RegisterObjectType("inventory", &CreateInventory);
-        scene->RegisterObjectType("character", &CreateObject);
+        // The game's own types, Pip's characters among them.
+        RegisterGameObjectTypes();
         RegisterSoundKind(cResourceManager::GetInstance());
         cTextManager* texts = cTextManager::GetInstance();
         ASSERT_NO_FATAL_FAILURE(kit::MountSample());

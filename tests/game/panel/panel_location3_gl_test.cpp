@@ -1,14 +1,21 @@
 // The observatory with the panel on the real window: the panel comes up
-// with the room, the crank (above the panel's bar) is clicked through SDL's
-// event queue and rides on the cursor. The frame is kept in the build tree
-// (frames/panel_location3_carrying.png).
+// with the room and the help's note points at the crank, legible and beside
+// it; the crank (above the panel's bar) is clicked through SDL's event queue
+// past the note and rides on the cursor. The frames are kept in the build
+// tree (frames/panel_location3_note.png, frames/panel_location3_carrying.png).
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
+#include <map>
 
+#include "engine/forms/cModalForm.h"
 #include "game/location/cLocationForm.h"
 #include "game/panel/cGamePanel.h"
+#include "game/screens/cHelpManager.h"
 #include "platform/input/InputEventScript.h"
+#include "tools/contentgen/Drawing.h"
 #include "tests/game/panel/panel_gl_support.h"
 
 namespace {
@@ -16,14 +23,51 @@ namespace {
 using namespace paneltest;
 using platform::gpu::Image;
 
+// An object's rectangle in the window (y downwards): its model's box
+// scaled and placed as the object is.
+struct Rect {
+    int x0, y0, x1, y1;
+};
+Rect WindowRect(cObject* o)
+{
+    const float* box = o->GetBoundingBox();
+    const matrix& w = o->GetTransform().GetWorld();
+    const float xa = box[0] * w.m[0][0] + w.m[3][0], xb = box[3] * w.m[0][0] + w.m[3][0];
+    const float ya = box[1] * w.m[1][1] + w.m[3][1], yb = box[4] * w.m[1][1] + w.m[3][1];
+    return {int(std::min(xa, xb)), int(768 - std::max(ya, yb)), int(std::max(xa, xb)), int(768 - std::min(ya, yb))};
+}
+
+// The contrast of the letters in a text's rectangle against what lies
+// behind them there: the most frequent colour is the ground, the pixel
+// farthest from it in luminance the ink.
+double TextContrast(const Image& frame, const Rect& r)
+{
+    std::map<uint32_t, int> colours;
+    for (int y = std::max(r.y0, 0); y < std::min(r.y1, 768); ++y)
+        for (int x = std::max(r.x0, 0); x < std::min(r.x1, 1024); ++x)
+            ++colours[frame.At(uint32_t(x), uint32_t(y)) & 0xFFFFFF];
+    if (colours.empty())
+        return 0;
+    const uint32_t ground =
+        std::max_element(colours.begin(), colours.end(), [](auto& a, auto& b) { return a.second < b.second; })->first;
+    const float g = contentgen::Luminance(ground | 0xFF000000u);
+    uint32_t ink = ground;
+    for (const auto& [c, n] : colours)
+        if (std::abs(contentgen::Luminance(c | 0xFF000000u) - g) > std::abs(contentgen::Luminance(ink | 0xFF000000u) - g))
+            ink = c;
+    return contentgen::Contrast(ink | 0xFF000000u, ground | 0xFF000000u);
+}
+
 class Location3WithPanel : public PanelGlTest {
 protected:
-    Location3WithPanel() : PanelGlTest("Location3PanelGlTest", {"location3_texts"}) {}
+    Location3WithPanel() : PanelGlTest("Location3PanelGlTest", {"location3_texts", "screen_texts"}) {}
 };
 
 TEST_F(Location3WithPanel, ThePanelComesUpWithTheRoomAndTheCrankRidesOnTheCursor)
 {
     auto* panel = new cGamePanel(nullptr);
+    // The game's help window, which the room's first step shows at the crank.
+    auto* help = new cHelpManager(scene->GetRoot());
     auto* location = new cLocationForm("location3", nullptr);
     location->SetParent(scene->GetRoot(), false);
     cObject* crank = location->FindObject("crank");
@@ -36,7 +80,8 @@ TEST_F(Location3WithPanel, ThePanelComesUpWithTheRoomAndTheCrankRidesOnTheCursor
     platform::InputEventScript sdl(platform::InputEventScript::Target::SdlQueue);
     sdl.MouseMove(20, 20);
     ASSERT_TRUE(sdl.Ok());
-    Image carrying;
+    Image note, carrying;
+    Rect body{};
     int at = 0, waited = 0;
     RunFrames(400, [&] {
         switch (at) {
@@ -44,10 +89,12 @@ TEST_F(Location3WithPanel, ThePanelComesUpWithTheRoomAndTheCrankRidesOnTheCursor
             location->Show();
             ++at;
             return true;
-        case 1:  // the room at work, past its first step (the note on the crank)
-            if (location->GetState() != cForm::Working || location->GetCurrentStateName() != "lowered" ||
-                panel->GetState() != cForm::Working || ++waited < 5)
+        case 1:  // the room at work, its first step showing the note on the crank
+            if (location->GetState() != cForm::Working || panel->GetState() != cForm::Working || !help->IsActive() ||
+                help->GetWindow()->GetState() != cForm::Working || ++waited < 15)
                 return true;
+            note = Frame("location3_note");
+            body = WindowRect(help->GetWindow()->FindByPath("note"));
             sdl.MouseMove(crankX, crankY);
             sdl.MouseButton(0, true);
             ++at;
@@ -73,6 +120,18 @@ TEST_F(Location3WithPanel, ThePanelComesUpWithTheRoomAndTheCrankRidesOnTheCursor
     });
     ASSERT_EQ(at, 4) << "the flow stopped early; the state is " << location->GetCurrentStateName();
     ASSERT_EQ(carrying.width, 1024u);
+    // The note "Look here!" reads well on its own ground, and stands clear of
+    // the crank it points at, whose click went past it.
+    // The letters in the middle of the note, clear of its rim.
+    const int insetX = (body.x1 - body.x0) / 8, insetY = (body.y1 - body.y0) / 5;
+    const Rect text{body.x0 + insetX, body.y0 + insetY, body.x1 - insetX, body.y1 - insetY};
+    EXPECT_GT(text.x1 - text.x0, 60) << "the note's size";
+    EXPECT_GE(TextContrast(note, text), 4.5) << "the note's letters at (" << text.x0 << ", " << text.y0 << ")";
+    const Rect lever = WindowRect(crank);
+    EXPECT_TRUE(body.x1 <= lever.x0 || lever.x1 <= body.x0 || body.y1 <= lever.y0 || lever.y1 <= body.y0)
+        << "the note (" << body.x0 << ", " << body.y0 << ")-(" << body.x1 << ", " << body.y1 << ") over the crank ("
+        << lever.x0 << ", " << lever.y0 << ")-(" << lever.x1 << ", " << lever.y1 << ")";
+    EXPECT_FALSE(help->IsActive()) << "the click on the crank closed the note";
     // The room's first step showed the panel: its golden hint button is drawn.
     EXPECT_TRUE(progress->panelShown);
     EXPECT_GT(Count(carrying, 140, 670, 220, 750, IsBrass), 300) << "the panel's hint button";

@@ -23,6 +23,7 @@
 #include "engine/text/cTextManager.h"
 #include "game/core/cGameProgress.h"
 #include "game/core/cGameServices.h"
+#include "game/objects/GameObjectTypes.h"
 #include "game/objects/cInventory.h"
 #include "game/objects/cLight.h"
 #include "game/panel/cGamePanel.h"
@@ -50,9 +51,7 @@ protected:
     {
         ASSERT_NO_FATAL_FAILURE(WidgetTest::SetUp());
         // The game's types before any scene is read: numbers 12 to 14.
-        scene->RegisterObjectType("light", &CreateLight);
-        scene->RegisterObjectType("inventory", &CreateInventory);
-        scene->RegisterObjectType("character", &CreateObject);
+        RegisterGameObjectTypes();
         cTextManager* texts = cTextManager::GetInstance();
         ASSERT_NO_FATAL_FAILURE(kit::MountSample());
         texts->ImportXml(cResourceHandle<cXmlResource>("panel_texts"));

@@ -13,8 +13,10 @@
 //   move t x y                   the pointer alone
 //   drag t x0 y0 x1 y1 s         pressed at (x0, y0), moved in steps, released
 //                                at (x1, y1) s seconds later
-//   key t <name>                 a key down at t and up a frame later (the
-//                                grave key types its "`")
+//   key t <name>                 a key down at t and up 0.1 s on, as a
+//                                player's press (the grave key types its
+//                                "`", which the menu's console takes while
+//                                the key is still held)
 //   type t <letters>             each letter a key, 0.7 s apart (the real
 //                                program reads keys once a frame; letters
 //                                too close come out of order)
@@ -199,7 +201,7 @@ inline bool ReadRecording(const std::string& text, float step, std::vector<Secti
                 // The grave key types its character as well (the menu's console takes it).
                 const std::string typed = word == "Grave" ? "`" : "";
                 events.push_back(KeyEvent(t, K::KeyDown, word, typed));
-                events.push_back(KeyEvent(t + step, K::KeyUp, word, typed));
+                events.push_back(KeyEvent(t + std::max(step, 0.1f), K::KeyUp, word, typed));
             } else if (action == "seed") {
                 Event e;
                 e.time = t;

@@ -6,8 +6,9 @@
 // with a clock that moves one fixed step a frame. At each "wait" of the
 // recording the game must reach the state named there within a bound; at
 // the end the player's saved progress is read back from the profile file.
-// A recording that quits through the window's close button starts the
-// program again, its services made anew over the same player folder.
+// A second recording (restart.txt) quits through the window's close button
+// in every room and starts the program again, its services made anew over
+// the same player folder, and finds the room as it was left.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -246,6 +247,16 @@ protected:
                 break;
         }
         return m_met;
+    }
+
+    // Reads a recording and plays all of it.
+    void PlayWhole(const char* path)
+    {
+        ASSERT_TRUE(m_ready);
+        std::vector<Section> sections;
+        std::string error;
+        ASSERT_TRUE(playthrough::ReadRecording(kit::ReadText(path), kStep, sections, &error)) << error;
+        EXPECT_EQ(Play(sections), sections.size()) << "the play stopped early";
     }
 
     // One run of the program, from its loading screen to the loop's end.
@@ -520,11 +531,7 @@ protected:
 
 TEST_F(Playthrough, TheRecordingPlaysTheGameFromTheMenuToTheEnd)
 {
-    ASSERT_TRUE(m_ready);
-    std::vector<Section> sections;
-    std::string error;
-    ASSERT_TRUE(playthrough::ReadRecording(kit::ReadText(RQX_PLAYTHROUGH_RECORDING), kStep, sections, &error)) << error;
-    EXPECT_EQ(Play(sections), sections.size()) << "the play stopped early";
+    ASSERT_NO_FATAL_FAILURE(PlayWhole(RQX_PLAYTHROUGH_RECORDING));
 
     cGameProgressFields saved;
     ASSERT_TRUE(ReadSavedProgress(saved)) << "no profile was saved";
@@ -577,6 +584,13 @@ TEST_F(Playthrough, TheRecordingPlaysTheGameFromTheMenuToTheEnd)
     EXPECT_EQ(saved.mapLocations, (std::vector<int32_t>{0, 1, 2, 3, 4}));
     // The end: the next start is a new game.
     EXPECT_TRUE(saved.restartRequested);
+}
+
+TEST_F(Playthrough, TheGameQuitAndStartedAgainInEveryRoomIsFoundAsItWasLeft)
+{
+    ASSERT_NO_FATAL_FAILURE(PlayWhole(RQX_RESTART_RECORDING));
+    // Quit and started again in each of the five rooms.
+    EXPECT_EQ(m_restarts, 5);
 }
 
 }

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Writes playthrough.txt from playthrough_plan.txt with a generated sample
-# game: the plan's lines are copied, and each "open <puzzle> x y" becomes the click at (x, y) that
+# Writes playthrough.txt from playthrough_plan.txt, and restart.txt from
+# restart_plan.txt, with a generated sample game: the plans' lines are
+# copied, and each "open <puzzle> x y" becomes the click at (x, y) that
 # opens the puzzle (after the seed its solution input is written for, when
 # it has one), the wait for it, its solution input as the puzzle's generator
 # wrote it, and the wait for its win; "play <puzzle> x y" the same for a
@@ -34,3 +35,4 @@ write() {
   mv "$out.tmp" "$out"
 }
 write playthrough_plan.txt playthrough.txt
+write restart_plan.txt restart.txt
