@@ -47,7 +47,7 @@ public:
         // level above shares: sizing each level to its count could hold
         // memory far beyond the data's size. So a level reserves room for its
         // children only while the children reserved and not yet read, its
-        // own included, each still have a least node's bytes left to come;
+        // own included, each still have the bytes of a smallest node to come;
         // otherwise they are added as they are read.
         uint32_t count = 0;
         if (!Count(count, kMinNodeBytes, "children"))
