@@ -1,7 +1,10 @@
 // Mixer cost: 16 playing buffers mixed for N seconds of output, against the
-// textbook fixed-point loop (32.32 positions, 16.16 gains) that gives the
-// same samples in the same block sizes, measured in the same run; the best of
-// three runs of each. Prints the cost ratio (bench_common.h); exits non-zero
+// loop an expert writes first: a straight scaled add where a buffer's rate is
+// the output's (vectorised by the compiler), the textbook fixed-point
+// interpolation (32.32 positions, 16.16 gains) elsewhere; it gives the same
+// samples in the same block sizes, checked before the timing. Both are
+// measured in the same run, in rounds alternating which goes first; the best
+// of seven rounds of each. Prints the cost ratio (bench_common.h); exits non-zero
 // when a ratio is over its bound or the samples differ.
 //
 //   bench_mixer [seconds of audio, default 60]
@@ -23,6 +26,7 @@ namespace {
 
 constexpr uint32_t kBuffers = 16;
 constexpr uint32_t kBlockFrames = 1024; // what the device asks for per callback
+constexpr int kRounds = 7;
 
 BufferDesc Desc(uint16_t channels, uint16_t bits, uint32_t rate)
 {
@@ -53,12 +57,13 @@ void FillNoise(SoundBuffer& buffer, uint32_t seed)
     buffer.Unlock(p1, n1, p2, 0);
 }
 
-// The textbook fixed-point mixing of the same rings: each buffer's position
+// The fixed-point mixing of the same rings: each buffer's position
 // in 32.32 frames and its gain in 16.16; for every output frame, the source
 // frame at the position and the next one (wrapping), linearly interpolated by
 // the position's fraction, 8-bit samples widened, mono doubled, scaled by the
 // gain with rounding, summed in 32 bits, then clamped to 16 bits. A silent
-// buffer only moves its position. It gives exactly the mixer's samples.
+// buffer only moves its position; a buffer at the output's rate takes the
+// straight scaled add below. It gives exactly the mixer's samples.
 struct PlainSource {
     std::vector<uint8_t> ring;
     uint16_t channels;
@@ -82,10 +87,56 @@ inline void PlainFrame(const uint8_t* ring, uint32_t frame, int32_t& left, int32
     }
 }
 
+// What an expert writes first for a buffer at the output's rate: a straight
+// scaled add of the ring's samples, run by run up to the ring's end, which
+// the compiler vectorises.
+template <int Channels, int Bits>
+void PlainAddRun(const uint8_t* ring, uint32_t first, uint32_t frames, int32_t gain, int32_t* __restrict acc)
+{
+    if constexpr (Bits == 16) {
+        const int16_t* __restrict src = reinterpret_cast<const int16_t*>(ring) + size_t(first) * Channels;
+        if constexpr (Channels == 2) {
+            for (uint32_t i = 0; i < 2 * frames; ++i)
+                acc[i] += (src[i] * gain + 32768) >> 16;
+        } else {
+            for (uint32_t i = 0; i < frames; ++i) {
+                const int32_t v = (src[i] * gain + 32768) >> 16;
+                acc[2 * i] += v;
+                acc[2 * i + 1] += v;
+            }
+        }
+    } else {
+        const uint8_t* __restrict src = ring + size_t(first) * Channels;
+        if constexpr (Channels == 2) {
+            for (uint32_t i = 0; i < 2 * frames; ++i)
+                acc[i] += ((int32_t(src[i]) - 128) * 256 * gain + 32768) >> 16;
+        } else {
+            for (uint32_t i = 0; i < frames; ++i) {
+                const int32_t v = ((int32_t(src[i]) - 128) * 256 * gain + 32768) >> 16;
+                acc[2 * i] += v;
+                acc[2 * i + 1] += v;
+            }
+        }
+    }
+}
+
 template <int Channels, int Bits>
 void PlainMixSource(PlainSource& s, int32_t* acc, uint32_t frames)
 {
     const uint64_t end = uint64_t(s.frames) << 32;
+    if (s.step == uint64_t(1) << 32 && uint32_t(s.position) == 0) {
+        uint32_t index = uint32_t(s.position >> 32);
+        for (uint32_t done = 0; done < frames;) {
+            const uint32_t run = std::min(frames - done, s.frames - index);
+            PlainAddRun<Channels, Bits>(s.ring.data(), index, run, s.gain, acc + 2 * done);
+            done += run;
+            index += run;
+            if (index == s.frames)
+                index = 0;
+        }
+        s.position = uint64_t(index) << 32;
+        return;
+    }
     for (uint32_t i = 0; i < frames; ++i) {
         const uint32_t index = uint32_t(s.position >> 32);
         const uint32_t frac = uint32_t(s.position);
@@ -135,7 +186,7 @@ int32_t VolumeOf(uint32_t i)
 
 // The 16 buffers (format of each), volume lowered on all but the first; the
 // mixer and the plain loop mix the same bytes into blocks alternately, and the
-// best of three runs of each counts.
+// best of seven rounds of each counts.
 Result Run(const std::vector<BufferDesc>& descs, uint32_t seconds)
 {
     auto mixer = Mixer::Create();
@@ -181,20 +232,31 @@ Result Run(const std::vector<BufferDesc>& descs, uint32_t seconds)
         }
     }
 
-    for (int run = 0; run < 3; ++run) {
-        double start = bench::Now();
+    // Rounds alternate which side goes first; the best round of each counts.
+    auto timeMixer = [&] {
+        const double start = bench::Now();
         for (uint64_t done = 0; done < totalFrames; done += kBlockFrames) {
             mixer->Mix(out.data(), kBlockFrames);
             checksum += out[done % (kBlockFrames * 2)];
         }
         best.mixSeconds = std::min(best.mixSeconds, bench::Now() - start);
-
-        start = bench::Now();
+    };
+    auto timePlain = [&] {
+        const double start = bench::Now();
         for (uint64_t done = 0; done < totalFrames; done += kBlockFrames) {
             PlainMix(plain, out.data(), kBlockFrames, acc);
             checksum += out[done % (kBlockFrames * 2)];
         }
         best.plainSeconds = std::min(best.plainSeconds, bench::Now() - start);
+    };
+    for (int round = 0; round < kRounds; ++round) {
+        if (round % 2) {
+            timePlain();
+            timeMixer();
+        } else {
+            timeMixer();
+            timePlain();
+        }
     }
     std::printf("  (checksum %lld)\n", static_cast<long long>(checksum));
     return best;

@@ -1,20 +1,33 @@
 // A 5,000-object scene loaded from the node-tree form (what packs ship)
-// against the same scene loaded from its XML (what a designer writes), and
-// against the plainest read of the same node-tree bytes: a pointer walk that
-// copies the fields into the same node structures with no stream and no
-// checks. A third figure adds building the 5,000 objects to both forms.
-// Each side runs alternately, the best of several rounds counts; times are
+// against the same scene loaded from its XML (what a designer writes),
+// against parsing the same XML with expat (the parser an expert would pick;
+// its handlers only count what they see), and against the plainest read of
+// the same node-tree bytes: a pointer walk that copies the fields into the
+// same node structures with no stream and no checks. A last figure adds
+// building the 5,000 objects to both forms.
+//
+// Each side is measured in a clean process of its own (the bench starts
+// itself once per side and round, the rounds alternating the order), which
+// reads its input from a file, does its work once to settle its heap, then
+// keeps the best of several runs; the best over the rounds counts. Times are
 // processor time.
 //
-//   bench_scene [rounds, default 9]
+//   bench_scene [rounds, default 5]
+
+#include <expat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "bench/bench_common.h"
 #include "engine/core/Singletone.h"
@@ -130,9 +143,12 @@ std::unique_ptr<cSceneNode> FromXml(const std::string& xml)
     return std::make_unique<cSceneNode>(*scene.GetRoot());
 }
 
-std::unique_ptr<cSceneNode> FromNodeTree(const std::string& bytes)
+// From the bytes in a memory stream, where a scene resource reads its
+// source before it loads (the XML sides likewise start from the text in
+// memory).
+std::unique_ptr<cSceneNode> FromNodeTree(cMemoryStream& in)
 {
-    cMemoryStream in(bytes.data(), uint32_t(bytes.size()));
+    in.Seek(0, 0);
     auto root = std::make_unique<cSceneNode>();
     if (!ReadSceneNode(in, *root))
         std::abort();
@@ -146,6 +162,31 @@ std::unique_ptr<cSceneNode> FromPlainWalk(const std::string& bytes)
     return root;
 }
 
+// expat over the same text: every element and attribute seen, nothing kept.
+size_t ExpatParse(const std::string& xml)
+{
+    struct Counts {
+        size_t elements = 0;
+        size_t attributeBytes = 0;
+    } counts;
+    XML_Parser parser = XML_ParserCreate(nullptr);
+    XML_SetUserData(parser, &counts);
+    XML_SetElementHandler(
+        parser,
+        [](void* data, const XML_Char*, const XML_Char** attributes) {
+            auto* c = static_cast<Counts*>(data);
+            ++c->elements;
+            for (const XML_Char** a = attributes; *a; a += 2)
+                c->attributeBytes += std::strlen(a[1]);
+        },
+        [](void*, const XML_Char*) {});
+    const bool parsed = XML_Parse(parser, xml.data(), int(xml.size()), 1) == XML_STATUS_OK;
+    XML_ParserFree(parser);
+    if (!parsed)
+        std::abort();
+    return counts.elements + counts.attributeBytes;
+}
+
 size_t BuildObjects(const cSceneNode& root)
 {
     cObject form("form", nullptr);
@@ -156,47 +197,131 @@ size_t BuildObjects(const cSceneNode& root)
     return n;
 }
 
-template <class F>
-double Best(double& best, F&& work)
+std::string ReadFile(const std::filesystem::path& path)
 {
-    const double t0 = Now();
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+bool WriteFile(const std::filesystem::path& path, const std::string& bytes)
+{
+    std::ofstream out(path, std::ios::binary);
+    out.write(bytes.data(), std::streamsize(bytes.size()));
+    return bool(out);
+}
+
+constexpr const char* kSides[] = {"tree", "xml", "expat", "plain", "tree+build", "xml+build"};
+constexpr int kSideCount = sizeof kSides / sizeof kSides[0];
+constexpr int kRunsPerProcess = 5;
+
+// One side in this process: its input read from the folder, the work done
+// once to settle, then the best of several runs printed in seconds.
+int MeasureSide(const std::string& side, const std::filesystem::path& folder)
+{
+    cSceneManager::GetInstance();
+    const std::string input = ReadFile(folder / (side.rfind("xml", 0) == 0 || side == "expat" ? "scene.xml" : "scene.tree"));
+    if (input.empty())
+        return 1;
+    cMemoryStream stream(input.data(), uint32_t(input.size()));
+    size_t sink = 0;
+    auto work = [&] {
+        if (side == "tree")
+            sink += FromNodeTree(stream)->children.size();
+        else if (side == "xml")
+            sink += FromXml(input)->children.size();
+        else if (side == "expat")
+            sink += ExpatParse(input);
+        else if (side == "plain")
+            sink += FromPlainWalk(input)->children.size();
+        else if (side == "tree+build")
+            sink += BuildObjects(*FromNodeTree(stream));
+        else if (side == "xml+build")
+            sink += BuildObjects(*FromXml(input));
+        else
+            std::abort();
+    };
     work();
-    best = std::min(best, Now() - t0);
-    return best;
+    double best = 1e9;
+    for (int run = 0; run < kRunsPerProcess; ++run) {
+        const double t0 = Now();
+        work();
+        best = std::min(best, Now() - t0);
+    }
+    std::printf("%.9f %zu\n", best, sink);
+    DeleteAllSingletons();
+    return 0;
+}
+
+// Runs this program on one side in a fresh process; its best time, or a
+// negative value when it failed.
+double SpawnSide(const char* side, const std::filesystem::path& folder)
+{
+    const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+    const std::string command = "'" + self + "' --side '" + side + "' '" + folder.string() + "'";
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe)
+        return -1;
+    double seconds = -1;
+    if (std::fscanf(pipe, "%lf", &seconds) != 1)
+        seconds = -1;
+    return pclose(pipe) == 0 ? seconds : -1;
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 9;
-    cSceneManager::GetInstance();
-    const std::string xml = SceneXml();
-    const std::unique_ptr<cSceneNode> reference = FromXml(xml);
-    cMemoryStream out;
-    WriteSceneNode(out, *reference);
-    const std::string bytes(reinterpret_cast<const char*>(out.GetBuffer()), out.GetSize());
-    if (!(*FromNodeTree(bytes) == *reference) || !(*FromPlainWalk(bytes) == *reference)) {
-        std::fprintf(stderr, "the three forms disagree\n");
-        return 1;
-    }
-    const size_t objects = BuildObjects(*reference);
-    std::printf("bench_scene: %zu objects; XML %zu bytes, node tree %zu bytes; best of %d rounds\n", objects,
-                xml.size(), bytes.size(), rounds);
+    if (argc == 4 && std::strcmp(argv[1], "--side") == 0)
+        return MeasureSide(argv[2], argv[3]);
+    const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
 
-    double tree = 1e9, fromXml = 1e9, plain = 1e9, treeBuild = 1e9, xmlBuild = 1e9;
-    size_t sink = 0;
-    for (int r = 0; r < rounds; ++r) {
-        Best(tree, [&] { sink += FromNodeTree(bytes)->children.size(); });
-        Best(fromXml, [&] { sink += FromXml(xml)->children.size(); });
-        Best(plain, [&] { sink += FromPlainWalk(bytes)->children.size(); });
-        Best(treeBuild, [&] { sink += BuildObjects(*FromNodeTree(bytes)); });
-        Best(xmlBuild, [&] { sink += BuildObjects(*FromXml(xml)); });
+    std::string xml, bytes;
+    size_t objects = 0;
+    {
+        cSceneManager::GetInstance();
+        xml = SceneXml();
+        const std::unique_ptr<cSceneNode> reference = FromXml(xml);
+        cMemoryStream out;
+        WriteSceneNode(out, *reference);
+        bytes.assign(reinterpret_cast<const char*>(out.GetBuffer()), out.GetSize());
+        if (!(*FromNodeTree(out) == *reference) || !(*FromPlainWalk(bytes) == *reference)) {
+            std::fprintf(stderr, "the three forms disagree\n");
+            return 1;
+        }
+        objects = BuildObjects(*reference);
+        DeleteAllSingletons();
     }
-    bool ok = bench::ReportCost("scene load: node tree vs XML", tree, fromXml, 0.2);
-    ok &= bench::ReportCost("scene load: node tree vs plain read of its bytes", tree, plain, 2.0);
-    ok &= bench::ReportCost("load + build 5,000 objects: node tree vs XML", treeBuild, xmlBuild, 0.2);
-    std::printf("(%zu)\n", sink);
-    DeleteAllSingletons();
+    std::string pattern = (std::filesystem::temp_directory_path() / "rqx-bench-scene-XXXXXX").string();
+    if (!mkdtemp(pattern.data()))
+        return 1;
+    const std::filesystem::path folder = pattern;
+    if (!WriteFile(folder / "scene.xml", xml) || !WriteFile(folder / "scene.tree", bytes))
+        return 1;
+    std::printf("bench_scene: %zu objects; XML %zu bytes, node tree %zu bytes; each side in its own process, "
+                "best of %d rounds\n",
+                objects, xml.size(), bytes.size(), rounds);
+
+    double best[kSideCount];
+    std::fill(best, best + kSideCount, 1e9);
+    bool failed = false;
+    for (int r = 0; r < rounds && !failed; ++r)
+        for (int k = 0; k < kSideCount; ++k) {
+            const int side = r % 2 ? kSideCount - 1 - k : k;
+            const double seconds = SpawnSide(kSides[side], folder);
+            if (seconds < 0) {
+                std::fprintf(stderr, "measuring %s failed\n", kSides[side]);
+                failed = true;
+                break;
+            }
+            best[side] = std::min(best[side], seconds);
+        }
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
+    if (failed)
+        return 1;
+    bool ok = bench::ReportCost("scene load: node tree vs XML", best[0], best[1], 0.2);
+    ok &= bench::ReportCost("scene load: node tree vs expat parsing its XML", best[0], best[2], 0.2);
+    ok &= bench::ReportCost("scene load: node tree vs plain read of its bytes", best[0], best[3], 2.0);
+    ok &= bench::ReportCost("load + build 5,000 objects: node tree vs XML", best[4], best[5], 0.2);
     return ok ? 0 : 1;
 }

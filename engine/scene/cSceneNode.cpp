@@ -43,17 +43,27 @@ public:
         node.visible = visible != 0;
         node.enabled = enabled != 0;
 
-        // Children are added as they are read, not sized to their count
-        // first: the count is checked only against the bytes left, which
-        // every open level above shares, so sizing each level to its count
-        // would hold memory far beyond the data's size.
+        // The count is checked only against the bytes left, which every open
+        // level above shares: sizing each level to its count could hold
+        // memory far beyond the data's size. So a level reserves room for its
+        // children only while the children reserved and not yet read, its
+        // own included, each still have the bytes of a smallest node to come;
+        // otherwise they are added as they are read.
         uint32_t count = 0;
         if (!Count(count, kMinNodeBytes, "children"))
             return false;
         node.children.clear();
-        for (uint32_t i = 0; i < count; ++i)
+        const bool reserved = (m_reservedNodes + count) * uint64_t(kMinNodeBytes) <= Left();
+        if (reserved) {
+            node.children.reserve(count);
+            m_reservedNodes += count;
+        }
+        for (uint32_t i = 0; i < count; ++i) {
+            if (reserved)
+                --m_reservedNodes;
             if (!Node(node.children.emplace_back(), depth + 1))
                 return false;
+        }
 
         if (!Count(count, kMinAnimationBytes, "animations"))
             return false;
@@ -138,6 +148,7 @@ private:
 
     const uint8_t* m_p;
     const uint8_t* m_end;
+    uint64_t m_reservedNodes = 0; // children with room reserved, not yet begun
 };
 
 class NodeWriter {

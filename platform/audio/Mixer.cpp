@@ -4,8 +4,13 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <type_traits>
 
 #include <sys/mman.h>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace platform {
 
@@ -56,74 +61,85 @@ inline void ReadFrame(const uint8_t* p, int32_t& left, int32_t& right)
     }
 }
 
-// Eight output samples (four frames) at a time in the compiler's portable
-// vectors (SSE2 or NEON): the same arithmetic as the scalar loops, lane by lane.
-typedef int32_t Lanes __attribute__((vector_size(32)));
-typedef int16_t Lanes16x8 __attribute__((vector_size(16)));
-typedef int16_t Lanes16x4 __attribute__((vector_size(8)));
-typedef uint8_t Lanes8x8 __attribute__((vector_size(8)));
-typedef uint8_t Lanes8x4 __attribute__((vector_size(4)));
-typedef int32_t Lanes32x4 __attribute__((vector_size(16)));
-
-// Four frames from p as eight samples, left and right alternating (passed
-// by reference: a vector this wide is returned differently with and without AVX).
-template <int Channels, int Bits>
-inline void ReadFourFrames(const uint8_t* p, Lanes& out)
+// A 16.16 gain below 1 keeps the scaling of a 16-bit sample in 16-bit
+// multiplies: from one half up the gain's low half read as a signed value is
+// g - 65536, and (s * (g - 65536) + 32768) >> 16 + s == (s * g + 32768) >> 16
+// exactly, so such gains add the sample back (AddBack).
+inline int16_t LowHalf(int32_t gain)
 {
-    if constexpr (Channels == 2 && Bits == 16) {
-        Lanes16x8 v;
-        std::memcpy(&v, p, sizeof v);
-        out = __builtin_convertvector(v, Lanes);
-    } else if constexpr (Channels == 2) {
-        Lanes8x8 v;
-        std::memcpy(&v, p, sizeof v);
-        out = (__builtin_convertvector(v, Lanes) - 128) * 256;
-    } else {
-        Lanes32x4 m;
-        if constexpr (Bits == 16) {
-            Lanes16x4 v;
-            std::memcpy(&v, p, sizeof v);
-            m = __builtin_convertvector(v, Lanes32x4);
-        } else {
-            Lanes8x4 v;
-            std::memcpy(&v, p, sizeof v);
-            m = (__builtin_convertvector(v, Lanes32x4) - 128) * 256;
-        }
-        out = __builtin_shufflevector(m, m, 0, 0, 1, 1, 2, 2, 3, 3);
+    return static_cast<int16_t>(static_cast<uint16_t>(gain));
+}
+
+// Four frames (eight output samples) at a time, written as straight-line
+// code over small arrays so the compiler's block vectoriser turns each into
+// a few vector instructions (SSE2 or NEON, 16-bit multiplies): the same
+// results as the scalar loops, lane by lane.
+enum class Gain { Unity, Low, AddBack };
+
+template <int Channels, int Bits, Gain G>
+inline void AddFourFrames(const uint8_t* src, int32_t* acc, int16_t low)
+{
+    using Sample = std::conditional_t<Bits == 16, int16_t, uint8_t>;
+    Sample in[4 * Channels];
+    std::memcpy(in, src, sizeof in);
+    int16_t v[8];
+    for (int j = 0; j < 8; ++j) {
+        const int32_t s = in[Channels == 2 ? j : j / 2];
+        v[j] = static_cast<int16_t>(Bits == 8 ? (s - 128) * 256 : s);
+    }
+    for (int j = 0; j < 8; ++j) {
+        const int32_t s = v[j];
+        if constexpr (G == Gain::Unity)
+            acc[j] += s;
+        else if constexpr (G == Gain::Low)
+            acc[j] += (s * low + 32768) >> 16;
+        else
+            acc[j] += ((s * low + 32768) >> 16) + s;
     }
 }
 
 // Frames at the output rate, straight from the ring.
-template <int Channels, int Bits>
-void MixRun(const uint8_t* src, uint32_t frames, int32_t* acc, int32_t gain)
+template <int Channels, int Bits, Gain G>
+void MixRunAt(const uint8_t* src, uint32_t frames, int32_t* acc, int32_t gain)
 {
     constexpr uint32_t frameBytes = Channels * Bits / 8;
     const uint32_t vectorFrames = frames & ~3u;
-    for (uint32_t i = 0; i < vectorFrames; i += 4, src += 4 * frameBytes, acc += 8) {
-        Lanes samples;
-        ReadFourFrames<Channels, Bits>(src, samples);
-        if (gain != kUnityGain)
-            samples = (samples * gain + 32768) >> 16;
-        Lanes sum;
-        std::memcpy(&sum, acc, sizeof sum);
-        sum += samples;
-        std::memcpy(acc, &sum, sizeof sum);
-    }
-    frames -= vectorFrames;
+    const int16_t low = LowHalf(gain);
+    for (uint32_t i = 0; i < vectorFrames; i += 4, src += 4 * frameBytes, acc += 8)
+        AddFourFrames<Channels, Bits, G>(src, acc, low);
     int32_t l, r;
-    if (gain == kUnityGain) {
-        for (uint32_t i = 0; i < frames; ++i, src += frameBytes) {
-            ReadFrame<Channels, Bits>(src, l, r);
-            acc[2 * i] += l;
-            acc[2 * i + 1] += r;
-        }
-    } else {
-        for (uint32_t i = 0; i < frames; ++i, src += frameBytes) {
-            ReadFrame<Channels, Bits>(src, l, r);
-            acc[2 * i] += Scale(l, gain);
-            acc[2 * i + 1] += Scale(r, gain);
-        }
+    for (uint32_t i = 0; i < frames - vectorFrames; ++i, src += frameBytes) {
+        ReadFrame<Channels, Bits>(src, l, r);
+        acc[2 * i] += G == Gain::Unity ? l : Scale(l, gain);
+        acc[2 * i + 1] += G == Gain::Unity ? r : Scale(r, gain);
     }
+}
+
+template <int Channels, int Bits>
+void MixRun(const uint8_t* src, uint32_t frames, int32_t* acc, int32_t gain)
+{
+    if (gain == kUnityGain)
+        MixRunAt<Channels, Bits, Gain::Unity>(src, frames, acc, gain);
+    else if (gain < 32768)
+        MixRunAt<Channels, Bits, Gain::Low>(src, frames, acc, gain);
+    else
+        MixRunAt<Channels, Bits, Gain::AddBack>(src, frames, acc, gain);
+}
+
+// The sums saturated to 16 bits; eight at a time by the processor's
+// saturating pack where it has one.
+void Saturate(const int32_t* acc, int16_t* out, uint32_t samples)
+{
+    uint32_t i = 0;
+#if defined(__SSE2__)
+    for (; i + 8 <= samples; i += 8) {
+        const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(acc + i));
+        const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(acc + i + 4));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_packs_epi32(low, high));
+    }
+#endif
+    for (; i < samples; ++i)
+        out[i] = static_cast<int16_t>(std::clamp(acc[i], -32768, 32767));
 }
 
 bool ValidFormat(const BufferDesc& desc, std::string& why)
@@ -336,6 +352,26 @@ struct BufferState {
     uint64_t phase;
 };
 
+// Output frames interpolated between source frames none of which is the
+// ring's last: no wrapping, and the next frame is always the following one
+// (at a fraction of 0 it adds nothing, so it is read without a test).
+template <int Channels, int Bits, bool Unity>
+void InterpolateRun(const uint8_t* ring, uint64_t phase, uint64_t step, int32_t gain, int32_t* acc, uint32_t frames)
+{
+    constexpr uint32_t frameBytes = Channels * Bits / 8;
+    for (uint32_t i = 0; i < frames; ++i, phase += step) {
+        const uint8_t* p = ring + static_cast<size_t>(phase >> 32) * frameBytes;
+        const int64_t frac = static_cast<uint32_t>(phase);
+        int32_t l0, r0, l1, r1;
+        ReadFrame<Channels, Bits>(p, l0, r0);
+        ReadFrame<Channels, Bits>(p + frameBytes, l1, r1);
+        l0 += static_cast<int32_t>((static_cast<int64_t>(l1 - l0) * frac) >> 32);
+        r0 += static_cast<int32_t>((static_cast<int64_t>(r1 - r0) * frac) >> 32);
+        acc[2 * i] += Unity ? l0 : Scale(l0, gain);
+        acc[2 * i + 1] += Unity ? r0 : Scale(r0, gain);
+    }
+}
+
 template <int Channels, int Bits>
 void MixFormat(BufferState& s, int32_t* acc, uint32_t frames)
 {
@@ -365,8 +401,32 @@ void MixFormat(BufferState& s, int32_t* acc, uint32_t frames)
 
     // Rate conversion: linear interpolation between the frame at the cursor
     // and the next one (the last frame of a one-shot ring is held).
-    int32_t l0, r0, l1, r1;
-    for (uint32_t i = 0; i < frames; ++i) {
+    uint32_t i = 0;
+    while (i < frames) {
+        // While the cursor stays before the ring's last frame, the next frame
+        // is always the following one and the cursor cannot wrap.
+        const uint64_t before = static_cast<uint64_t>(s.frames - 1) << 32;
+        if (s.phase < before) {
+            const uint32_t run = static_cast<uint32_t>(
+                std::min<uint64_t>(frames - i, (before - s.phase + s.step - 1) / s.step));
+            if (s.gain == kUnityGain)
+                InterpolateRun<Channels, Bits, true>(s.ring, s.phase, s.step, kUnityGain, acc + 2 * i, run);
+            else
+                InterpolateRun<Channels, Bits, false>(s.ring, s.phase, s.step, s.gain, acc + 2 * i, run);
+            s.phase += static_cast<uint64_t>(run) * s.step;
+            i += run;
+            if (s.phase < ring)
+                continue;
+            // A step longer than what was left of the ring.
+            if (!s.looping) {
+                s.playing = false;
+                s.phase = 0;
+                return;
+            }
+            s.phase %= ring;
+            continue;
+        }
+        int32_t l0, r0, l1, r1;
         const uint32_t index = static_cast<uint32_t>(s.phase >> 32);
         const uint32_t frac = static_cast<uint32_t>(s.phase);
         ReadFrame<Channels, Bits>(s.ring + static_cast<size_t>(index) * frameBytes, l0, r0);
@@ -378,13 +438,9 @@ void MixFormat(BufferState& s, int32_t* acc, uint32_t frames)
             l0 += static_cast<int32_t>((static_cast<int64_t>(l1 - l0) * frac) >> 32);
             r0 += static_cast<int32_t>((static_cast<int64_t>(r1 - r0) * frac) >> 32);
         }
-        if (s.gain == kUnityGain) {
-            acc[2 * i] += l0;
-            acc[2 * i + 1] += r0;
-        } else {
-            acc[2 * i] += Scale(l0, s.gain);
-            acc[2 * i + 1] += Scale(r0, s.gain);
-        }
+        acc[2 * i] += Scale(l0, s.gain);
+        acc[2 * i + 1] += Scale(r0, s.gain);
+        ++i;
         s.phase += s.step;
         if (s.phase >= ring) {
             if (!s.looping) {
@@ -454,8 +510,7 @@ void Mixer::Mix(int16_t* out, uint32_t frames)
         std::fill(m_acc, m_acc + 2 * n, 0);
         for (SoundBuffer* buffer : m_buffers)
             buffer->MixInto(m_acc, n, m_focused || (buffer->m_flags & kBufferGlobalFocus));
-        for (uint32_t i = 0; i < 2 * n; ++i)
-            out[i] = static_cast<int16_t>(std::clamp(m_acc[i], -32768, 32767));
+        Saturate(m_acc, out, 2 * n);
         out += 2 * n;
         frames -= n;
     }

@@ -140,7 +140,7 @@ TEST(Mixer, EveryFrameOfARunIsScaledAlikeInEachFormat)
     constexpr uint32_t kFrames = 37;
     for (uint16_t channels : {1, 2})
         for (uint16_t bits : {8, 16})
-            for (int32_t volume : {0, -600}) {
+            for (int32_t volume : {0, -1, -600, -602, -603, -1200, -9000}) {
                 SCOPED_TRACE(std::to_string(channels) + " channels, " + std::to_string(bits) + " bits, volume " +
                              std::to_string(volume));
                 const uint32_t frameBytes = channels * bits / 8u;
@@ -150,6 +150,9 @@ TEST(Mixer, EveryFrameOfARunIsScaledAlikeInEachFormat)
                     seed = seed * 1664525u + 1013904223u;
                     b = uint8_t(seed >> 24);
                 }
+                // The extremes of each format in the first frames.
+                const uint8_t extremes[] = {0x00, 0x80, 0xFF, 0x7F, 0x01, 0x80, 0xFF, 0xFF};
+                std::memcpy(bytes.data(), extremes, sizeof extremes);
                 auto mixer = Mixer::Create();
                 auto buffer = mixer->CreateBuffer(Desc(channels, bits, 44100, uint32_t(bytes.size())));
                 ASSERT_TRUE(buffer);
@@ -440,6 +443,59 @@ TEST(Mixer, RateConversionPlaysForTheConvertedLength)
             ASSERT_EQ(out[2 * i], 0) << i;
         }
     }
+}
+
+TEST(Mixer, ResampledFramesAreInterpolatedExactlyInEachFormat)
+{
+    // A one-shot ring at a lower rate in each format and at full and lowered
+    // volume: every output frame is the fixed-point interpolation between the
+    // source frame at the cursor and the next (the last frame held), scaled
+    // with rounding, until the ring ends; then silence.
+    constexpr uint32_t kFrames = 41;
+    for (uint32_t rate : {11025u, 22050u, 32000u})
+        for (uint16_t channels : {1, 2})
+            for (uint16_t bits : {8, 16})
+                for (int32_t volume : {0, -300, -1200}) {
+                    SCOPED_TRACE(std::to_string(rate) + " Hz, " + std::to_string(channels) + " channels, " +
+                                 std::to_string(bits) + " bits, volume " + std::to_string(volume));
+                    const uint32_t frameBytes = channels * bits / 8u;
+                    std::vector<uint8_t> bytes(kFrames * frameBytes);
+                    uint32_t seed = rate + 7u * channels + bits;
+                    for (uint8_t& b : bytes) {
+                        seed = seed * 1664525u + 1013904223u;
+                        b = uint8_t(seed >> 24);
+                    }
+                    auto sample = [&](uint32_t frame, uint32_t side) {
+                        const uint8_t* p = bytes.data() + frame * frameBytes + (channels == 2 ? side : 0) * bits / 8u;
+                        return bits == 8 ? (int32_t(p[0]) - 128) * 256 : int32_t(int16_t(p[0] | p[1] << 8));
+                    };
+                    auto mixer = Mixer::Create();
+                    auto buffer = mixer->CreateBuffer(Desc(channels, bits, rate, uint32_t(bytes.size())));
+                    ASSERT_TRUE(buffer);
+                    Write(*buffer, 0, bytes);
+                    ASSERT_TRUE(buffer->SetVolume(volume));
+                    buffer->Play(0);
+                    const std::vector<int16_t> out = MixChunks(*mixer, {5, 64, 100});
+                    const int32_t gain = int32_t(std::lround(VolumeToGain(volume) * 65536.0f));
+                    const uint64_t step = uint64_t(std::llround(std::ldexp(double(rate) / 44100, 32)));
+                    uint64_t phase = 0;
+                    uint32_t f = 0;
+                    for (; phase < uint64_t(kFrames) << 32; ++f, phase += step) {
+                        const uint32_t index = uint32_t(phase >> 32);
+                        const int64_t frac = uint32_t(phase);
+                        const uint32_t next = index + 1 < kFrames ? index + 1 : index;
+                        for (uint32_t side = 0; side < 2; ++side) {
+                            const int32_t a = sample(index, side);
+                            const int32_t v = a + int32_t((int64_t(sample(next, side) - a) * frac) >> 32);
+                            ASSERT_EQ(out[2 * f + side], int16_t((v * gain + 32768) >> 16)) << "frame " << f;
+                        }
+                    }
+                    for (; f < out.size() / 2; ++f) {
+                        ASSERT_EQ(out[2 * f], 0) << "frame " << f;
+                        ASSERT_EQ(out[2 * f + 1], 0) << "frame " << f;
+                    }
+                    EXPECT_FALSE(buffer->IsPlaying());
+                }
 }
 
 TEST(Mixer, OutputDoesNotDependOnHowTheMixIsChunked)
