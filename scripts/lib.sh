@@ -3,7 +3,7 @@
 # (Never add libunwind-dev: on this image it removes clang's libc++.)
 RQX_PACKAGES="cmake ninja-build g++ clang libclang-rt-14-dev lld pkg-config libgtest-dev libsdl2-dev libgl-dev \
 libegl-dev libopengl-dev libgl1-mesa-dri libegl-mesa0 libepoxy-dev libpng-dev libjpeg-dev zlib1g-dev \
-libogg-dev libvorbis-dev libdeflate-dev libfreetype-dev fonts-dejavu-core xvfb xauth xdotool"
+libogg-dev libvorbis-dev libdeflate-dev libexpat1-dev libfreetype-dev fonts-dejavu-core xvfb xauth xdotool"
 
 rqx_install_packages() {
   local missing=()
