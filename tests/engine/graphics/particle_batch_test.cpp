@@ -262,8 +262,7 @@ TEST_F(ParticleBatch, LanesGiveEachParticleWhatItsOwnUpdateGives)
             }
             if (!c.asASystem)
                 axes.Turn(lanes.sine[i], lanes.cosine[i], lanes.half[i], fromLanes.right, fromLanes.up);
-            std::memcpy(fromRecord.right, r.right, sizeof r.right);
-            std::memcpy(fromRecord.up, r.up, sizeof r.up);
+            axes.Turn(r.sine, r.cosine, r.half, fromRecord.right, fromRecord.up);
             fromLanes.colour = lanes.colour[i];
             fromRecord.colour = r.colour;
             for (const ParticleSquare* square : {&fromLanes, &fromRecord}) {
