@@ -1,23 +1,30 @@
 // One frame of a particle system holding 16,000 live particles (every
 // particle's update with its camera-facing square and colour keys, the depth
 // sort, the vertices written into the dynamic vertex buffer and the draw call, on the
-// CPU-only device) against the plainest loop doing a frame's drawing of as
-// many quads: the same buffer locked, four vertices per quad written from
-// positions computed beforehand, the same draw call. Each side runs batches
-// of frames, alternating, and the best batch counts; times are processor
-// time. A second line shows a fountain that keeps about as many alive while
-// particles are born and die every few frames, crossing each other's depths
-// through mixed colour keys: what a game's effects do. Each line has its own
-// bound (3 and 4); the bench exits non-zero when either is over.
+// CPU-only device) against the floor of a frame's drawing of as many quads:
+// the same buffer locked, the same bytes written from corners and colours
+// computed beforehand (three 32-byte stores a quad where the processor has
+// AVX2, else 24 scalar stores), the same draw call. The bench checks first
+// that the fill writes exactly the bytes the system draws. Each side runs
+// batches of frames, alternating, and the best batch counts; times are
+// processor time. A second line shows a fountain that keeps about as many
+// alive while particles are born and die every few frames, crossing each
+// other's depths through mixed colour keys: what a game's effects do. Each
+// line has its own bound (3 and 4); the bench exits non-zero when either is
+// over. The scalar fill's time is printed for comparison.
 //
 //   bench_particles [frames per batch, default 60]
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <memory>
 #include <vector>
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#endif
 
 #include "bench/bench_common.h"
 #include "engine/core/Singletone.h"
@@ -74,43 +81,119 @@ ParticleSystemData Description(int32_t burst, float period, float windowLength, 
     return d;
 }
 
-struct Baseline {
-    std::vector<vector3> positions;  // four per quad
-    std::vector<uint32_t> colours;   // one per quad
-    cVertexBuffer buffer{kParticleVertexFormat};
+// The quads as a frame's drawing has them: four corners a quad, side by
+// side, and one colour a quad.
+struct Quads {
+    std::vector<float> corners;     // x, y, z of the four corners, 12 floats a quad
+    std::vector<uint32_t> colours;  // one a quad
 
-    explicit Baseline(const cParticleSystem& system)
+    explicit Quads(const cParticleSystem& system)
     {
         for (const Particle* p : system.GetParticles()) {
             for (int k = 0; k < 4; ++k) {
                 const ParticleVertex& v = p->GetVertices()[k];
-                positions.emplace_back(v.x, v.y, v.z);
+                corners.insert(corners.end(), {v.x, v.y, v.z});
             }
             colours.push_back(p->GetColour());
         }
+    }
+    uint32_t Count() const { return uint32_t(colours.size()); }
+};
+
+// The plainest fill: 24 scalar stores a quad.
+void FillScalar(const Quads& quads, ParticleVertex* out)
+{
+    static const float uv[4][2] = {{1, 1}, {1, 0}, {0, 0}, {0, 1}};
+    for (uint32_t q = 0; q < quads.Count(); ++q)
+        for (int k = 0; k < 4; ++k, ++out) {
+            const float* p = &quads.corners[12 * q + 3 * k];
+            *out = ParticleVertex{p[0], p[1], p[2], quads.colours[q], uv[k][0], uv[k][1]};
+        }
+}
+
+#if defined(__x86_64__) || defined(__i386__)
+// The same bytes, a quad in three 32-byte stores: the twelve corner numbers
+// in two loads, laid out by three lane permutes and a broadcast, the colour
+// and the texture corners blended in.
+[[gnu::target("avx2")]] void FillAvx2(const Quads& quads, ParticleVertex* out)
+{
+    const __m256i first = _mm256_setr_epi32(0, 1, 2, 2, 2, 2, 3, 4);   // p0 . . . p1x p1y
+    const __m256i second = _mm256_setr_epi32(5, 5, 5, 5, 6, 7, 7, 7);  // p1z . . . p2x p2y . .
+    const __m256i third = _mm256_setr_epi32(0, 0, 1, 2, 3, 3, 3, 3);   // . . p3 . . .
+    const __m256 uv0 = _mm256_setr_ps(0, 0, 0, 0, 1, 1, 0, 0);
+    const __m256 uv1 = _mm256_setr_ps(0, 0, 1, 0, 0, 0, 0, 0);
+    const __m256 uv2 = _mm256_setr_ps(0, 0, 0, 0, 0, 0, 0, 1);
+    const float* corners = quads.corners.data();
+    const float* colours = reinterpret_cast<const float*>(quads.colours.data());
+    float* o = reinterpret_cast<float*>(out);
+    for (uint32_t q = 0; q < quads.Count(); ++q, corners += 12, o += 24) {
+        const __m256 x = _mm256_loadu_ps(corners);                     // p0 p1 p2x p2y
+        const __m128 y = _mm_loadu_ps(corners + 8);                    // p2z p3
+        const __m256 colour = _mm256_broadcast_ss(colours + q);
+        // [p0 colour 1 1 p1x p1y]
+        __m256 a = _mm256_blend_ps(_mm256_permutevar8x32_ps(x, first), uv0, 0x30);
+        _mm256_storeu_ps(o, _mm256_blend_ps(a, colour, 0x08));
+        // [p1z colour 1 0 p2 colour]
+        __m256 b = _mm256_blend_ps(_mm256_permutevar8x32_ps(x, second), _mm256_broadcastss_ps(y), 0x40);
+        b = _mm256_blend_ps(b, uv1, 0x0C);
+        _mm256_storeu_ps(o + 8, _mm256_blend_ps(b, colour, 0x82));
+        // [0 0 p3 colour 0 1]
+        const __m256 c = _mm256_blend_ps(_mm256_permutevar8x32_ps(_mm256_castps128_ps256(y), third), uv2, 0xC3);
+        _mm256_storeu_ps(o + 16, _mm256_blend_ps(c, colour, 0x20));
+    }
+}
+#endif
+
+// The honest floor of a frame's drawing: the same buffer locked, the quads
+// written wide where the processor can, the same draw call.
+struct Baseline {
+    const Quads& quads;
+    cVertexBuffer buffer{kParticleVertexFormat};
+    bool wide = false;
+
+    explicit Baseline(const Quads& q) : quads(q)
+    {
+#if defined(__x86_64__) || defined(__i386__)
+        wide = __builtin_cpu_supports("avx2");
+#endif
         buffer.SetDynamic(true);
-        buffer.SetCapacity(uint32_t(positions.size()));
+        buffer.SetCapacity(4 * quads.Count());
+    }
+
+    void Fill(ParticleVertex* out) const
+    {
+#if defined(__x86_64__) || defined(__i386__)
+        if (wide)
+            return FillAvx2(quads, out);
+#endif
+        FillScalar(quads, out);
     }
 
     void Frame()
     {
-        const uint32_t quads = uint32_t(colours.size());
-        buffer.Resize(4 * quads);
+        const uint32_t n = quads.Count();
+        buffer.Resize(4 * n);
         auto* out = static_cast<ParticleVertex*>(buffer.Lock(0, 0, true));
         if (!out)
             std::abort();
-        static const float uv[4][2] = {{1, 1}, {1, 0}, {0, 0}, {0, 1}};
-        for (uint32_t q = 0; q < quads; ++q)
-            for (int k = 0; k < 4; ++k, ++out) {
-                const vector3& p = positions[4 * q + k];
-                *out = ParticleVertex{p.x, p.y, p.z, colours[q], uv[k][0], uv[k][1]};
-            }
+        Fill(out);
         buffer.Unlock();
         buffer.Bind();
         cGraphics::GetInstance()->GetQuadIndexBuffer().Bind();
-        cGraphics::DrawIndexedTriangles(4 * quads, 2 * quads);
+        cGraphics::DrawIndexedTriangles(4 * n, 2 * n);
     }
 };
+
+// The vertex bytes the system's last drawing left in its buffer.
+std::vector<ParticleVertex> DrawnVertices(cParticleSystem& system)
+{
+    const size_t n = 4 * system.GetParticles().size();
+    std::vector<ParticleVertex> drawn(n);
+    if (system.GetVertexBuffer().GetBuffer()->ReadData(0, uint32_t(n * sizeof(ParticleVertex)), drawn.data()) !=
+        platform::gpu::Result::Ok)
+        drawn.clear();
+    return drawn;
+}
 
 template <class F>
 double Batch(int frames, F&& frame)
@@ -161,7 +244,20 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "expected %u live particles, have %zu\n", kParticles, system.GetParticles().size());
         return 1;
     }
-    Baseline baseline(system);
+    // The floor writes the very bytes the system draws for this frame.
+    const Quads quads(system);
+    Baseline baseline(quads);
+    system.Draw();
+    const std::vector<ParticleVertex> drawn = DrawnVertices(system);
+    std::vector<ParticleVertex> filled(drawn.size()), plain(drawn.size());
+    baseline.Fill(filled.data());
+    FillScalar(quads, plain.data());
+    const size_t bytes = drawn.size() * sizeof(ParticleVertex);
+    if (drawn.empty() || std::memcmp(filled.data(), drawn.data(), bytes) != 0 ||
+        std::memcmp(plain.data(), drawn.data(), bytes) != 0) {
+        std::fprintf(stderr, "the quad fill does not write the bytes the system draws\n");
+        return 1;
+    }
 
     // About 16,000 alive: 400 born every 0.05 s, living 2 s (+-10 %).
     const ParticleSystemData flowing = Description(400, 0.05f, 1e6f, 2.0f);
@@ -171,9 +267,12 @@ int main(int argc, char** argv)
     for (int i = 0; i < 180; ++i)
         fountain.Update(kFrame);
 
-    double bestSystem = 1e9, bestBaseline = 1e9, bestFountain = 1e9;
+    Baseline scalar(quads);
+    scalar.wide = false;
+    double bestSystem = 1e9, bestBaseline = 1e9, bestFountain = 1e9, bestScalar = 1e9;
     for (int round = 0; round < kRounds; ++round) {
         bestBaseline = std::min(bestBaseline, Batch(frames, [&] { baseline.Frame(); }));
+        bestScalar = std::min(bestScalar, Batch(frames, [&] { scalar.Frame(); }));
         bestSystem = std::min(bestSystem, Batch(frames, [&] {
                                   system.Update(kFrame);
                                   system.Draw();
@@ -190,12 +289,14 @@ int main(int argc, char** argv)
 
     const double perFrame = 1e3 / frames;
     std::printf("%u live particles, best of %d batches of %d frames\n", kParticles, kRounds, frames);
-    std::printf("plain quad loop:               %.3f ms per frame\n", bestBaseline * perFrame);
+    std::printf("quad fill (%s):              %.3f ms per frame\n", baseline.wide ? "AVX2" : "scalar",
+                bestBaseline * perFrame);
+    std::printf("scalar quad fill:              %.3f ms per frame\n", bestScalar * perFrame);
     std::printf("particle system:               %.3f ms per frame\n", bestSystem * perFrame);
     std::printf("fountain (%zu alive, births): %.3f ms per frame\n", fountain.GetParticles().size(),
                 bestFountain * perFrame);
-    bool ok = bench::ReportCost("16,000 live particles vs plain quad loop", bestSystem, bestBaseline, kStillBound);
-    ok &= bench::ReportCost("fountain with births vs plain quad loop", bestFountain, bestBaseline, kFountainBound);
+    bool ok = bench::ReportCost("16,000 live particles vs vectorised quad fill", bestSystem, bestBaseline, kStillBound);
+    ok &= bench::ReportCost("fountain with births vs vectorised quad fill", bestFountain, bestBaseline, kFountainBound);
     DeleteAllSingletons();
     return ok ? 0 : 1;
 }

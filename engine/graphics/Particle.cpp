@@ -233,6 +233,28 @@ const ParticleVertex* Particle::GetVertices() const
     return m_vertices;
 }
 
+// The camera's axes and the terms of turning about the view direction, as
+// plain numbers for the wide code.
+struct ParticleTurnTerms {
+    float right[3], up[3], axis[3], axisCrossRight[3], axisCrossUp[3];
+    float axisDotRight, axisDotUp;
+    bool canTurn;
+
+    explicit ParticleTurnTerms(const ParticleAxes& axes)
+    {
+        for (int c = 0; c < 3; ++c) {
+            right[c] = axes.m_right[c];
+            up[c] = axes.m_up[c];
+            axis[c] = axes.m_axis[c];
+            axisCrossRight[c] = axes.m_axisCrossRight[c];
+            axisCrossUp[c] = axes.m_axisCrossUp[c];
+        }
+        axisDotRight = axes.m_axisDotRight;
+        axisDotUp = axes.m_axisDotUp;
+        canTurn = axes.m_canTurn;
+    }
+};
+
 namespace {
 
 // Particles one pass of the lane arithmetic takes at once (its scratch
@@ -242,12 +264,7 @@ constexpr uint32_t kChunk = 128;
 // the particles of a chunk at once (no jumps that depend on a particle).
 constexpr uint32_t kFewKeys = 8;
 
-// The camera's axes and the terms of turning about the view direction.
-struct TurnTerms {
-    float right[3], up[3], axis[3], axisCrossRight[3], axisCrossUp[3];
-    float axisDotRight, axisDotUp;
-    bool canTurn;
-};
+using TurnTerms = ParticleTurnTerms;
 
 // The resolver of a function with several versions runs while the program
 // is loaded, before ThreadSanitizer's runtime has started (it crashes
@@ -282,72 +299,56 @@ struct TurnTerms {
     r7 = _mm256_permute2f128_ps(u3, u7, 0x31);
 }
 
-// Each square's turned half axes, eight at a time, as ParticleAxes::Turn
-// gives them: (v c + (a x v) s + a (a . v)(1 - c)) x half, left to right.
-[[gnu::target("avx2"), gnu::always_inline]] inline void TurnEight(const TurnTerms& t, __m256 s, __m256 c, __m256 h,
-                                                                 __m256* right, __m256* up)
+// The z of each square's turned half axes, eight at a time, as
+// ParticleAxes::Turn gives them: (v c + (a x v) s + a (a . v)(1 - c)) x
+// half, left to right (what the depth of vertex 0 needs of them).
+[[gnu::target("avx2"), gnu::always_inline]] inline void TurnEightZ(const TurnTerms& t, __m256 s, __m256 c, __m256 h,
+                                                                  __m256& rightZ, __m256& upZ)
 {
     const __m256 k = _mm256_sub_ps(_mm256_set1_ps(1.0f), c);
     const __m256 dr = _mm256_mul_ps(_mm256_set1_ps(t.axisDotRight), k);
     const __m256 du = _mm256_mul_ps(_mm256_set1_ps(t.axisDotUp), k);
-    for (int e = 0; e < 3; ++e) {
-        const __m256 axis = _mm256_set1_ps(t.axis[e]);
-        right[e] = _mm256_mul_ps(_mm256_add_ps(_mm256_add_ps(_mm256_mul_ps(_mm256_set1_ps(t.right[e]), c),
-                                                             _mm256_mul_ps(_mm256_set1_ps(t.axisCrossRight[e]), s)),
-                                               _mm256_mul_ps(axis, dr)),
-                                 h);
-        up[e] = _mm256_mul_ps(_mm256_add_ps(_mm256_add_ps(_mm256_mul_ps(_mm256_set1_ps(t.up[e]), c),
-                                                          _mm256_mul_ps(_mm256_set1_ps(t.axisCrossUp[e]), s)),
-                                            _mm256_mul_ps(axis, du)),
-                              h);
-    }
+    const __m256 axis = _mm256_set1_ps(t.axis[2]);
+    rightZ = _mm256_mul_ps(_mm256_add_ps(_mm256_add_ps(_mm256_mul_ps(_mm256_set1_ps(t.right[2]), c),
+                                                       _mm256_mul_ps(_mm256_set1_ps(t.axisCrossRight[2]), s)),
+                                         _mm256_mul_ps(axis, dr)),
+                           h);
+    upZ = _mm256_mul_ps(_mm256_add_ps(_mm256_add_ps(_mm256_mul_ps(_mm256_set1_ps(t.up[2]), c),
+                                                    _mm256_mul_ps(_mm256_set1_ps(t.axisCrossUp[2]), s)),
+                                      _mm256_mul_ps(axis, du)),
+                        h);
 }
 
-// The records of eight particles from their centres, colours and turned
-// half axes: an 8 x 8 transpose for the first two rows, a 4 x 8 one for the third.
+// The records of eight particles from their centres, colours, sines,
+// cosines and half sides: one 8 x 8 transpose.
 [[gnu::target("avx2"), gnu::always_inline]] inline void StoreDrawRecords(ParticleDrawRecord* drawn, __m256 cx,
                                                                         __m256 cy, __m256 cz, __m256 colour,
-                                                                        const __m256* right, const __m256* up)
+                                                                        __m256 s, __m256 c, __m256 h)
 {
-    __m256 r0 = cx, r1 = cy, r2 = cz, r3 = colour;
-    __m256 r4 = right[0], r5 = right[1], r6 = right[2];
+    __m256 r0 = cx, r1 = cy, r2 = cz, r3 = colour, r4 = s, r5 = c, r6 = h;
     __m256 r7 = _mm256_setzero_ps();
     Transpose8(r0, r1, r2, r3, r4, r5, r6, r7);
     float* out = reinterpret_cast<float*>(drawn);
     const __m256 rows[8] = {r0, r1, r2, r3, r4, r5, r6, r7};
     for (int j = 0; j < 8; ++j)
-        _mm256_storeu_ps(out + 12 * j, rows[j]);
-    // The up rows: (x, y, z, 0) of particles j and j + 4 in each register.
-    const __m256 zero = _mm256_setzero_ps();
-    const __m256 xy0 = _mm256_unpacklo_ps(up[0], up[1]), xy1 = _mm256_unpackhi_ps(up[0], up[1]);
-    const __m256 z0 = _mm256_unpacklo_ps(up[2], zero), z1 = _mm256_unpackhi_ps(up[2], zero);
-    const __m256 ups[4] = {_mm256_shuffle_ps(xy0, z0, 0x44), _mm256_shuffle_ps(xy0, z0, 0xEE),
-                           _mm256_shuffle_ps(xy1, z1, 0x44), _mm256_shuffle_ps(xy1, z1, 0xEE)};
-    for (int j = 0; j < 4; ++j) {
-        _mm_storeu_ps(out + 12 * j + 8, _mm256_castps256_ps128(ups[j]));
-        _mm_storeu_ps(out + 12 * (j + 4) + 8, _mm256_extractf128_ps(ups[j], 1));
-    }
+        _mm256_storeu_ps(out + 8 * j, rows[j]);
 }
 
-// What drawing reads of particles first .. first + n - 1, eight at a time:
-// the centres, colours and turned half axes of eight particles turned into
-// their eight records (an 8 x 8 transpose for the first two rows, a 4 x 8
-// one for the third); the sines, cosines and half sides from the chunk's
+// What drawing reads of particles first .. first + n - 1, eight at a time
+// (an 8 x 8 transpose); the sines, cosines and half sides from the chunk's
 // own (sine[0] is particle first's). How many it wrote (a multiple of eight).
 [[gnu::target("avx2")]] uint32_t WriteDrawRecordsWide(const ParticleLanes& l, uint32_t first, uint32_t n,
-                                                      const float* sine, const float* cosine, const float* half,
-                                                      const TurnTerms& t)
+                                                      const float* sine, const float* cosine, const float* half)
 {
     uint32_t i = 0;
     for (; i + 8 <= n; i += 8) {
         const uint32_t k = first + i;
-        __m256 right[3], up[3];
-        TurnEight(t, _mm256_loadu_ps(sine + i), _mm256_loadu_ps(cosine + i), _mm256_loadu_ps(half + i), right, up);
         const __m256 cx = _mm256_add_ps(_mm256_loadu_ps(l.spawn[0] + k), _mm256_loadu_ps(l.offset[0] + k));
         const __m256 cy = _mm256_add_ps(_mm256_loadu_ps(l.spawn[1] + k), _mm256_loadu_ps(l.offset[1] + k));
         const __m256 cz = _mm256_add_ps(_mm256_loadu_ps(l.spawn[2] + k), _mm256_loadu_ps(l.offset[2] + k));
         const __m256 colour = _mm256_castsi256_ps(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(l.colour + k)));
-        StoreDrawRecords(l.drawn + k, cx, cy, cz, colour, right, up);
+        StoreDrawRecords(l.drawn + k, cx, cy, cz, colour, _mm256_loadu_ps(sine + i), _mm256_loadu_ps(cosine + i),
+                         _mm256_loadu_ps(half + i));
     }
     return i;
 }
@@ -358,31 +359,44 @@ bool CanRunWide()
     return wide;
 }
 
-// Each record's square, one at a time: the record's three rows are loaded
-// into both halves of a register each, so that centre -/+ right -/+ up gives
-// a vertex in each half with one subtraction or addition per vertex, and
-// three in-lane moves and a few blends with the colour and the texture
+// Each record's square, one at a time: the half axes right and up worked
+// out side by side in one register from the record's sine, cosine and half
+// side (each number as ParticleAxes::Turn gives it), then each of them and
+// the centre in both halves of a register, so that centre -/+ right -/+ up
+// gives a vertex in each half with one subtraction or addition per vertex,
+// and three in-lane moves and a few blends with the colour and the texture
 // corners lay the 24 numbers out as three stores.
 [[gnu::target("avx2")]] uint32_t WriteRecordSquaresAvx2(const ParticleDrawRecord* drawn, const uint32_t* slots,
-                                                        size_t stride, uint32_t count, ParticleVertex* out)
+                                                        size_t stride, uint32_t count, const TurnTerms& t,
+                                                        ParticleVertex* out)
 {
     // The texture corners (1, 1), (1, 0), (0, 0), (0, 1) where each store has them.
     const __m256 corners0 = _mm256_setr_ps(0, 0, 0, 0, 1, 1, 0, 0);
     const __m256 corners1 = _mm256_setr_ps(0, 0, 1, 0, 0, 0, 0, 0);
     const __m256 corners2 = _mm256_setr_ps(0, 0, 0, 0, 0, 0, 0, 1);
+    // The turn's terms, right's in the low half and up's in the high one.
+    const __m256 axes = _mm256_setr_ps(t.right[0], t.right[1], t.right[2], 0, t.up[0], t.up[1], t.up[2], 0);
+    const __m256 crosses = _mm256_setr_ps(t.axisCrossRight[0], t.axisCrossRight[1], t.axisCrossRight[2], 0,
+                                          t.axisCrossUp[0], t.axisCrossUp[1], t.axisCrossUp[2], 0);
+    const __m256 axis = _mm256_setr_ps(t.axis[0], t.axis[1], t.axis[2], 0, t.axis[0], t.axis[1], t.axis[2], 0);
+    const __m256 dots = _mm256_setr_ps(t.axisDotRight, t.axisDotRight, t.axisDotRight, t.axisDotRight, t.axisDotUp,
+                                       t.axisDotUp, t.axisDotUp, t.axisDotUp);
+    const __m256 one = _mm256_set1_ps(1.0f);
     float* o = reinterpret_cast<float*>(out);
     // Records far apart in memory are fetched a few particles ahead.
     constexpr uint32_t kAhead = 16;
     for (uint32_t i = 0; i < count; ++i, o += 24) {
-        if (i + kAhead < count) {
-            const char* ahead = reinterpret_cast<const char*>(drawn + slots[(i + kAhead) * stride]);
-            __builtin_prefetch(ahead);
-            __builtin_prefetch(ahead + sizeof(ParticleDrawRecord) - 1);
-        }
+        if (i + kAhead < count)
+            __builtin_prefetch(drawn + slots[(i + kAhead) * stride]);
         const float* r = reinterpret_cast<const float*>(drawn + slots[i * stride]);
+        const __m256 s = _mm256_broadcast_ss(r + 4), c = _mm256_broadcast_ss(r + 5), h = _mm256_broadcast_ss(r + 6);
+        // (v c + (a x v) s + a (a . v)(1 - c)) x half, left to right.
+        const __m256 d = _mm256_mul_ps(dots, _mm256_sub_ps(one, c));
+        const __m256 turned = _mm256_mul_ps(
+            _mm256_add_ps(_mm256_add_ps(_mm256_mul_ps(axes, c), _mm256_mul_ps(crosses, s)), _mm256_mul_ps(axis, d)), h);
         const __m256 centre = _mm256_broadcast_ps(reinterpret_cast<const __m128*>(r));
-        const __m256 right = _mm256_broadcast_ps(reinterpret_cast<const __m128*>(r + 4));
-        const __m256 up = _mm256_broadcast_ps(reinterpret_cast<const __m128*>(r + 8));
+        const __m256 right = _mm256_permute2f128_ps(turned, turned, 0x00);
+        const __m256 up = _mm256_permute2f128_ps(turned, turned, 0x11);
         const __m256 colour = _mm256_broadcast_ss(r + 3);
         // As WriteSquareVertices: c - r - u, c - r + u, c + r + u, c + r - u
         // (each in both halves).
@@ -403,9 +417,9 @@ bool CanRunWide()
 }
 
 uint32_t WriteDrawRecordsFast(const ParticleLanes& l, uint32_t first, uint32_t n, const float* sine,
-                              const float* cosine, const float* half, const TurnTerms& t)
+                              const float* cosine, const float* half)
 {
-    return CanRunWide() ? WriteDrawRecordsWide(l, first, n, sine, cosine, half, t) : 0;
+    return CanRunWide() ? WriteDrawRecordsWide(l, first, n, sine, cosine, half) : 0;
 }
 
 // Eight particles' keys (next below count or at it) moved on past their
@@ -577,6 +591,9 @@ struct ColourTerms {
     }
 }
 
+// How far ahead the update fetches each lane's numbers.
+constexpr uint32_t kAheadParticles = 64;
+
 // The whole update of the particles 0 .. count - 1, eight at a time, in
 // registers: what UpdateChunk gives (each expression in its order of
 // operations), with the depth keys and the draw records written on the
@@ -630,6 +647,36 @@ struct ColourTerms {
         colourNext = colours.Step(l, 0, _mm256_add_ps(_mm256_loadu_ps(l.age), step), _mm256_loadu_ps(l.lifetime));
     uint32_t i = 0;
     for (; i + 8 <= count; i += 8) {
+        // So many lanes are more streams than the processor follows on its
+        // own: each lane's line a few groups ahead is fetched here.
+        if ((i & 15) == 0 && i + kAheadParticles < count) {
+            const uint32_t a = i + kAheadParticles;
+            for (const float* lane : {static_cast<const float*>(l.age), l.lifetime, l.size, l.speed, l.spin,
+                                      static_cast<const float*>(l.angle)})
+                _mm_prefetch(reinterpret_cast<const char*>(lane + a), _MM_HINT_T0);
+            for (int e = 0; e < 3; ++e) {
+                _mm_prefetch(reinterpret_cast<const char*>(l.velocity[e] + a), _MM_HINT_T0);
+                _mm_prefetch(reinterpret_cast<const char*>(l.offset[e] + a), _MM_HINT_T0);
+                _mm_prefetch(reinterpret_cast<const char*>(l.spawn[e] + a), _MM_HINT_T0);
+            }
+            if (turned) {
+                for (int e = 0; e < 9; ++e)
+                    _mm_prefetch(reinterpret_cast<const char*>(l.orientation[e] + a), _MM_HINT_T0);
+            }
+            _mm_prefetch(reinterpret_cast<const char*>(l.nextKey + a), _MM_HINT_T0);
+            _mm_prefetch(reinterpret_cast<const char*>(l.previousKey + a), _MM_HINT_T0);
+            _mm_prefetch(reinterpret_cast<const char*>(l.colour + a), _MM_HINT_T0);
+            if ((i & 63) == 0)
+                _mm_prefetch(reinterpret_cast<const char*>(l.alive + a), _MM_HINT_T0);
+            if (l.depthKey)
+                _mm_prefetch(reinterpret_cast<const char*>(l.depthKey + a), _MM_HINT_T0);
+            if (l.drawn) {
+                const char* record = reinterpret_cast<const char*>(l.drawn + a);
+                const size_t bytes = (count - a < 16 ? count - a : 16) * sizeof(ParticleDrawRecord);
+                for (size_t b = 0; b < bytes; b += 64)
+                    _mm_prefetch(record + b, _MM_HINT_T0);
+            }
+        }
         const __m256 s = sNext, c = cNext;
         const __m256i colour = colourNext;
         if (i + 16 <= count) {
@@ -683,11 +730,11 @@ struct ColourTerms {
         if (l.half)
             _mm256_storeu_ps(l.half + i, h);
 
-        // The turned half axes, and the z of vertex 0 (centre - right - up) and its key.
-        __m256 right[3], up[3];
-        TurnEight(t, s, c, h, right, up);
+        // The z of vertex 0 (centre - right - up) and its key.
+        __m256 rightZ, upZ;
+        TurnEightZ(t, s, c, h, rightZ, upZ);
         const __m256 spawnZ = _mm256_loadu_ps(l.spawn[2] + i);
-        const __m256 z = _mm256_sub_ps(_mm256_sub_ps(_mm256_add_ps(spawnZ, oz), right[2]), up[2]);
+        const __m256 z = _mm256_sub_ps(_mm256_sub_ps(_mm256_add_ps(spawnZ, oz), rightZ), upZ);
         if (l.firstDepth)
             _mm256_storeu_ps(l.firstDepth + i, z);
         if (l.depthKey) {
@@ -701,7 +748,7 @@ struct ColourTerms {
         if (l.drawn) {
             StoreDrawRecords(l.drawn + i, _mm256_add_ps(_mm256_loadu_ps(l.spawn[0] + i), ox),
                              _mm256_add_ps(_mm256_loadu_ps(l.spawn[1] + i), oy), _mm256_add_ps(spawnZ, oz),
-                             _mm256_castsi256_ps(colour), right, up);
+                             _mm256_castsi256_ps(colour), s, c, h);
         }
     }
     return i;
@@ -720,12 +767,12 @@ uint32_t UpdateLanesFast(const ParticleLanes& l, uint32_t count, const ParticleS
 }  // namespace
 
 uint32_t WriteRecordSquaresWide(const ParticleDrawRecord* drawn, const uint32_t* slots, size_t stride, uint32_t count,
-                                ParticleVertex* out)
+                                const ParticleAxes& axes, ParticleVertex* out)
 {
 #if (defined(__x86_64__) || defined(__i386__)) && !defined(__SANITIZE_THREAD__)
-    return CanRunWide() ? WriteRecordSquaresAvx2(drawn, slots, stride, count, out) : 0;
+    return CanRunWide() ? WriteRecordSquaresAvx2(drawn, slots, stride, count, TurnTerms(axes), out) : 0;
 #else
-    (void)drawn, (void)slots, (void)stride, (void)count, (void)out;
+    (void)drawn, (void)slots, (void)stride, (void)count, (void)axes, (void)out;
     return 0;
 #endif
 }
@@ -733,8 +780,7 @@ uint32_t WriteRecordSquaresWide(const ParticleDrawRecord* drawn, const uint32_t*
 namespace {
 
 #if !((defined(__x86_64__) || defined(__i386__)) && !defined(__SANITIZE_THREAD__))
-uint32_t WriteDrawRecordsFast(const ParticleLanes&, uint32_t, uint32_t, const float*, const float*, const float*,
-                              const TurnTerms&)
+uint32_t WriteDrawRecordsFast(const ParticleLanes&, uint32_t, uint32_t, const float*, const float*, const float*)
 {
     return 0;
 }
@@ -1007,17 +1053,7 @@ uint32_t UpdateLanesFast(const ParticleLanes&, uint32_t, const ParticleSystemDat
 void UpdateParticleLanes(const ParticleLanes& l, uint32_t count, const ParticleSystemData& d, float dt,
                          const ParticleAxes& axes)
 {
-    TurnTerms t;
-    for (int c = 0; c < 3; ++c) {
-        t.right[c] = axes.m_right[c];
-        t.up[c] = axes.m_up[c];
-        t.axis[c] = axes.m_axis[c];
-        t.axisCrossRight[c] = axes.m_axisCrossRight[c];
-        t.axisCrossUp[c] = axes.m_axisCrossUp[c];
-    }
-    t.axisDotRight = axes.m_axisDotRight;
-    t.axisDotUp = axes.m_axisDotUp;
-    t.canTurn = axes.m_canTurn;
+    const TurnTerms t(axes);
     const bool turned = l.orientation[0] != nullptr;
     // Where a lane is not given, the chunk's own room (what drawing and the
     // sort need of it is taken from there).
@@ -1045,15 +1081,17 @@ void UpdateParticleLanes(const ParticleLanes& l, uint32_t count, const ParticleS
             ParticleDepthKeys(depth, l.depthKey + first, n);
         if (l.drawn) {
             ParticleDrawRecord* drawn = l.drawn + first;
-            for (uint32_t i = WriteDrawRecordsFast(l, first, n, sine, cosine, half, t); i < n; ++i) {
+            for (uint32_t i = WriteDrawRecordsFast(l, first, n, sine, cosine, half); i < n; ++i) {
                 const uint32_t k = first + i;
                 ParticleDrawRecord& r = drawn[i];
                 r.centre[0] = l.spawn[0][k] + l.offset[0][k];
                 r.centre[1] = l.spawn[1][k] + l.offset[1][k];
                 r.centre[2] = l.spawn[2][k] + l.offset[2][k];
                 r.colour = l.colour[k];
-                axes.Turn(sine[i], cosine[i], half[i], r.right, r.up);
-                r.unused0 = r.unused1 = 0.0f;
+                r.sine = sine[i];
+                r.cosine = cosine[i];
+                r.half = half[i];
+                r.unused = 0.0f;
             }
         }
     }

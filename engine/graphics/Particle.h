@@ -50,24 +50,26 @@ inline void WriteSquareVertices(const ParticleSquare& s, ParticleVertex* out)
     out[3] = ParticleVertex{c[0] + r[0] - u[0], c[1] + r[1] - u[1], c[2] + r[2] - u[2], s.colour, 0.0f, 1.0f};
 }
 
-// What drawing reads of one particle, side by side in three rows of four:
-// the square's centre and colour, its turned half axes (right, up), as
-// ParticleAxes::Turn gives them. Drawing then only adds and subtracts.
-struct ParticleDrawRecord {
+// What drawing reads of one particle, 32 bytes side by side: the square's
+// centre and colour, and the sine, cosine and half side its half axes are
+// turned and scaled by (ParticleAxes::Turn gives the axes from them, as
+// drawing does).
+struct alignas(32) ParticleDrawRecord {
     float centre[3];
     uint32_t colour;
-    float right[3];
-    float unused0;
-    float up[3];
-    float unused1;
+    float sine, cosine, half;
+    float unused;
 };
-static_assert(sizeof(ParticleDrawRecord) == 48);
+static_assert(sizeof(ParticleDrawRecord) == 32);
+
+class ParticleAxes;
 
 // Writes the squares of count records, drawn[slots[0]], drawn[slots[stride]],
-// ..., into out where the processor can: the vertices WriteSquareVertices
-// gives. How many it wrote from the first (0 where it cannot).
+// ..., turned by the axes, into out where the processor can: the vertices
+// WriteSquareVertices gives. How many it wrote from the first (0 where it
+// cannot).
 uint32_t WriteRecordSquaresWide(const ParticleDrawRecord* drawn, const uint32_t* slots, size_t stride, uint32_t count,
-                                ParticleVertex* out);
+                                const ParticleAxes& axes, ParticleVertex* out);
 
 // The directions a square faces along: the first three columns of the
 // current camera's view matrix (right, up, forward), with what turning a
@@ -104,8 +106,7 @@ public:
     }
 
 private:
-    friend void UpdateParticleLanes(const ParticleLanes&, uint32_t, const ParticleSystemData&, float,
-                                    const ParticleAxes&);
+    friend struct ParticleTurnTerms;
 
     vector3 m_right, m_up, m_forward;
     // Rodrigues' terms: the unit axis a, a x right, a . right, a x up, a . up.
@@ -132,8 +133,8 @@ struct ParticleLanes {
     uint32_t* previousKey = nullptr;
     // Written when given: the sine and cosine of the angle the square is
     // turned by (0 and 1 when the axes cannot turn) and its half side, from
-    // which ParticleAxes::Turn gives its half axes (what the draw records
-    // hold).
+    // which ParticleAxes::Turn gives its half axes (the draw records hold
+    // them too).
     float* sine = nullptr;
     float* cosine = nullptr;
     float* half = nullptr;

@@ -397,7 +397,7 @@ bool cParticleSystem::AddParticle(const Particle& p)
     // no size at its place.
     l.drawn[slot] = ParticleDrawRecord{{p.m_spawn.x + p.m_offset.x, p.m_spawn.y + p.m_offset.y,
                                         p.m_spawn.z + p.m_offset.z},
-                                       p.m_square.colour, {0.0f, 0.0f, 0.0f}, 0.0f, {0.0f, 0.0f, 0.0f}, 0.0f};
+                                       p.m_square.colour, 0.0f, 1.0f, 0.0f, 0.0f};
     l.alive[slot] = 1;
     m_depthKeys.push_back(DepthKey{0, slot});
     m_copiesStale = true;
@@ -443,8 +443,7 @@ const std::vector<Particle*>& cParticleSystem::GetParticles() const
         for (int c = 0; c < 3; ++c)
             p.m_square.centre[c] = p.m_spawn[c] + p.m_offset[c];
         const ParticleDrawRecord& drawn = l.drawn[slot];
-        std::memcpy(p.m_square.right, drawn.right, sizeof drawn.right);
-        std::memcpy(p.m_square.up, drawn.up, sizeof drawn.up);
+        m_axes.Turn(drawn.sine, drawn.cosine, drawn.half, p.m_square.right, p.m_square.up);
         p.m_square.colour = l.colour[slot];
         m_particles[i] = &p;
     }
@@ -697,7 +696,7 @@ void cParticleSystem::Draw()
     // Wide where the processor can, else one by one. Records far apart in
     // memory are fetched a few particles ahead.
     static_assert(sizeof(DepthKey) == 2 * sizeof(uint32_t));
-    const uint32_t wide = WriteRecordSquaresWide(drawn, &order[0].index, 2, count, out);
+    const uint32_t wide = WriteRecordSquaresWide(drawn, &order[0].index, 2, count, m_axes, out);
     out += 4 * size_t(wide);
     constexpr uint32_t kAhead = 16;
     for (uint32_t i = wide; i < count; ++i) {
@@ -708,8 +707,7 @@ void cParticleSystem::Draw()
         square.centre[0] = r.centre[0];
         square.centre[1] = r.centre[1];
         square.centre[2] = r.centre[2];
-        std::memcpy(square.right, r.right, sizeof r.right);
-        std::memcpy(square.up, r.up, sizeof r.up);
+        m_axes.Turn(r.sine, r.cosine, r.half, square.right, square.up);
         square.colour = r.colour;
         WriteSquareVertices(square, out);
         out += 4;

@@ -262,8 +262,7 @@ TEST_F(ParticleBatch, LanesGiveEachParticleWhatItsOwnUpdateGives)
             }
             if (!c.asASystem)
                 axes.Turn(lanes.sine[i], lanes.cosine[i], lanes.half[i], fromLanes.right, fromLanes.up);
-            std::memcpy(fromRecord.right, r.right, sizeof r.right);
-            std::memcpy(fromRecord.up, r.up, sizeof r.up);
+            axes.Turn(r.sine, r.cosine, r.half, fromRecord.right, fromRecord.up);
             fromLanes.colour = lanes.colour[i];
             fromRecord.colour = r.colour;
             for (const ParticleSquare* square : {&fromLanes, &fromRecord}) {
@@ -418,6 +417,87 @@ TEST_F(ParticleBatch, AfterTheLanesArePutInDrawOrderEachParticleKeepsItsCopyAndI
                 ASSERT_LE(list[i - 1]->GetVertices()[0].z, list[i]->GetVertices()[0].z) << frame;
             }
         }
+    }
+    cGraphics::GetInstance()->ForgetCamera(&camera);
+}
+
+}  // namespace
+
+namespace {
+
+// 64-bit FNV-1a of bytes.
+uint64_t Fnv1a(const void* data, size_t n)
+{
+    uint64_t h = 0xcbf29ce484222325ull;
+    const auto* b = static_cast<const unsigned char*>(data);
+    for (size_t i = 0; i < n; ++i)
+        h = (h ^ b[i]) * 0x100000001b3ull;
+    return h;
+}
+
+TEST_F(ParticleBatch, AFramesVertexBytesStayAsPinned)
+{
+    // What a frame draws, byte for byte, for systems that take every path
+    // of the update and the sort: a crowd born at once whose order changes a
+    // little every frame, a fountain whose depths cross every frame, a
+    // turned emitter with more colour keys than are looked at key by key,
+    // and a system without keys; under a turned camera. A change to how the
+    // squares are worked out or ordered must leave these bytes as they are.
+    struct Case {
+        const char* name;
+        int32_t burst;
+        float period, window, lifetime;
+        int keys;  // 0, the description's 3, or 12
+        bool turned;
+        int frames;
+        uint64_t pinned;
+    };
+    const Case cases[] = {
+        {"born at once", 3000, 0.01f, 0.005f, 100.0f, 3, false, 40, 17456075980616149975ull},
+        {"fountain", 1000, 0.05f, 100.0f, 0.6f, 3, false, 70, 3015736267893103539ull},
+        {"turned, many keys", 200, 0.05f, 100.0f, 0.8f, 12, true, 50, 6320530081353106404ull},
+        {"no keys", 150, 0.05f, 100.0f, 0.7f, 0, false, 45, 3286067568310960199ull},
+    };
+    cCamera camera;
+    matrix view;
+    MatrixRotationAxis(view, vector3(0.2f, 1.0f, 0.1f), 0.6f);
+    camera.SetView(view);
+    cGraphics::GetInstance()->SetCurrentCamera(&camera);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SeedRandom(77);
+        ParticleSystemData d = Spinning();
+        d.burstCount = c.burst;
+        d.emissionPeriod = c.period;
+        d.windowLength = c.window;
+        d.lifetimeBase = c.lifetime;
+        d.speedBase = 20.0f;
+        if (c.keys == 0)
+            d.colourKeys.clear();
+        for (int k = 3; k < c.keys; ++k)
+            d.colourKeys.push_back({0.8f + 0.02f * float(k), {0.1f * float(k % 10), 0.5f, 1.0f - 0.05f * float(k), 1}});
+        cParticleSystem system(d);
+        matrix emitter;
+        if (c.turned)
+            MatrixRotationAxis(emitter, vector3(0.3f, 1.0f, -0.2f), 1.1f);
+        emitter(3, 0) = 512.0f;
+        emitter(3, 1) = 300.0f;
+        system.SetEmitterMatrix(emitter);
+        system.Play("loop");
+        for (int frame = 0; frame < c.frames; ++frame)
+            system.Update(frame % 5 == 0 ? 0.03f : 1.0f / 60);
+        const size_t count = system.GetParticles().size();
+        ASSERT_GT(count, 100u);
+        cGraphics::GetInstance()->BeginFrame();
+        cGraphics::GetInstance()->SetCurrentCamera(&camera);
+        system.Draw();
+        cGraphics::GetInstance()->EndFrame();
+        std::vector<ParticleVertex> drawn(4 * count);
+        ASSERT_EQ(system.GetVertexBuffer().GetBuffer()->ReadData(
+                      0, uint32_t(drawn.size() * sizeof(ParticleVertex)), drawn.data()),
+                  platform::gpu::Result::Ok);
+        EXPECT_EQ(Fnv1a(drawn.data(), drawn.size() * sizeof(ParticleVertex)), c.pinned)
+            << count << " particles";
     }
     cGraphics::GetInstance()->ForgetCamera(&camera);
 }
