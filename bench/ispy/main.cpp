@@ -2,10 +2,11 @@
 // location1 with 40 more small objects (60 on screen), the panel in front;
 // the search lists six words (a full notebook) and has 20 found objects'
 // bursts flying, against the same room and panel with no search. For each
-// device the mean frame over a batch, best of several alternating batches.
-// Bound 1.5 on OpenGL; 2.5 on the CPU-only device, where a frame is only
-// bookkeeping and the search's extra drawing (20 effects, the notebook's
-// page and lines) weighs as much as the whole room. Run by hand after generating the sample game (build/contentgen
+// device the mean frame over a batch, best of several alternating batches;
+// bound 1.5 on both. On the CPU-only device a frame is only bookkeeping: the
+// search's extra work (the 20 bursts' particles, the notebook's page and
+// lines) is measured against the room's bookkeeping alone. Run by hand
+// after generating the sample game (build/contentgen
 // build/sample), under X or with SDL_VIDEODRIVER=offscreen:
 //   build-*/bench/ispy/bench_ispy [null|gl] [sample folder]
 #include <algorithm>
@@ -31,8 +32,7 @@
 
 namespace {
 
-constexpr double kGlBound = 1.5;
-constexpr double kNullBound = 2.5;
+constexpr double kBound = 1.5;
 constexpr int kExtraObjects = 40;
 constexpr int kFlights = 20;
 constexpr int kWords = 6;
@@ -115,7 +115,7 @@ bool Run(const std::string& device, const std::string& sample)
             cLocationInterface::sIspySearch = false;
         }
         const std::string name = "search frame / frame without it (" + device + ")";
-        within &= bench::ReportCost(name.c_str(), best[1], best[0], device == "gl" ? kGlBound : kNullBound);
+        within &= bench::ReportCost(name.c_str(), best[1], best[0], kBound);
         cLocationInterface::sIspyMode = false;
         delete location;
         delete panel;

@@ -1,11 +1,16 @@
-// The frame while a location is built on the loader thread: the sample's
-// library and observatory changed between, on the CPU-only device and on
-// OpenGL (a hidden window). For each device:
-//   - the longest frame from the change's request until the new location is
-//     shown and working, against the plainest loader doing the same work: the
-//     frame that builds the same location on the main thread and shows it
-//     (the median of several; bound 2.0). A quiet frame is no baseline: on
-//     the CPU-only device it costs next to nothing;
+// The frames of location changes on the loader thread: the sample's library
+// and observatory changed between, on the CPU-only device and on OpenGL (a
+// hidden window). For each device:
+//   - the longest frame of 20 changes against the median frame of the same
+//     run (bound 2.0): each change's frames from its request until the new
+//     location is shown and working, then a second of frames in it. On the
+//     CPU-only device, which draws nothing, a frame's work is a few
+//     microseconds: there a frame counts at least its 1/60 s step, which a
+//     shorter frame waits out as the game waits for the display, and only a
+//     frame longer than two steps is a hitch. The first visit of each
+//     location is not counted: it also builds the programs of the draw
+//     states met for the first time; the longest frame's work is printed
+//     beside (no bound);
 //   - the bytes the program holds (as the allocator counts them) after 20
 //     changes against after the first one (bound 1.1): what a leak raises;
 //   - the live location forms beyond the current location's own (itself and
@@ -21,10 +26,12 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "bench/bench_game.h"
@@ -40,8 +47,9 @@ namespace {
 
 constexpr double kFrameBound = 2.0;
 constexpr double kMemoryBound = 1.1;
-constexpr int kMainThreadBuilds = 6;
 constexpr int kChanges = 20;
+// A second of looking at each room once it works.
+constexpr int kDwellFrames = 60;
 constexpr float kStep = 1.0f / 60.0f;
 
 double ResidentBytes()
@@ -87,50 +95,68 @@ Held Measure()
     return Held{ResidentBytes(), LiveBytes(), cLocationForm::GetLiveCount() - OwnForms(Current())};
 }
 
+// On the CPU-only device a frame done within its step waits for the
+// step's end, as the game waits for the display (the loader meanwhile has
+// the processor); OpenGL frames here take longer than a step.
+bool g_paced = false;
+
+// One frame's work.
 double Frame()
 {
-    return bench::GameFrame(kStep);
+    const double work = bench::GameFrame(kStep);
+    if (g_paced && work < kStep)
+        std::this_thread::sleep_for(std::chrono::duration<double>(kStep - work));
+    return work;
 }
 
-// The change to name: the frames until it is shown and working; the longest.
-double Change(const std::string& name, cLocationLoader& loader)
+// Every frame of the changes' run (paced ones at least a step), and the longest.
+struct FrameRun {
+    std::vector<double> frames;
+    double longest = 0;
+    // The longest frame's work without the step.
+    double longestWork = 0;
+
+    double Add(double t)
+    {
+        if (getenv("BENCH_TRACE"))
+            std::fprintf(stderr, "frame %6.1f ms busy %d state %d\n", t * 1e3, int(cLocationLoader::sBusy.load()),
+                         Current() ? Current()->GetState() : -1);
+        longestWork = std::max(longestWork, t);
+        if (g_paced)
+            t = std::max(t, double(kStep));
+        frames.push_back(t);
+        longest = std::max(longest, t);
+        return t;
+    }
+    double Median() const
+    {
+        std::vector<double> sorted = frames;
+        std::sort(sorted.begin(), sorted.end());
+        return sorted.empty() ? 0 : sorted[sorted.size() / 2];
+    }
+};
+
+// The change to name: the frames until it is shown and working, then the
+// frames of a player looking at it for a second.
+bool Change(const std::string& name, cLocationLoader& loader, FrameRun& run)
 {
     cLocationForm::SetNextLocation(name);
-    double longest = 0;
-    // Frames as long as the build runs (on the CPU-only device they are far
-    // shorter than it), then a bounded number for the showing.
-    for (int idle = 0; idle < 100000;) {
-        const double t = Frame();
-        if (getenv("BENCH_TRACE") && t > 0.005)
-            std::fprintf(stderr, "frame %.1f ms busy %d state %d\n", t * 1e3, int(loader.IsBusy()),
-                         Current() ? Current()->GetState() : -1);
-        longest = std::max(longest, t);
+    bool came = false;
+    // Frames as long as the build runs, then a bounded number for the showing.
+    for (int idle = 0; idle < 600 && !came;) {
+        run.Add(Frame());
         cLocationForm* current = Current();
-        if (!loader.IsBusy() && current && current->GetName() == name && current->GetState() == cForm::Working)
-            return longest;
+        came = !loader.IsBusy() && current && current->GetName() == name && current->GetState() == cForm::Working;
         if (!loader.IsBusy())
             ++idle;
     }
-    std::fprintf(stderr, "location %s never came\n", name.c_str());
-    return 1e9;
-}
-
-// The plainest loader: the location built on the main thread, attached and
-// shown, then the frame that draws it; the seconds of all that. Then frames
-// until it works, and it goes.
-double BuildOnMainThread(const std::string& name)
-{
-    const double start = bench::Now();
-    auto* form = new cLocationForm(name, nullptr);
-    form->SetParent(cSceneManager::GetInstance()->GetRoot(), false);
-    form->Show();
-    Frame();
-    const double seconds = bench::Now() - start;
-    for (int i = 0; i < 600 && form->GetState() != cForm::Working; ++i)
-        Frame();
-    delete form;
-    Frame();
-    return seconds;
+    if (!came) {
+        std::fprintf(stderr, "location %s never came\n", name.c_str());
+        return false;
+    }
+    for (int i = 0; i < kDwellFrames; ++i)
+        run.Add(Frame());
+    return true;
 }
 
 bool Run(const std::string& device, const std::string& sample)
@@ -141,6 +167,7 @@ bool Run(const std::string& device, const std::string& sample)
     cConfigManager::GetInstance()->SetValue("engine_directory", home.string());
     if (!bench::StartGame(device, "BenchLocationChange", sample))
         return false;
+    g_paced = device != "gl";
     cCommandFactory::GetInstance();
 
     bool within = true;
@@ -151,15 +178,16 @@ bool Run(const std::string& device, const std::string& sample)
         cLocationLoader loader;
         loader.StartLoader("location2", false);
         loader.Wait();
-        Change("location2", loader);
+        // The first visits build the programs of the draw states they meet
+        // for the first time; they are not counted.
+        FrameRun warmUp;
+        bool came = Change("location2", loader, warmUp) && Change("location3", loader, warmUp) &&
+                    Change("location2", loader, warmUp);
         // The changes, alternating.
-        double longest = 0;
+        FrameRun run;
         Held afterFirst;
-        for (int i = 0; i < kChanges; ++i) {
-            longest = std::max(longest, Change(i % 2 ? "location2" : "location3", loader));
-            // What the replaced location leaves goes with the next updates.
-            for (int k = 0; k < 3; ++k)
-                Frame();
+        for (int i = 0; i < kChanges && came; ++i) {
+            came = Change(i % 2 ? "location2" : "location3", loader, run);
             if (i == 0)
                 afterFirst = Measure();
         }
@@ -168,14 +196,11 @@ bool Run(const std::string& device, const std::string& sample)
         if (cLocationInterface* current = cLocationInterface::sCurrent.Get())
             delete current->GetForm();
         Frame();
-        // The same locations built on the main thread, alternating.
-        std::vector<double> builds;
-        for (int i = 0; i < kMainThreadBuilds; ++i)
-            builds.push_back(BuildOnMainThread(i % 2 ? "location2" : "location3"));
-        std::sort(builds.begin(), builds.end());
-        const double median = builds[builds.size() / 2];
-        const std::string name = "longest change frame / main-thread build (" + device + ")";
-        within &= bench::ReportCost(name.c_str(), longest, median, kFrameBound);
+        within &= came;
+        const std::string name = "longest change frame / median frame (" + device + ")";
+        within &= bench::ReportCost(name.c_str(), run.longest, run.Median(), kFrameBound);
+        std::printf("%-46s %9.3f ms  (no bound)\n", ("longest frame's work (" + device + ")").c_str(),
+                    run.longestWork * 1e3);
         // Zero where a sanitizer brings its own allocator: nothing to compare.
         const double liveRatio = afterFirst.live > 0 ? afterAll.live / afterFirst.live : 0.0;
         std::printf("%-46s after %2d changes %7.1f MB  after 1 %7.1f MB  cost ratio %6.3f  (bound %.2f: %s)\n",
