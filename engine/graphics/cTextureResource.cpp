@@ -55,12 +55,11 @@ void cTextureResource::SetTexture(cTexture* texture)
 
 // ---- Plain pictures
 
-namespace {
-
 // Every decode thread that has not been joined yet, so that the exit pass
 // can join them all before the services go (FinishAllDecodes). The lock is
 // taken after a texture's own lock, never before it, and is held while a
-// decode is joined (a decode never takes it).
+// decode is joined (a decode never takes it). Outside the unnamed namespace:
+// a class of the header derives from it.
 class cUnjoinedDecode {
 public:
     // Waits until the decode is done, then joins its thread.
@@ -69,6 +68,8 @@ public:
 protected:
     ~cUnjoinedDecode() = default;
 };
+
+namespace {
 
 std::mutex g_decodesLock;
 std::set<cUnjoinedDecode*>& Decodes()

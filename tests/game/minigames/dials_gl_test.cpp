@@ -87,7 +87,7 @@ bool MarkBearing(const Image& frame, int cx, int cy, int r, double& bearing)
 
 TEST(DialsOnTheWindow, TheSafesDialFollowsThePointerDegreeForDegreeAndNothingNearItsCentreTurnsIt)
 {
-    PuzzleRig rig(PuzzleRig::Device::Gl, {"safe"});
+    PuzzleRig rig(PuzzleRig::Device::Gl);
     ASSERT_TRUE(rig.Ok());
     auto* safe = dynamic_cast<cSafeGame*>(rig.Open("safe"));
     ASSERT_NE(safe, nullptr);
@@ -136,7 +136,7 @@ TEST(DialsOnTheWindow, TheSafesDialFollowsThePointerDegreeForDegreeAndNothingNea
 
 TEST(DialsOnTheWindow, TheLocksHairpinFollowsThePointerDegreeForDegreeAndNothingNearItsMiddleTurnsIt)
 {
-    PuzzleRig rig(PuzzleRig::Device::Gl, {"lock"});
+    PuzzleRig rig(PuzzleRig::Device::Gl);
     ASSERT_TRUE(rig.Ok());
     auto* lock = dynamic_cast<cLockGame*>(rig.Open("lock"));
     ASSERT_NE(lock, nullptr);
