@@ -767,12 +767,12 @@ TEST_F(GameProgram, TheRecordedPlayFromTheLogosToLocation2OnTheRealProgram)
         return false;
     };
     // A section's events at their times, in one xdotool run.
-    auto play = [&](const playthrough::Section& section) {
+    auto play = [&](const playthrough::Section& section, float pace) {
         std::vector<std::string> command{"xdotool"};
         float now = 0;
         for (const playthrough::Event& e : section.events) {
             if (e.time > now + 1e-3f) {
-                command.insert(command.end(), {"sleep", std::to_string(e.time - now)});
+                command.insert(command.end(), {"sleep", std::to_string((e.time - now) * pace)});
                 now = e.time;
             }
             using K = playthrough::Event::Kind;
@@ -804,9 +804,10 @@ TEST_F(GameProgram, TheRecordedPlayFromTheLogosToLocation2OnTheRealProgram)
         if (const auto found = seen.find(what); found != seen.end()) {
             ASSERT_TRUE(waitFor(what, found->second));
             // A room looks the same in each of its states: the scenario's
-            // step (a search closing its notebook) is given time to end.
+            // step (a search closing its notebook) is given time to end, on
+            // the slow frames of a software renderer.
             if (what.rfind("location ", 0) == 0)
-                RunCommand({"xdotool", "sleep", "2.5"});
+                RunCommand({"xdotool", "sleep", "5"});
         } else if (!section.wait.empty()) {
             // A puzzle's win plays its overlay on the game's clock, which a
             // busy machine's slow frames stretch: the room takes clicks again
@@ -818,7 +819,9 @@ TEST_F(GameProgram, TheRecordedPlayFromTheLogosToLocation2OnTheRealProgram)
             contentgen::WritePicture((shots / "e2e_played_location2.png").string(), frame);
             break;
         }
-        play(section);
+        // A puzzle's clicks at twice the recording's gaps: on a slow frame
+        // the game's turn of a wheel or press of a key lags the pointer.
+        play(section, what.rfind("puzzle ", 0) == 0 ? 2.0f : 1.0f);
         // The map's close lights up once the location is built, and the
         // logos and the comics take clicks only after a moment: their clicks
         // go again while the next wait is not met yet.
@@ -828,7 +831,7 @@ TEST_F(GameProgram, TheRecordedPlayFromTheLogosToLocation2OnTheRealProgram)
                 for (int tries = 0; tries < 20 && !next->second(Grab(display, window)); ++tries) {
                     RunCommand({"xdotool", "sleep", "1"});
                     if (!next->second(Grab(display, window)))
-                        play(section);
+                        play(section, 1.0f);
                 }
     }
     ASSERT_TRUE(arrived) << "the recording never reached the library";
