@@ -6,12 +6,14 @@
 // showing through it more and more, then the satchel alone. The first frame,
 // the workshop with its panel, is written to build/location1.png to look at
 // (the README's picture comes from it). Then the library and the
-// observatory, changed between on the loader thread.
+// observatory, changed between on the loader thread, and the rooms' lamps
+// lit by opened locks, read back.
 #include <gtest/gtest.h>
 
 #include <array>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 
 #include "engine/app/cWin32Application.h"
 #include "engine/core/cConfigManager.h"
@@ -190,7 +192,7 @@ namespace {
 class RoomsGl : public paneltest::PanelGlTest {
 protected:
     RoomsGl()
-        : PanelGlTest("RoomsGlTest", {"location2_texts", "location3_texts", "location5_texts"})
+        : PanelGlTest("RoomsGlTest", {"location1_texts", "location2_texts", "location3_texts", "location5_texts"})
     {
     }
 
@@ -382,6 +384,93 @@ bool IsAmber(uint32_t c)
     return Channel(c, 16) > 0x78 && Channel(c, 16) > Channel(c, 8) + 0x18 && Channel(c, 8) > Channel(c, 0) + 0x30;
 }
 
+// A room's things whose close-ups each hold a lock: the thing in the room,
+// its close-up, the lock in the close-up.
+struct Lock {
+    const char* thing;
+    const char* closeUp;
+    const char* lock;
+};
+
+// What a room showed before its locks were opened and after, and where
+// the watched objects are drawn on the window (y downwards).
+struct LocksOpened {
+    Image before, after;
+    std::vector<std::array<int, 2>> points;
+};
+
+// The room (loaded through the loader) shown; each lock opened through
+// SDL's queue as a player does it: the thing clicked, the lock in its
+// close-up clicked (no puzzle is linked in here, so it is won at its
+// click), the close-up closed by its close button or a click beside its
+// picture. Each press is a frame long, kApart frames from the next for the
+// close-ups' fades; the frames before and after are read back.
+LocksOpened OpenLocksInRoom(const std::function<Image()>& render, cLocationLoader& loader,
+                            const std::vector<Lock>& locks, const std::vector<const char*>& watched)
+{
+    constexpr int kApart = 8;
+    const int steps = int(locks.size()) * 3;
+    LocksOpened result;
+    platform::InputEventScript sdl(platform::InputEventScript::Target::SdlQueue);
+    widgettest::SceneLoop game(0.1f, (steps + 1) * kApart + 30, false);
+    game.onFrame = [&](int frame) {
+        loader.Wait();
+        auto* room = dynamic_cast<cLocationForm*>(cLocationInterface::sCurrent.Get());
+        if (!room)
+            return frame < 10;
+        if (frame == 2) {
+            result.before = render();
+            for (const char* name : watched) {
+                cObject* object = room->FindObject(name);
+                EXPECT_NE(object, nullptr) << name;
+                result.points.push_back(object ? WindowPoint(object) : std::array<int, 2>{0, 0});
+            }
+        }
+        const int step = frame / kApart - 1, at = frame % kApart;
+        std::array<int, 2> press{-1, -1};
+        if (at == 0 && step >= 0 && step < steps) {
+            const Lock& lock = locks[size_t(step / 3)];
+            cLocationInterface* closeUp = room->GetSublocation(lock.closeUp);
+            auto* form = closeUp ? dynamic_cast<cLocationForm*>(closeUp->GetForm()) : nullptr;
+            cObject* target = step % 3 == 0 ? room->FindObject(lock.thing)
+                              : form        ? form->FindObject(step % 3 == 1 ? lock.lock : "border.close")
+                                            : nullptr;
+            if (target)
+                press = WindowPoint(target);
+            else if (step % 3 == 2)
+                press = {20, 20};  // beside the close-up's picture: it closes
+        } else if (frame == (steps + 1) * kApart + 20) {
+            result.after = render();
+            return false;
+        }
+        if (press[0] >= 0) {
+            sdl.MouseMove(press[0], press[1]);
+            sdl.MouseButton(0, true);
+        } else {
+            sdl.MouseButton(0, false);
+        }
+        return true;
+    };
+    cWin32Application::GetInstance()->Run(&game);
+    return result;
+}
+
+// The watched lamps (the first of run's points) all dark before; after,
+// the first lit of them drawn lit and the rest still dark.
+void ExpectLampsLit(const LocksOpened& run, const std::vector<const char*>& lamps, size_t lit)
+{
+    ASSERT_GE(run.points.size(), lamps.size());
+    for (size_t i = 0; i < lamps.size(); ++i) {
+        const auto& p = run.points[i];
+        EXPECT_FALSE(IsAmber(run.before.At(p[0], p[1]))) << lamps[i] << " " << std::hex << run.before.At(p[0], p[1]);
+        EXPECT_EQ(IsAmber(run.after.At(p[0], p[1])), i < lit) << lamps[i] << " " << std::hex << run.after.At(p[0], p[1]);
+        // Each lamp at a place of its own: two never share one spot.
+        for (size_t j = 0; j < i; ++j)
+            EXPECT_GT(std::abs(p[0] - run.points[j][0]) + std::abs(p[1] - run.points[j][1]), 24)
+                << lamps[i] << " on " << lamps[j];
+    }
+}
+
 } // namespace
 
 // The library's story on the real window: each of its five locks opened in
@@ -394,68 +483,60 @@ TEST_F(RoomsGl, TheLibrarysLocksLightItsLampsAndOpenItsDoor)
 {
     loader->StartLoader("location2", false);
     loader->Wait();
-    const char* const things[][3] = {{"wall_safe", "location2_safe", "dial"},
-                                     {"archive_terminal", "location2_terminal", "display"},
-                                     {"monitor", "location2_computer", "screen"},
-                                     {"reading_case", "location2_reading_case", "dials"},
-                                     {"organ", "location2_organ", "keys"}};
-    const char* const lamps[] = {"lamp_wall_safe", "lamp_archive_terminal", "lamp_monitor", "lamp_reading_case",
-                                 "lamp_organ"};
-    platform::InputEventScript sdl(platform::InputEventScript::Target::SdlQueue);
-    // Each press a frame long, eight frames apart for the close-ups' fades.
-    constexpr int kApart = 8;
-    Image before, after;
-    std::vector<std::array<int, 2>> lampPoints;
-    std::array<int, 2> door{}, doorPanel{};
-    widgettest::SceneLoop game(0.1f, 16 * kApart + 30, false);
-    game.onFrame = [&](int frame) {
-        loader->Wait();
-        auto* room = dynamic_cast<cLocationForm*>(cLocationInterface::sCurrent.Get());
-        if (!room)
-            return frame < 10;
-        if (frame == 2) {
-            before = RenderFrame();
-            for (const char* lamp : lamps)
-                lampPoints.push_back(WindowPoint(room->FindObject(lamp)));
-            door = WindowPoint(room->FindObject("door"));
-            doorPanel = {door[0], door[1] - 100};
-        }
-        const int step = frame / kApart - 1, at = frame % kApart;
-        std::array<int, 2> press{-1, -1};
-        if (at == 0 && step >= 0 && step < 15) {
-            const char* const* thing = things[step / 3];
-            if (step % 3 == 0) {
-                press = WindowPoint(room->FindObject(thing[0]));
-            } else if (step % 3 == 1) {
-                cLocationInterface* closeUp = room->GetSublocation(thing[1]);
-                auto* form = closeUp ? dynamic_cast<cLocationForm*>(closeUp->GetForm()) : nullptr;
-                if (form && form->FindObject(thing[2]))
-                    press = WindowPoint(form->FindObject(thing[2]));
-            } else {
-                press = {20, 20};  // beside the close-up's picture: it closes
-            }
-        } else if (frame == 16 * kApart + 20) {
-            after = RenderFrame();
-            return false;
-        }
-        if (press[0] >= 0) {
-            sdl.MouseMove(press[0], press[1]);
-            sdl.MouseButton(0, true);
-        } else {
-            sdl.MouseButton(0, false);
-        }
-        return true;
-    };
-    cWin32Application::GetInstance()->Run(&game);
+    const std::vector<const char*> lamps = {"lamp_wall_safe", "lamp_archive_terminal", "lamp_monitor",
+                                            "lamp_reading_case", "lamp_organ"};
+    std::vector<const char*> watched = lamps;
+    watched.push_back("door");
+    const LocksOpened run = OpenLocksInRoom([this] { return RenderFrame(); }, *loader,
+                                            {{"wall_safe", "location2_safe", "dial"},
+                                             {"archive_terminal", "location2_terminal", "display"},
+                                             {"monitor", "location2_computer", "screen"},
+                                             {"reading_case", "location2_reading_case", "dials"},
+                                             {"organ", "location2_organ", "keys"}},
+                                            watched);
+    const Image& before = run.before;
+    const Image& after = run.after;
     ASSERT_EQ(after.width, 1024u);
+    ASSERT_EQ(run.points.size(), 6u);
     Save(after, "location2_story.png");
-    for (size_t i = 0; i < lampPoints.size(); ++i) {
-        const auto& p = lampPoints[i];
-        EXPECT_FALSE(IsAmber(before.At(p[0], p[1]))) << lamps[i] << " " << std::hex << before.At(p[0], p[1]);
-        EXPECT_TRUE(IsAmber(after.At(p[0], p[1]))) << lamps[i] << " " << std::hex << after.At(p[0], p[1]);
-    }
+    ExpectLampsLit(run, lamps, 5);
+    const std::array<int, 2> doorPanel = {run.points[5][0], run.points[5][1] - 100};
     // The door's purple panel gives way to the dark doorway.
     auto dark = [](uint32_t c) { return Channel(c, 16) < 0x40 && Channel(c, 8) < 0x40 && Channel(c, 0) < 0x40; };
     EXPECT_FALSE(dark(before.At(doorPanel[0], doorPanel[1]))) << std::hex << before.At(doorPanel[0], doorPanel[1]);
     EXPECT_TRUE(dark(after.At(doorPanel[0], doorPanel[1]))) << std::hex << after.At(doorPanel[0], doorPanel[1]);
+}
+
+// The music room's lamps on the real window: three of its five puzzles won
+// in their close-ups (clicks through SDL's queue) light exactly their three
+// lamps, each drawn lit on the frame read back (build/location5_lamps.png);
+// the other two stay dark.
+TEST_F(RoomsGl, TheMusicRoomsThreeSolvedPuzzlesLightThreeLamps)
+{
+    loader->StartLoader("location5", false);
+    loader->Wait();
+    const std::vector<const char*> lamps = {"lamp_skull", "lamp_platens", "lamp_glass", "lamp_flute", "lamp_globe"};
+    const LocksOpened run = OpenLocksInRoom([this] { return RenderFrame(); }, *loader,
+                                            {{"skull", "location5_skull", "skull_stand"},
+                                             {"platens", "location5_platens", "music_box"},
+                                             {"glass", "location5_glass", "window"}},
+                                            lamps);
+    ASSERT_EQ(run.after.width, 1024u);
+    Save(run.after, "location5_lamps.png");
+    ExpectLampsLit(run, lamps, 3);
+}
+
+// The workshop's satchel opened in its close-up (clicks through SDL's
+// queue) lights its lamp in the room, drawn lit on the frame read back
+// (build/location1_satchel_lamp.png); the other locks' lamps stay dark.
+TEST_F(RoomsGl, TheWorkshopsOpenedSatchelLightsItsLamp)
+{
+    loader->StartLoader("location1", false);
+    loader->Wait();
+    const std::vector<const char*> lamps = {"lamp_satchel", "lamp_strongbox", "lamp_chest"};
+    const LocksOpened run = OpenLocksInRoom([this] { return RenderFrame(); }, *loader,
+                                            {{"satchel", "location1_bag", "clasp"}}, lamps);
+    ASSERT_EQ(run.after.width, 1024u);
+    Save(run.after, "location1_satchel_lamp.png");
+    ExpectLampsLit(run, lamps, 1);
 }
