@@ -2,13 +2,25 @@
 // The engine's reference-counted pointer: the object and a separately
 // allocated use count that every handle sharing the object shares. The object
 // is deleted through its virtual destructor when the last handle lets go.
+// Make builds the object and its count in one block instead (one allocation
+// and one free, for objects made by the thousand).
 //
 // The count is atomic, so handles to one object may be copied and dropped on
 // different threads (each handle itself is used by one thread at a time).
 
 #include <atomic>
 #include <cstddef>
+#include <new>
 #include <utility>
+
+namespace shared_ptr_count {
+// One count for the handles of every type that share an object.
+struct Count {
+    std::atomic<int> uses;
+    // The object was made in the same block, after the count (Make).
+    bool joint;
+};
+} // namespace shared_ptr_count
 
 template <class T>
 class cSharedPtr {
@@ -48,6 +60,26 @@ public:
         return *this;
     }
 
+    // A new U made from args, held with its count in one block.
+    template <class U = T, class... Args>
+    static cSharedPtr Make(Args&&... args)
+    {
+        static_assert(alignof(U) <= __STDCPP_DEFAULT_NEW_ALIGNMENT__, "an over-aligned object needs its own block");
+        constexpr size_t offset = (sizeof(Count) + alignof(U) - 1) / alignof(U) * alignof(U);
+        void* block = ::operator new(offset + sizeof(U));
+        U* object;
+        try {
+            object = new (static_cast<char*>(block) + offset) U(std::forward<Args>(args)...);
+        } catch (...) {
+            ::operator delete(block);
+            throw;
+        }
+        cSharedPtr made;
+        made.m_count = new (block) Count{{1}, true};
+        made.m_object = object;
+        return made;
+    }
+
     // Releases the held object, then holds p (a null p leaves the handle empty).
     void Reset(T* p = nullptr)
     {
@@ -63,7 +95,7 @@ public:
     explicit operator bool() const { return m_object != nullptr; }
     bool IsEmpty() const { return m_object == nullptr; }
     // Number of handles sharing the object (0 for an empty handle).
-    int UseCount() const { return m_count ? m_count->load(std::memory_order_acquire) : 0; }
+    int UseCount() const { return m_count ? m_count->uses.load(std::memory_order_acquire) : 0; }
 
     void Swap(cSharedPtr& other) noexcept
     {
@@ -75,32 +107,40 @@ private:
     template <class U>
     friend class cSharedPtr;
 
+    using Count = shared_ptr_count::Count;
+
     void Hold(T* p)
     {
         if (p) {
-            m_count = new std::atomic<int>(1);
+            m_count = new Count{{1}, false};
             m_object = p;
         }
     }
     void AddRef()
     {
         if (m_count)
-            m_count->fetch_add(1, std::memory_order_relaxed);
+            m_count->uses.fetch_add(1, std::memory_order_relaxed);
     }
     void Release()
     {
-        std::atomic<int>* count = m_count;
+        Count* count = m_count;
         T* object = m_object;
         m_count = nullptr;
         m_object = nullptr;
-        if (count && count->fetch_sub(1, std::memory_order_acq_rel) - 1 < 1) {
-            delete object;
-            delete count;
+        if (count && count->uses.fetch_sub(1, std::memory_order_acq_rel) - 1 < 1) {
+            if (count->joint) {
+                object->~T();
+                count->~Count();
+                ::operator delete(count);
+            } else {
+                delete object;
+                delete count;
+            }
         }
     }
 
     T* m_object = nullptr;
-    std::atomic<int>* m_count = nullptr;
+    Count* m_count = nullptr;
 };
 
 // Handles to the same object (or both empty) are equal. Delegate handles have

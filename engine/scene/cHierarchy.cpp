@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <iterator>
 
 #include "engine/core/cLog.h"
 #include "engine/scene/cObject.h"
@@ -30,10 +31,11 @@ void cHierarchy::DeleteChildren()
 
 bool cHierarchy::RemoveChild(cObject* child)
 {
-    auto it = std::find(m_children.begin(), m_children.end(), child);
-    if (it == m_children.end())
+    // From the back: a list is taken apart from its last child.
+    auto it = std::find(m_children.rbegin(), m_children.rend(), child);
+    if (it == m_children.rend())
         return false;
-    m_children.erase(it);
+    m_children.erase(std::next(it).base());
     Changed();
     return true;
 }

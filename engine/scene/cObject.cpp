@@ -1,6 +1,7 @@
 #include "engine/scene/cObject.h"
 
 #include <mutex>
+#include <string_view>
 
 #include "engine/core/cLog.h"
 #include "engine/scene/cSceneManager.h"
@@ -11,6 +12,7 @@ namespace {
 // Objects whose combined alpha is not above this are left out of the render
 // pass with their subtrees.
 constexpr float kAlphaCutOff = 0.0001f;
+constexpr std::string_view kOnDelete = "on_delete";
 } // namespace
 
 cObject* CreateObject(const std::string& name, cObject* parent)
@@ -19,12 +21,11 @@ cObject* CreateObject(const std::string& name, cObject* parent)
 }
 
 cObject::cObject(const std::string& name, cObject* parent)
-    : m_hierarchy(std::make_unique<cHierarchy>(this)),
+    : m_hierarchy(std::in_place, this),
       m_name(name),
       m_properties(this),
-      m_onDelete(m_events["on_delete"]),
-      m_animationControl(std::make_unique<cAnimationControl>(this)),
-      m_motionControl(std::make_unique<cMotionControl>(this))
+      m_animationControl(std::in_place, this),
+      m_motionControl(std::in_place, this)
 {
     m_hierarchy->SetParent(parent, false);
     RefreshTransforms();
@@ -150,18 +151,25 @@ void cObject::MoveInParent(bool toFront)
 
 void cObject::SetEventHandler(const std::string& event, const cObjectHandler& handler)
 {
-    m_events[event] = handler;
+    EventSlot(event) = handler;
 }
 
 cObjectHandler cObject::GetEventHandler(const std::string& event) const
 {
+    if (event == kOnDelete)
+        return m_onDelete;
     auto it = m_events.find(event);
     return it == m_events.end() ? cObjectHandler() : it->second;
 }
 
 cObjectHandler& cObject::CreateEvent(const std::string& event)
 {
-    return m_events[event];
+    return EventSlot(event);
+}
+
+cObjectHandler& cObject::EventSlot(const std::string& event)
+{
+    return event == kOnDelete ? m_onDelete : m_events[event];
 }
 
 void cObject::RaiseEvent(const cObjectHandler& entry)

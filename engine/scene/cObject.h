@@ -17,6 +17,7 @@
 #include <atomic>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -187,20 +188,28 @@ private:
     friend std::shared_ptr<cObjectLife> GetObjectLife(cObject* object);
 
     void BuildFromNode(const cSceneNode& node, int depth);
+    // The handler entry of an event, made when missing.
+    cObjectHandler& EventSlot(const std::string& event);
 
     // Declared in the order the destructor takes them apart after its body.
-    std::unique_ptr<cHierarchy> m_hierarchy;
+    // The hierarchy and the controls live inside the object (optional only so
+    // the destructor can end the controls early): building a scene makes
+    // thousands of objects, and each separate block is an allocation and a
+    // free.
+    std::optional<cHierarchy> m_hierarchy;
     std::string m_name;
+    // The other events' handlers; every object has "on_delete", kept apart
+    // from the map so making an object allocates no entry for it.
     std::map<std::string, cObjectHandler> m_events;
+    cObjectHandler m_onDelete;
     cPropertyTable m_properties;
     cTransform m_transform;
-    cObjectHandler& m_onDelete;
     int m_layer = 0;
     int m_layerLift = 0;
     bool m_collect = false;
     std::unique_ptr<cVisual> m_visual;
-    std::unique_ptr<cAnimationControl> m_animationControl;
-    std::unique_ptr<cMotionControl> m_motionControl;
+    std::optional<cAnimationControl> m_animationControl;
+    std::optional<cMotionControl> m_motionControl;
 
     // Set as the destructor starts: the scene manager queues nothing for an
     // object that is going.

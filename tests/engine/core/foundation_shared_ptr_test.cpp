@@ -116,6 +116,47 @@ TEST(SharedPtr, DerivedHandleSharesTheCountWithTheBaseHandle)
     EXPECT_EQ(deletions, 1); // through the virtual destructor
 }
 
+// An object made with its count in one block: held through base and derived
+// handles in any release order, it is destroyed once, through the virtual
+// destructor, when the last handle goes.
+TEST(SharedPtr, MadeObjectGoesOnceWithTheLastHandleOfEitherType)
+{
+    for (const bool baseLast : {false, true}) {
+        int deletions = 0;
+        cSharedPtr<Tracked> base = cSharedPtr<Tracked>::Make<Derived>(&deletions);
+        ASSERT_FALSE(base.IsEmpty());
+        EXPECT_EQ(base.UseCount(), 1);
+        EXPECT_EQ(static_cast<Derived*>(base.get())->extra, 5);
+        cSharedPtr<Derived> derived = cSharedPtr<Derived>::Make(&deletions);
+        cSharedPtr<Tracked> second(derived);
+        EXPECT_EQ(derived.UseCount(), 2);
+        cSharedPtr<Tracked> copy = base;
+        EXPECT_EQ(base.UseCount(), 2);
+        (baseLast ? copy : base).Reset();
+        EXPECT_EQ(deletions, 0);
+        (baseLast ? base : copy).Reset();
+        EXPECT_EQ(deletions, 1) << "base last: " << baseLast;
+        if (baseLast)
+            derived.Reset();
+        else
+            second.Reset();
+        EXPECT_EQ(deletions, 1);
+        second.Reset();
+        derived.Reset();
+        EXPECT_EQ(deletions, 2);
+    }
+}
+
+struct Refuses {
+    explicit Refuses(int) { throw 7; }
+    virtual ~Refuses() = default;
+};
+
+TEST(SharedPtr, MakeWhoseConstructorThrowsPassesTheExceptionOn)
+{
+    EXPECT_THROW(cSharedPtr<Refuses>::Make(1), int);
+}
+
 TEST(SharedPtr, MoveLeavesTheSourceEmpty)
 {
     int deletions = 0;

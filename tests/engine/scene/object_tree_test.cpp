@@ -519,6 +519,25 @@ TEST(ObjectTree, EventHandlersAreStoredReplacedAndRaised)
     EXPECT_TRUE(o.GetEventHandler("on_missing").IsEmpty());
 }
 
+// "on_delete" is every object's own event: its entry reads, replaces and
+// raises like any other, and the object raises what it holds last.
+TEST(ObjectTree, DeleteEventEntryIsOneEntryWhicheverWayItIsReached)
+{
+    std::vector<std::string> calls;
+    auto* o = new cObject("o", nullptr);
+    EXPECT_TRUE(o->GetEventHandler("on_delete").IsEmpty());
+    cObjectHandler& entry = o->CreateEvent("on_delete");
+    EXPECT_EQ(&entry, &o->CreateEvent("on_delete"));
+    o->SetEventHandler("on_delete", Handler([&](cObject*) { calls.push_back("set"); }));
+    EXPECT_TRUE(o->GetEventHandler("on_delete") == entry);
+    entry = Handler([&](cObject* who) { calls.push_back("entry " + who->GetName()); });
+    o->RaiseEvent(o->GetEventHandler("on_delete"));
+    o->SetEventHandler("on_deleted", Handler([&](cObject*) { calls.push_back("other"); }));
+    EXPECT_FALSE(o->GetEventHandler("on_deleted") == entry);
+    delete o;
+    EXPECT_EQ(calls, (std::vector<std::string>{"entry o", "entry o"}));
+}
+
 TEST(ObjectTree, HandlerMayReplaceItselfWhileRunning)
 {
     cObject o("o", nullptr);
