@@ -626,8 +626,9 @@ TEST_F(GameProgram, FullScreenOnTheXScreenKeepsThePictureShapeAndClicksLandWhere
         EXPECT_TRUE(Near(at(frame, screenWidth / 2, picture.y / 2), 0xFF000000, 8)) << "the bar above";
         EXPECT_TRUE(Near(at(frame, screenWidth / 2, screenHeight - 1 - picture.y / 2), 0xFF000000, 8));
     }
-    if (picture.x > 2)
+    if (picture.x > 2) {
         EXPECT_TRUE(Near(at(frame, picture.x / 2, screenHeight / 2), 0xFF000000, 8)) << "the bar at the side";
+    }
 
     // The name box over the main menu: its brass frame left of the menu.
     auto boxShows = [&](const Image& f) {
