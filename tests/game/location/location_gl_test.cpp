@@ -211,6 +211,57 @@ protected:
         PanelGlTest::TearDown();
     }
 
+    // The location named, come and at work with its panel (its pictures
+    // up, its page turned, its fades done): what a player sees once a room
+    // has come; null until then. (The sounds it waits for are not awaited:
+    // the sound device plays them out on the wall clock.)
+    cLocationForm* Shown(const std::string& name) const
+    {
+        auto* room = dynamic_cast<cLocationForm*>(cLocationInterface::sCurrent.Get());
+        if (!room || room->GetLocationName() != name || room->GetState() != cForm::Working || !room->GetFades().empty())
+            return nullptr;
+        if (panel->GetState() != cForm::Working || panel->IsFormMotionPlaying("start"))
+            return nullptr;
+        return room;
+    }
+
+    // Clicks through SDL's queue, each held for one frame. A room or a
+    // close-up that has just come to what is awaited still steps its
+    // scenario into the click it waits for: a player's pause of a few
+    // frames (Paused) comes before each click.
+    struct Clicks {
+        static constexpr int kPauseFrames = 3;
+        platform::InputEventScript sdl{platform::InputEventScript::Target::SdlQueue};
+        bool held = false;
+        int paused = 0;
+
+        // True for the pause's frames, then false once (and the pause starts over).
+        bool Paused()
+        {
+            if (++paused < kPauseFrames)
+                return true;
+            paused = 0;
+            return false;
+        }
+
+        void Press(const int* at) { Press(std::array<int, 2>{at[0], at[1]}); }
+        void Press(const std::array<int, 2>& at)
+        {
+            sdl.MouseMove(at[0], at[1]);
+            sdl.MouseButton(0, true);
+            held = true;
+        }
+        // Lets go of a button pressed the frame before (true then).
+        bool Release()
+        {
+            if (!held)
+                return false;
+            sdl.MouseButton(0, false);
+            held = false;
+            return true;
+        }
+    };
+
     cGamePanel* panel = nullptr;
     std::unique_ptr<cLocationLoader> loader;
 };
@@ -230,54 +281,83 @@ TEST_F(RoomsGl, TheObservatoryIsFoundAsItWasLeft)
     // the raised tube stands.
     const int libraryDoor[2] = {512, 368}, observatoryDoor[2] = {890, 438}, crank[2] = {608, 602};
     const int lowered[2] = {470, 450}, raised[2] = {520, 380};
-    platform::InputEventScript sdl(platform::InputEventScript::Target::SdlQueue);
-    auto press = [&](const int* at) {
-        sdl.MouseMove(at[0], at[1]);
-        sdl.MouseButton(0, true);
-    };
+    Clicks clicks;
     Image library, first, aimed, again;
     std::vector<std::string> rooms;
     std::u16string birdName;
-    widgettest::SceneLoop game(0.1f, 40, false);
-    game.onFrame = [&](int frame) {
+    int at = 0;
+    RunFrames(400, [&] {
         loader->Wait();
         cLocationInterface* current = cLocationInterface::sCurrent.Get();
         if (current)
             if (rooms.empty() || rooms.back() != current->GetLocationName())
                 rooms.push_back(current->GetLocationName());
-        switch (frame) {
-        case 3:
+        if (clicks.Release())
+            return true;
+        cLocationForm* room = nullptr;
+        switch (at) {
+        case 0:  // the library: its door opened, as its five locks would open it
+            if (!(room = Shown("location2")))
+                return true;
+            if (clicks.Paused())
+                return true;
             library = RenderFrame();
-            if (cObject* open = current ? current->FindObject("door.open") : nullptr)
+            if (cObject* open = room->FindObject("door.open"))
                 open->SetVisible(true);
-            press(libraryDoor);
+            clicks.Press(libraryDoor);
             break;
-        case 10: first = RenderFrame(); press(crank); break;
-        case 13: press(lowered); break;
-        case 14:  // the pointer on Pip, drawn in his corner
-            sdl.MouseButton(0, false);
-            if (auto* set = current ? dynamic_cast<cCharacterSet*>(current->FindObject("parrot")) : nullptr)
+        case 1:  // the observatory: the crank taken from its floor
+            if (!Shown("location3"))
+                return true;
+            if (clicks.Paused())
+                return true;
+            first = RenderFrame();
+            clicks.Press(crank);
+            break;
+        case 2:  // the crank on the cursor, fitted to the telescope
+            if (!(room = Shown("location3")) || room->FindObject("crank")->IsEnabled())
+                return true;
+            if (clicks.Paused())
+                return true;
+            clicks.Press(lowered);
+            break;
+        case 3:  // the telescope raised; the pointer on Pip, drawn in his corner
+            if (!(room = Shown("location3")) || !room->FindObject("telescope_up")->IsVisible())
+                return true;
+            if (auto* set = dynamic_cast<cCharacterSet*>(room->FindObject("parrot")))
                 for (const auto& pose : set->GetCharacters())
                     if (cCharacter* bird = pose.Get(); bird && bird->IsVisible()) {
                         const float* box = bird->GetBoundingBox();
                         const matrix& w = bird->GetTransform().GetWorld();
-                        sdl.MouseMove(int(w.m[3][0] + (box[0] + box[3]) / 2 * w.m[0][0]),
-                                      768 - int(w.m[3][1] + (box[1] + box[4]) / 2 * w.m[1][1]));
+                        clicks.sdl.MouseMove(int(w.m[3][0] + (box[0] + box[3]) / 2 * w.m[0][0]),
+                                             768 - int(w.m[3][1] + (box[1] + box[4]) / 2 * w.m[1][1]));
                     }
             break;
-        case 16:
+        case 4:  // his name under the pointer; then back to the library
+            if (panel->GetTooltipText().empty())
+                return true;
             birdName = panel->GetTooltipText();
             aimed = RenderFrame();
-            press(observatoryDoor);
+            clicks.Press(observatoryDoor);
             break;
-        case 24: press(libraryDoor); break;
-        case 32: again = RenderFrame(); return false;
-        default: sdl.MouseButton(0, false); break;
+        case 5:  // and up again
+            if (!Shown("location2"))
+                return true;
+            if (clicks.Paused())
+                return true;
+            clicks.Press(libraryDoor);
+            break;
+        case 6:
+            if (!Shown("location3"))
+                return true;
+            again = RenderFrame();
+            ++at;
+            return false;
         }
+        ++at;
         return true;
-    };
-    cWin32Application::GetInstance()->Run(&game);
-    ASSERT_EQ(game.frame, 32);
+    }, 0.1f);
+    ASSERT_EQ(at, 7) << "the flow stopped early";
     ASSERT_EQ(again.width, 1024u);
     Save(library, "location2.png");
     Save(aimed, "location3.png");
@@ -311,42 +391,57 @@ TEST_F(RoomsGl, TheMusicRoomsSkullOpensItsCloseUp)
     const int skull[2] = {310, 338}, frameEdge[2] = {134, 384}, near[2] = {544, 360};
     // The rings' target on the wall, under the close-up's picture.
     const int rings[2] = {740, 268};
-    platform::InputEventScript sdl(platform::InputEventScript::Target::SdlQueue);
+    Clicks clicks;
     Image room, closeUp;
     std::u16string roomName, coveredName;
     std::string openAfter;
-    widgettest::SceneLoop game(0.1f, 40, false);
-    game.onFrame = [&](int frame) {
+    int at = 0, frames = 0;
+    RunFrames(300, [&] {
         loader->Wait();
-        switch (frame) {
-        case 4:  // the rings name themselves while nothing covers them
-            sdl.MouseMove(rings[0], rings[1]);
+        if (clicks.Release())
+            return true;
+        cLocationForm* current = Shown("location5");
+        if (!current)
+            return true;
+        cLocationForm* open = current->GetOpenSublocation();
+        switch (at) {
+        case 0:  // the room and its panel faded in: the rings name themselves while nothing covers them
+            clicks.sdl.MouseMove(rings[0], rings[1]);
             break;
-        case 8:  // the room and its panel faded in
+        case 1:
+            if (panel->GetTooltipText().empty())
+                return true;
+            if (clicks.Paused())
+                return true;
             roomName = panel->GetTooltipText();
             room = RenderFrame();
-            sdl.MouseMove(skull[0], skull[1]);
-            sdl.MouseButton(0, true);
+            clicks.Press(skull);
             break;
-        case 17:
+        case 2:  // the close-up open over the room, the pointer over the rings behind it
+            if (!open || open->GetName() != "location5_skull" || open->GetState() != cForm::Working ||
+                !open->GetFades().empty())
+                return true;
             closeUp = RenderFrame();
-            sdl.MouseMove(rings[0], rings[1]);
+            clicks.sdl.MouseMove(rings[0], rings[1]);
             break;
-        case 20:
+        case 3:  // three input frames for a name to come there, then a click
+            if (++frames < 3)
+                return true;
+            frames = 0;
             coveredName = panel->GetTooltipText();
-            sdl.MouseButton(0, true);
+            clicks.Press(rings);
             break;
-        case 30: {
-            auto* current = dynamic_cast<cLocationForm*>(cLocationInterface::sCurrent.Get());
-            cLocationForm* open = current ? current->GetOpenSublocation() : nullptr;
+        case 4:  // a second for the click to take effect
+            if (++frames < 10)
+                return true;
             openAfter = open ? open->GetName() : "none";
+            ++at;
             return false;
         }
-        default: sdl.MouseButton(0, false); break;
-        }
+        ++at;
         return true;
-    };
-    cWin32Application::GetInstance()->Run(&game);
+    }, 0.1f);
+    ASSERT_EQ(at, 5) << "the flow stopped early";
     ASSERT_EQ(closeUp.width, 1024u);
     EXPECT_FALSE(roomName.empty()) << "the rings' name in the open room";
     EXPECT_TRUE(coveredName.empty()) << "the close-up covers the rings";
@@ -401,52 +496,69 @@ TEST_F(RoomsGl, TheLibrarysLocksLightItsLampsAndOpenItsDoor)
                                      {"organ", "location2_organ", "keys"}};
     const char* const lamps[] = {"lamp_wall_safe", "lamp_archive_terminal", "lamp_monitor", "lamp_reading_case",
                                  "lamp_organ"};
-    platform::InputEventScript sdl(platform::InputEventScript::Target::SdlQueue);
-    // Each press a frame long, eight frames apart for the close-ups' fades.
-    constexpr int kApart = 8;
+    Clicks clicks;
     Image before, after;
     std::vector<std::array<int, 2>> lampPoints;
     std::array<int, 2> door{}, doorPanel{};
-    widgettest::SceneLoop game(0.1f, 16 * kApart + 30, false);
-    game.onFrame = [&](int frame) {
+    // Each lock in four steps: its thing clicked, the close-up's lock
+    // clicked, the lamp lit, the close-up left; then the door open.
+    int at = 0;
+    RunFrames(1000, [&] {
         loader->Wait();
-        auto* room = dynamic_cast<cLocationForm*>(cLocationInterface::sCurrent.Get());
+        if (clicks.Release())
+            return true;
+        cLocationForm* room = Shown("location2");
         if (!room)
-            return frame < 10;
-        if (frame == 2) {
+            return true;
+        if (lampPoints.empty()) {
             before = RenderFrame();
             for (const char* lamp : lamps)
                 lampPoints.push_back(WindowPoint(room->FindObject(lamp)));
             door = WindowPoint(room->FindObject("door"));
             doorPanel = {door[0], door[1] - 100};
         }
-        const int step = frame / kApart - 1, at = frame % kApart;
-        std::array<int, 2> press{-1, -1};
-        if (at == 0 && step >= 0 && step < 15) {
-            const char* const* thing = things[step / 3];
-            if (step % 3 == 0) {
-                press = WindowPoint(room->FindObject(thing[0]));
-            } else if (step % 3 == 1) {
-                cLocationInterface* closeUp = room->GetSublocation(thing[1]);
-                auto* form = closeUp ? dynamic_cast<cLocationForm*>(closeUp->GetForm()) : nullptr;
-                if (form && form->FindObject(thing[2]))
-                    press = WindowPoint(form->FindObject(thing[2]));
-            } else {
-                press = {20, 20};  // beside the close-up's picture: it closes
-            }
-        } else if (frame == 16 * kApart + 20) {
+        if (at == 4 * 5) {  // every lamp lit: the door opens by itself
+            if (!room->FindObject("door.open")->IsVisible())
+                return true;
             after = RenderFrame();
+            ++at;
             return false;
         }
-        if (press[0] >= 0) {
-            sdl.MouseMove(press[0], press[1]);
-            sdl.MouseButton(0, true);
-        } else {
-            sdl.MouseButton(0, false);
+        const char* const* thing = things[at / 4];
+        cLocationForm* open = room->GetOpenSublocation();
+        const bool closeUpWorks = open && open->GetName() == thing[1] && open->GetState() == cForm::Working &&
+                                  open->GetFades().empty();
+        switch (at % 4) {
+        case 0:
+            if (open)
+                return true;
+            if (clicks.Paused())
+                return true;
+            clicks.Press(WindowPoint(room->FindObject(thing[0])));
+            break;
+        case 1:
+            if (!closeUpWorks || !open->FindObject(thing[2]))
+                return true;
+            if (clicks.Paused())
+                return true;
+            clicks.Press(WindowPoint(open->FindObject(thing[2])));
+            break;
+        case 2:
+            if (!closeUpWorks || !room->FindObject(lamps[at / 4])->IsVisible())
+                return true;
+            if (clicks.Paused())
+                return true;
+            clicks.Press({20, 20});  // beside the close-up's picture: it closes
+            break;
+        case 3:
+            if (open)
+                return true;
+            break;
         }
+        ++at;
         return true;
-    };
-    cWin32Application::GetInstance()->Run(&game);
+    }, 0.1f);
+    ASSERT_EQ(at, 4 * 5 + 1) << "the flow stopped early";
     ASSERT_EQ(after.width, 1024u);
     Save(after, "location2_story.png");
     for (size_t i = 0; i < lampPoints.size(); ++i) {
