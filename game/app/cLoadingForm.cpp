@@ -124,6 +124,7 @@ void cLoadingForm::SetState(int state)
     cForm::SetState(state);
     if (state == Disappear) {
         if (cMainMenuForm* menu = m_mainMenu.Get()) {
+            LOG_INFO("%s", "Loading screen closing: the main menu shows");
             menu->Show();
             menu->GetMotionControl().Play("working");
             menu->GetAnimationControl().Play("working");

@@ -737,7 +737,12 @@ TEST_F(GameProgram, TheRecordedPlayFromTheLogosToLocation2OnTheRealProgram)
     StartPlayerRun("played", run);
     if (IsSkipped() || HasFatalFailure())
         return;
-    const auto& [display, pid, window, id, shots] = run;
+    // Named copies, not structured bindings: clang 14 cannot capture those in a lambda.
+    auto* const display = run.display;
+    const auto pid = run.pid;
+    const auto window = run.window;
+    const auto& id = run.id;
+    const auto& shots = run.shots;
     RunCommand({"xdotool", "windowfocus", "--sync", id});
 
     // What the window shows at the waits it can show (the same places as

@@ -62,8 +62,10 @@ class PuzzleRig {
 public:
     enum class Device { Null, Gl };
     static constexpr float kStep = 1.0f / 60.0f;
-    // On OpenGL, the frames drawn: one in this many (and every frame read back).
-    static constexpr int kDrawEvery = 4;
+    // On OpenGL, the frames drawn: one in this many, two a second (and every
+    // frame read back). Software OpenGL spends nearly all of a test's time
+    // drawing; the game's state moves on in its updates.
+    static constexpr int kDrawEvery = 30;
 
     // Starts everything with the build tree's sample game mounted (its
     // programs are declared with SAMPLE); on a failure Ok is false and the

@@ -64,7 +64,9 @@ inline std::vector<Step> Then(std::vector<Step> a, const std::vector<Step>& b)
 inline std::vector<Step> TypeAnn(platform::InputEventScript& sdl)
 {
     std::vector<Step> steps;
-    for (auto [key, text] : {std::pair{platform::key::A, "A"}, {platform::key::N, "n"}, {platform::key::N, "n"}}) {
+    for (const auto& typed : {std::pair{platform::key::A, "A"}, {platform::key::N, "n"}, {platform::key::N, "n"}}) {
+        const auto key = typed.first;
+        const char* const text = typed.second;
         steps.push_back([&sdl, key, text] { sdl.TypeKey(key, text); return true; });
         steps.push_back([&sdl, key] { sdl.Key(key, false); return true; });
     }

@@ -6,12 +6,14 @@
 // showing through it more and more, then the satchel alone. The first frame,
 // the workshop with its panel, is written to build/location1.png to look at
 // (the README's picture comes from it). Then the library and the
-// observatory, changed between on the loader thread.
+// observatory, changed between on the loader thread, and the rooms' lamps
+// lit by opened locks, read back.
 #include <gtest/gtest.h>
 
 #include <array>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 
 #include "engine/app/cWin32Application.h"
 #include "engine/core/cConfigManager.h"
@@ -180,6 +182,21 @@ TEST_F(Location1Gl, AClickOnTheKeyPushedThroughSdlFadesItOut)
 
 namespace {
 
+// A room's things whose close-ups each hold a lock: the thing in the room,
+// its close-up, the lock in the close-up.
+struct Lock {
+    const char* thing;
+    const char* closeUp;
+    const char* lock;
+};
+
+// What a room showed before its locks were opened and after, and where
+// the watched objects are drawn on the window (y downwards).
+struct LocksOpened {
+    Image before, after;
+    std::vector<std::array<int, 2>> points;
+};
+
 // The library and the observatory on the real window, changed between by
 // the loader thread: clicks pushed through SDL's queue go through the
 // library's door (opened, as its five locks would open it), carry the crank
@@ -190,7 +207,7 @@ namespace {
 class RoomsGl : public paneltest::PanelGlTest {
 protected:
     RoomsGl()
-        : PanelGlTest("RoomsGlTest", {"location2_texts", "location3_texts", "location5_texts"})
+        : PanelGlTest("RoomsGlTest", {"location1_texts", "location2_texts", "location3_texts", "location5_texts"})
     {
     }
 
@@ -261,6 +278,9 @@ protected:
             return true;
         }
     };
+
+    LocksOpened OpenLocksInRoom(const std::string& name, const std::vector<Lock>& locks,
+                                const std::vector<const char*>& watched, const char* awaited = nullptr);
 
     cGamePanel* panel = nullptr;
     std::unique_ptr<cLocationLoader> loader;
@@ -477,6 +497,98 @@ bool IsAmber(uint32_t c)
     return Channel(c, 16) > 0x78 && Channel(c, 16) > Channel(c, 8) + 0x18 && Channel(c, 8) > Channel(c, 0) + 0x30;
 }
 
+// The room (loaded through the loader) shown; each lock opened through
+// SDL's queue as a player does it: the thing clicked, the lock in its
+// close-up clicked (no puzzle is linked in here, so it is won at its
+// click), the close-up closed by its close button or a click beside its
+// picture. Each step waits for what comes before it: the room shown, the
+// close-up open, the lock's lamp lit (the watched objects' first ones, in
+// the locks' order), the close-up gone, and at last the awaited object
+// shown, when one is named; the frames before and after are read back.
+LocksOpened RoomsGl::OpenLocksInRoom(const std::string& name, const std::vector<Lock>& locks,
+                                     const std::vector<const char*>& watched, const char* awaited)
+{
+    LocksOpened result;
+    Clicks clicks;
+    const int steps = int(locks.size()) * 4;
+    bool started = false;
+    int at = 0;
+    RunFrames(1500, [&] {
+        loader->Wait();
+        if (clicks.Release())
+            return true;
+        cLocationForm* room = Shown(name);
+        if (!room)
+            return true;
+        if (!started) {
+            started = true;
+            result.before = RenderFrame();
+            for (const char* object : watched) {
+                cObject* found = room->FindObject(object);
+                EXPECT_NE(found, nullptr) << object;
+                result.points.push_back(found ? WindowPoint(found) : std::array<int, 2>{0, 0});
+            }
+        }
+        if (at == steps) {
+            if (awaited && !room->FindObject(awaited)->IsVisible())
+                return true;
+            result.after = RenderFrame();
+            ++at;
+            return false;
+        }
+        const Lock& lock = locks[size_t(at / 4)];
+        cLocationForm* open = room->GetOpenSublocation();
+        const bool closeUpWorks = open && open->GetName() == lock.closeUp && open->GetState() == cForm::Working &&
+                                  open->GetFades().empty();
+        switch (at % 4) {
+        case 0:
+            if (open || clicks.Paused())
+                return true;
+            clicks.Press(WindowPoint(room->FindObject(lock.thing)));
+            break;
+        case 1:
+            if (!closeUpWorks || !open->FindObject(lock.lock) || clicks.Paused())
+                return true;
+            clicks.Press(WindowPoint(open->FindObject(lock.lock)));
+            break;
+        case 2: {
+            cObject* lamp = size_t(at / 4) < watched.size() ? room->FindObject(watched[size_t(at / 4)]) : nullptr;
+            if (!closeUpWorks || !lamp || !lamp->IsVisible() || clicks.Paused())
+                return true;
+            if (cObject* close = open->FindObject("border.close"))
+                clicks.Press(WindowPoint(close));
+            else
+                clicks.Press({20, 20});  // beside the close-up's picture: it closes
+            break;
+        }
+        case 3:
+            if (open)
+                return true;
+            break;
+        }
+        ++at;
+        return true;
+    }, 0.1f);
+    EXPECT_EQ(at, steps + 1) << "the flow stopped early";
+    return result;
+}
+
+// The watched lamps (the first of run's points) all dark before; after,
+// the first lit of them drawn lit and the rest still dark.
+void ExpectLampsLit(const LocksOpened& run, const std::vector<const char*>& lamps, size_t lit)
+{
+    ASSERT_GE(run.points.size(), lamps.size());
+    for (size_t i = 0; i < lamps.size(); ++i) {
+        const auto& p = run.points[i];
+        EXPECT_FALSE(IsAmber(run.before.At(p[0], p[1]))) << lamps[i] << " " << std::hex << run.before.At(p[0], p[1]);
+        EXPECT_EQ(IsAmber(run.after.At(p[0], p[1])), i < lit) << lamps[i] << " " << std::hex << run.after.At(p[0], p[1]);
+        // Each lamp at a place of its own: two never share one spot.
+        for (size_t j = 0; j < i; ++j)
+            EXPECT_GT(std::abs(p[0] - run.points[j][0]) + std::abs(p[1] - run.points[j][1]), 24)
+                << lamps[i] << " on " << lamps[j];
+    }
+}
+
 } // namespace
 
 // The library's story on the real window: each of its five locks opened in
@@ -489,85 +601,60 @@ TEST_F(RoomsGl, TheLibrarysLocksLightItsLampsAndOpenItsDoor)
 {
     loader->StartLoader("location2", false);
     loader->Wait();
-    const char* const things[][3] = {{"wall_safe", "location2_safe", "dial"},
-                                     {"archive_terminal", "location2_terminal", "display"},
-                                     {"monitor", "location2_computer", "screen"},
-                                     {"reading_case", "location2_reading_case", "dials"},
-                                     {"organ", "location2_organ", "keys"}};
-    const char* const lamps[] = {"lamp_wall_safe", "lamp_archive_terminal", "lamp_monitor", "lamp_reading_case",
-                                 "lamp_organ"};
-    Clicks clicks;
-    Image before, after;
-    std::vector<std::array<int, 2>> lampPoints;
-    std::array<int, 2> door{}, doorPanel{};
-    // Each lock in four steps: its thing clicked, the close-up's lock
-    // clicked, the lamp lit, the close-up left; then the door open.
-    int at = 0;
-    RunFrames(1000, [&] {
-        loader->Wait();
-        if (clicks.Release())
-            return true;
-        cLocationForm* room = Shown("location2");
-        if (!room)
-            return true;
-        if (lampPoints.empty()) {
-            before = RenderFrame();
-            for (const char* lamp : lamps)
-                lampPoints.push_back(WindowPoint(room->FindObject(lamp)));
-            door = WindowPoint(room->FindObject("door"));
-            doorPanel = {door[0], door[1] - 100};
-        }
-        if (at == 4 * 5) {  // every lamp lit: the door opens by itself
-            if (!room->FindObject("door.open")->IsVisible())
-                return true;
-            after = RenderFrame();
-            ++at;
-            return false;
-        }
-        const char* const* thing = things[at / 4];
-        cLocationForm* open = room->GetOpenSublocation();
-        const bool closeUpWorks = open && open->GetName() == thing[1] && open->GetState() == cForm::Working &&
-                                  open->GetFades().empty();
-        switch (at % 4) {
-        case 0:
-            if (open)
-                return true;
-            if (clicks.Paused())
-                return true;
-            clicks.Press(WindowPoint(room->FindObject(thing[0])));
-            break;
-        case 1:
-            if (!closeUpWorks || !open->FindObject(thing[2]))
-                return true;
-            if (clicks.Paused())
-                return true;
-            clicks.Press(WindowPoint(open->FindObject(thing[2])));
-            break;
-        case 2:
-            if (!closeUpWorks || !room->FindObject(lamps[at / 4])->IsVisible())
-                return true;
-            if (clicks.Paused())
-                return true;
-            clicks.Press({20, 20});  // beside the close-up's picture: it closes
-            break;
-        case 3:
-            if (open)
-                return true;
-            break;
-        }
-        ++at;
-        return true;
-    }, 0.1f);
-    ASSERT_EQ(at, 4 * 5 + 1) << "the flow stopped early";
+    const std::vector<const char*> lamps = {"lamp_wall_safe", "lamp_archive_terminal", "lamp_monitor",
+                                            "lamp_reading_case", "lamp_organ"};
+    std::vector<const char*> watched = lamps;
+    watched.push_back("door");
+    const LocksOpened run = OpenLocksInRoom("location2",
+                                            {{"wall_safe", "location2_safe", "dial"},
+                                             {"archive_terminal", "location2_terminal", "display"},
+                                             {"monitor", "location2_computer", "screen"},
+                                             {"reading_case", "location2_reading_case", "dials"},
+                                             {"organ", "location2_organ", "keys"}},
+                                            watched, "door.open");
+    const Image& before = run.before;
+    const Image& after = run.after;
     ASSERT_EQ(after.width, 1024u);
+    ASSERT_EQ(run.points.size(), 6u);
     Save(after, "location2_story.png");
-    for (size_t i = 0; i < lampPoints.size(); ++i) {
-        const auto& p = lampPoints[i];
-        EXPECT_FALSE(IsAmber(before.At(p[0], p[1]))) << lamps[i] << " " << std::hex << before.At(p[0], p[1]);
-        EXPECT_TRUE(IsAmber(after.At(p[0], p[1]))) << lamps[i] << " " << std::hex << after.At(p[0], p[1]);
-    }
+    ExpectLampsLit(run, lamps, 5);
+    const std::array<int, 2> doorPanel = {run.points[5][0], run.points[5][1] - 100};
     // The door's purple panel gives way to the dark doorway.
     auto dark = [](uint32_t c) { return Channel(c, 16) < 0x40 && Channel(c, 8) < 0x40 && Channel(c, 0) < 0x40; };
     EXPECT_FALSE(dark(before.At(doorPanel[0], doorPanel[1]))) << std::hex << before.At(doorPanel[0], doorPanel[1]);
     EXPECT_TRUE(dark(after.At(doorPanel[0], doorPanel[1]))) << std::hex << after.At(doorPanel[0], doorPanel[1]);
+}
+
+// The music room's lamps on the real window: three of its five puzzles won
+// in their close-ups (clicks through SDL's queue) light exactly their three
+// lamps, each drawn lit on the frame read back (build/location5_lamps.png);
+// the other two stay dark.
+TEST_F(RoomsGl, TheMusicRoomsThreeSolvedPuzzlesLightThreeLamps)
+{
+    loader->StartLoader("location5", false);
+    loader->Wait();
+    const std::vector<const char*> lamps = {"lamp_skull", "lamp_platens", "lamp_glass", "lamp_flute", "lamp_globe"};
+    const LocksOpened run = OpenLocksInRoom("location5",
+                                            {{"skull", "location5_skull", "skull_stand"},
+                                             {"platens", "location5_platens", "music_box"},
+                                             {"glass", "location5_glass", "window"}},
+                                            lamps);
+    ASSERT_EQ(run.after.width, 1024u);
+    Save(run.after, "location5_lamps.png");
+    ExpectLampsLit(run, lamps, 3);
+}
+
+// The workshop's satchel opened in its close-up (clicks through SDL's
+// queue) lights its lamp in the room, drawn lit on the frame read back
+// (build/location1_satchel_lamp.png); the other locks' lamps stay dark.
+TEST_F(RoomsGl, TheWorkshopsOpenedSatchelLightsItsLamp)
+{
+    loader->StartLoader("location1", false);
+    loader->Wait();
+    const std::vector<const char*> lamps = {"lamp_satchel", "lamp_strongbox", "lamp_chest"};
+    const LocksOpened run = OpenLocksInRoom("location1",
+                                            {{"satchel", "location1_bag", "clasp"}}, lamps);
+    ASSERT_EQ(run.after.width, 1024u);
+    Save(run.after, "location1_satchel_lamp.png");
+    ExpectLampsLit(run, lamps, 1);
 }

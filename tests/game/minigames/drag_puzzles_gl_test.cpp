@@ -94,15 +94,54 @@ TEST(EngineRoomPuzzlesOnTheWindow, TheMagnetIsSteeredToTheKeyAndWon)
     EXPECT_EQ(Count(run.played.Picture(0), 124, 100, 184, 540, steel), 60 * 440);
 }
 
-TEST(EngineRoomPuzzlesOnTheWindow, TheJumpersCloseTheCircuitAndWin)
+TEST(EngineRoomPuzzlesOnTheWindow, TheJumpersCloseTheCircuitAndWinWithTheLightClearOfTheCloseButton)
 {
-    // Unlit, then with the first jumper plugged (node 2's lamp lit).
-    const InEngineRoom run = PlayInEngineRoom("connectors", "board", {0.4f, 1.5f});
-    ASSERT_TRUE(WonThere(run, 2));
+    // Unlit, then with the first jumper plugged (node 2's lamp lit), then
+    // won (the last jumper's click at 6.0 s): where the circuit's light and
+    // the close button are drawn on that frame is recorded as it is read.
+    constexpr float kWon = 6.3f;
+    WindowRect light, close;
+    bool lightShown = false, recorded = false;
+    const Feed look = [&](cMiniGame* game, float t, std::vector<kit::PuzzleEvent>&) {
+        cObject* indicator = game->FindChild("indicator");
+        cObject* border = game->FindChild("border");
+        cObject* button = border ? border->FindChild("close") : nullptr;
+        if (recorded || t < kWon - 1e-4f || !indicator || !button)
+            return;
+        recorded = true;
+        lightShown = indicator->IsVisible();
+        light = RectOf(indicator);
+        close = RectOf(button);
+    };
+    const InEngineRoom run = PlayInEngineRoom("connectors", "board", {0.4f, 1.5f, kWon}, look);
+    ASSERT_TRUE(WonThere(run, 3));
     auto lit = [](int r, int g, int b) { return r > 230 && g > 190 && b < 120; };
     // Node 2's lamp at (380, 148).
     EXPECT_LT(Count(run.played.Picture(0), 366, 134, 394, 162, lit), 20);
     EXPECT_GT(Count(run.played.Picture(1), 366, 134, 394, 162, lit), 200);
+
+    ASSERT_TRUE(recorded);
+    EXPECT_TRUE(lightShown);
+    const Image& won = run.played.Picture(2);
+    // The light's green bar and its dark "CIRCUIT OK" drawn where the light
+    // is; the close button's red disc and pale cross where it is.
+    auto bar = [](int r, int g, int b) { return g > 150 && g > r + 80 && g > b + 80; };
+    auto ink = [](int r, int g, int b) { return r < 40 && g < 60 && b < 30 && g > r; };
+    auto disc = [](int r, int g, int b) { return r > 150 && g < 90 && b < 90; };
+    auto cross = [](int r, int g, int b) { return r > 220 && g > 220 && b > 200; };
+    const int lightArea = (light.x1 - light.x0) * (light.y1 - light.y0);
+    EXPECT_GT(Count(won, light.x0, light.y0, light.x1, light.y1, bar), lightArea / 2);
+    const WindowRect text = Bounds(won, light, ink);
+    ASSERT_LT(text.x0, text.x1) << "no text on the light";
+    EXPECT_GT(text.x1 - text.x0, (light.x1 - light.x0) / 2) << "the whole text, not a speck";
+    EXPECT_GT(Count(won, close.x0, close.y0, close.x1, close.y1, disc), 300);
+    const WindowRect button = Bounds(won, close, [&](int r, int g, int b) { return disc(r, g, b) || cross(r, g, b); });
+    ASSERT_LT(button.x0, button.x1);
+    // Neither the text nor the light's bar reaches under the button.
+    EXPECT_FALSE(text.Overlaps(button)) << "text " << text.x0 << "," << text.y0 << "-" << text.x1 << "," << text.y1
+                                        << " button " << button.x0 << "," << button.y0 << "-" << button.x1 << ","
+                                        << button.y1;
+    EXPECT_FALSE(light.Overlaps(close));
 }
 
 TEST(EngineRoomPuzzlesOnTheWindow, TheTilesArePutBackAndWon)

@@ -4,6 +4,8 @@
 // through the "game" command, the puzzle's solution input through SDL's
 // queue, the scenario going on afterwards; frames read back and counted.
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
@@ -78,6 +80,37 @@ inline void ScreenCentre(cObject* o, int& x, int& y)
     Vec3TransformCoord(world, middle, o->GetTransform().GetWorld());
     x = int(world.x);
     y = int(768 - world.y);
+}
+
+// The window rectangle [x0, x1) x [y0, y1) (y downwards) an object's picture covers.
+struct WindowRect {
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    bool Overlaps(const WindowRect& o) const { return x0 < o.x1 && o.x0 < x1 && y0 < o.y1 && o.y0 < y1; }
+};
+
+inline WindowRect RectOf(cObject* o)
+{
+    const float* box = o->GetBoundingBox();
+    const float low[3] = {box[0], box[1], 0}, high[3] = {box[3], box[4], 0};
+    vector3 a, b;
+    Vec3TransformCoord(a, low, o->GetTransform().GetWorld());
+    Vec3TransformCoord(b, high, o->GetTransform().GetWorld());
+    return {int(std::floor(std::min(a.x, b.x))), int(std::floor(768 - std::max(a.y, b.y))),
+            int(std::ceil(std::max(a.x, b.x))), int(std::ceil(768 - std::min(a.y, b.y)))};
+}
+
+// The smallest rectangle holding the pixels of r that pass (empty: none).
+inline WindowRect Bounds(const Image& frame, const WindowRect& r, const std::function<bool(int r, int g, int b)>& test)
+{
+    WindowRect found{r.x1, r.y1, r.x0, r.y0};
+    for (int y = std::max(r.y0, 0); y < r.y1 && y < int(frame.height); ++y)
+        for (int x = std::max(r.x0, 0); x < r.x1 && x < int(frame.width); ++x) {
+            const uint32_t c = frame.At(uint32_t(x), uint32_t(y));
+            if (test(int(c >> 16 & 0xFF), int(c >> 8 & 0xFF), int(c & 0xFF)))
+                found = {std::min(found.x0, x), std::min(found.y0, y), std::max(found.x1, x + 1),
+                         std::max(found.y1, y + 1)};
+        }
+    return found;
 }
 
 struct Played {
@@ -248,7 +281,7 @@ struct InEngineRoom {
 // played by its solution input and the close-up's scenario going on: its
 // lamp lit once the puzzle is won.
 inline InEngineRoom PlayInEngineRoom(const std::string& puzzle, const std::string& thing,
-                                     const std::vector<float>& pictureTimes)
+                                     const std::vector<float>& pictureTimes, const Feed& feed = {})
 {
     InEngineRoom result;
     PuzzleRig rig(PuzzleRig::Device::Gl);
@@ -284,7 +317,7 @@ inline InEngineRoom PlayInEngineRoom(const std::string& puzzle, const std::strin
     EXPECT_TRUE(result.closeUpOpened) << "the close-up's " << thing << " opened " << puzzle;
     if (!result.closeUpOpened)
         return result;
-    result.played = PlayOpened(rig, game, puzzle, pictureTimes, [&] { return lamp->IsVisible(); });
+    result.played = PlayOpened(rig, game, puzzle, pictureTimes, [&] { return lamp->IsVisible(); }, {}, feed);
     if (cObject* roomLamp = room->FindObject("lamp_" + thing))
         result.roomChanged = roomLamp->IsVisible();
     else
