@@ -10,7 +10,7 @@
 //     frame longer than two steps is a hitch. The first visit of each
 //     location is not counted: it also builds the programs of the draw
 //     states met for the first time; the longest frame's work is printed
-//     beside (no bound);
+//     beside in its parts (update, drawing, present; no bound);
 //   - the bytes the program holds (as the allocator counts them) after 20
 //     changes against after the first one (bound 1.1): what a leak raises;
 //   - the live location forms beyond the current location's own (itself and
@@ -37,6 +37,9 @@
 #include "bench/bench_game.h"
 #include "engine/core/Singletone.h"
 #include "engine/core/cConfigManager.h"
+#include "engine/input/cInputManager.h"
+#include "engine/render/cGraphics.h"
+#include "engine/scene/cSceneManager.h"
 #include "engine/resources/cXmlResource.h"
 #include "game/core/cGameProgress.h"
 #include "game/location/cLocationForm.h"
@@ -100,33 +103,91 @@ Held Measure()
 // the processor); OpenGL frames here take longer than a step.
 bool g_paced = false;
 
-// One frame's work.
-double Frame()
+// A frame's work in its parts: the update (input, scene, the hand-over),
+// the drawing (with the frame's start, which uploads pictures queued ahead)
+// and the present; the GPU resources made in each, the pictures still
+// queued at the drawing's start, and where the change was.
+struct FrameParts {
+    double work = 0, update = 0, draw = 0, present = 0;
+    uint64_t updateUploads = 0, drawUploads = 0;
+    size_t queued = 0;
+    bool building = false;
+    int state = -1;  // the current location's form state (-1: none)
+
+    std::string Describe() const
+    {
+        char text[200];
+        std::snprintf(text, sizeof(text),
+                      "update %.1f ms (%u made), draw %.1f ms (%u made, %zu pictures queued), present %.1f ms; "
+                      "%s, location state %d",
+                      update * 1e3, unsigned(updateUploads), draw * 1e3, unsigned(drawUploads), queued, present * 1e3,
+                      building ? "building" : "built", state);
+        return text;
+    }
+};
+
+// One frame as the game runs it, timed in its parts.
+FrameParts GameFrameInParts(float dt)
 {
-    const double work = bench::GameFrame(kStep);
-    if (g_paced && work < kStep)
-        std::this_thread::sleep_for(std::chrono::duration<double>(kStep - work));
-    return work;
+    using bench::Now;
+    const platform::gpu::Device* device = cGraphics::GetDevice();
+    auto uploads = [device] { return device ? device->GetStats().uploads : 0; };
+    FrameParts parts;
+    parts.building = cLocationLoader::sBusy.load();
+    const double start = Now();
+    const uint64_t before = uploads();
+    cInputManager::GetInstance()->Update(dt);
+    cSceneManager* scene = cSceneManager::GetInstance();
+    scene->ProcessInput();
+    scene->Update(dt);
+    const double updated = Now();
+    const uint64_t afterUpdate = uploads();
+    parts.queued = cGraphics::GetQueuedPreLoadCount();
+    cGraphics* graphics = cGraphics::GetInstance();
+    graphics->BeginFrame();
+    cGraphics::Clear(0xFF000000);
+    scene->Render();
+    const double drawn = Now();
+    const uint64_t afterDraw = uploads();
+    graphics->EndFrame();
+    const double end = Now();
+    parts.updateUploads = afterUpdate - before;
+    parts.drawUploads = afterDraw - afterUpdate;
+    parts.update = updated - start;
+    parts.draw = drawn - updated;
+    parts.present = end - drawn;
+    parts.work = end - start;
+    parts.state = Current() ? Current()->GetState() : -1;
+    return parts;
+}
+
+// One frame's work.
+FrameParts Frame()
+{
+    const FrameParts parts = GameFrameInParts(kStep);
+    if (g_paced && parts.work < kStep)
+        std::this_thread::sleep_for(std::chrono::duration<double>(kStep - parts.work));
+    return parts;
 }
 
 // Every frame of the changes' run (paced ones at least a step), and the longest.
 struct FrameRun {
     std::vector<double> frames;
     double longest = 0;
-    // The longest frame's work without the step.
-    double longestWork = 0;
+    // The longest frame's work without the step, in its parts.
+    FrameParts longestWork;
 
-    double Add(double t)
+    void Add(const FrameParts& parts)
     {
         if (getenv("BENCH_TRACE"))
-            std::fprintf(stderr, "frame %6.1f ms busy %d state %d\n", t * 1e3, int(cLocationLoader::sBusy.load()),
-                         Current() ? Current()->GetState() : -1);
-        longestWork = std::max(longestWork, t);
+            std::fprintf(stderr, "frame %6.1f ms: %s\n", parts.work * 1e3, parts.Describe().c_str());
+        if (parts.work > longestWork.work)
+            longestWork = parts;
+        double t = parts.work;
         if (g_paced)
             t = std::max(t, double(kStep));
         frames.push_back(t);
         longest = std::max(longest, t);
-        return t;
     }
     double Median() const
     {
@@ -199,8 +260,8 @@ bool Run(const std::string& device, const std::string& sample)
         within &= came;
         const std::string name = "longest change frame / median frame (" + device + ")";
         within &= bench::ReportCost(name.c_str(), run.longest, run.Median(), kFrameBound);
-        std::printf("%-46s %9.3f ms  (no bound)\n", ("longest frame's work (" + device + ")").c_str(),
-                    run.longestWork * 1e3);
+        std::printf("%-46s %9.3f ms  (no bound): %s\n", ("longest frame's work (" + device + ")").c_str(),
+                    run.longestWork.work * 1e3, run.longestWork.Describe().c_str());
         // Zero where a sanitizer brings its own allocator: nothing to compare.
         const double liveRatio = afterFirst.live > 0 ? afterAll.live / afterFirst.live : 0.0;
         std::printf("%-46s after %2d changes %7.1f MB  after 1 %7.1f MB  cost ratio %6.3f  (bound %.2f: %s)\n",

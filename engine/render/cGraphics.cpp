@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdint>
+#include <deque>
 #include <mutex>
 #include <vector>
 
@@ -41,6 +42,11 @@ bool g_stageInUse[kMaxTextureStages] = {true};
 
 // The device's own surfaces; loader threads read the depth-stencil's
 // description (stencil buffers) while a reset replaces them.
+// Pictures made on loader threads, waiting for their upload.
+std::mutex g_preLoadLock;
+std::deque<std::weak_ptr<Texture>> g_preLoads;
+uint64_t g_preLoadsQueued = 0;  // under g_preLoadLock, as the queue
+
 std::mutex g_surfaceLock;
 std::shared_ptr<Surface> g_defaultDepthStencil;
 std::shared_ptr<Surface> g_backBuffer;
@@ -140,6 +146,10 @@ cGraphics::~cGraphics()
         std::lock_guard<std::mutex> guard(g_surfaceLock);
         g_defaultDepthStencil.reset();
         g_backBuffer.reset();
+    }
+    {
+        std::lock_guard<std::mutex> guard(g_preLoadLock);
+        g_preLoads.clear();
     }
     g_device.store(nullptr, std::memory_order_release);
     m_device.reset();
@@ -496,6 +506,7 @@ void cGraphics::BeginFrame()
     Device* device = GetDevice();
     if (!device)
         return;
+    PreLoadQueued(kPreLoadBytesPerFrame);
 
     if (m_letterbox) {
         // The clear also blackens the side bars.
@@ -564,6 +575,65 @@ void cGraphics::SetRenderTargetSurface(const std::shared_ptr<Surface>& target)
 }
 
 // ---- Device-wide operations
+
+void cGraphics::QueuePreLoad(const std::shared_ptr<Texture>& texture)
+{
+    if (!texture)
+        return;
+    std::lock_guard<std::mutex> guard(g_preLoadLock);
+    g_preLoads.push_back(texture);
+    ++g_preLoadsQueued;
+}
+
+size_t cGraphics::PreLoadQueued(size_t bytes)
+{
+    Device* device = GetDevice();
+    if (!device || !device->IsDeviceThread())
+        return 0;
+    size_t uploaded = 0;
+    size_t spent = 0;
+    while (true) {
+        std::shared_ptr<Texture> texture;
+        {
+            std::lock_guard<std::mutex> guard(g_preLoadLock);
+            if (g_preLoads.empty())
+                break;
+            texture = g_preLoads.front().lock();
+            if (texture) {
+                const SurfaceDesc desc = texture->GetDesc();
+                const size_t size = size_t(desc.width) * desc.height * FormatPixelSize(desc.format);
+                if (uploaded > 0 && spent + size > bytes)
+                    break;
+                spent += size;
+            }
+            g_preLoads.pop_front();
+        }
+        // Outside the queue's lock: a loader may queue meanwhile.
+        if (texture) {
+            device->PreLoad(*texture);
+            ++uploaded;
+        }
+    }
+    return uploaded;
+}
+
+uint64_t cGraphics::GetPreLoadTicket()
+{
+    std::lock_guard<std::mutex> guard(g_preLoadLock);
+    return g_preLoadsQueued;
+}
+
+bool cGraphics::IsPreLoaded(uint64_t ticket)
+{
+    std::lock_guard<std::mutex> guard(g_preLoadLock);
+    return g_preLoadsQueued - g_preLoads.size() >= ticket;
+}
+
+size_t cGraphics::GetQueuedPreLoadCount()
+{
+    std::lock_guard<std::mutex> guard(g_preLoadLock);
+    return g_preLoads.size();
+}
 
 Device* cGraphics::GetDevice()
 {

@@ -117,6 +117,26 @@ public:
     void OnLostDevice() override {}
     void OnResetDevice() override {}
 
+    // ---- Textures uploaded ahead
+
+    // Pictures made on loader threads wait here for their upload, which
+    // BeginFrame does a bounded amount a frame (kPreLoadBytesPerFrame, at
+    // least one picture), so that the frame that first draws a newly built
+    // location does not stop for all of its textures at once. Any thread.
+    static void QueuePreLoad(const std::shared_ptr<platform::gpu::Texture>& texture);
+    // Uploads queued pictures, oldest first, until the next would pass the
+    // bytes (one at least, when any is queued); gone ones are skipped.
+    // Device thread. Returns the pictures uploaded.
+    static size_t PreLoadQueued(size_t bytes);
+    // Pictures still waiting for their upload (gone ones included).
+    static size_t GetQueuedPreLoadCount();
+    // The pictures queued so far, counted from the start; IsPreLoaded says
+    // whether all of the first `ticket` have left the queue (uploaded, gone,
+    // or dropped with the device).
+    static uint64_t GetPreLoadTicket();
+    static bool IsPreLoaded(uint64_t ticket);
+    static constexpr size_t kPreLoadBytesPerFrame = size_t(4) << 20;
+
     // ---- Device-wide state (no instance needed)
 
     // The device (null before Create and after the destruction).

@@ -102,6 +102,9 @@ void cTexture::AdoptPicture(std::shared_ptr<Texture> texture, Pool pool, uint32_
     m_textureMatrix = matrix();
     m_textureMatrix(0, 0) = float(width) / float(m_levelDesc.width);
     m_textureMatrix(1, 1) = float(height) / float(m_levelDesc.height);
+    // Made by a loader: uploaded ahead of its first draw.
+    if (Device* device = cGraphics::GetDevice(); device && pool == Pool::Managed && !device->IsDeviceThread())
+        cGraphics::QueuePreLoad(m_texture);
 }
 
 cTexture::cTexture(uint32_t width, uint32_t height, int formatId, Pool pool, bool renderTarget)

@@ -6,6 +6,7 @@
 #include "engine/core/cThread.h"
 #include "engine/forms/cMessageBoxes.h"
 #include "engine/gui/cCursorManager.h"
+#include "engine/render/cGraphics.h"
 #include "engine/scene/cSceneManager.h"
 #include "game/core/cGameServices.h"
 #include "game/location/cLocationForm.h"
@@ -18,6 +19,25 @@ namespace {
 void SelectCursorLater(const std::string& name)
 {
     cSceneManager::GetInstance()->RunLater([name] { cCursorManager::GetInstance()->Select(name); });
+}
+
+// Shows the attached location once the pictures queued before its hand-over
+// are on the device: a bounded amount goes up at each update (and in each
+// frame's start) until then, so that its first frame does not stop for all
+// of them. A room whose pictures fit one step shows at once. Nothing is
+// shown once it went, no longer waits to be shown, or a map took it over.
+void ShowWhenUploaded(const cObjectWatch<cObject>& location, uint64_t ticket)
+{
+    cLocationInterface* pending = cLocationInterface::sPendingShow.Get();
+    if (!location || !pending || pending->GetForm() != location.Get() || MapForm().IsFormVisible())
+        return;
+    const platform::gpu::Device* device = cGraphics::GetDevice();
+    cGraphics::PreLoadQueued(cGraphics::kPreLoadBytesPerFrame);
+    if (device && device->IsDeviceThread() && !cGraphics::IsPreLoaded(ticket)) {
+        cSceneManager::GetInstance()->RunLater([location, ticket] { ShowWhenUploaded(location, ticket); });
+        return;
+    }
+    pending->ShowForm();
 }
 
 } // namespace
@@ -145,6 +165,6 @@ void cLocationLoader::OnLocationAttached(cObject* location)
     if (pending && pending->GetForm() == location) {
         if (MapForm().FormExists())
             LOG_INFO("Location '%s' is shown without the map: the map is not open", pending->GetLocationName().c_str());
-        pending->ShowForm();
+        ShowWhenUploaded(location, cGraphics::GetPreLoadTicket());
     }
 }

@@ -8,7 +8,8 @@
 // under the page effect's "rt/target" (the scene root without one). The
 // scene manager attaches it at its next update; then every message box
 // goes, and, when no map is open to show it when closed, the location is
-// shown at once.
+// shown as soon as the pictures its build made are on the device: a bounded
+// amount of them goes up each update until then (at once when they fit one).
 //
 // The loader is the game's one cLocationLoaderInterface (registered with
 // cGameServices while it lives). It owns its thread: a finished thread is
@@ -47,7 +48,7 @@ public:
     void SetBuildGate(std::function<void()> gate);
 
     // The hand-over's callback, on the main thread: the message boxes go,
-    // and a location no map will show is shown now.
+    // and a location no map will show is shown once its pictures are up.
     static void OnLocationAttached(cObject* location);
 
     // A build is running: from StartLoader until the hand-over is queued.

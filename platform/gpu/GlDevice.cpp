@@ -159,6 +159,7 @@ protected:
     Result DoReadSurface(const Surface& surface, Image& out) override;
     void WaitForDrawing();
     void DoBuildProgram(Program& program) override;
+    void DoPreLoad(Texture& texture) override { EnsureTexture(texture); }
     Result DoCheckLoss() override;
 
 private:

@@ -838,6 +838,18 @@ void Device::Record(const DrawCall& call)
         m_records.push_back(DrawRecord{call, m_state});
 }
 
+Result Device::PreLoad(Texture& texture)
+{
+    if (!CheckThread())
+        return Result::InvalidCall;
+    if (!Owns(&texture))
+        return Fail(Result::InvalidCall, "bad texture");
+    if (texture.IsRenderTarget() || texture.IsLocked())
+        return Result::Ok;
+    DoPreLoad(texture);
+    return Result::Ok;
+}
+
 Result Device::DrawPrimitive(PrimitiveType type, uint32_t startVertex, uint32_t primitiveCount)
 {
     if (!CheckThread())

@@ -207,6 +207,11 @@ public:
     Result SetProgram(std::shared_ptr<Program> program);
     std::shared_ptr<Program> GetProgram() const { return m_program; }
 
+    // Makes a texture's GPU copy now (as its first draw would), so that the
+    // frame that first draws it does not pay for it; a copy made already
+    // stays. Render targets and textures locked at the time are left alone.
+    Result PreLoad(Texture& texture);
+
     Result DrawPrimitive(PrimitiveType type, uint32_t startVertex, uint32_t primitiveCount);
     Result DrawIndexedPrimitive(PrimitiveType type, int32_t baseVertex, uint32_t minIndex, uint32_t numVertices,
                                 uint32_t startIndex, uint32_t primitiveCount);
@@ -262,6 +267,8 @@ protected:
     virtual Result DoPresent() = 0;
     virtual Result DoReadSurface(const Surface& surface, Image& out) = 0;
     virtual void DoBuildProgram(Program& program) = 0;
+    // Makes the texture's GPU copy (checked already: this device's, lockable, unlocked).
+    virtual void DoPreLoad(Texture& texture) = 0;
     // Ok, or a loss the window system causes: DeviceLost while a full-screen
     // window is minimized, DeviceNotReset once the window's mode no longer
     // matches the back buffer's.

@@ -228,6 +228,7 @@ protected:
     }
 
     void DoBuildProgram(Program& p) override { static_cast<NullProgram&>(p).Build(); }
+    void DoPreLoad(Texture& texture) override { Realize(&texture); }
 
 private:
     // Every object bound here was made by this device (the device checks).

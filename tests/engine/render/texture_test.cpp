@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/core/cStream.h"
@@ -259,6 +261,45 @@ TEST_F(Textures, RenderTargetKeepsItsIdAndFollowsTheBackBufferThroughAReset)
     EXPECT_TRUE(target->IsEmpty());
     target->OnResetDevice();
     EXPECT_FALSE(target->IsEmpty());
+}
+
+TEST_F(Textures, PicturesMadeOnALoaderGoUpAheadABoundedAmountAStepOldestFirst)
+{
+    const std::string big = Png(1024, 1024), small = Png(512, 512);
+    cMemoryStream onMain = Stream(small);
+    cTexture mainThread(onMain, 0, true);
+    std::unique_ptr<cTexture> first, second, third, systemMemory;
+    size_t fromLoader = 1;
+    std::thread loader([&] {
+        cMemoryStream a = Stream(big), b = Stream(small), c = Stream(small), d = Stream(small);
+        first = std::make_unique<cTexture>(a, 0, true);
+        second = std::make_unique<cTexture>(b, 0, true);
+        third = std::make_unique<cTexture>(c, 0, true);
+        systemMemory = std::make_unique<cTexture>(d, 0, false);
+        fromLoader = cGraphics::PreLoadQueued(size_t(64) << 20);
+    });
+    loader.join();
+    EXPECT_EQ(fromLoader, 0u);  // only the device's thread uploads
+    // Only the managed pictures made off the device's thread wait.
+    EXPECT_EQ(cGraphics::GetQueuedPreLoadCount(), 3u);
+    const uint64_t ticket = cGraphics::GetPreLoadTicket();
+    EXPECT_FALSE(cGraphics::IsPreLoaded(ticket));
+    EXPECT_TRUE(cGraphics::IsPreLoaded(ticket - 3));
+    // 4 MB: the big one fills the step; the next would pass it.
+    EXPECT_EQ(cGraphics::PreLoadQueued(cGraphics::kPreLoadBytesPerFrame), 1u);
+    EXPECT_TRUE(first->GetTexture()->IsRealized());
+    EXPECT_FALSE(second->GetTexture()->IsRealized());
+    // One at least, whatever the bytes.
+    EXPECT_EQ(cGraphics::PreLoadQueued(1), 1u);
+    EXPECT_TRUE(second->GetTexture()->IsRealized());
+    EXPECT_FALSE(cGraphics::IsPreLoaded(ticket));
+    // One gone before its turn is passed over.
+    third.reset();
+    EXPECT_EQ(cGraphics::PreLoadQueued(cGraphics::kPreLoadBytesPerFrame), 0u);
+    EXPECT_TRUE(cGraphics::IsPreLoaded(ticket));
+    EXPECT_EQ(cGraphics::GetQueuedPreLoadCount(), 0u);
+    EXPECT_FALSE(mainThread.GetTexture()->IsRealized());
+    EXPECT_FALSE(systemMemory->GetTexture()->IsRealized());
 }
 
 TEST_F(Textures, ApplyAndClearStage)

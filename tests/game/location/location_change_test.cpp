@@ -7,11 +7,14 @@
 
 #include <condition_variable>
 #include <functional>
+#include <memory>
 #include <mutex>
 
 #include "engine/core/cConfigManager.h"
 #include "engine/core/cXmlDocument.h"
 #include "engine/gui/cCursorManager.h"
+#include "engine/render/cGraphics.h"
+#include "engine/render/cTexture.h"
 #include "engine/scene/cSceneManager.h"
 #include "engine/scene/cSceneResource.h"
 #include "engine/sound/cSoundChannel.h"
@@ -23,6 +26,7 @@
 #include "game/screens/cGameScreenFactory.h"
 #include "game/location/cLocationLoader.h"
 #include "game/scenario/cCommand.h"
+#include "platform/gpu/Image.h"
 #include "location_support.h"
 #include "support/bounded_wait.h"
 #include "support/log_catcher.h"
@@ -341,6 +345,34 @@ TEST_F(LocationChange, HideAtOnceVanishesInTheFrameOfTheChangeOtherwiseThePageTu
         delete Current();
         Frame(0.0f);
     }
+}
+
+TEST_F(LocationChange, ALocationWhosePicturesPassAStepShowsOnlyOnceTheyAreOnTheDevice)
+{
+    // Three pictures of 2 MB made by the build: more than a step uploads.
+    std::unique_ptr<cTexture> pictures[3];
+    loader->SetBuildGate([&pictures] {
+        const platform::gpu::Image picture(1024, 512, 0xFF336699u);
+        for (auto& p : pictures)
+            p = std::make_unique<cTexture>(picture, 0, true);
+    });
+    loader->StartLoader("room_a", false);
+    loader->Wait();
+    loader->SetBuildGate(nullptr);
+    Frame(0.0f);  // the hand-over
+    ASSERT_TRUE(Current() && Current()->GetName() == "room_a");
+    EXPECT_EQ(Current()->GetState(), cForm::Hidden);
+    EXPECT_TRUE(pictures[0]->GetTexture()->IsRealized());
+    EXPECT_FALSE(pictures[2]->GetTexture()->IsRealized());
+    int frames = 0;
+    while (Current()->GetState() == cForm::Hidden && frames < 10) {
+        Frame(0.0f);
+        ++frames;
+    }
+    EXPECT_NE(Current()->GetState(), cForm::Hidden);
+    for (auto& p : pictures)
+        EXPECT_TRUE(p->GetTexture()->IsRealized());
+    EXPECT_EQ(cGraphics::GetQueuedPreLoadCount(), 0u);
 }
 
 TEST_F(LocationChange, TheCursorIsHoursForTheWholeBuild)

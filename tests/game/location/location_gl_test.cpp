@@ -182,6 +182,21 @@ TEST_F(Location1Gl, AClickOnTheKeyPushedThroughSdlFadesItOut)
 
 namespace {
 
+// A room's things whose close-ups each hold a lock: the thing in the room,
+// its close-up, the lock in the close-up.
+struct Lock {
+    const char* thing;
+    const char* closeUp;
+    const char* lock;
+};
+
+// What a room showed before its locks were opened and after, and where
+// the watched objects are drawn on the window (y downwards).
+struct LocksOpened {
+    Image before, after;
+    std::vector<std::array<int, 2>> points;
+};
+
 // The library and the observatory on the real window, changed between by
 // the loader thread: clicks pushed through SDL's queue go through the
 // library's door (opened, as its five locks would open it), carry the crank
@@ -213,6 +228,60 @@ protected:
         PanelGlTest::TearDown();
     }
 
+    // The location named, come and at work with its panel (its pictures
+    // up, its page turned, its fades done): what a player sees once a room
+    // has come; null until then. (The sounds it waits for are not awaited:
+    // the sound device plays them out on the wall clock.)
+    cLocationForm* Shown(const std::string& name) const
+    {
+        auto* room = dynamic_cast<cLocationForm*>(cLocationInterface::sCurrent.Get());
+        if (!room || room->GetLocationName() != name || room->GetState() != cForm::Working || !room->GetFades().empty())
+            return nullptr;
+        if (panel->GetState() != cForm::Working || panel->IsFormMotionPlaying("start"))
+            return nullptr;
+        return room;
+    }
+
+    // Clicks through SDL's queue, each held for one frame. A room or a
+    // close-up that has just come to what is awaited still steps its
+    // scenario into the click it waits for: a player's pause of a few
+    // frames (Paused) comes before each click.
+    struct Clicks {
+        static constexpr int kPauseFrames = 3;
+        platform::InputEventScript sdl{platform::InputEventScript::Target::SdlQueue};
+        bool held = false;
+        int paused = 0;
+
+        // True for the pause's frames, then false once (and the pause starts over).
+        bool Paused()
+        {
+            if (++paused < kPauseFrames)
+                return true;
+            paused = 0;
+            return false;
+        }
+
+        void Press(const int* at) { Press(std::array<int, 2>{at[0], at[1]}); }
+        void Press(const std::array<int, 2>& at)
+        {
+            sdl.MouseMove(at[0], at[1]);
+            sdl.MouseButton(0, true);
+            held = true;
+        }
+        // Lets go of a button pressed the frame before (true then).
+        bool Release()
+        {
+            if (!held)
+                return false;
+            sdl.MouseButton(0, false);
+            held = false;
+            return true;
+        }
+    };
+
+    LocksOpened OpenLocksInRoom(const std::string& name, const std::vector<Lock>& locks,
+                                const std::vector<const char*>& watched, const char* awaited = nullptr);
+
     cGamePanel* panel = nullptr;
     std::unique_ptr<cLocationLoader> loader;
 };
@@ -232,54 +301,83 @@ TEST_F(RoomsGl, TheObservatoryIsFoundAsItWasLeft)
     // the raised tube stands.
     const int libraryDoor[2] = {512, 368}, observatoryDoor[2] = {890, 438}, crank[2] = {608, 602};
     const int lowered[2] = {470, 450}, raised[2] = {520, 380};
-    platform::InputEventScript sdl(platform::InputEventScript::Target::SdlQueue);
-    auto press = [&](const int* at) {
-        sdl.MouseMove(at[0], at[1]);
-        sdl.MouseButton(0, true);
-    };
+    Clicks clicks;
     Image library, first, aimed, again;
     std::vector<std::string> rooms;
     std::u16string birdName;
-    widgettest::SceneLoop game(0.1f, 40, false);
-    game.onFrame = [&](int frame) {
+    int at = 0;
+    RunFrames(400, [&] {
         loader->Wait();
         cLocationInterface* current = cLocationInterface::sCurrent.Get();
         if (current)
             if (rooms.empty() || rooms.back() != current->GetLocationName())
                 rooms.push_back(current->GetLocationName());
-        switch (frame) {
-        case 3:
+        if (clicks.Release())
+            return true;
+        cLocationForm* room = nullptr;
+        switch (at) {
+        case 0:  // the library: its door opened, as its five locks would open it
+            if (!(room = Shown("location2")))
+                return true;
+            if (clicks.Paused())
+                return true;
             library = RenderFrame();
-            if (cObject* open = current ? current->FindObject("door.open") : nullptr)
+            if (cObject* open = room->FindObject("door.open"))
                 open->SetVisible(true);
-            press(libraryDoor);
+            clicks.Press(libraryDoor);
             break;
-        case 10: first = RenderFrame(); press(crank); break;
-        case 13: press(lowered); break;
-        case 14:  // the pointer on Pip, drawn in his corner
-            sdl.MouseButton(0, false);
-            if (auto* set = current ? dynamic_cast<cCharacterSet*>(current->FindObject("parrot")) : nullptr)
+        case 1:  // the observatory: the crank taken from its floor
+            if (!Shown("location3"))
+                return true;
+            if (clicks.Paused())
+                return true;
+            first = RenderFrame();
+            clicks.Press(crank);
+            break;
+        case 2:  // the crank on the cursor, fitted to the telescope
+            if (!(room = Shown("location3")) || room->FindObject("crank")->IsEnabled())
+                return true;
+            if (clicks.Paused())
+                return true;
+            clicks.Press(lowered);
+            break;
+        case 3:  // the telescope raised; the pointer on Pip, drawn in his corner
+            if (!(room = Shown("location3")) || !room->FindObject("telescope_up")->IsVisible())
+                return true;
+            if (auto* set = dynamic_cast<cCharacterSet*>(room->FindObject("parrot")))
                 for (const auto& pose : set->GetCharacters())
                     if (cCharacter* bird = pose.Get(); bird && bird->IsVisible()) {
                         const float* box = bird->GetBoundingBox();
                         const matrix& w = bird->GetTransform().GetWorld();
-                        sdl.MouseMove(int(w.m[3][0] + (box[0] + box[3]) / 2 * w.m[0][0]),
-                                      768 - int(w.m[3][1] + (box[1] + box[4]) / 2 * w.m[1][1]));
+                        clicks.sdl.MouseMove(int(w.m[3][0] + (box[0] + box[3]) / 2 * w.m[0][0]),
+                                             768 - int(w.m[3][1] + (box[1] + box[4]) / 2 * w.m[1][1]));
                     }
             break;
-        case 16:
+        case 4:  // his name under the pointer; then back to the library
+            if (panel->GetTooltipText().empty())
+                return true;
             birdName = panel->GetTooltipText();
             aimed = RenderFrame();
-            press(observatoryDoor);
+            clicks.Press(observatoryDoor);
             break;
-        case 24: press(libraryDoor); break;
-        case 32: again = RenderFrame(); return false;
-        default: sdl.MouseButton(0, false); break;
+        case 5:  // and up again
+            if (!Shown("location2"))
+                return true;
+            if (clicks.Paused())
+                return true;
+            clicks.Press(libraryDoor);
+            break;
+        case 6:
+            if (!Shown("location3"))
+                return true;
+            again = RenderFrame();
+            ++at;
+            return false;
         }
+        ++at;
         return true;
-    };
-    cWin32Application::GetInstance()->Run(&game);
-    ASSERT_EQ(game.frame, 32);
+    }, 0.1f);
+    ASSERT_EQ(at, 7) << "the flow stopped early";
     ASSERT_EQ(again.width, 1024u);
     Save(library, "location2.png");
     Save(aimed, "location3.png");
@@ -313,42 +411,57 @@ TEST_F(RoomsGl, TheMusicRoomsSkullOpensItsCloseUp)
     const int skull[2] = {310, 338}, frameEdge[2] = {134, 384}, near[2] = {544, 360};
     // The rings' target on the wall, under the close-up's picture.
     const int rings[2] = {740, 268};
-    platform::InputEventScript sdl(platform::InputEventScript::Target::SdlQueue);
+    Clicks clicks;
     Image room, closeUp;
     std::u16string roomName, coveredName;
     std::string openAfter;
-    widgettest::SceneLoop game(0.1f, 40, false);
-    game.onFrame = [&](int frame) {
+    int at = 0, frames = 0;
+    RunFrames(300, [&] {
         loader->Wait();
-        switch (frame) {
-        case 4:  // the rings name themselves while nothing covers them
-            sdl.MouseMove(rings[0], rings[1]);
+        if (clicks.Release())
+            return true;
+        cLocationForm* current = Shown("location5");
+        if (!current)
+            return true;
+        cLocationForm* open = current->GetOpenSublocation();
+        switch (at) {
+        case 0:  // the room and its panel faded in: the rings name themselves while nothing covers them
+            clicks.sdl.MouseMove(rings[0], rings[1]);
             break;
-        case 8:  // the room and its panel faded in
+        case 1:
+            if (panel->GetTooltipText().empty())
+                return true;
+            if (clicks.Paused())
+                return true;
             roomName = panel->GetTooltipText();
             room = RenderFrame();
-            sdl.MouseMove(skull[0], skull[1]);
-            sdl.MouseButton(0, true);
+            clicks.Press(skull);
             break;
-        case 17:
+        case 2:  // the close-up open over the room, the pointer over the rings behind it
+            if (!open || open->GetName() != "location5_skull" || open->GetState() != cForm::Working ||
+                !open->GetFades().empty())
+                return true;
             closeUp = RenderFrame();
-            sdl.MouseMove(rings[0], rings[1]);
+            clicks.sdl.MouseMove(rings[0], rings[1]);
             break;
-        case 20:
+        case 3:  // three input frames for a name to come there, then a click
+            if (++frames < 3)
+                return true;
+            frames = 0;
             coveredName = panel->GetTooltipText();
-            sdl.MouseButton(0, true);
+            clicks.Press(rings);
             break;
-        case 30: {
-            auto* current = dynamic_cast<cLocationForm*>(cLocationInterface::sCurrent.Get());
-            cLocationForm* open = current ? current->GetOpenSublocation() : nullptr;
+        case 4:  // a second for the click to take effect
+            if (++frames < 10)
+                return true;
             openAfter = open ? open->GetName() : "none";
+            ++at;
             return false;
         }
-        default: sdl.MouseButton(0, false); break;
-        }
+        ++at;
         return true;
-    };
-    cWin32Application::GetInstance()->Run(&game);
+    }, 0.1f);
+    ASSERT_EQ(at, 5) << "the flow stopped early";
     ASSERT_EQ(closeUp.width, 1024u);
     EXPECT_FALSE(roomName.empty()) << "the rings' name in the open room";
     EXPECT_TRUE(coveredName.empty()) << "the close-up covers the rings";
@@ -384,74 +497,79 @@ bool IsAmber(uint32_t c)
     return Channel(c, 16) > 0x78 && Channel(c, 16) > Channel(c, 8) + 0x18 && Channel(c, 8) > Channel(c, 0) + 0x30;
 }
 
-// A room's things whose close-ups each hold a lock: the thing in the room,
-// its close-up, the lock in the close-up.
-struct Lock {
-    const char* thing;
-    const char* closeUp;
-    const char* lock;
-};
-
-// What a room showed before its locks were opened and after, and where
-// the watched objects are drawn on the window (y downwards).
-struct LocksOpened {
-    Image before, after;
-    std::vector<std::array<int, 2>> points;
-};
-
 // The room (loaded through the loader) shown; each lock opened through
 // SDL's queue as a player does it: the thing clicked, the lock in its
 // close-up clicked (no puzzle is linked in here, so it is won at its
 // click), the close-up closed by its close button or a click beside its
-// picture. Each press is a frame long, kApart frames from the next for the
-// close-ups' fades; the frames before and after are read back.
-LocksOpened OpenLocksInRoom(const std::function<Image()>& render, cLocationLoader& loader,
-                            const std::vector<Lock>& locks, const std::vector<const char*>& watched)
+// picture. Each step waits for what comes before it: the room shown, the
+// close-up open, the lock's lamp lit (the watched objects' first ones, in
+// the locks' order), the close-up gone, and at last the awaited object
+// shown, when one is named; the frames before and after are read back.
+LocksOpened RoomsGl::OpenLocksInRoom(const std::string& name, const std::vector<Lock>& locks,
+                                     const std::vector<const char*>& watched, const char* awaited)
 {
-    constexpr int kApart = 8;
-    const int steps = int(locks.size()) * 3;
     LocksOpened result;
-    platform::InputEventScript sdl(platform::InputEventScript::Target::SdlQueue);
-    widgettest::SceneLoop game(0.1f, (steps + 1) * kApart + 30, false);
-    game.onFrame = [&](int frame) {
-        loader.Wait();
-        auto* room = dynamic_cast<cLocationForm*>(cLocationInterface::sCurrent.Get());
+    Clicks clicks;
+    const int steps = int(locks.size()) * 4;
+    bool started = false;
+    int at = 0;
+    RunFrames(1500, [&] {
+        loader->Wait();
+        if (clicks.Release())
+            return true;
+        cLocationForm* room = Shown(name);
         if (!room)
-            return frame < 10;
-        if (frame == 2) {
-            result.before = render();
-            for (const char* name : watched) {
-                cObject* object = room->FindObject(name);
-                EXPECT_NE(object, nullptr) << name;
-                result.points.push_back(object ? WindowPoint(object) : std::array<int, 2>{0, 0});
+            return true;
+        if (!started) {
+            started = true;
+            result.before = RenderFrame();
+            for (const char* object : watched) {
+                cObject* found = room->FindObject(object);
+                EXPECT_NE(found, nullptr) << object;
+                result.points.push_back(found ? WindowPoint(found) : std::array<int, 2>{0, 0});
             }
         }
-        const int step = frame / kApart - 1, at = frame % kApart;
-        std::array<int, 2> press{-1, -1};
-        if (at == 0 && step >= 0 && step < steps) {
-            const Lock& lock = locks[size_t(step / 3)];
-            cLocationInterface* closeUp = room->GetSublocation(lock.closeUp);
-            auto* form = closeUp ? dynamic_cast<cLocationForm*>(closeUp->GetForm()) : nullptr;
-            cObject* target = step % 3 == 0 ? room->FindObject(lock.thing)
-                              : form        ? form->FindObject(step % 3 == 1 ? lock.lock : "border.close")
-                                            : nullptr;
-            if (target)
-                press = WindowPoint(target);
-            else if (step % 3 == 2)
-                press = {20, 20};  // beside the close-up's picture: it closes
-        } else if (frame == (steps + 1) * kApart + 20) {
-            result.after = render();
+        if (at == steps) {
+            if (awaited && !room->FindObject(awaited)->IsVisible())
+                return true;
+            result.after = RenderFrame();
+            ++at;
             return false;
         }
-        if (press[0] >= 0) {
-            sdl.MouseMove(press[0], press[1]);
-            sdl.MouseButton(0, true);
-        } else {
-            sdl.MouseButton(0, false);
+        const Lock& lock = locks[size_t(at / 4)];
+        cLocationForm* open = room->GetOpenSublocation();
+        const bool closeUpWorks = open && open->GetName() == lock.closeUp && open->GetState() == cForm::Working &&
+                                  open->GetFades().empty();
+        switch (at % 4) {
+        case 0:
+            if (open || clicks.Paused())
+                return true;
+            clicks.Press(WindowPoint(room->FindObject(lock.thing)));
+            break;
+        case 1:
+            if (!closeUpWorks || !open->FindObject(lock.lock) || clicks.Paused())
+                return true;
+            clicks.Press(WindowPoint(open->FindObject(lock.lock)));
+            break;
+        case 2: {
+            cObject* lamp = size_t(at / 4) < watched.size() ? room->FindObject(watched[size_t(at / 4)]) : nullptr;
+            if (!closeUpWorks || !lamp || !lamp->IsVisible() || clicks.Paused())
+                return true;
+            if (cObject* close = open->FindObject("border.close"))
+                clicks.Press(WindowPoint(close));
+            else
+                clicks.Press({20, 20});  // beside the close-up's picture: it closes
+            break;
         }
+        case 3:
+            if (open)
+                return true;
+            break;
+        }
+        ++at;
         return true;
-    };
-    cWin32Application::GetInstance()->Run(&game);
+    }, 0.1f);
+    EXPECT_EQ(at, steps + 1) << "the flow stopped early";
     return result;
 }
 
@@ -487,13 +605,13 @@ TEST_F(RoomsGl, TheLibrarysLocksLightItsLampsAndOpenItsDoor)
                                             "lamp_reading_case", "lamp_organ"};
     std::vector<const char*> watched = lamps;
     watched.push_back("door");
-    const LocksOpened run = OpenLocksInRoom([this] { return RenderFrame(); }, *loader,
+    const LocksOpened run = OpenLocksInRoom("location2",
                                             {{"wall_safe", "location2_safe", "dial"},
                                              {"archive_terminal", "location2_terminal", "display"},
                                              {"monitor", "location2_computer", "screen"},
                                              {"reading_case", "location2_reading_case", "dials"},
                                              {"organ", "location2_organ", "keys"}},
-                                            watched);
+                                            watched, "door.open");
     const Image& before = run.before;
     const Image& after = run.after;
     ASSERT_EQ(after.width, 1024u);
@@ -516,7 +634,7 @@ TEST_F(RoomsGl, TheMusicRoomsThreeSolvedPuzzlesLightThreeLamps)
     loader->StartLoader("location5", false);
     loader->Wait();
     const std::vector<const char*> lamps = {"lamp_skull", "lamp_platens", "lamp_glass", "lamp_flute", "lamp_globe"};
-    const LocksOpened run = OpenLocksInRoom([this] { return RenderFrame(); }, *loader,
+    const LocksOpened run = OpenLocksInRoom("location5",
                                             {{"skull", "location5_skull", "skull_stand"},
                                              {"platens", "location5_platens", "music_box"},
                                              {"glass", "location5_glass", "window"}},
@@ -534,7 +652,7 @@ TEST_F(RoomsGl, TheWorkshopsOpenedSatchelLightsItsLamp)
     loader->StartLoader("location1", false);
     loader->Wait();
     const std::vector<const char*> lamps = {"lamp_satchel", "lamp_strongbox", "lamp_chest"};
-    const LocksOpened run = OpenLocksInRoom([this] { return RenderFrame(); }, *loader,
+    const LocksOpened run = OpenLocksInRoom("location1",
                                             {{"satchel", "location1_bag", "clasp"}}, lamps);
     ASSERT_EQ(run.after.width, 1024u);
     Save(run.after, "location1_satchel_lamp.png");

@@ -96,18 +96,18 @@ protected:
         progress.reset();
     }
 
-    // Runs at most maxFrames frames of 0.05 s through the application's own
-    // loop, onFrame after each (false ends the run). The application's clock,
-    // which the scenario's delays read, moves with the frames.
-    void RunFrames(int maxFrames, const std::function<bool()>& onFrame)
+    // Runs at most maxFrames frames of step seconds (0.05 s unless told)
+    // through the application's own loop, onFrame after each (false ends the
+    // run). The application's clock, which the scenario's delays read, moves
+    // with the frames.
+    void RunFrames(int maxFrames, const std::function<bool()>& onFrame, float step = 0.05f)
     {
-        constexpr float kStep = 0.05f;
         kit::ManualClock clock;
         cWin32Application* application = cWin32Application::GetInstance();
         application->SetClock(&clock);
-        widgettest::SceneLoop game(kStep, maxFrames, false);
+        widgettest::SceneLoop game(step, maxFrames, false);
         game.onFrame = [&](int) {
-            clock.Advance(kStep);
+            clock.Advance(step);
             return onFrame();
         };
         application->Run(&game);

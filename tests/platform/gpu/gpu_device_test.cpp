@@ -374,3 +374,46 @@ TEST(GpuThreads, ResourcesMadeElsewhereAreRealizedAtFirstUse)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(GpuThreads, APreLoadRealizesATextureMadeElsewhereOnceAndOnlyOnTheDeviceThread)
+{
+    auto d = MakeNullDevice();
+    std::shared_ptr<Texture> tex, target;
+    Result fromThread = Result::Ok;
+    std::thread t([&] {
+        ASSERT_EQ(d->CreateTexture(4, 4, 1, 0, Format::A8R8G8B8, Pool::Managed, tex), Result::Ok);
+        fromThread = d->PreLoad(*tex);
+    });
+    t.join();
+    EXPECT_EQ(fromThread, Result::InvalidCall);
+    EXPECT_FALSE(tex->IsRealized());
+    ASSERT_EQ(d->PreLoad(*tex), Result::Ok);
+    EXPECT_TRUE(tex->IsRealized());
+    EXPECT_EQ(d->GetStats().uploads, 1u);
+    // Made already: neither a second preload nor the first draw uploads it again.
+    ASSERT_EQ(d->PreLoad(*tex), Result::Ok);
+    const ColorVertex v[3] = {};
+    auto vb = MakeVertexBuffer(*d, v, sizeof(v), 0x042);
+    ASSERT_EQ(d->PreLoad(*tex), Result::Ok);
+    ASSERT_EQ(d->SetStreamSource(0, vb, 0, sizeof(ColorVertex)), Result::Ok);
+    ASSERT_EQ(d->SetFVF(0x042), Result::Ok);
+    ASSERT_EQ(d->SetTexture(0, tex), Result::Ok);
+    ASSERT_EQ(d->BeginScene(), Result::Ok);
+    ASSERT_EQ(d->DrawPrimitive(PrimitiveType::TriangleList, 0, 1), Result::Ok);
+    EXPECT_EQ(d->GetStats().uploads, 2u);  // the vertex buffer only
+    // A texture of another device is refused; a locked one waits for its draw.
+    auto other = MakeNullDevice();
+    std::shared_ptr<Texture> foreign, locked;
+    ASSERT_EQ(other->CreateTexture(4, 4, 1, 0, Format::A8R8G8B8, Pool::Managed, foreign), Result::Ok);
+    EXPECT_EQ(d->PreLoad(*foreign), Result::InvalidCall);
+    ASSERT_EQ(d->CreateTexture(4, 4, 1, 0, Format::A8R8G8B8, Pool::Managed, locked), Result::Ok);
+    LockedRect lr;
+    ASSERT_EQ(locked->LockRect(0, lr, nullptr, 0), Result::Ok);
+    EXPECT_EQ(d->PreLoad(*locked), Result::Ok);
+    EXPECT_FALSE(locked->IsRealized());
+    EXPECT_EQ(locked->UnlockRect(0), Result::Ok);
+}
+
+}  // namespace

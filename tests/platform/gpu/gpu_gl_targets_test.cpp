@@ -381,6 +381,32 @@ TEST_F(GpuGlTargets, AScreenshotIsThePngOfTheBackBuffer)
     EXPECT_FALSE(error.empty());
 }
 
+TEST_F(GpuGlTargets, APictureMadeOnAnotherThreadAndPreLoadedDrawsWithoutAnotherUpload)
+{
+    std::shared_ptr<Texture> tex;
+    std::thread loader([&] { tex = MakeTexture(1, 1, {kGreen}); });
+    loader.join();
+    ASSERT_NE(tex, nullptr);
+    EXPECT_FALSE(tex->IsRealized());
+    // A stage's binding stays what it was: the upload has a unit of its own.
+    auto red = MakeTexture(1, 1, {kRed});
+    ASSERT_EQ(m_device->BeginScene(), Result::Ok);
+    ASSERT_EQ(m_device->SetTexture(0, red), Result::Ok);
+    ASSERT_EQ(Draw(Quad(0, 0, 40, 40, 0.5f, kWhite)), Result::Ok);
+    const uint64_t before = m_device->GetStats().uploads;
+    ASSERT_EQ(m_device->PreLoad(*tex), Result::Ok);
+    EXPECT_TRUE(tex->IsRealized());
+    EXPECT_EQ(m_device->GetStats().uploads, before + 1);
+    ASSERT_EQ(Draw(Quad(40, 0, 80, 40, 0.5f, kWhite)), Result::Ok);
+    ASSERT_EQ(m_device->SetTexture(0, tex), Result::Ok);
+    ASSERT_EQ(Draw(Quad(80, 0, 120, 40, 0.5f, kWhite)), Result::Ok);
+    EXPECT_EQ(m_device->GetStats().uploads, before + 1 + 2);  // the two quads' vertex buffers only
+    const Image img = ReadBack();
+    EXPECT_EQ(img.At(20, 20), kRed);
+    EXPECT_EQ(img.At(60, 20), kRed);
+    EXPECT_EQ(img.At(100, 20), kGreen);
+}
+
 TEST_F(GpuGlTargets, ResourcesMadeOnAnotherThreadDrawOnTheDeviceThread)
 {
     std::shared_ptr<Texture> tex;
