@@ -2,8 +2,11 @@
 
 void cProperty::SetText(const std::string& newText)
 {
-    if (value.IsEmpty())
-        value.Reset(new PropertyValueStore());
+    if (value.IsEmpty()) {
+        // A fresh store takes the text as it is made (one block with its count).
+        value = cSharedPtr<PropertyValue>::Make<PropertyValueStore>(newText);
+        return;
+    }
     // A handle of our own keeps the object alive while it runs, even when its
     // setter rebinds this slot.
     cSharedPtr<PropertyValue> keep(value);

@@ -15,11 +15,9 @@ const std::string& cPropertyTable::GetProperty(const std::string& name)
 void cPropertyTable::SetProperty(const std::string& name, const std::string& text)
 {
     // Scene data gives an object's names mostly in order: a name after the
-    // last one goes in at the end without a search, and a new slot gets its
-    // store made with the text at once.
+    // last one goes in at the end without a search.
     if (m_values.empty() || m_values.rbegin()->first < name) {
-        m_values.emplace_hint(m_values.end(), name, cProperty())
-            ->second.value = cSharedPtr<PropertyValue>::Make<PropertyValueStore>(text);
+        m_values.emplace_hint(m_values.end(), name, cProperty())->second.SetText(text);
         return;
     }
     m_values[name].SetText(text);
