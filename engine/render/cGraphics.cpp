@@ -40,13 +40,13 @@ std::mutex g_sharedViewportLock;
 Viewport g_sharedViewport;
 bool g_stageInUse[kMaxTextureStages] = {true};
 
-// The device's own surfaces; loader threads read the depth-stencil's
-// description (stencil buffers) while a reset replaces them.
 // Pictures made on loader threads, waiting for their upload.
 std::mutex g_preLoadLock;
 std::deque<std::weak_ptr<Texture>> g_preLoads;
 uint64_t g_preLoadsQueued = 0;  // under g_preLoadLock, as the queue
 
+// The device's own surfaces; loader threads read the depth-stencil's
+// description (stencil buffers) while a reset replaces them.
 std::mutex g_surfaceLock;
 std::shared_ptr<Surface> g_defaultDepthStencil;
 std::shared_ptr<Surface> g_backBuffer;
