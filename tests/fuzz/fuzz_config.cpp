@@ -2,7 +2,6 @@
 // folder (a scratch folder of the fuzzer's own); the store is made afresh for
 // every input, and what Save would write must read back.
 
-#include <filesystem>
 #include <string>
 
 #include "fuzz_support.h"
@@ -13,12 +12,7 @@ namespace {
 
 const std::string& Folder()
 {
-    static const std::string folder = [] {
-        const std::string path = fuzz::WriteScratch("config-home", nullptr, 0);
-        std::filesystem::remove(path);
-        std::filesystem::create_directories(path);
-        return path;
-    }();
+    static const std::string folder = fuzz::ScratchSubfolder("config-home");
     return folder;
 }
 

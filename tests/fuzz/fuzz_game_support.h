@@ -50,9 +50,8 @@ inline const std::string& StartGame(const std::vector<const char*>& generators)
 {
     static const std::string root = [&] {
         QuietLog();
-        const std::string folder = WriteScratch("game", nullptr, 0);
-        std::filesystem::remove(folder);
-        std::filesystem::create_directories(folder + "/home");
+        const std::string folder = ScratchSubfolder("game");
+        ScratchSubfolder("game/home");
         cConfigManager::GetInstance()->SetValue("engine_directory", folder + "/home");
 
         CpuOnlyDevice(1024, 768);

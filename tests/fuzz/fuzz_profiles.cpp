@@ -3,7 +3,6 @@
 // own). What it takes from them is never more names than the bytes hold,
 // and a current profile only from among them.
 #include <algorithm>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -17,9 +16,7 @@ const std::string& ListPath()
 {
     static const std::string path = [] {
         fuzz::QuietLog();
-        const std::string folder = fuzz::WriteScratch("profiles-home", nullptr, 0);
-        std::filesystem::remove(folder);
-        std::filesystem::create_directories(folder);
+        const std::string folder = fuzz::ScratchSubfolder("profiles-home");
         cConfigManager::GetInstance()->SetValue("engine_directory", folder);
         return folder + "/" + cProfileManager::kListFileName;
     }();

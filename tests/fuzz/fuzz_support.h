@@ -1,15 +1,15 @@
 #pragma once
 // Shared by the fuzz targets: a quiet log, a check that aborts (which the
 // fuzzer reports with the input), the input as a stream or an XML document,
-// and a scratch file of the process's own.
-
-#include <unistd.h>
+// and scratch files in a folder of the process's own.
 
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
+#include <system_error>
 
 #include "engine/core/cLog.h"
 #include "engine/core/cStream.h"
@@ -69,13 +69,43 @@ inline void WriteFile(const std::string& path, const uint8_t* data, size_t size)
     std::fclose(f);
 }
 
-// A file in the temporary folder that holds the input, for readers that
-// take a path.
+// The process's own scratch folder, made anew by mkdtemp and removed when the
+// process ends. A name made of the process id alone could meet a folder an
+// earlier process of the same id left behind (ids wrap in a long run).
+inline const std::string& ScratchFolder()
+{
+    // Never destroyed: the exit handler reads it after the statics are gone.
+    static const std::string* const folder = [] {
+        std::error_code ec;
+        const std::filesystem::path base = std::filesystem::temp_directory_path(ec);
+        std::string pattern = ((ec ? std::filesystem::path("/tmp") : base) / "rqx-fuzz-XXXXXX").string();
+        Require(mkdtemp(pattern.data()) != nullptr);
+        auto* made = new std::string(pattern);
+        std::atexit([] {
+            std::error_code ignored;
+            std::filesystem::remove_all(ScratchFolder(), ignored);
+        });
+        return made;
+    }();
+    return *folder;
+}
+
+// A file in the scratch folder that holds the input, for readers that take
+// a path.
 inline std::string WriteScratch(const char* name, const uint8_t* data, size_t size)
 {
-    const char* tmp = std::getenv("TMPDIR");
-    const std::string path = std::string(tmp && *tmp ? tmp : "/tmp") + "/rqx-fuzz-" + std::to_string(getpid()) + "-" + name;
+    const std::string path = ScratchFolder() + "/" + name;
     WriteFile(path, data, size);
+    return path;
+}
+
+// A new empty folder in the scratch folder.
+inline std::string ScratchSubfolder(const char* name)
+{
+    const std::string path = ScratchFolder() + "/" + name;
+    std::error_code ec;
+    std::filesystem::create_directories(path, ec);
+    Require(!ec);
     return path;
 }
 
