@@ -46,6 +46,8 @@
 #include <vector>
 
 #include "bench/bench_common.h"
+#include "engine/core/cXmlDocument.h"
+#include "engine/core/cXmlNode.h"
 #include "engine/forms/cLogoForm.h"
 
 extern char** environ;
@@ -185,6 +187,21 @@ Run StartAndTime(const std::string& program, const fs::path& root, const fs::pat
     return run;
 }
 
+// The longest "length" of the "loading" motions at or under the element
+// (negative when there is none).
+double LongestLoadingMotion(const cXmlNode& element)
+{
+    double longest = -1;
+    for (const cXmlNode* child = element.GetFirstChild(); child; child = child->GetNext()) {
+        const cXmlNode* name = child->FindAttribute("name");
+        const cXmlNode* length = child->FindAttribute("length");
+        if (child->name == "add_motion" && name && name->value == "loading" && length)
+            longest = std::max(longest, std::strtod(length->value.c_str(), nullptr));
+        longest = std::max(longest, LongestLoadingMotion(*child));
+    }
+    return longest;
+}
+
 // The seconds the sample's content holds the screens on the way to the main
 // menu whatever the program does: each logo takes a click only after its skip
 // delay, and the loading screen shows its whole "loading" motion (the longest
@@ -194,16 +211,13 @@ double ContentHoldSeconds(const fs::path& sample)
     std::ifstream file(sample / "data" / "scenes" / "loading" / "loading.resource");
     std::stringstream read;
     read << file.rdbuf();
-    const std::string text = read.str();
-    size_t at = text.find("name=\"game_loading\"");
-    const size_t end = at == std::string::npos ? at : text.find("</resource>", at);
+    cXmlDocument document;
+    if (!document.ParseText(read.str()))
+        return -1;
     double loading = -1;
-    while (at != std::string::npos && (at = text.find("<add_motion name=\"loading\"", at)) < end) {
-        const size_t length = text.find("length=\"", at);
-        if (length < end)
-            loading = std::max(loading, std::strtod(text.c_str() + length + 8, nullptr));
-        ++at;
-    }
+    for (const cXmlNode* resource = document.root.GetFirstChild(); resource; resource = resource->GetNext())
+        if (const cXmlNode* name = resource->FindAttribute("name"); name && name->value == "game_loading")
+            loading = LongestLoadingMotion(*resource);
     return loading < 0 ? -1 : loading + 2 * static_cast<double>(cLogoForm::kSkipDelay);
 }
 
