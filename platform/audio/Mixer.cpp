@@ -70,15 +70,57 @@ inline int16_t LowHalf(int32_t gain)
     return static_cast<int16_t>(static_cast<uint16_t>(gain));
 }
 
-// Four frames (eight output samples) at a time, written as straight-line
-// code over small arrays so the compiler's block vectoriser turns each into
-// a few vector instructions (SSE2 or NEON, 16-bit multiplies): the same
-// results as the scalar loops, lane by lane.
+// Four frames (eight output samples) at a time: the same results as the
+// scalar loops, lane by lane. With SSE2 the samples are widened to eight
+// 16-bit lanes and scaled with 16-bit multiplies (written out, since
+// compilers differ in what they make of the plain loop); elsewhere as
+// straight-line code over small arrays for the compiler's block vectoriser.
 enum class Gain { Unity, Low, AddBack };
 
 template <int Channels, int Bits, Gain G>
 inline void AddFourFrames(const uint8_t* src, int32_t* acc, int16_t low)
 {
+#if defined(__SSE2__)
+    __m128i v;
+    if constexpr (Bits == 16 && Channels == 2) {
+        v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src));
+    } else if constexpr (Bits == 16) {
+        const __m128i s = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(src));
+        v = _mm_unpacklo_epi16(s, s);
+    } else {
+        // An unsigned byte b as a 16-bit sample: (b - 128) * 256, i.e. b in
+        // the high byte with the sign bit flipped.
+        __m128i s;
+        if constexpr (Channels == 2) {
+            s = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(src));
+        } else {
+            int32_t four;
+            std::memcpy(&four, src, 4);
+            s = _mm_cvtsi32_si128(four);
+            s = _mm_unpacklo_epi8(s, s);
+        }
+        v = _mm_xor_si128(_mm_unpacklo_epi8(_mm_setzero_si128(), s), _mm_set1_epi16(int16_t(0x8000)));
+    }
+    __m128i lo, hi;
+    if constexpr (G == Gain::Unity) {
+        lo = _mm_srai_epi32(_mm_unpacklo_epi16(v, v), 16);
+        hi = _mm_srai_epi32(_mm_unpackhi_epi16(v, v), 16);
+    } else {
+        const __m128i g = _mm_set1_epi16(low);
+        const __m128i pl = _mm_mullo_epi16(v, g);
+        const __m128i ph = _mm_mulhi_epi16(v, g);
+        const __m128i half = _mm_set1_epi32(32768);
+        lo = _mm_srai_epi32(_mm_add_epi32(_mm_unpacklo_epi16(pl, ph), half), 16);
+        hi = _mm_srai_epi32(_mm_add_epi32(_mm_unpackhi_epi16(pl, ph), half), 16);
+        if constexpr (G == Gain::AddBack) {
+            lo = _mm_add_epi32(lo, _mm_srai_epi32(_mm_unpacklo_epi16(v, v), 16));
+            hi = _mm_add_epi32(hi, _mm_srai_epi32(_mm_unpackhi_epi16(v, v), 16));
+        }
+    }
+    __m128i* out = reinterpret_cast<__m128i*>(acc);
+    _mm_storeu_si128(out, _mm_add_epi32(_mm_loadu_si128(out), lo));
+    _mm_storeu_si128(out + 1, _mm_add_epi32(_mm_loadu_si128(out + 1), hi));
+#else
     using Sample = std::conditional_t<Bits == 16, int16_t, uint8_t>;
     Sample in[4 * Channels];
     std::memcpy(in, src, sizeof in);
@@ -96,6 +138,7 @@ inline void AddFourFrames(const uint8_t* src, int32_t* acc, int16_t low)
         else
             acc[j] += ((s * low + 32768) >> 16) + s;
     }
+#endif
 }
 
 // Frames at the output rate, straight from the ring.
