@@ -60,21 +60,40 @@ rqx_stage_times() {
 }
 
 # rqx_ctest <build dir> <what> [ctest args...]: runs the tests (RQX_JOBS at
-# once), their output kept in <build dir>/ctest.log and shown when one fails;
-# prints ctest's summary and the ten slowest tests of the run.
+# once), their output kept in <build dir>/ctest<RQX_CTEST_LOG>.log and shown
+# when one fails; prints ctest's summary and the ten slowest tests of the run.
 rqx_ctest() {
   local dir=$1 what=$2
   shift 2
-  local status=0
-  ctest --test-dir "$dir" -j "$RQX_JOBS" --output-on-failure "$@" >"$dir/ctest.log" 2>&1 || status=$?
+  local log="$dir/ctest${RQX_CTEST_LOG:-}.log" status=0
+  ctest --test-dir "$dir" -j "$RQX_JOBS" --output-on-failure "$@" >"$log" 2>&1 || status=$?
   if [ $status -ne 0 ]; then
-    cat "$dir/ctest.log"
+    cat "$log"
     echo "$what: tests failed"
     return 1
   fi
-  grep -E "tests passed|tests failed|Total Test time" "$dir/ctest.log"
+  grep -E "tests passed|tests failed|Total Test time" "$log"
   echo "The ten slowest ($what), seconds:"
-  # name, runs, seconds per run; the failed tests follow a "---" line.
-  awk '$0 == "---" { exit } NF == 3 { printf "%8.1f  %s\n", $3, $1 }' "$dir/Testing/Temporary/CTestCostData.txt" |
-    sort -rn | awk 'NR <= 10'
+  # ctest's line of each test: "... Test  #12: Name .....   Passed   1.23 sec"
+  awk '/ Test +#[0-9]+: / && / sec$/ {
+         for (i = 1; i < NF; ++i) if ($i ~ /^#[0-9]+:$/) { printf "%8.1f  %s\n", $(NF - 1), $(i + 1); break }
+       }' "$log" | sort -rn | awk 'NR <= 10'
+}
+
+# The release tree's tests, under an X server. The programs on the X display
+# (the real program played on the wall clock with the X pointer, a window
+# test) run at full priority; every other test runs beside them at the
+# lowest priority, on what they leave idle (the real program draws on about
+# one processor), so it cannot slow the real program's frames.
+rqx_release_tests() {
+  local dir=$1 on_x='^(GameProgram|RealWindow)\.' status=0
+  # The sample game first: most programs of both runs read it.
+  RQX_CTEST_LOG=-sample rqx_ctest "$dir" "the sample game" -R '^SampleGame\.Write$' || return 1
+  RQX_CTEST_LOG=-beside nice -n 19 bash -c 'source scripts/lib.sh; rqx_ctest "$1" "beside the X display" -E "$2" -FS rqx_sample --timeout 300' \
+    rqx_ctest "$dir" "$on_x" >"$dir/ctest-beside.out" 2>&1 &
+  local beside=$!
+  RQX_CTEST_LOG=-x rqx_ctest "$dir" "on the X display" -R "$on_x" -FS rqx_sample --timeout 300 || status=1
+  wait $beside || status=1
+  cat "$dir/ctest-beside.out"
+  return $status
 }
