@@ -17,6 +17,9 @@ namespace {
 
 using DepthKey = cParticleSystem::DepthKey;
 
+// At most this many keys are sorted by insertion.
+constexpr size_t kInsertionAtMost = 64;
+
 // The digits of a radix sort of Bits bits per pass, and how many keys have
 // each value of each digit.
 template <int Bits>
@@ -71,11 +74,27 @@ void RadixSortBy(DepthKey* keys, size_t n, DepthKey* room)
         std::memcpy(keys, sorted, n * sizeof(DepthKey));
 }
 
-// Digits of 8 bits for a few thousand keys (small counting tables), of 11
-// bits (three passes) for more.
+// Insertion sort of n keys, equal keys kept in the order they came (what
+// the radix sort gives too).
+void InsertionSort(DepthKey* keys, size_t n)
+{
+    for (size_t i = 1; i < n; ++i) {
+        const DepthKey k = keys[i];
+        size_t j = i;
+        for (; j > 0 && keys[j - 1].key > k.key; --j)
+            keys[j] = keys[j - 1];
+        keys[j] = k;
+    }
+}
+
+// A few dozen keys by insertion (the radix sort's counting tables would
+// cost more than the keys), digits of 8 bits for a few thousand keys
+// (small counting tables), of 11 bits (three passes) for more.
 void RadixSort(DepthKey* keys, size_t n, DepthKey* room)
 {
-    if (n < 4096)
+    if (n <= kInsertionAtMost)
+        InsertionSort(keys, n);
+    else if (n < 4096)
         RadixSortBy<8>(keys, n, room);
     else
         RadixSortBy<11>(keys, n, room);
@@ -512,8 +531,13 @@ void cParticleSystem::Update(float dt)
     // key at its place in the draw order: last frame's order, the ones just
     // born after it. The dead leave the order; the others keep it.
     m_axes = ParticleAxes::OfCurrentCamera();
-    if (m_slotsUsed > 0)
-        UpdateParticleLanes(Lanes(), m_slotsUsed, d, dt, m_axes);
+    // The slots in use rounded up to whole groups of eight (the lanes have
+    // room in whole groups): the wide update then takes every particle, and
+    // the few slots past the last used, which nothing reads, just age with them.
+    if (m_slotsUsed > 0) {
+        const uint32_t groups = std::min((m_slotsUsed + 7) / 8 * 8, m_lanes.capacity);
+        UpdateParticleLanes(Lanes(), groups, d, dt, m_axes);
+    }
     const uint32_t* slotKeys = m_slotKeys.data();
     const uint8_t* alive = m_lanes.alive.data();
     DepthKey* keys = m_depthKeys.data();

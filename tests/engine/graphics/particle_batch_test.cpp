@@ -304,8 +304,9 @@ TEST_F(ParticleBatch, TheTurnedSquareFollowsTheRotationMatrixOverAWideRangeOfAng
 TEST_F(ParticleBatch, ASystemWhoseParticlesDieAndAreBornAgainKeepsEveryLiveParticleOnceInDepthOrder)
 {
     // About 1,300 alive, a crowd of over 10,000 whose depths cross so much
-    // from frame to frame that each frame's order is sorted afresh, and
-    // 2,000 born at once whose order changes a little every frame.
+    // from frame to frame that each frame's order is sorted afresh, 2,000
+    // born at once whose order changes a little every frame, and a burst's
+    // few dozen.
     struct Case {
         const char* name;
         int32_t burst;
@@ -314,7 +315,9 @@ TEST_F(ParticleBatch, ASystemWhoseParticlesDieAndAreBornAgainKeepsEveryLiveParti
         size_t fewestAtMost;
     };
     const Case cases[] = {
-        {"spinning", 40, 100.0f, 240, 1000}, {"crowd", 400, 100.0f, 80, 9000}, {"born at once", 2000, 0.005f, 80, 1999}};
+        {"spinning", 40, 100.0f, 240, 1000}, {"crowd", 400, 100.0f, 80, 9000}, {"born at once", 2000, 0.005f, 80, 1999},
+        // A burst's few dozen, not whole groups of eight: sorted by insertion.
+        {"a few dozen", 13, 0.1f, 100, 25}};
     ParticleSystemData d = Spinning();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

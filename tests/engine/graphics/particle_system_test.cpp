@@ -657,6 +657,15 @@ TEST_F(ParticleSystemTest, DepthSortOfListsNearlyInOrderKeepsEveryParticleOnceIn
     z = ascending(300, 0.5f);
     std::reverse(z.begin(), z.end());
     cases.push_back({"reversed", z});
+    // A few dozen: sorted by insertion, equal depths side by side.
+    z = ascending(45, 0.5f);
+    std::reverse(z.begin(), z.end());
+    cases.push_back({"a few dozen reversed", z});
+    z = ascending(45, 1.0f);
+    for (size_t i = 0; i < z.size(); i += 3)
+        z[i] = std::floor(z[i] / 8.0f) * 8.0f;
+    std::reverse(z.begin(), z.end());
+    cases.push_back({"a few dozen reversed among equal depths", z});
 
     ParticleSystemData d = Fountain();
     d.speedBase = 0.0f;
