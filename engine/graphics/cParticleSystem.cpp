@@ -689,13 +689,13 @@ void cParticleSystem::SortByDepth(std::vector<Particle*>& particles)
         particles[i] = unsorted[keys[i].index];
 }
 
-void cParticleSystem::Draw()
+const cTexture* cParticleSystem::DrawnTexture() const
 {
-    if (!cGraphics::HasInstance() || !cGraphics::GetDevice())
-        return;
-    cGraphics* graphics = cGraphics::GetInstance();
+    return m_texture ? m_texture->GetTexture() : nullptr;
+}
 
-    const cTexture* texture = m_texture ? m_texture->GetTexture() : nullptr;
+void cParticleSystem::ApplyDrawStates(const cTexture* texture)
+{
     if (texture)
         texture->Apply(0);
     else
@@ -703,18 +703,13 @@ void cParticleSystem::Draw()
     for (uint32_t stage = 1; stage < 8; ++stage)
         cTexture::ClearStage(stage);
     cGraphics::SetWorldMatrix(IdentityMatrix);
-    // Without particles nothing is drawn; the stages and the world above are
-    // set all the same, as the next drawing expects after a particle system.
-    if (m_depthKeys.empty())
-        return;
+}
 
-    const uint32_t count = uint32_t(m_depthKeys.size());
-    m_vertexBuffer.Resize(4 * count);
-    auto* out = static_cast<ParticleVertex*>(m_vertexBuffer.Lock(0, 0, true));
-    if (!out)
-        return;
+void cParticleSystem::WriteVertices(ParticleVertex* out) const
+{
     // Each square's vertices go straight into the buffer, in draw order,
     // from what the last update left for drawing side by side.
+    const uint32_t count = uint32_t(m_depthKeys.size());
     const DepthKey* order = m_depthKeys.data();
     const ParticleDrawRecord* drawn = m_lanes.drawn.data();
     // Wide where the processor can, else one by one. Records far apart in
@@ -736,12 +731,67 @@ void cParticleSystem::Draw()
         WriteSquareVertices(square, out);
         out += 4;
     }
-    m_vertexBuffer.Unlock();
-    m_vertexBuffer.Bind();
-    graphics->GetQuadIndexBuffer().Bind();
+}
 
+void cParticleSystem::DrawQuads(uint32_t count)
+{
+    cGraphics* graphics = cGraphics::GetInstance();
+    graphics->GetQuadIndexBuffer().Bind();
     const bool depth = graphics->GetDepthTest();
     graphics->SetDepthTest(false);
     cGraphics::DrawIndexedTriangles(4 * count, 2 * count);
     graphics->SetDepthTest(depth);
+}
+
+void cParticleSystem::Draw()
+{
+    if (!cGraphics::HasInstance() || !cGraphics::GetDevice())
+        return;
+    ApplyDrawStates(DrawnTexture());
+    // Without particles nothing is drawn; the stages and the world above are
+    // set all the same, as the next drawing expects after a particle system.
+    if (m_depthKeys.empty())
+        return;
+    const uint32_t count = uint32_t(m_depthKeys.size());
+    m_vertexBuffer.Resize(4 * count);
+    auto* out = static_cast<ParticleVertex*>(m_vertexBuffer.Lock(0, 0, true));
+    if (!out)
+        return;
+    WriteVertices(out);
+    m_vertexBuffer.Unlock();
+    m_vertexBuffer.Bind();
+    DrawQuads(count);
+}
+
+void cParticleSystem::DrawInTurn(const std::vector<cParticleSystem*>& systems, cVertexBuffer& buffer)
+{
+    if (!cGraphics::HasInstance() || !cGraphics::GetDevice())
+        return;
+    buffer.SetFVF(kParticleVertexFormat);
+    buffer.SetDynamic(true);
+    size_t first = 0;
+    while (first < systems.size()) {
+        // A run of systems showing one texture (a call of more quads than
+        // the quad indices hold is drawn in batches of them).
+        const cTexture* texture = systems[first]->DrawnTexture();
+        size_t end = first;
+        uint32_t quads = 0;
+        for (; end < systems.size() && systems[end]->DrawnTexture() == texture; ++end)
+            quads += uint32_t(systems[end]->m_depthKeys.size());
+        ApplyDrawStates(texture);
+        if (quads > 0) {
+            buffer.Resize(4 * quads);
+            auto* out = static_cast<ParticleVertex*>(buffer.Lock(0, 0, true));
+            if (!out)
+                return;
+            for (size_t k = first; k < end; ++k) {
+                systems[k]->WriteVertices(out);
+                out += 4 * systems[k]->m_depthKeys.size();
+            }
+            buffer.Unlock();
+            buffer.Bind();
+            DrawQuads(quads);
+        }
+        first = end;
+    }
 }

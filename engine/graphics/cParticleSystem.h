@@ -73,6 +73,12 @@ public:
     // other stages cleared), in world space and without depth test. An
     // inactive system still draws what it holds.
     void Draw();
+    // Draws the systems one after another as Draw does each in turn, with
+    // the same vertices, order and states, in as few indexed calls as their
+    // textures allow: consecutive systems showing the same texture are
+    // written into buffer (the caller's, made dynamic here) and drawn in
+    // one call.
+    static void DrawInTurn(const std::vector<cParticleSystem*>& systems, cVertexBuffer& buffer);
 
     // Deletes every particle.
     void DeleteAllParticles();
@@ -129,6 +135,17 @@ private:
     void Reserve(uint32_t slots);
     // The lanes over every slot for an update.
     ParticleLanes Lanes();
+    // The texture drawing shows (null for none).
+    const cTexture* DrawnTexture() const;
+    // Stage 0 showing texture, the other stages cleared, the world the
+    // identity: the states a system draws in.
+    static void ApplyDrawStates(const cTexture* texture);
+    // Every particle's four vertices in draw order into out (room for four
+    // a particle).
+    void WriteVertices(ParticleVertex* out) const;
+    // The quads of count particles at vertex 0 of the bound vertex buffer,
+    // without depth test.
+    static void DrawQuads(uint32_t count);
 
     // The particles' numbers in lanes, one element per slot; slots are
     // reused as particles die. The free ones are updated along (cheaper

@@ -284,8 +284,11 @@ void cGamePanel::Update(float dt)
 void cGamePanel::DrawSelf()
 {
     cObject::DrawSelf();
+    m_flightEffects.clear();
     for (const cEffectFlight& flight : m_flights)
-        flight.effect->Draw();
+        if (flight.effect)
+            m_flightEffects.push_back(flight.effect.get());
+    cParticleSystem::DrawInTurn(m_flightEffects, m_flightVertices);
     const vector3 cursor = Cursor();
     if (m_carriedModel)
         DrawCarriedModel(cursor);

@@ -239,6 +239,9 @@ private:
     cIspyList m_ispyList;
     std::map<std::string, cEffectDesc> m_effects;
     std::vector<cEffectFlight> m_flights;
+    // The flights' effects as one drawing: the list and the vertices, kept between frames.
+    std::vector<cParticleSystem*> m_flightEffects;
+    cVertexBuffer m_flightVertices;
     cObject* m_hintFx = nullptr;
     cObject* m_hintFx2 = nullptr;
     cSoundHandle m_hintSound;

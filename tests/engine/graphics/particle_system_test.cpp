@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <limits>
 #include <memory>
@@ -850,6 +851,85 @@ TEST_F(ParticleSystemTest, DrawCopiesTheSquaresInListOrderWithTheTextureAndWitho
     EXPECT_EQ(cGraphics::GetWorldMatrix(), IdentityMatrix);
     EXPECT_EQ(Device().GetState().texture[0], system.GetTexture()->GetTexture()->GetTexture().get());
     EXPECT_EQ(Device().GetState().texture[1], nullptr);
+    g->EndFrame();
+}
+
+TEST_F(ParticleSystemTest, DrawingInTurnDrawsEachRunOfOneTextureInOneCallWithEverySystemsSquares)
+{
+    std::string png;
+    ASSERT_TRUE(platform::gpu::EncodePng(platform::gpu::Image(8, 8, 0xFFFFFFFF), true, png));
+    m_folder.Write("Spark.png", png);
+    m_folder.Write("Ember.png", png);
+    Mount();
+    // Runs: spark (5 + 3), ember (2), spark (an empty one and 4). Each
+    // system reads its description in place.
+    const std::pair<const char*, int32_t> made[5] = {{"spark", 5}, {"spark", 3}, {"ember", 2}, {"spark", 0}, {"spark", 4}};
+    ParticleSystemData descriptions[5];
+    std::vector<std::unique_ptr<cParticleSystem>> owned;
+    for (int k = 0; k < 5; ++k) {
+        descriptions[k] = Fountain();
+        descriptions[k].textureName = made[k].first;
+        descriptions[k].burstCount = made[k].second;
+        owned.push_back(std::make_unique<cParticleSystem>(descriptions[k]));
+        if (made[k].second > 0) {
+            owned.back()->Play("loop");
+            owned.back()->Update(0.5f);
+        }
+    }
+    std::vector<cParticleSystem*> systems;
+    for (auto& s : owned)
+        systems.push_back(s.get());
+    ASSERT_EQ(systems[1]->GetParticles().size(), 3u);
+    ASSERT_TRUE(systems[3]->GetParticles().empty());
+    const platform::gpu::Texture* sparkTexture = systems[0]->GetTexture()->GetTexture()->GetTexture().get();
+    const platform::gpu::Texture* emberTexture = systems[2]->GetTexture()->GetTexture()->GetTexture().get();
+    ASSERT_NE(sparkTexture, emberTexture);
+
+    cGraphics* g = cGraphics::GetInstance();
+    cVertexBuffer buffer;
+    g->BeginFrame();
+    Device().SetDrawRecording(true);
+    cParticleSystem::DrawInTurn(systems, buffer);
+    const std::vector<DrawRecord> records = Device().GetDrawRecords();
+    Device().SetDrawRecording(false);
+    EXPECT_TRUE(g->GetDepthTest());
+    g->EndFrame();
+    ASSERT_EQ(records.size(), 3u);
+    const uint32_t quads[3] = {8, 2, 4};
+    const platform::gpu::Texture* textures[3] = {sparkTexture, emberTexture, sparkTexture};
+    for (size_t i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(records[i].call.numVertices, 4 * quads[i]);
+        EXPECT_EQ(records[i].call.primitiveCount, 2 * quads[i]);
+        EXPECT_EQ(records[i].state.texture[0], textures[i]);
+        EXPECT_EQ(records[i].state.stream, buffer.GetBuffer().get());
+        EXPECT_EQ(records[i].state.fvf, kParticleVertexFormat);
+        EXPECT_EQ(records[i].state.Get(RenderState::ZEnable), 0u);
+    }
+
+    // One run: the first system's squares, then the second's, as each draws them.
+    g->BeginFrame();
+    cParticleSystem::DrawInTurn({systems[0], systems[1]}, buffer);
+    g->EndFrame();
+    std::vector<ParticleVertex> drawn(32);
+    ASSERT_EQ(buffer.GetBuffer()->ReadData(0, 32 * sizeof(ParticleVertex), drawn.data()), platform::gpu::Result::Ok);
+    size_t at = 0;
+    for (size_t k = 0; k < 2; ++k)
+        for (const Particle* p : systems[k]->GetParticles())
+            for (int v = 0; v < 4; ++v, ++at) {
+                EXPECT_EQ(std::memcmp(&drawn[at], &p->GetVertices()[v], sizeof(ParticleVertex)), 0) << at;
+            }
+    EXPECT_EQ(at, 32u);
+
+    // A last system with nothing to draw still leaves its texture on stage 0,
+    // as drawing each in turn does.
+    g->BeginFrame();
+    Device().SetDrawRecording(true);
+    Device().ClearDrawRecords();
+    cParticleSystem::DrawInTurn({systems[2], systems[3]}, buffer);
+    EXPECT_EQ(Device().GetDrawRecords().size(), 1u);
+    Device().SetDrawRecording(false);
+    EXPECT_EQ(Device().GetState().texture[0], sparkTexture);
     g->EndFrame();
 }
 
