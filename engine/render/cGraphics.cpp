@@ -545,6 +545,7 @@ void cGraphics::EndFrame()
         return;
     device->EndScene();
     device->Present();
+    sPresentedFrames.fetch_add(1, std::memory_order_release);
 }
 
 void cGraphics::SetDepthTest(bool on)

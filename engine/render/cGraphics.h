@@ -93,6 +93,8 @@ public:
     void BeginFrame();
     // Ends the scene and presents it.
     void EndFrame();
+    // Frames EndFrame has presented so far (read on any thread).
+    static uint64_t GetPresentedFrames() { return sPresentedFrames.load(std::memory_order_acquire); }
     // Depth test and depth writes; remembered so callers can restore it.
     void SetDepthTest(bool on);
     bool GetDepthTest() const { return m_depthState; }
@@ -191,6 +193,8 @@ public:
     static uint32_t ResultCode(platform::gpu::Result result);
 
 private:
+    static inline std::atomic<uint64_t> sPresentedFrames{0};
+
     void UpdateGameViewport();
     void FillQuadIndexBuffer();
     void BindSettings();

@@ -44,11 +44,22 @@ void ShowWhenUploaded(const cObjectWatch<cObject>& location, uint64_t ticket)
 
 class cLocationLoader::cBuildThread : public cThread {
 public:
-    cBuildThread(std::string name, std::function<void()> gate) : m_name(std::move(name)), m_gate(std::move(gate)) {}
+    cBuildThread(std::string name, std::function<void()> gate)
+        : m_name(std::move(name)), m_gate(std::move(gate)), m_startFrame(cGraphics::GetPresentedFrames())
+    {
+    }
     ~cBuildThread() override { StopAndJoin(); }
 
     void Run() override
     {
+        // The frame that started the build goes first (polled: a frame takes
+        // milliseconds, the build much longer).
+        const int slices = int(sFrameWaitLimit.load() / kFrameWaitSlice);
+        for (int slice = 0; slice < slices && !m_startNow.load() && cGraphics::GetPresentedFrames() == m_startFrame;
+             ++slice) {
+            if (!WaitFor(kFrameWaitSlice))
+                break;
+        }
         cLocationInterface::SetBuildingThread(true);
         SelectCursorLater("hours");
         if (m_gate)
@@ -73,16 +84,21 @@ public:
     }
 
     // Blocks until Run has handed its location over (a stop asked before
-    // the thread ran would skip the build, so none is asked for).
+    // the thread ran would skip the build, so none is asked for); a build
+    // still waiting for its frame begins at once.
     void WaitUntilBuilt()
     {
+        m_startNow.store(true);
         std::unique_lock<std::mutex> hold(m_doneLock);
         m_doneSignal.wait(hold, [this] { return m_done; });
     }
 
 private:
+    static constexpr double kFrameWaitSlice = 0.001;
     std::string m_name;
     std::function<void()> m_gate;
+    const uint64_t m_startFrame;      // frames presented when the build was asked for
+    std::atomic<bool> m_startNow{false};
     std::mutex m_doneLock;
     std::condition_variable m_doneSignal;
     bool m_done = false;

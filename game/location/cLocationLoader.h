@@ -11,6 +11,11 @@
 // shown as soon as the pictures its build made are on the device: a bounded
 // amount of them goes up each update until then (at once when they fit one).
 //
+// The build begins once the frame that started it has been presented, so
+// that frame (the leaving location's last) is drawn without the build
+// beside it on the same processors; at once when Wait is called, and after
+// a quarter of a second at most when no frame is presented.
+//
 // The loader is the game's one cLocationLoaderInterface (registered with
 // cGameServices while it lives). It owns its thread: a finished thread is
 // joined by the next start and by Wait, which game main calls before the
@@ -46,6 +51,10 @@ public:
 
     // Called on the loader thread just before the build (tests hold it back).
     void SetBuildGate(std::function<void()> gate);
+    // How long a build waits at most for the frame that started it to be
+    // presented (see cBuildThread::Run); tests that present their frames
+    // themselves lengthen it.
+    static void SetFrameWaitLimit(double seconds) { sFrameWaitLimit.store(seconds); }
 
     // The hand-over's callback, on the main thread: the message boxes go,
     // and a location no map will show is shown once its pictures are up.
@@ -56,6 +65,7 @@ public:
 
 private:
     class cBuildThread;
+    static inline std::atomic<double> sFrameWaitLimit{0.25};
 
     cMapFormInterface* GetMapForm();
 

@@ -5,6 +5,7 @@
 // wrote, so these tests also run under ThreadSanitizer.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <condition_variable>
 #include <functional>
 #include <memory>
@@ -391,6 +392,48 @@ TEST_F(LocationChange, TheCursorIsHoursForTheWholeBuild)
     EXPECT_FALSE(loader->IsBusy());
     Frame(0.0f);
     EXPECT_EQ(cCursorManager::GetInstance()->GetCurrentName(), "cursor");
+}
+
+TEST_F(LocationChange, TheBuildBeginsOnceTheFrameThatStartedItIsPresentedOrAtOnceWhenWaitedFor)
+{
+    // A limit beyond the test: only a presented frame or the wait lets a build begin.
+    struct Limit {
+        Limit() { cLocationLoader::SetFrameWaitLimit(3600.0); }
+        ~Limit() { cLocationLoader::SetFrameWaitLimit(0.25); }
+    } limit;
+    std::atomic<uint64_t> beganAt{~uint64_t(0)};
+    std::atomic<bool> began{false};
+    loader->SetBuildGate([&] {
+        beganAt = cGraphics::GetPresentedFrames();
+        began = true;
+    });
+    cGraphics* graphics = cGraphics::GetInstance();
+
+    // Updates present nothing: the build waits for the frame.
+    const uint64_t before = cGraphics::GetPresentedFrames();
+    loader->StartLoader("room_a", false);
+    Frame(0.0f);
+    EXPECT_FALSE(kit::WaitUntil([&] { return began.load(); }, std::chrono::milliseconds(100)));
+    graphics->BeginFrame();
+    graphics->EndFrame();
+    EXPECT_TRUE(kit::WaitUntil([&] { return began.load(); }));
+    EXPECT_EQ(beganAt.load(), before + 1);
+    loader->Wait();
+    Frame(0.0f);  // the hand-over
+    ASSERT_TRUE(Current() && Current()->GetName() == "room_a");
+    delete Current();
+    Frame(0.0f);
+
+    // No frame at all: waiting for the location begins the build at once.
+    began = false;
+    const uint64_t now = cGraphics::GetPresentedFrames();
+    loader->StartLoader("room_b", false);
+    ASSERT_TRUE(kit::FinishesWithin([&] { loader->Wait(); }, "waiting for a build no frame started"));
+    EXPECT_TRUE(began.load());
+    EXPECT_EQ(beganAt.load(), now);
+    loader->SetBuildGate(nullptr);
+    Frame(0.0f);
+    ASSERT_TRUE(Current() && Current()->GetName() == "room_b");
 }
 
 TEST_F(LocationChange, ALocationWaitingAtADelayComesBackThereWithTheDelayRestarted)
