@@ -710,6 +710,8 @@ void cParticleSystem::WriteVertices(ParticleVertex* out) const
     // Each square's vertices go straight into the buffer, in draw order,
     // from what the last update left for drawing side by side.
     const uint32_t count = uint32_t(m_depthKeys.size());
+    if (count == 0)
+        return;
     const DepthKey* order = m_depthKeys.data();
     const ParticleDrawRecord* drawn = m_lanes.drawn.data();
     // Wide where the processor can, else one by one. Records far apart in
