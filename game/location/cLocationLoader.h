@@ -14,7 +14,8 @@
 // The build begins once the frame that started it has been presented, so
 // that frame (the leaving location's last) is drawn without the build
 // beside it on the same processors; at once when Wait is called, and after
-// a quarter of a second at most when no frame is presented.
+// 250 waits of a millisecond (a quarter of a second, longer on a busy machine)
+// when no frame is presented.
 //
 // The loader is the game's one cLocationLoaderInterface (registered with
 // cGameServices while it lives). It owns its thread: a finished thread is
