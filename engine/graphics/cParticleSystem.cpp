@@ -735,34 +735,41 @@ void cParticleSystem::WriteVertices(ParticleVertex* out) const
     }
 }
 
-void cParticleSystem::DrawQuads(uint32_t count)
+bool cParticleSystem::DrawSquares(cParticleSystem* const* systems, size_t n, cVertexBuffer& buffer)
 {
+    uint32_t quads = 0;
+    for (size_t k = 0; k < n; ++k)
+        quads += uint32_t(systems[k]->m_depthKeys.size());
+    if (quads == 0)
+        return true;
+    buffer.Resize(4 * quads);
+    auto* out = static_cast<ParticleVertex*>(buffer.Lock(0, 0, true));
+    if (!out)
+        return false;
+    for (size_t k = 0; k < n; ++k) {
+        systems[k]->WriteVertices(out);
+        out += 4 * systems[k]->m_depthKeys.size();
+    }
+    buffer.Unlock();
+    buffer.Bind();
     cGraphics* graphics = cGraphics::GetInstance();
     graphics->GetQuadIndexBuffer().Bind();
     const bool depth = graphics->GetDepthTest();
     graphics->SetDepthTest(false);
-    cGraphics::DrawIndexedTriangles(4 * count, 2 * count);
+    cGraphics::DrawIndexedTriangles(4 * quads, 2 * quads);
     graphics->SetDepthTest(depth);
+    return true;
 }
 
 void cParticleSystem::Draw()
 {
     if (!cGraphics::HasInstance() || !cGraphics::GetDevice())
         return;
+    // Without particles nothing is drawn; the stages and the world are set
+    // all the same, as the next drawing expects after a particle system.
     ApplyDrawStates(DrawnTexture());
-    // Without particles nothing is drawn; the stages and the world above are
-    // set all the same, as the next drawing expects after a particle system.
-    if (m_depthKeys.empty())
-        return;
-    const uint32_t count = uint32_t(m_depthKeys.size());
-    m_vertexBuffer.Resize(4 * count);
-    auto* out = static_cast<ParticleVertex*>(m_vertexBuffer.Lock(0, 0, true));
-    if (!out)
-        return;
-    WriteVertices(out);
-    m_vertexBuffer.Unlock();
-    m_vertexBuffer.Bind();
-    DrawQuads(count);
+    cParticleSystem* self = this;
+    DrawSquares(&self, 1, m_vertexBuffer);
 }
 
 void cParticleSystem::DrawInTurn(const std::vector<cParticleSystem*>& systems, cVertexBuffer& buffer)
@@ -776,24 +783,12 @@ void cParticleSystem::DrawInTurn(const std::vector<cParticleSystem*>& systems, c
         // A run of systems showing one texture (a call of more quads than
         // the quad indices hold is drawn in batches of them).
         const cTexture* texture = systems[first]->DrawnTexture();
-        size_t end = first;
-        uint32_t quads = 0;
-        for (; end < systems.size() && systems[end]->DrawnTexture() == texture; ++end)
-            quads += uint32_t(systems[end]->m_depthKeys.size());
+        size_t end = first + 1;
+        while (end < systems.size() && systems[end]->DrawnTexture() == texture)
+            ++end;
         ApplyDrawStates(texture);
-        if (quads > 0) {
-            buffer.Resize(4 * quads);
-            auto* out = static_cast<ParticleVertex*>(buffer.Lock(0, 0, true));
-            if (!out)
-                return;
-            for (size_t k = first; k < end; ++k) {
-                systems[k]->WriteVertices(out);
-                out += 4 * systems[k]->m_depthKeys.size();
-            }
-            buffer.Unlock();
-            buffer.Bind();
-            DrawQuads(quads);
-        }
+        if (!DrawSquares(systems.data() + first, end - first, buffer))
+            return;
         first = end;
     }
 }

@@ -143,9 +143,10 @@ private:
     // Every particle's four vertices in draw order into out (room for four
     // a particle).
     void WriteVertices(ParticleVertex* out) const;
-    // The quads of count particles at vertex 0 of the bound vertex buffer,
-    // without depth test.
-    static void DrawQuads(uint32_t count);
+    // The squares of n systems one after another, written into buffer and
+    // drawn in one call without depth test (the states applied beforehand);
+    // nothing without squares. False when the buffer cannot be written.
+    static bool DrawSquares(cParticleSystem* const* systems, size_t n, cVertexBuffer& buffer);
 
     // The particles' numbers in lanes, one element per slot; slots are
     // reused as particles die. The free ones are updated along (cheaper
