@@ -542,12 +542,8 @@ void cParticleSystem::Update(float dt)
     const uint8_t* alive = m_lanes.alive.data();
     DepthKey* keys = m_depthKeys.data();
     const size_t listed = m_depthKeys.size();
-    // While the order keeps being far from last frame's, the keys go
-    // straight to the radix sort; every so often the merge is tried again.
-    const bool expectFar = m_farSorts > 0 && m_farSorts % kRetryMergeEvery != 0;
-    DepthSorter sorter(keys, listed, m_sortScratch, expectFar);
     // The dead go to a buffer of their own and their count to a local: the
-    // loop then calls nothing and writes nothing else the compiler would
+    // loops then call nothing and write nothing else the compiler would
     // have to reload the lanes' addresses after.
     if (m_freedNow.size() < listed)
         m_freedNow.resize(listed);
@@ -555,16 +551,51 @@ void cParticleSystem::Update(float dt)
     const uint8_t* const turned = m_lanes.turned.data();
     size_t freedCount = 0;
     uint32_t turnedDead = 0;
-    sorter.AddListed(listed, keys, alive, slotKeys, [&](uint32_t slot) __attribute__((always_inline)) {
+    const auto dead = [&](uint32_t slot) __attribute__((always_inline)) {
         freed[freedCount++] = slot;
         turnedDead += turned[slot];
-    });
+    };
+    size_t kept = 0;
+    if (listed <= kInsertionAtMost) {
+        // A few dozen (a burst): the live keys in last frame's order, then
+        // sorted by insertion.
+        for (size_t i = 0; i < listed; ++i) {
+            const uint32_t slot = keys[i].index;
+            if (alive[slot])
+                keys[kept++] = DepthKey{slotKeys[slot], slot};
+            else
+                dead(slot);
+        }
+        InsertionSort(keys, kept);
+        m_farSorts = 0;
+    } else {
+        // While the order keeps being far from last frame's, the keys go
+        // straight to the radix sort; every so often the merge is tried again.
+        const bool expectFar = m_farSorts > 0 && m_farSorts % kRetryMergeEvery != 0;
+        DepthSorter sorter(keys, listed, m_sortScratch, expectFar);
+        sorter.AddListed(listed, keys, alive, slotKeys, dead);
+        kept = sorter.Finish();
+        m_farSorts = sorter.WentFar() ? m_farSorts + 1 : 0;
+    }
     m_freeSlots.insert(m_freeSlots.end(), freed, freed + freedCount);
     m_turnedAlive -= turnedDead;
-    const size_t kept = sorter.Finish();
-    m_farSorts = sorter.WentFar() ? m_farSorts + 1 : 0;
     m_depthKeys.resize(kept);
     m_copiesStale = true;
+
+    // Once no particle lives, no slot is updated until the next birth; once
+    // most slots are free, the live particles move to the first ones (in
+    // draw order): the update walks only the slots in use, free ones
+    // included, and a system whose particles die out (a burst playing out
+    // its clip) would otherwise keep ageing all of them.
+    if (kept == 0) {
+        m_slotsUsed = 0;
+        m_freeSlots.clear();
+        return;
+    }
+    if (m_slotsUsed >= kCompactAtLeast && kept <= m_slotsUsed / 2) {
+        PutLanesInDrawOrder();
+        return;
+    }
 
     // Draw order far from memory order: counted in jumps from one group of
     // 16 slots (a cache line of each lane) to another, once every so many

@@ -150,7 +150,9 @@ private:
 
     // The particles' numbers in lanes, one element per slot; slots are
     // reused as particles die. The free ones are updated along (cheaper
-    // than skipping them) and never read.
+    // than skipping them) and never read; when at most half the slots in
+    // use (of at least kCompactAtLeast) hold live particles, those move to
+    // the first slots.
     static constexpr uint32_t kLaneGrowth = 256;
     struct LaneStore {
         uint32_t capacity = 0;
@@ -205,6 +207,7 @@ private:
     // frames and only for enough particles to be worth it.
     void PutLanesInDrawOrder();
     static constexpr uint32_t kReorderAtLeast = 1024;
+    static constexpr uint32_t kCompactAtLeast = 16;
     std::vector<float> m_spareFloats;     // storage a reorder gathers into
     std::vector<uint32_t> m_spareWords;
     std::vector<uint8_t> m_spareBytes;

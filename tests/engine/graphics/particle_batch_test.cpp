@@ -424,6 +424,75 @@ TEST_F(ParticleBatch, AfterTheLanesArePutInDrawOrderEachParticleKeepsItsCopyAndI
     cGraphics::GetInstance()->ForgetCamera(&camera);
 }
 
+TEST_F(ParticleBatch, AsABurstDiesOutTheLiveOnesKeepTheirCopiesAndNumbersAndANewBurstStartsAfresh)
+{
+    // 300 particles born at once living 0.1 to 1.9 s: as they die, the
+    // live ones end up in fewer slots than were handed out. Each one must go
+    // on exactly as the same particle updated on its own until it dies, and
+    // once all are dead the system must emit a whole burst again.
+    ParticleSystemData d = Spinning();
+    d.burstCount = 300;
+    d.emissionPeriod = 0.01f;  // one burst, in the first frame
+    d.windowLength = 0.02f;
+    d.lifetimeBase = 1.0f;
+    d.lifetimeVariation = 0.9f;
+    d.clips = {{"once", 60.0f, false}};
+    const ParticleAxes axes;
+
+    SeedRandom(5);
+    std::vector<Particle> own(300);
+    for (Particle& p : own)
+        p.Init(d, IdentityMatrix, vector3());
+    std::vector<bool> alive(own.size(), true);
+    SeedRandom(5);
+    cParticleSystem system(d);
+    system.Play("once");
+
+    std::map<const Particle*, size_t> which;  // each copy's particle of `own`
+    size_t left = own.size();
+    for (int frame = 0; frame < 70; ++frame) {
+        const float dt = 1.0f / 30;
+        system.Update(dt);
+        for (size_t i = 0; i < own.size(); ++i)
+            if (alive[i] && !own[i].Update(dt, axes)) {
+                alive[i] = false;
+                --left;
+            }
+        const auto& list = system.GetParticles();
+        ASSERT_EQ(list.size(), left) << frame;
+        if (frame == 0) {
+            std::map<std::tuple<float, float, float>, size_t> born;
+            for (size_t i = 0; i < own.size(); ++i)
+                born[{own[i].GetLifetime(), own[i].GetSpin(), own[i].GetSpeed()}] = i;
+            ASSERT_EQ(born.size(), own.size());
+            for (const Particle* p : list) {
+                auto it = born.find({p->GetLifetime(), p->GetSpin(), p->GetSpeed()});
+                ASSERT_NE(it, born.end());
+                which[p] = it->second;
+            }
+        }
+        for (size_t i = 0; i < list.size(); ++i) {
+            const auto it = which.find(list[i]);
+            ASSERT_NE(it, which.end()) << "frame " << frame;
+            const Particle& mine = own[it->second];
+            ASSERT_TRUE(alive[it->second]) << frame;
+            ASSERT_TRUE(SameBits(list[i]->GetAge(), mine.GetAge())) << frame;
+            ASSERT_EQ(std::memcmp(list[i]->GetVertices(), mine.GetVertices(), 4 * sizeof(ParticleVertex)), 0)
+                << "frame " << frame << " place " << i;
+        }
+    }
+    EXPECT_EQ(left, 0u);
+    EXPECT_TRUE(system.GetParticles().empty());
+
+    system.Play("once");
+    system.Update(1.0f / 30);
+    const auto& again = system.GetParticles();
+    ASSERT_EQ(again.size(), 300u);
+    EXPECT_EQ(std::set<const Particle*>(again.begin(), again.end()).size(), 300u);  // a slot each
+    for (const Particle* p : again)
+        EXPECT_LT(p->GetAge(), p->GetLifetime());
+}
+
 }  // namespace
 
 namespace {
