@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstring>
+#include <deque>
 #include <map>
 #include <mutex>
 #include <unordered_map>
@@ -197,6 +198,15 @@ private:
     bool m_presentTried = false;
     GLuint m_samplers[kMaxTextureStages] = {};
     bool m_windowFullScreen = false;  // the window's mode at the last reset
+    // A fence after each presented frame not yet known to be drawn, oldest
+    // first. Presenting waits while more than kFramesAhead are queued, as a
+    // Direct3D 9 driver holds the program back from running far ahead of
+    // its drawing: a software driver would otherwise take frames as fast as
+    // they come and then stop the program for all of them at once (long
+    // frames, whose steps the application cuts at a tenth of a second).
+    static constexpr size_t kFramesAhead = 2;
+    std::deque<GLsync> m_framesQueued;
+    void WaitForQueuedFrames(size_t atMost);
 
     // What GL holds now (kUnknown: must be set again).
     uint32_t m_applied[static_cast<uint32_t>(RenderState::Count)];
@@ -280,6 +290,8 @@ GlDevice::~GlDevice()
         glDeleteVertexArrays(1, &m_vao);
         glDeleteVertexArrays(1, &m_presentVao);
         glDeleteProgram(m_presentProgram);
+        for (GLsync fence : m_framesQueued)
+            glDeleteSync(fence);
         // Names still held by live resources go with the context; those
         // resources never reach a device again.
     }
@@ -971,7 +983,22 @@ Result GlDevice::DoPresent()
     }
     glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
     SDL_GL_SwapWindow(m_window);
+    if (GLsync fence = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0))
+        m_framesQueued.push_back(fence);
+    WaitForQueuedFrames(kFramesAhead);
     return Result::Ok;
+}
+
+void GlDevice::WaitForQueuedFrames(size_t atMost)
+{
+    // A second at most for a frame: a driver that never signals must not
+    // hang the program.
+    constexpr GLuint64 kFrameTimeoutNs = 1000000000;
+    while (m_framesQueued.size() > atMost) {
+        glClientWaitSync(m_framesQueued.front(), GL_SYNC_FLUSH_COMMANDS_BIT, kFrameTimeoutNs);
+        glDeleteSync(m_framesQueued.front());
+        m_framesQueued.pop_front();
+    }
 }
 
 // A software driver draws on threads of its own and lets a read of a surface
