@@ -162,6 +162,7 @@ protected:
     void DoBuildProgram(Program& program) override;
     void DoPreLoad(Texture& texture) override { EnsureTexture(texture); }
     Result DoCheckLoss() override;
+    size_t GetFramesQueued() const override { return m_framesQueued.size(); }
 
 private:
     void MakeCurrent();
@@ -199,12 +200,11 @@ private:
     GLuint m_samplers[kMaxTextureStages] = {};
     bool m_windowFullScreen = false;  // the window's mode at the last reset
     // A fence after each presented frame not yet known to be drawn, oldest
-    // first. Presenting waits while more than kFramesAhead are queued, as a
-    // Direct3D 9 driver holds the program back from running far ahead of
+    // first. Presenting waits while more than kMaxFramesQueued are queued, as
+    // a Direct3D 9 driver holds the program back from running far ahead of
     // its drawing: a software driver would otherwise take frames as fast as
     // they come and then stop the program for all of them at once (long
     // frames, whose steps the application cuts at a tenth of a second).
-    static constexpr size_t kFramesAhead = 2;
     std::deque<GLsync> m_framesQueued;
     void WaitForQueuedFrames(size_t atMost);
 
@@ -985,7 +985,7 @@ Result GlDevice::DoPresent()
     SDL_GL_SwapWindow(m_window);
     if (GLsync fence = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0))
         m_framesQueued.push_back(fence);
-    WaitForQueuedFrames(kFramesAhead);
+    WaitForQueuedFrames(kMaxFramesQueued);
     return Result::Ok;
 }
 

@@ -149,7 +149,13 @@ public:
     Result BeginScene();
     Result EndScene();
     // Shows the back buffer in the window (stretched to its drawable size).
+    // Waits while more than kMaxFramesQueued presented frames are still
+    // being drawn, so that the program never runs far ahead of its drawing.
     Result Present();
+    static constexpr size_t kMaxFramesQueued = 2;
+    // Presented frames whose drawing may not have finished yet (none on a
+    // device that draws as it is told).
+    virtual size_t GetFramesQueued() const { return 0; }
     // Clears the current viewport (within the scissor rectangle when that
     // test is on) of the render target and depth-stencil surface.
     Result Clear(uint32_t flags, uint32_t argb, float z, uint32_t stencil);

@@ -104,4 +104,23 @@ TEST_F(GpuGlReadBack, EveryReadShowsTheFrameDrawnBeforeIt)
     }
 }
 
+TEST_F(GpuGlReadBack, PresentingLeavesAtMostTwoFramesBeingDrawn)
+{
+    // Frames of a hundred full-screen layers, presented one after another
+    // without any read: the driver draws them on its own threads, and the
+    // program must not run more than two frames ahead of that drawing.
+    for (uint32_t frame = 1; frame <= 8; ++frame) {
+        ASSERT_EQ(m_device->BeginScene(), Result::Ok);
+        DrawLayers(FrameColour(frame));
+        ASSERT_EQ(m_device->EndScene(), Result::Ok);
+        ASSERT_EQ(m_device->Present(), Result::Ok);
+        EXPECT_LE(m_device->GetFramesQueued(), Device::kMaxFramesQueued) << "frame " << frame;
+        EXPECT_GE(m_device->GetFramesQueued(), 1u) << "frame " << frame;  // the one just presented
+        m_keep.clear();
+    }
+    Image shown;
+    ASSERT_EQ(m_device->ReadSurface(*m_back, shown), Result::Ok);
+    EXPECT_EQ(PixelsNot(shown, FrameColour(8)), 0u);
+}
+
 }
