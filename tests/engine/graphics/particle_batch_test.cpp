@@ -359,138 +359,99 @@ TEST_F(ParticleBatch, ASystemWhoseParticlesDieAndAreBornAgainKeepsEveryLiveParti
 
 namespace {
 
-TEST_F(ParticleBatch, AfterTheLanesArePutInDrawOrderEachParticleKeepsItsCopyAndItsNumbers)
+TEST_F(ParticleBatch, EachParticleGoesOnAsItsOwnUpdateGivesWhileTheLanesAreReorderedOrThinOut)
 {
-    // 3,000 particles born in one burst fly every way round through a
-    // turned camera's depth for 60 frames: their draw order soon jumps
-    // about memory, and the lanes are put back in order. Each one must go
-    // on exactly as the same particle updated on its own.
-    ParticleSystemData d = Spinning();
-    d.burstCount = 3000;
-    d.emissionPeriod = 0.01f;  // one burst, in the first frame
-    d.windowLength = 0.02f;
-    d.lifetimeBase = 50.0f;
-    d.speedBase = 20.0f;
-    d.clips = {{"once", 60.0f, false}};
+    // One burst, then every live particle must go on exactly as the same
+    // particle updated on its own (its copy keeping its address) while:
+    // 3,000 fly every way round through a turned camera's depth, so that
+    // their draw order soon jumps about memory and the lanes are put back in
+    // order; 300 living 0.1 to 1.9 s die out, so that the live ones end up in
+    // fewer slots than were handed out. Once all are dead, a new burst must
+    // be born whole, a slot each.
+    struct Case {
+        const char* name;
+        int32_t burst;
+        float lifetime, variation;
+        int frames;
+        bool diesOut;
+    };
+    const Case cases[] = {{"reordered", 3000, 50.0f, 0.4f, 60, false}, {"dying out", 300, 1.0f, 0.9f, 70, true}};
     cCamera camera;
     matrix view;
     MatrixRotationAxis(view, vector3(0.2f, 1.0f, 0.1f), 0.6f);
     camera.SetView(view);
     cGraphics::GetInstance()->SetCurrentCamera(&camera);
     const ParticleAxes axes = ParticleAxes::OfCurrentCamera();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ParticleSystemData d = Spinning();
+        d.burstCount = c.burst;
+        d.emissionPeriod = 0.01f;  // one burst, in the first frame
+        d.windowLength = 0.02f;
+        d.lifetimeBase = c.lifetime;
+        d.lifetimeVariation = c.variation;
+        d.speedBase = 20.0f;
+        d.clips = {{"once", 60.0f, false}};
 
-    SeedRandom(21);
-    std::vector<Particle> own(3000);
-    for (Particle& p : own)
-        p.Init(d, IdentityMatrix, vector3());
-    SeedRandom(21);
-    cParticleSystem system(d);
-    system.Play("once");
+        SeedRandom(21);
+        std::vector<Particle> own(size_t(c.burst));
+        for (Particle& p : own)
+            p.Init(d, IdentityMatrix, vector3());
+        std::vector<bool> alive(own.size(), true);
+        size_t left = own.size();
+        SeedRandom(21);
+        cParticleSystem system(d);
+        system.Play("once");
 
-    std::map<const Particle*, size_t> which;  // each copy's particle of `own`
-    for (int frame = 0; frame < 60; ++frame) {
-        const float dt = 1.0f / 30;
-        system.Update(dt);
-        for (Particle& p : own) {
-            ASSERT_TRUE(p.Update(dt, axes));
-        }
-        const auto& list = system.GetParticles();
-        ASSERT_EQ(list.size(), own.size());
-        if (frame == 0) {
-            // Matched by what a particle draws at birth.
-            std::map<std::tuple<float, float, float>, size_t> born;
+        std::map<const Particle*, size_t> which;  // each copy's particle of `own`
+        for (int frame = 0; frame < c.frames; ++frame) {
+            const float dt = 1.0f / 30;
+            system.Update(dt);
             for (size_t i = 0; i < own.size(); ++i)
-                born[{own[i].GetLifetime(), own[i].GetSpin(), own[i].GetSpeed()}] = i;
-            ASSERT_EQ(born.size(), own.size());
-            for (const Particle* p : list) {
-                auto it = born.find({p->GetLifetime(), p->GetSpin(), p->GetSpeed()});
-                ASSERT_NE(it, born.end());
-                which[p] = it->second;
+                if (alive[i] && !own[i].Update(dt, axes)) {
+                    alive[i] = false;
+                    --left;
+                }
+            const auto& list = system.GetParticles();
+            ASSERT_EQ(list.size(), left) << frame;
+            if (frame == 0) {
+                // Matched by what a particle draws at birth.
+                std::map<std::tuple<float, float, float>, size_t> born;
+                for (size_t i = 0; i < own.size(); ++i)
+                    born[{own[i].GetLifetime(), own[i].GetSpin(), own[i].GetSpeed()}] = i;
+                ASSERT_EQ(born.size(), own.size());
+                for (const Particle* p : list) {
+                    auto it = born.find({p->GetLifetime(), p->GetSpin(), p->GetSpeed()});
+                    ASSERT_NE(it, born.end());
+                    which[p] = it->second;
+                }
+                ASSERT_EQ(which.size(), own.size());
             }
-            ASSERT_EQ(which.size(), own.size());
-        }
-        for (size_t i = 0; i < list.size(); ++i) {
-            const auto it = which.find(list[i]);
-            ASSERT_NE(it, which.end()) << "frame " << frame;
-            const Particle& mine = own[it->second];
-            ASSERT_TRUE(SameBits(list[i]->GetAge(), mine.GetAge())) << frame;
-            ASSERT_EQ(std::memcmp(list[i]->GetVertices(), mine.GetVertices(), 4 * sizeof(ParticleVertex)), 0)
-                << "frame " << frame << " place " << i;
-            if (i > 0) {
-                ASSERT_LE(list[i - 1]->GetVertices()[0].z, list[i]->GetVertices()[0].z) << frame;
+            for (size_t i = 0; i < list.size(); ++i) {
+                const auto it = which.find(list[i]);
+                ASSERT_NE(it, which.end()) << "frame " << frame;
+                const Particle& mine = own[it->second];
+                ASSERT_TRUE(alive[it->second]) << frame;
+                ASSERT_TRUE(SameBits(list[i]->GetAge(), mine.GetAge())) << frame;
+                ASSERT_EQ(std::memcmp(list[i]->GetVertices(), mine.GetVertices(), 4 * sizeof(ParticleVertex)), 0)
+                    << "frame " << frame << " place " << i;
+                if (i > 0) {
+                    ASSERT_LE(list[i - 1]->GetVertices()[0].z, list[i]->GetVertices()[0].z) << frame;
+                }
             }
         }
+        ASSERT_EQ(left == 0, c.diesOut);
+        if (!c.diesOut)
+            continue;
+        system.Play("once");
+        system.Update(1.0f / 30);
+        const auto& again = system.GetParticles();
+        ASSERT_EQ(again.size(), own.size());
+        EXPECT_EQ(std::set<const Particle*>(again.begin(), again.end()).size(), own.size());  // a slot each
+        for (const Particle* p : again)
+            EXPECT_LT(p->GetAge(), p->GetLifetime());
     }
     cGraphics::GetInstance()->ForgetCamera(&camera);
-}
-
-TEST_F(ParticleBatch, AsABurstDiesOutTheLiveOnesKeepTheirCopiesAndNumbersAndANewBurstStartsAfresh)
-{
-    // 300 particles born at once living 0.1 to 1.9 s: as they die, the
-    // live ones end up in fewer slots than were handed out. Each one must go
-    // on exactly as the same particle updated on its own until it dies, and
-    // once all are dead the system must emit a whole burst again.
-    ParticleSystemData d = Spinning();
-    d.burstCount = 300;
-    d.emissionPeriod = 0.01f;  // one burst, in the first frame
-    d.windowLength = 0.02f;
-    d.lifetimeBase = 1.0f;
-    d.lifetimeVariation = 0.9f;
-    d.clips = {{"once", 60.0f, false}};
-    const ParticleAxes axes;
-
-    SeedRandom(5);
-    std::vector<Particle> own(300);
-    for (Particle& p : own)
-        p.Init(d, IdentityMatrix, vector3());
-    std::vector<bool> alive(own.size(), true);
-    SeedRandom(5);
-    cParticleSystem system(d);
-    system.Play("once");
-
-    std::map<const Particle*, size_t> which;  // each copy's particle of `own`
-    size_t left = own.size();
-    for (int frame = 0; frame < 70; ++frame) {
-        const float dt = 1.0f / 30;
-        system.Update(dt);
-        for (size_t i = 0; i < own.size(); ++i)
-            if (alive[i] && !own[i].Update(dt, axes)) {
-                alive[i] = false;
-                --left;
-            }
-        const auto& list = system.GetParticles();
-        ASSERT_EQ(list.size(), left) << frame;
-        if (frame == 0) {
-            std::map<std::tuple<float, float, float>, size_t> born;
-            for (size_t i = 0; i < own.size(); ++i)
-                born[{own[i].GetLifetime(), own[i].GetSpin(), own[i].GetSpeed()}] = i;
-            ASSERT_EQ(born.size(), own.size());
-            for (const Particle* p : list) {
-                auto it = born.find({p->GetLifetime(), p->GetSpin(), p->GetSpeed()});
-                ASSERT_NE(it, born.end());
-                which[p] = it->second;
-            }
-        }
-        for (size_t i = 0; i < list.size(); ++i) {
-            const auto it = which.find(list[i]);
-            ASSERT_NE(it, which.end()) << "frame " << frame;
-            const Particle& mine = own[it->second];
-            ASSERT_TRUE(alive[it->second]) << frame;
-            ASSERT_TRUE(SameBits(list[i]->GetAge(), mine.GetAge())) << frame;
-            ASSERT_EQ(std::memcmp(list[i]->GetVertices(), mine.GetVertices(), 4 * sizeof(ParticleVertex)), 0)
-                << "frame " << frame << " place " << i;
-        }
-    }
-    EXPECT_EQ(left, 0u);
-    EXPECT_TRUE(system.GetParticles().empty());
-
-    system.Play("once");
-    system.Update(1.0f / 30);
-    const auto& again = system.GetParticles();
-    ASSERT_EQ(again.size(), 300u);
-    EXPECT_EQ(std::set<const Particle*>(again.begin(), again.end()).size(), 300u);  // a slot each
-    for (const Particle* p : again)
-        EXPECT_LT(p->GetAge(), p->GetLifetime());
 }
 
 }  // namespace
