@@ -558,7 +558,8 @@ void cParticleSystem::Update(float dt)
     size_t kept = 0;
     if (listed <= kInsertionAtMost) {
         // A few dozen (a burst): the live keys in last frame's order, then
-        // sorted by insertion.
+        // sorted by insertion. The sorter's far mode would end the same way,
+        // but its set-up costs twenty bursts a tenth more of their update.
         for (size_t i = 0; i < listed; ++i) {
             const uint32_t slot = keys[i].index;
             if (alive[slot])

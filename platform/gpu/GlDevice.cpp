@@ -128,6 +128,7 @@ class GlDevice final : public Device {
 public:
     GlDevice() = default;
     ~GlDevice() override;
+    size_t GetFramesQueued() const override { return m_framesQueued.size(); }
 
 protected:
     Result Start(const PresentParameters& params) override;
@@ -162,7 +163,6 @@ protected:
     void DoBuildProgram(Program& program) override;
     void DoPreLoad(Texture& texture) override { EnsureTexture(texture); }
     Result DoCheckLoss() override;
-    size_t GetFramesQueued() const override { return m_framesQueued.size(); }
 
 private:
     void MakeCurrent();
