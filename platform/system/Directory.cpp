@@ -57,6 +57,11 @@ bool ReadFolder(const std::string& path, std::vector<FolderEntry>& entries)
         const std::string name = e->d_name;
         if (name == "." || name == "..")
             continue;
+        // Most file systems give the entry's kind with its name: no stat then.
+        if (e->d_type == DT_DIR || e->d_type == DT_REG) {
+            entries.push_back({name, e->d_type == DT_DIR});
+            continue;
+        }
         struct stat st;
         if (::fstatat(fd, e->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0)
             continue;
