@@ -282,6 +282,8 @@ GlDevice::~GlDevice()
     if (windowAlive) {
         MakeCurrent();
         FreeRetired();
+        for (const GlGarbage::Kept& k : m_garbage->kept)
+            glDeleteTextures(1, &k.name);
         for (auto& f : m_fixed)
             glDeleteProgram(f.second.program);
         glDeleteSamplers(kMaxTextureStages, m_samplers);
@@ -308,7 +310,24 @@ void GlDevice::MakeCurrent()
 
 void GlDevice::FreeRetired()
 {
-    for (const auto& r : m_garbage->TakeAll()) {
+    std::vector<GlGarbage::Item> retired = m_garbage->TakeAll();
+    // A picture's texture is kept for a later one of its storage; those no
+    // longer kept go as any other name.
+    std::vector<GLuint> dropped;
+    size_t n = 0;
+    for (const GlGarbage::Item& r : retired) {
+        const GlGarbage::Storage& s = r.storage;
+        if (r.type != Resource::Type::Texture || s.internal == 0) {
+            retired[n++] = r;
+            continue;
+        }
+        const size_t texel = s.internal == GL_RGB5_A1 || s.internal == GL_RGBA4 ? 2 : 4;
+        m_garbage->Keep(r.name, s, size_t(s.width) * s.height * texel, dropped);
+    }
+    retired.resize(n);
+    for (GLuint name : dropped)
+        retired.push_back({Resource::Type::Texture, name, {}});
+    for (const auto& r : retired) {
         GLuint name = r.name;
         switch (r.type) {
         case Resource::Type::VertexBuffer:

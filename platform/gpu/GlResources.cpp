@@ -139,15 +139,29 @@ GLuint GlTexture::Ensure(uint64_t& uploads)
     const bool rt = IsRenderTarget();
     const GlFormat f = TextureFormat(m_desc.format, rt);
     if (!name) {
-        glGenTextures(1, &name);
+        // A picture takes the storage of one that went, when one of its sides
+        // and format is kept: only its pixels are written.
+        const GlGarbage::Storage storage{m_desc.width, m_desc.height, f.internal};
+        if (!rt)
+            name = m_gl.TakeKept(storage);
         glActiveTexture(GL_TEXTURE0 + kUploadUnit);
-        glBindTexture(GL_TEXTURE_2D, name);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_BASE_LEVEL, 0);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
-        if (f.alphaOne)
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, GL_ONE);
-        glTexImage2D(GL_TEXTURE_2D, 0, GLint(f.internal), GLsizei(m_desc.width), GLsizei(m_desc.height), 0,
-                     f.format, f.type, rt ? nullptr : m_data.data());
+        if (name) {
+            glBindTexture(GL_TEXTURE_2D, name);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, f.alphaOne ? GL_ONE : GL_ALPHA);
+            glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, GLsizei(m_desc.width), GLsizei(m_desc.height), f.format, f.type,
+                            m_data.data());
+        } else {
+            glGenTextures(1, &name);
+            glBindTexture(GL_TEXTURE_2D, name);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_BASE_LEVEL, 0);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+            if (f.alphaOne)
+                glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, GL_ONE);
+            glTexImage2D(GL_TEXTURE_2D, 0, GLint(f.internal), GLsizei(m_desc.width), GLsizei(m_desc.height), 0,
+                         f.format, f.type, rt ? nullptr : m_data.data());
+        }
+        if (!rt)
+            m_gl.storage = storage;
         m_dirty = false;
         MarkRealizedLocked();
         ++uploads;

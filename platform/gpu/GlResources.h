@@ -28,21 +28,30 @@ GLuint BuildGlProgram(const std::string& vertexSource, const std::string& fragme
 // them on its own thread. Once the device is gone they are simply dropped
 // (they went with its context).
 struct GlGarbage {
+    // A texture's storage: its sides and GL format (internal 0: none that can
+    // be used again).
+    struct Storage {
+        uint32_t width = 0, height = 0;
+        GLenum internal = 0;
+        bool operator==(const Storage&) const = default;
+    };
     struct Item {
         Resource::Type type;
         GLuint name;
+        Storage storage;
     };
     std::mutex mutex;
     bool alive = true;
     std::vector<Item> items;
 
-    void Retire(Resource::Type type, GLuint name)
+    void Retire(Resource::Type type, GLuint name) { Retire(type, name, Storage()); }
+    void Retire(Resource::Type type, GLuint name, Storage storage)
     {
         if (name == 0)
             return;
         std::lock_guard<std::mutex> lock(mutex);
         if (alive)
-            items.push_back({type, name});
+            items.push_back({type, name, storage});
     }
     std::vector<Item> TakeAll()
     {
@@ -56,6 +65,53 @@ struct GlGarbage {
         std::lock_guard<std::mutex> lock(mutex);
         alive = false;
         items.clear();
+        kept.clear();
+        keptBytes = 0;
+    }
+
+    // Textures of pictures that went, kept with their storage (device thread
+    // only): a new picture of the same sides and format takes one and only
+    // writes its pixels into it. Allocating a picture's storage costs more
+    // than its upload (the driver's fresh memory is cleared and mapped page
+    // by page), and a room change lets go of as many pictures as it takes.
+    static constexpr size_t kKeptBytesAtMost = size_t(32) << 20;
+    struct Kept {
+        GLuint name;
+        Storage storage;
+        size_t bytes;
+    };
+    std::vector<Kept> kept;  // oldest first
+    size_t keptBytes = 0;
+
+    // A kept texture of that storage (0 without one), no longer kept.
+    GLuint TakeKept(const Storage& storage)
+    {
+        for (size_t i = kept.size(); i-- > 0;)
+            if (kept[i].storage == storage) {
+                const GLuint name = kept[i].name;
+                keptBytes -= kept[i].bytes;
+                kept.erase(kept.begin() + std::ptrdiff_t(i));
+                return name;
+            }
+        return 0;
+    }
+    // Keeps a texture that went; the names of those that no longer fit
+    // (the oldest first), to be deleted, go to dropped. A texture larger
+    // than all that is kept is dropped at once.
+    void Keep(GLuint name, const Storage& storage, size_t bytes, std::vector<GLuint>& dropped)
+    {
+        if (bytes > kKeptBytesAtMost) {
+            dropped.push_back(name);
+            return;
+        }
+        kept.push_back({name, storage, bytes});
+        keptBytes += bytes;
+        size_t first = 0;
+        while (keptBytes > kKeptBytesAtMost) {
+            keptBytes -= kept[first].bytes;
+            dropped.push_back(kept[first++].name);
+        }
+        kept.erase(kept.begin(), kept.begin() + std::ptrdiff_t(first));
     }
 };
 
@@ -63,11 +119,17 @@ struct GlGarbage {
 class GlName {
 public:
     GlName(std::shared_ptr<GlGarbage> garbage, Resource::Type type) : m_garbage(std::move(garbage)), m_type(type) {}
-    ~GlName() { m_garbage->Retire(m_type, name); }
+    ~GlName() { m_garbage->Retire(m_type, name, storage); }
     GlName(const GlName&) = delete;
     GlName& operator=(const GlName&) = delete;
 
+    // A kept texture of that storage (0 without one): see GlGarbage::TakeKept.
+    GLuint TakeKept(const GlGarbage::Storage& s) { return m_garbage->TakeKept(s); }
+
     GLuint name = 0;  // device thread only
+    // A picture texture's storage, which a later picture may take when this
+    // one goes (device thread only).
+    GlGarbage::Storage storage;
 
 private:
     std::shared_ptr<GlGarbage> m_garbage;

@@ -280,6 +280,46 @@ TEST_F(GpuGlDraw, TextureFormatsSampleAsTheirColours)
     }
 }
 
+// A picture's texture that went keeps its storage for the next picture of
+// its sides and format, which then shows only its own texels, with its own
+// format's alpha (one for the X formats): both orders, the alpha read
+// through the replicated alpha on stage 0.
+TEST_F(GpuGlDraw, APictureTakingTheStorageOfOneThatWentShowsItsOwnTexels)
+{
+    // Sides of their own: the first picture of each case gets new storage.
+    struct Case {
+        uint32_t side;
+        Format first, second;
+        uint32_t secondTexel, secondExpected;
+    } cases[] = {
+        {2, Format::A8R8G8B8, Format::X8R8G8B8, 0x00336699u, 0xFF336699u},
+        {4, Format::X8R8G8B8, Format::A8R8G8B8, 0x40336699u, 0x40336699u},
+    };
+    ASSERT_EQ(m_device->BeginScene(), Result::Ok);
+    for (const Case& c : cases) {
+        {
+            auto gone = MakeTexture(c.side, c.side, std::vector<uint32_t>(c.side * c.side, kRed), c.first);
+            ASSERT_EQ(m_device->SetTexture(0, gone), Result::Ok);
+            ASSERT_EQ(Draw(Quad(0, 0, 20, 20, 0.5f, kWhite)), Result::Ok);
+            ASSERT_EQ(m_device->SetTexture(0, nullptr), Result::Ok);
+        }
+        // The next draw frees what went; the new picture is realized by the draw after.
+        ASSERT_EQ(Draw(Quad(0, 0, 20, 20, 0.5f, kWhite)), Result::Ok);
+        const uint32_t t = c.secondTexel;
+        auto tex = MakeTexture(c.side, c.side, std::vector<uint32_t>(c.side * c.side, t), c.second);
+        ASSERT_EQ(m_device->SetTexture(0, tex), Result::Ok);
+        ASSERT_EQ(Draw(Quad(0, 0, 20, 20, 0.5f, kWhite)), Result::Ok);
+        EXPECT_TRUE(ColorNear(ReadBack().At(10, 10), c.secondExpected | 0xFF000000u, 1)) << FormatName(c.second);
+        ASSERT_EQ(m_device->SetTextureStageState(0, StageState::ColorArg1, TexArg::Texture | TexArg::AlphaReplicate),
+                  Result::Ok);
+        ASSERT_EQ(Draw(Quad(0, 0, 20, 20, 0.5f, kWhite)), Result::Ok);
+        const uint32_t a = c.secondExpected >> 24;
+        EXPECT_TRUE(ColorNear(ReadBack().At(10, 10) & 0xFFFFFFu, (a << 16) | (a << 8) | a, 1)) << FormatName(c.second);
+        ASSERT_EQ(m_device->SetTextureStageState(0, StageState::ColorArg1, TexArg::Texture), Result::Ok);
+        ASSERT_EQ(m_device->SetTexture(0, nullptr), Result::Ok);
+    }
+}
+
 struct StageCase {
     const char* name;
     uint32_t colorOp, arg1, arg2;
