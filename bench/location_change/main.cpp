@@ -1,9 +1,12 @@
 // The frames of location changes on the loader thread: the sample's library
 // and observatory changed between, on the CPU-only device and on OpenGL (a
 // hidden window). For each device:
-//   - the longest frame of 20 changes against the median frame of the same
-//     run (bound 2.0): each change's frames from its request until the new
-//     location is shown and working, then a second of frames in it. On the
+//   - the longest frame of 20 changes against the median frame of a room in
+//     the same run (bound 2.0): each change's frames from its request until
+//     the new location is shown and working, then a second of frames in it,
+//     the frames a player looks at a room in (the median of every frame is
+//     printed beside: the frames between rooms draw nothing but the screen
+//     left and are as short as the loader leaves them). On the
 //     CPU-only device, which draws nothing, a frame's work is a few
 //     microseconds: there a frame counts at least its 1/60 s step, which a
 //     shorter frame waits out as the game waits for the display, and only a
@@ -170,14 +173,15 @@ FrameParts Frame()
     return parts;
 }
 
-// Every frame of the changes' run (paced ones at least a step), and the longest.
+// Every frame of the changes' run (paced ones at least a step), those in a
+// room (the second after each change), and the longest.
 struct FrameRun {
-    std::vector<double> frames;
+    std::vector<double> frames, roomFrames;
     double longest = 0;
     // The longest frame's work without the step, in its parts.
     FrameParts longestWork;
 
-    void Add(const FrameParts& parts)
+    void Add(const FrameParts& parts, bool inRoom = false)
     {
         if (getenv("BENCH_TRACE"))
             std::fprintf(stderr, "frame %6.1f ms: %s\n", parts.work * 1e3, parts.Describe().c_str());
@@ -187,11 +191,12 @@ struct FrameRun {
         if (g_paced)
             t = std::max(t, double(kStep));
         frames.push_back(t);
+        if (inRoom)
+            roomFrames.push_back(t);
         longest = std::max(longest, t);
     }
-    double Median() const
+    static double Median(std::vector<double> sorted)
     {
-        std::vector<double> sorted = frames;
         std::sort(sorted.begin(), sorted.end());
         return sorted.empty() ? 0 : sorted[sorted.size() / 2];
     }
@@ -216,7 +221,7 @@ bool Change(const std::string& name, cLocationLoader& loader, FrameRun& run)
         return false;
     }
     for (int i = 0; i < kDwellFrames; ++i)
-        run.Add(Frame());
+        run.Add(Frame(), true);
     return true;
 }
 
@@ -258,8 +263,10 @@ bool Run(const std::string& device, const std::string& sample)
             delete current->GetForm();
         Frame();
         within &= came;
-        const std::string name = "longest change frame / median frame (" + device + ")";
-        within &= bench::ReportCost(name.c_str(), run.longest, run.Median(), kFrameBound);
+        const std::string name = "longest change frame / median in a room (" + device + ")";
+        within &= bench::ReportCost(name.c_str(), run.longest, FrameRun::Median(run.roomFrames), kFrameBound);
+        std::printf("%-46s %9.3f ms  (no bound; in a room %.3f ms)\n", ("median of every frame (" + device + ")").c_str(),
+                    FrameRun::Median(run.frames) * 1e3, FrameRun::Median(run.roomFrames) * 1e3);
         std::printf("%-46s %9.3f ms  (no bound): %s\n", ("longest frame's work (" + device + ")").c_str(),
                     run.longestWork.work * 1e3, run.longestWork.Describe().c_str());
         // Zero where a sanitizer brings its own allocator: nothing to compare.
