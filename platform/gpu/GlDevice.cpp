@@ -316,13 +316,10 @@ void GlDevice::FreeRetired()
     std::vector<GLuint> dropped;
     size_t n = 0;
     for (const GlGarbage::Item& r : retired) {
-        const GlGarbage::Storage& s = r.storage;
-        if (r.type != Resource::Type::Texture || s.internal == 0) {
+        if (r.type == Resource::Type::Texture && r.storage.internal != 0)
+            m_garbage->Keep(r.name, r.storage, dropped);
+        else
             retired[n++] = r;
-            continue;
-        }
-        const size_t texel = s.internal == GL_RGB5_A1 || s.internal == GL_RGBA4 ? 2 : 4;
-        m_garbage->Keep(r.name, s, size_t(s.width) * s.height * texel, dropped);
     }
     retired.resize(n);
     for (GLuint name : dropped)

@@ -144,22 +144,21 @@ GLuint GlTexture::Ensure(uint64_t& uploads)
         const GlGarbage::Storage storage{m_desc.width, m_desc.height, f.internal};
         if (!rt)
             name = m_gl.TakeKept(storage);
+        const bool kept = name != 0;
+        if (!kept)
+            glGenTextures(1, &name);
         glActiveTexture(GL_TEXTURE0 + kUploadUnit);
-        if (name) {
-            glBindTexture(GL_TEXTURE_2D, name);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, f.alphaOne ? GL_ONE : GL_ALPHA);
+        glBindTexture(GL_TEXTURE_2D, name);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_BASE_LEVEL, 0);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+        // Set either way: a kept texture may have had the other format's.
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, f.alphaOne ? GL_ONE : GL_ALPHA);
+        if (kept)
             glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, GLsizei(m_desc.width), GLsizei(m_desc.height), f.format, f.type,
                             m_data.data());
-        } else {
-            glGenTextures(1, &name);
-            glBindTexture(GL_TEXTURE_2D, name);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_BASE_LEVEL, 0);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
-            if (f.alphaOne)
-                glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, GL_ONE);
+        else
             glTexImage2D(GL_TEXTURE_2D, 0, GLint(f.internal), GLsizei(m_desc.width), GLsizei(m_desc.height), 0,
                          f.format, f.type, rt ? nullptr : m_data.data());
-        }
         if (!rt)
             m_gl.storage = storage;
         m_dirty = false;

@@ -34,6 +34,12 @@ struct GlGarbage {
         uint32_t width = 0, height = 0;
         GLenum internal = 0;
         bool operator==(const Storage&) const = default;
+        // The bytes it holds (the 16-bit formats' two a texel, else four).
+        size_t Bytes() const
+        {
+            const size_t texel = internal == GL_RGB5_A1 || internal == GL_RGBA4 ? 2 : 4;
+            return size_t(width) * height * texel;
+        }
     };
     struct Item {
         Resource::Type type;
@@ -98,8 +104,9 @@ struct GlGarbage {
     // Keeps a texture that went; the names of those that no longer fit
     // (the oldest first), to be deleted, go to dropped. A texture larger
     // than all that is kept is dropped at once.
-    void Keep(GLuint name, const Storage& storage, size_t bytes, std::vector<GLuint>& dropped)
+    void Keep(GLuint name, const Storage& storage, std::vector<GLuint>& dropped)
     {
+        const size_t bytes = storage.Bytes();
         if (bytes > kKeptBytesAtMost) {
             dropped.push_back(name);
             return;

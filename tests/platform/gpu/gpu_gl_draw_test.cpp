@@ -11,7 +11,24 @@ using namespace gputest;
 
 namespace {
 
-using GpuGlDraw = GlFixture;
+struct GpuGlDraw : GlFixture {
+    // Draws tex on stage 0 and checks the colour sampled, then its alpha
+    // (shown in the colour through the replicated alpha); stage 0 takes the
+    // texture's colour again after.
+    void ExpectSamples(const std::shared_ptr<Texture>& tex, uint32_t expected, int tolerance, Format format)
+    {
+        ASSERT_EQ(m_device->SetTexture(0, tex), Result::Ok);
+        ASSERT_EQ(Draw(Quad(0, 0, 20, 20, 0.5f, kWhite)), Result::Ok);
+        EXPECT_TRUE(ColorNear(ReadBack().At(10, 10), expected | 0xFF000000u, tolerance)) << FormatName(format);
+        ASSERT_EQ(m_device->SetTextureStageState(0, StageState::ColorArg1, TexArg::Texture | TexArg::AlphaReplicate),
+                  Result::Ok);
+        ASSERT_EQ(Draw(Quad(0, 0, 20, 20, 0.5f, kWhite)), Result::Ok);
+        const uint32_t a = expected >> 24;
+        EXPECT_TRUE(ColorNear(ReadBack().At(10, 10) & 0xFFFFFFu, (a << 16) | (a << 8) | a, tolerance))
+            << FormatName(format);
+        ASSERT_EQ(m_device->SetTextureStageState(0, StageState::ColorArg1, TexArg::Texture), Result::Ok);
+    }
+};
 
 TEST_F(GpuGlDraw, ClearFillsTheViewportOnly)
 {
@@ -264,26 +281,13 @@ TEST_F(GpuGlDraw, TextureFormatsSampleAsTheirColours)
         {Format::A4R4G4B4, 0xFFFF8800u, 0xFFFF8800u}, {Format::X4R4G4B4, 0x0000FFFFu, 0xFF00FFFFu},
     };
     ASSERT_EQ(m_device->BeginScene(), Result::Ok);
-    // The alpha shows in the colour through SelectArg1 of the replicated alpha on stage 1.
-    for (const Case& c : cases) {
-        auto tex = MakeTexture(1, 1, {c.texel}, c.format);
-        ASSERT_EQ(m_device->SetTexture(0, tex), Result::Ok);
-        ASSERT_EQ(Draw(Quad(0, 0, 20, 20, 0.5f, kWhite)), Result::Ok);
-        const Image img = ReadBack();
-        EXPECT_TRUE(ColorNear(img.At(10, 10), c.expected | 0xFF000000u, 2)) << FormatName(c.format);
-        ASSERT_EQ(m_device->SetTextureStageState(0, StageState::ColorArg1, TexArg::Texture | TexArg::AlphaReplicate),
-                  Result::Ok);
-        ASSERT_EQ(Draw(Quad(0, 0, 20, 20, 0.5f, kWhite)), Result::Ok);
-        const uint32_t a = c.expected >> 24;
-        EXPECT_TRUE(ColorNear(ReadBack().At(10, 10) & 0xFFFFFFu, (a << 16) | (a << 8) | a, 2)) << FormatName(c.format);
-        ASSERT_EQ(m_device->SetTextureStageState(0, StageState::ColorArg1, TexArg::Texture), Result::Ok);
-    }
+    for (const Case& c : cases)
+        ASSERT_NO_FATAL_FAILURE(ExpectSamples(MakeTexture(1, 1, {c.texel}, c.format), c.expected, 2, c.format));
 }
 
 // A picture's texture that went keeps its storage for the next picture of
 // its sides and format, which then shows only its own texels, with its own
-// format's alpha (one for the X formats): both orders, the alpha read
-// through the replicated alpha on stage 0.
+// format's alpha (one for the X formats): both orders.
 TEST_F(GpuGlDraw, APictureTakingTheStorageOfOneThatWentShowsItsOwnTexels)
 {
     // Sides of their own: the first picture of each case gets new storage.
@@ -307,15 +311,7 @@ TEST_F(GpuGlDraw, APictureTakingTheStorageOfOneThatWentShowsItsOwnTexels)
         ASSERT_EQ(Draw(Quad(0, 0, 20, 20, 0.5f, kWhite)), Result::Ok);
         const uint32_t t = c.secondTexel;
         auto tex = MakeTexture(c.side, c.side, std::vector<uint32_t>(c.side * c.side, t), c.second);
-        ASSERT_EQ(m_device->SetTexture(0, tex), Result::Ok);
-        ASSERT_EQ(Draw(Quad(0, 0, 20, 20, 0.5f, kWhite)), Result::Ok);
-        EXPECT_TRUE(ColorNear(ReadBack().At(10, 10), c.secondExpected | 0xFF000000u, 1)) << FormatName(c.second);
-        ASSERT_EQ(m_device->SetTextureStageState(0, StageState::ColorArg1, TexArg::Texture | TexArg::AlphaReplicate),
-                  Result::Ok);
-        ASSERT_EQ(Draw(Quad(0, 0, 20, 20, 0.5f, kWhite)), Result::Ok);
-        const uint32_t a = c.secondExpected >> 24;
-        EXPECT_TRUE(ColorNear(ReadBack().At(10, 10) & 0xFFFFFFu, (a << 16) | (a << 8) | a, 1)) << FormatName(c.second);
-        ASSERT_EQ(m_device->SetTextureStageState(0, StageState::ColorArg1, TexArg::Texture), Result::Ok);
+        ASSERT_NO_FATAL_FAILURE(ExpectSamples(tex, c.secondExpected, 1, c.second));
         ASSERT_EQ(m_device->SetTexture(0, nullptr), Result::Ok);
     }
 }
