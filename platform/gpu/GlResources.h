@@ -80,7 +80,9 @@ struct GlGarbage {
     // writes its pixels into it. Allocating a picture's storage costs more
     // than its upload (the driver's fresh memory is cleared and mapped page
     // by page), and a room change lets go of as many pictures as it takes.
-    static constexpr size_t kKeptBytesAtMost = size_t(32) << 20;
+    // At most about a room's pictures (the sample's take up to 68 MB): a
+    // change holds both rooms' pictures for a while anyway.
+    static constexpr size_t kKeptBytesAtMost = size_t(96) << 20;
     struct Kept {
         GLuint name;
         Storage storage;
