@@ -1,5 +1,15 @@
 #include "platform/system/Process.h"
 
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#include <sys/mman.h>
+#include <unistd.h>
+#endif
+
 namespace platform {
 
 void SetMainThreadAffinity()
@@ -9,6 +19,33 @@ void SetMainThreadAffinity()
 bool BeginTimerPeriod(unsigned)
 {
     return true;
+}
+
+void PrepareHeap()
+{
+#if defined(__GLIBC__)
+    constexpr uintptr_t kLargePage = uintptr_t(2) << 20;
+    // Address space only: pages come as they are touched.
+    constexpr int kRegion = 256 << 20;
+    // The largest block the C library lets come from the heap.
+    constexpr int kLargestFromHeap = 32 << 20;
+    mallopt(M_MMAP_THRESHOLD, kLargestFromHeap);
+    mallopt(M_TRIM_THRESHOLD, kRegion);
+    mallopt(M_TOP_PAD, kRegion);
+    // One block makes the heap grow by the region; that region (whole large
+    // pages of it) is then marked. The heap may later grow past it, on
+    // small pages. Under a sanitizer the block comes from elsewhere and the
+    // program break does not move.
+    const uintptr_t before = reinterpret_cast<uintptr_t>(sbrk(0));
+    // (Volatile: a block freed unused may otherwise never be allocated.)
+    void* volatile block = std::malloc(kLargePage);
+    const uintptr_t after = reinterpret_cast<uintptr_t>(sbrk(0));
+    const uintptr_t start = (before + kLargePage - 1) & ~(kLargePage - 1);
+    const uintptr_t end = after & ~(kLargePage - 1);
+    if (block && before != uintptr_t(-1) && after > before && end > start)
+        madvise(reinterpret_cast<void*>(start), end - start, MADV_HUGEPAGE);
+    std::free(block);
+#endif
 }
 
 }

@@ -9,7 +9,10 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "platform/system/Clock.h"
@@ -217,6 +220,65 @@ TEST(Process, TheMainThreadKeepsEveryProcessorItMayRunOn)
     std::thread([&] { born = CountAllowed(); }).join();
     EXPECT_EQ(born, before);
     EXPECT_TRUE(platform::BeginTimerPeriod(1));
+}
+
+// The mapping of /proc/self/smaps that holds address: its name and flags.
+struct Mapping {
+    std::string name, flags;
+};
+
+Mapping MappingOf(const void* address)
+{
+    std::ifstream smaps("/proc/self/smaps");
+    const auto at = reinterpret_cast<unsigned long>(address);
+    Mapping found;
+    bool inside = false;
+    for (std::string line; std::getline(smaps, line);) {
+        unsigned long low = 0, high = 0;
+        if (std::sscanf(line.c_str(), "%lx-%lx ", &low, &high) == 2 && line.find(':') > line.find(' ')) {
+            inside = low <= at && at < high;
+            if (inside) {
+                const size_t slash = line.find_first_of("/[");
+                found.name = slash == std::string::npos ? std::string() : line.substr(slash);
+            }
+        } else if (inside && line.rfind("VmFlags:", 0) == 0) {
+            found.flags = line.substr(8) + " ";
+        }
+    }
+    return found;
+}
+
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr bool kOwnAllocator = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+constexpr bool kOwnAllocator = true;
+#else
+constexpr bool kOwnAllocator = false;
+#endif
+#else
+constexpr bool kOwnAllocator = false;
+#endif
+
+// In a child process (the settings are process-wide): a 4 MB block comes
+// from the main heap, in the part marked for large pages.
+TEST(Process, PreparedHeapGivesLargeBlocksFromLargePages)
+{
+    if (kOwnAllocator)
+        GTEST_SKIP() << "a sanitizer's allocator keeps its own heap";
+    if (!fs::exists("/sys/kernel/mm/transparent_hugepage"))
+        GTEST_SKIP() << "this kernel has no large pages for ordinary memory";
+    EXPECT_EXIT(
+        {
+            platform::PrepareHeap();
+            auto* block = static_cast<char*>(std::malloc(4 << 20));
+            std::memset(block, 1, 4 << 20);
+            const Mapping mapping = MappingOf(block + (2 << 20));
+            std::fprintf(stderr, "mapping %s flags %s\n", mapping.name.c_str(), mapping.flags.c_str());
+            std::free(block);
+            std::_Exit(mapping.name == "[heap]" && mapping.flags.find(" hg ") != std::string::npos ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 }
