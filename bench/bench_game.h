@@ -76,16 +76,18 @@ inline double GameFrame(float dt)
 
 // main: "null" or "gl" runs that device; with neither, each device runs in a
 // process of its own (the engine's services are per process). The sample
-// folder is the second argument or the default. The heap is set up as the
-// game's own main sets it up. 0 when every line is within.
+// folder is the second argument or the default. The process that runs a
+// device sets its heap up as the game's own main does. 0 when every line is
+// within.
 inline int RunDevices(int argc, char** argv, const char* defaultSample,
                       bool (*run)(const std::string& device, const std::string& sample))
 {
-    platform::PrepareHeap();
     const std::string which = argc > 1 ? argv[1] : "both";
     const std::string sample = argc > 2 ? argv[2] : defaultSample;
-    if (which != "both")
+    if (which != "both") {
+        platform::PrepareHeap();
         return run(which, sample) ? 0 : 1;
+    }
     bool within = true;
     for (const char* device : {"null", "gl"}) {
         const std::string command = std::string(argv[0]) + " " + device + " '" + sample + "'";

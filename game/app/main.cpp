@@ -1,5 +1,5 @@
-// The program's entry point: the heap set up, the command line and the start record for game
-// main, then the exit pass that deletes every service.
+// The program's entry point: the heap set up, the command line and the start
+// record for game main, then the exit pass that deletes every service.
 #include <string>
 
 #include "engine/app/cAppParams.h"

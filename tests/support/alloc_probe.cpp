@@ -10,17 +10,10 @@
 #include <cstdlib>
 #include <new>
 
-// A sanitizer keeps its own allocator (GCC says so by a macro, clang by a feature).
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-#define RQX_PROBE_ACTIVE 0
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
-#define RQX_PROBE_ACTIVE 0
-#endif
-#endif
-#ifndef RQX_PROBE_ACTIVE
-#define RQX_PROBE_ACTIVE 1
-#endif
+#include "support/sanitizer_allocator.h"
+
+// A sanitizer keeps its own allocator: nothing to probe.
+#define RQX_PROBE_ACTIVE (!RQX_SANITIZER_ALLOCATOR)
 
 namespace {
 std::atomic<size_t> g_largest{0};

@@ -20,6 +20,7 @@
 #include "platform/system/InstanceLock.h"
 #include "platform/system/Process.h"
 #include "platform/system/SystemFolders.h"
+#include "support/sanitizer_allocator.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -248,23 +249,11 @@ Mapping MappingOf(const void* address)
     return found;
 }
 
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-constexpr bool kOwnAllocator = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
-constexpr bool kOwnAllocator = true;
-#else
-constexpr bool kOwnAllocator = false;
-#endif
-#else
-constexpr bool kOwnAllocator = false;
-#endif
-
 // In a child process (the settings are process-wide): a 4 MB block comes
 // from the main heap, in the part marked for large pages.
 TEST(Process, PreparedHeapGivesLargeBlocksFromLargePages)
 {
-    if (kOwnAllocator)
+    if (RQX_SANITIZER_ALLOCATOR)
         GTEST_SKIP() << "a sanitizer's allocator keeps its own heap";
     if (!fs::exists("/sys/kernel/mm/transparent_hugepage"))
         GTEST_SKIP() << "this kernel has no large pages for ordinary memory";
