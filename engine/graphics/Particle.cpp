@@ -1,5 +1,6 @@
 #include "engine/graphics/Particle.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #if defined(__x86_64__) || defined(__i386__)
@@ -70,23 +71,71 @@ ParticleAxes::ParticleAxes(const vector3& right, const vector3& up, const vector
     const double length = std::sqrt(double(forward.x) * forward.x + double(forward.y) * forward.y +
                                     double(forward.z) * forward.z);
     m_canTurn = length > 0.0 && std::isfinite(length);
-    if (!m_canTurn)
+    if (m_canTurn) {
+        m_axis = vector3(float(forward.x / length), float(forward.y / length), float(forward.z / length));
+        Vec3Cross(m_axis, m_axisCrossRight, right);
+        Vec3Cross(m_axis, m_axisCrossUp, up);
+        m_axisDotRight = Vec3Dot(m_axis, right);
+        m_axisDotUp = Vec3Dot(m_axis, up);
+    }
+    const auto pair = [](float* out, const vector3& low, const vector3& high) {
+        const float values[8] = {low.x, low.y, low.z, 0.0f, high.x, high.y, high.z, 0.0f};
+        std::memcpy(out, values, sizeof(values));
+    };
+    pair(m_wide.axes, m_right, m_up);
+    pair(m_wide.crosses, m_axisCrossRight, m_axisCrossUp);
+    pair(m_wide.axis, m_axis, m_axis);
+    for (int k = 0; k < 4; ++k) {
+        m_wide.dots[k] = m_axisDotRight;
+        m_wide.dots[4 + k] = m_axisDotUp;
+    }
+}
+
+void ParticleColourTables::Follow(const ParticleSystemData& d)
+{
+    static_assert(sizeof(ColourKey) == 5 * sizeof(float));
+    const size_t count = d.colourKeys.size();
+    const size_t bytes = std::min<size_t>(count, 8) * sizeof(ColourKey);
+    if (built && count == keyCount && (bytes == 0 || std::memcmp(m_from, d.colourKeys.data(), bytes) == 0))
         return;
-    m_axis = vector3(float(forward.x / length), float(forward.y / length), float(forward.z / length));
-    Vec3Cross(m_axis, m_axisCrossRight, right);
-    Vec3Cross(m_axis, m_axisCrossUp, up);
-    m_axisDotRight = Vec3Dot(m_axis, right);
-    m_axisDotUp = Vec3Dot(m_axis, up);
+    built = true;
+    keyCount = uint32_t(count);
+    if (bytes > 0)
+        std::memcpy(m_from, d.colourKeys.data(), bytes);
+    std::fill(std::begin(life), std::end(life), 0.0f);
+    for (auto& c : channel)
+        std::fill(std::begin(c), std::end(c), 0.0f);
+    finite = true;
+    for (size_t k = 0; k < count && k < 8; ++k) {
+        life[k] = d.colourKeys[k].life;
+        for (int c = 0; c < 4; ++c) {
+            channel[c][k] = d.colourKeys[k].colour[c];
+            finite &= std::isfinite(channel[c][k]);
+        }
+    }
 }
 
 ParticleAxes ParticleAxes::OfCurrentCamera()
 {
+    ParticleAxes axes;
+    axes.FollowCurrentCamera();
+    return axes;
+}
+
+void ParticleAxes::FollowCurrentCamera()
+{
     const cCamera* camera = cGraphics::HasInstance() ? cGraphics::GetInstance()->GetCurrentCamera() : nullptr;
-    if (!camera)
-        return ParticleAxes();
-    const matrix& view = camera->GetView();
-    return ParticleAxes(vector3(view(0, 0), view(1, 0), view(2, 0)), vector3(view(0, 1), view(1, 1), view(2, 1)),
-                        vector3(view(0, 2), view(1, 2), view(2, 2)));
+    vector3 right(1, 0, 0), up(0, 1, 0), forward(0, 0, 1);
+    if (camera) {
+        const matrix& view = camera->GetView();
+        right = vector3(view(0, 0), view(1, 0), view(2, 0));
+        up = vector3(view(0, 1), view(1, 1), view(2, 1));
+        forward = vector3(view(0, 2), view(1, 2), view(2, 2));
+    }
+    // Compared as bits: a zero's sign or a not-a-number changes the terms too.
+    const auto same = [](const vector3& a, const vector3& b) { return std::memcmp(&a, &b, sizeof(vector3)) == 0; };
+    if (!same(right, m_right) || !same(up, m_up) || !same(forward, m_forward))
+        *this = ParticleAxes(right, up, forward);
 }
 
 void ParticleAxes::Turn(float angle, float scale, vector3& right, vector3& up) const
@@ -136,9 +185,11 @@ void Particle::Init(const ParticleSystemData& d, const matrix& emitter, const ve
     const float a = d.polarAngle + d.polarSpread * polarRandom;
     const float azimuthRandom = drawn[5];
     const float b = d.azimuth + d.azimuthSpread * azimuthRandom;
-    vector3 direction(std::sin(a) * std::cos(b), std::cos(a), std::sin(a) * std::sin(b));
+    // Each sine and cosine once (the library's calls are the cost here).
+    const float sinA = std::sin(a), cosA = std::cos(a), sinB = std::sin(b), cosB = std::cos(b);
+    vector3 direction(sinA * cosB, cosA, sinA * sinB);
     if (move.x == 0.0f && move.y == 0.0f && move.z == 0.0f) {
-        direction.y = std::fabs(std::cos(a));  // a standing emitter never sends particles downwards
+        direction.y = std::fabs(cosA);  // a standing emitter never sends particles downwards
     } else {
         vector3 way = move;
         Vec3Normalize(way);
@@ -367,20 +418,18 @@ bool CanRunWide()
 // and three in-lane moves and a few blends with the colour and the texture
 // corners lay the 24 numbers out as three stores.
 [[gnu::target("avx2")]] uint32_t WriteRecordSquaresAvx2(const ParticleDrawRecord* drawn, const uint32_t* slots,
-                                                        size_t stride, uint32_t count, const TurnTerms& t,
-                                                        ParticleVertex* out)
+                                                        size_t stride, uint32_t count,
+                                                        const ParticleAxes::Wide& t, ParticleVertex* out)
 {
     // The texture corners (1, 1), (1, 0), (0, 0), (0, 1) where each store has them.
     const __m256 corners0 = _mm256_setr_ps(0, 0, 0, 0, 1, 1, 0, 0);
     const __m256 corners1 = _mm256_setr_ps(0, 0, 1, 0, 0, 0, 0, 0);
     const __m256 corners2 = _mm256_setr_ps(0, 0, 0, 0, 0, 0, 0, 1);
     // The turn's terms, right's in the low half and up's in the high one.
-    const __m256 axes = _mm256_setr_ps(t.right[0], t.right[1], t.right[2], 0, t.up[0], t.up[1], t.up[2], 0);
-    const __m256 crosses = _mm256_setr_ps(t.axisCrossRight[0], t.axisCrossRight[1], t.axisCrossRight[2], 0,
-                                          t.axisCrossUp[0], t.axisCrossUp[1], t.axisCrossUp[2], 0);
-    const __m256 axis = _mm256_setr_ps(t.axis[0], t.axis[1], t.axis[2], 0, t.axis[0], t.axis[1], t.axis[2], 0);
-    const __m256 dots = _mm256_setr_ps(t.axisDotRight, t.axisDotRight, t.axisDotRight, t.axisDotRight, t.axisDotUp,
-                                       t.axisDotUp, t.axisDotUp, t.axisDotUp);
+    const __m256 axes = _mm256_load_ps(t.axes);
+    const __m256 crosses = _mm256_load_ps(t.crosses);
+    const __m256 axis = _mm256_load_ps(t.axis);
+    const __m256 dots = _mm256_load_ps(t.dots);
     const __m256 one = _mm256_set1_ps(1.0f);
     float* o = reinterpret_cast<float*>(out);
     // Records far apart in memory are fetched a few particles ahead.
@@ -604,27 +653,24 @@ constexpr uint32_t kAheadParticles = 64;
 {
     // A copy nothing else can reach: the stores into the lanes leave its pointers be.
     const ParticleLanes l = given;
-    const uint32_t keyCount = uint32_t(d.colourKeys.size());
-    alignas(32) float lifeOfKey[8] = {}, channel[4][8] = {};
-    for (uint32_t k = 0; k < keyCount; ++k) {
-        lifeOfKey[k] = d.colourKeys[k].life;
-        for (int c = 0; c < 4; ++c)
-            channel[c][k] = d.colourKeys[k].colour[c];
+    // The keys' tables as the system keeps them, else laid out here.
+    ParticleColourTables own;
+    const ParticleColourTables* tables = l.colourTables;
+    if (!tables) {
+        own.Follow(d);
+        tables = &own;
     }
+    const uint32_t keyCount = tables->keyCount;
     ColourTerms colours;
-    colours.lifeTable = _mm256_load_ps(lifeOfKey);
+    colours.lifeTable = _mm256_load_ps(tables->life);
     for (int c = 0; c < 4; ++c)
-        colours.channelTable[c] = _mm256_load_ps(channel[c]);
+        colours.channelTable[c] = _mm256_load_ps(tables->channel[c]);
     colours.keys = _mm256_set1_epi32(int32_t(keyCount));
     colours.lastKey = _mm256_set1_epi32(int32_t(keyCount) - 1);
     colours.lifetimeBase = _mm256_set1_ps(d.lifetimeBase);
     colours.longest = _mm256_set1_ps(d.lifetimeBase + d.lifetimeVariation);
     colours.keyCount = keyCount;
-    bool finiteKeys = true;
-    for (uint32_t k = 0; k < keyCount; ++k)
-        for (int c = 0; c < 4; ++c)
-            finiteKeys &= std::isfinite(channel[c][k]);
-    colours.finiteKeys = finiteKeys;
+    colours.finiteKeys = tables->finite;
     colours.byteOrder = _mm256_setr_epi8(0, 4, 8, 12, 1, 5, 9, 13, 2, 6, 10, 14, 3, 7, 11, 15,  //
                                          0, 4, 8, 12, 1, 5, 9, 13, 2, 6, 10, 14, 3, 7, 11, 15);
 
@@ -770,7 +816,7 @@ uint32_t WriteRecordSquaresWide(const ParticleDrawRecord* drawn, const uint32_t*
                                 const ParticleAxes& axes, ParticleVertex* out)
 {
 #if (defined(__x86_64__) || defined(__i386__)) && !defined(__SANITIZE_THREAD__)
-    return CanRunWide() ? WriteRecordSquaresAvx2(drawn, slots, stride, count, TurnTerms(axes), out) : 0;
+    return CanRunWide() ? WriteRecordSquaresAvx2(drawn, slots, stride, count, axes.GetWide(), out) : 0;
 #else
     (void)drawn, (void)slots, (void)stride, (void)count, (void)axes, (void)out;
     return 0;

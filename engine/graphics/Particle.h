@@ -83,6 +83,9 @@ public:
     // The axes of the device's current camera; the identity's while no
     // camera is current (before the first camera of a frame is applied).
     static ParticleAxes OfCurrentCamera();
+    // Becomes the current camera's axes; the terms are worked out again only
+    // where the camera's axes differ (to the bit) from these.
+    void FollowCurrentCamera();
 
     const vector3& Right() const { return m_right; }
     const vector3& Up() const { return m_up; }
@@ -105,6 +108,17 @@ public:
         up[2] = (m_up.z * c + m_axisCrossUp.z * s + m_axis.z * du) * scale;
     }
 
+    // The terms as the wide square writer's registers hold them, right's in
+    // the low half and up's in the high one: right and up, a x right and
+    // a x up, the axis in both halves, a . right four times then a . up.
+    struct Wide {
+        alignas(32) float axes[8];
+        alignas(32) float crosses[8];
+        alignas(32) float axis[8];
+        alignas(32) float dots[8];
+    };
+    const Wide& GetWide() const { return m_wide; }
+
 private:
     friend struct ParticleTurnTerms;
 
@@ -113,6 +127,25 @@ private:
     bool m_canTurn = false;
     vector3 m_axis, m_axisCrossRight, m_axisCrossUp;
     float m_axisDotRight = 0, m_axisDotUp = 0;
+    Wide m_wide;
+};
+
+// A description's colour keys (up to eight) laid out for the wide update:
+// their lives and each channel side by side, the places past the last key
+// 0. A system keeps them and follows its description's keys.
+struct ParticleColourTables {
+    alignas(32) float life[8] = {};
+    alignas(32) float channel[4][8] = {};
+    uint32_t keyCount = 0;
+    bool finite = true;  // every channel a finite number
+    bool built = false;
+
+    // Lays the keys out again where they differ (to the bit) from the ones
+    // they were laid out from; more than eight are only counted.
+    void Follow(const ParticleSystemData& d);
+
+private:
+    float m_from[8 * 5] = {};  // the keys laid out from, as stored
 };
 
 // Where the numbers of count particles are for an update: element i of
@@ -143,6 +176,9 @@ struct ParticleLanes {
     uint32_t* depthKey = nullptr;     // written when given: that z's ParticleDepthKey
     uint8_t* alive = nullptr;         // written: 1 while the age is below the lifetime
     ParticleDrawRecord* drawn = nullptr;  // written when given: what drawing reads
+    // The description's colour keys as tables, when given (else the update
+    // lays them out itself each time).
+    const ParticleColourTables* colourTables = nullptr;
 };
 
 // An unsigned key that orders as the depth z does: negative values below

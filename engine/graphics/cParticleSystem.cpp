@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 #include <optional>
 #include <type_traits>
@@ -74,16 +75,38 @@ void RadixSortBy(DepthKey* keys, size_t n, DepthKey* room)
         std::memcpy(keys, sorted, n * sizeof(DepthKey));
 }
 
+// A key and its index as one word (the key in the low half), read and
+// written whole: a key written in halves and read whole soon after waits
+// for both stores to land.
+static_assert(sizeof(DepthKey) == sizeof(uint64_t) && offsetof(DepthKey, key) == 0);
+
+uint64_t KeyWord(const DepthKey* k)
+{
+    uint64_t w;
+    std::memcpy(&w, k, sizeof(w));
+    return w;
+}
+
+void PutKeyWord(DepthKey* k, uint64_t w)
+{
+    std::memcpy(k, &w, sizeof(w));
+}
+
 // Insertion sort of n keys, equal keys kept in the order they came (what
 // the radix sort gives too).
 void InsertionSort(DepthKey* keys, size_t n)
 {
     for (size_t i = 1; i < n; ++i) {
-        const DepthKey k = keys[i];
+        const uint64_t k = KeyWord(keys + i);
+        const uint32_t key = uint32_t(k);
         size_t j = i;
-        for (; j > 0 && keys[j - 1].key > k.key; --j)
-            keys[j] = keys[j - 1];
-        keys[j] = k;
+        for (; j > 0; --j) {
+            const uint64_t before = KeyWord(keys + j - 1);
+            if (uint32_t(before) <= key)
+                break;
+            PutKeyWord(keys + j, before);
+        }
+        PutKeyWord(keys + j, k);
     }
 }
 
@@ -371,6 +394,8 @@ ParticleLanes cParticleSystem::Lanes()
     lanes.depthKey = m_slotKeys.data();
     lanes.alive = l.alive.data();
     lanes.drawn = l.drawn.data();
+    m_colourTables.Follow(*m_description);
+    lanes.colourTables = &m_colourTables;
     return lanes;
 }
 
@@ -530,7 +555,7 @@ void cParticleSystem::Update(float dt)
     // Every slot at once (the free ones too), then each live particle's
     // key at its place in the draw order: last frame's order, the ones just
     // born after it. The dead leave the order; the others keep it.
-    m_axes = ParticleAxes::OfCurrentCamera();
+    m_axes.FollowCurrentCamera();
     // The slots in use rounded up to whole groups of eight (the lanes have
     // room in whole groups): the wide update then takes every particle, and
     // the few slots past the last used, which nothing reads, just age with them.
@@ -560,12 +585,16 @@ void cParticleSystem::Update(float dt)
         // A few dozen (a burst): the live keys in last frame's order, then
         // sorted by insertion. The sorter's far mode would end the same way,
         // but its set-up costs twenty bursts a tenth more of their update.
+        // No jump on who died: each key is written where the next live one
+        // goes, each slot where the next dead one goes.
         for (size_t i = 0; i < listed; ++i) {
             const uint32_t slot = keys[i].index;
-            if (alive[slot])
-                keys[kept++] = DepthKey{slotKeys[slot], slot};
-            else
-                dead(slot);
+            const uint32_t lives = alive[slot] != 0;
+            PutKeyWord(keys + kept, uint64_t(slotKeys[slot]) | uint64_t(slot) << 32);
+            kept += lives;
+            freed[freedCount] = slot;
+            freedCount += 1 - lives;
+            turnedDead += turned[slot] & (1 - lives);
         }
         InsertionSort(keys, kept);
         m_farSorts = 0;
@@ -628,7 +657,14 @@ void cParticleSystem::PutLanesInDrawOrder()
     };
     l.ForEach([&](auto& lane) {
         using Element = typename std::remove_reference_t<decltype(lane)>::value_type;
-        if constexpr (std::is_same_v<Element, float>)
+        if (n <= kInsertionAtMost) {
+            // A few dozen (a burst dying out): gathered on the stack and
+            // put back in place, nothing allocated.
+            Element gathered[kInsertionAtMost];
+            for (uint32_t i = 0; i < n; ++i)
+                gathered[i] = lane[order[i].index];
+            std::copy(gathered, gathered + n, lane.begin());
+        } else if constexpr (std::is_same_v<Element, float>)
             gather(lane, m_spareFloats);
         else if constexpr (std::is_same_v<Element, uint32_t>)
             gather(lane, m_spareWords);
@@ -682,8 +718,10 @@ void cParticleSystem::Emit()
             radius = 0.0f;  // an empty box
     }
     for (int32_t i = 0; i < burst && m_depthKeys.size() < kMaxParticles; ++i) {
-        const float first = RandomRange(-1.0f, 1.0f);
-        const float second = RandomRange(-1.0f, 1.0f);
+        // Both draws at once: the same two values, the generator's state moved on once.
+        float drawn[2];
+        RandomRanges(-1.0f, 1.0f, drawn, 2);
+        const float first = drawn[0], second = drawn[1];
         vector3 way(second, first, 0.0f);
         Vec3Normalize(way);
         Ray ray;

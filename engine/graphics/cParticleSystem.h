@@ -190,6 +190,7 @@ private:
     };
     LaneStore m_lanes;
     ParticleAxes m_axes;                  // the camera's as of the last update
+    ParticleColourTables m_colourTables;  // the description's colour keys, laid out
     uint32_t m_slotsUsed = 0;             // slots handed out so far (free ones included)
     std::vector<uint32_t> m_freeSlots;    // most recently freed last
     std::vector<uint32_t> m_freedNow;     // the slots an update frees, in order

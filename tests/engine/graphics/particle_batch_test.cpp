@@ -15,6 +15,7 @@
 #include <limits>
 #include <map>
 #include <set>
+#include <string>
 #include <tuple>
 #include <vector>
 
@@ -450,6 +451,61 @@ TEST_F(ParticleBatch, EachParticleGoesOnAsItsOwnUpdateGivesWhileTheLanesAreReord
         EXPECT_EQ(std::set<const Particle*>(again.begin(), again.end()).size(), own.size());  // a slot each
         for (const Particle* p : again)
             EXPECT_LT(p->GetAge(), p->GetLifetime());
+    }
+    cGraphics::GetInstance()->ForgetCamera(&camera);
+}
+
+TEST_F(ParticleBatch, ASystemFollowsItsDescriptionsKeysAndTheCameraAsTheyChange)
+{
+    // A system reads its description in place and faces the current camera:
+    // what it works out once (the keys' tables, the camera's terms) must
+    // follow a key changed in place, a key added and removed, and a camera
+    // turned between updates, each particle drawing as its own update does.
+    ParticleSystemData d = Spinning();
+    d.burstCount = 30;
+    d.emissionPeriod = 0.01f;
+    d.windowLength = 0.02f;
+    d.lifetimeBase = 50.0f;
+    d.clips = {{"once", 60.0f, true}};
+    SeedRandom(8);
+    std::vector<Particle> own(size_t(d.burstCount));
+    for (Particle& p : own)
+        p.Init(d, IdentityMatrix, vector3());
+    SeedRandom(8);
+    cParticleSystem system(d);
+    system.Play("once");
+    cCamera camera;
+    cGraphics::GetInstance()->SetCurrentCamera(&camera);
+    const auto squares = [](const auto& particles) {
+        std::vector<std::string> out;
+        for (const auto& p : particles) {
+            const Particle& particle = *p;
+            out.emplace_back(reinterpret_cast<const char*>(particle.GetVertices()), 4 * sizeof(ParticleVertex));
+        }
+        std::sort(out.begin(), out.end());
+        return out;
+    };
+    std::vector<const Particle*> mine;
+    for (const Particle& p : own)
+        mine.push_back(&p);
+    for (int frame = 0; frame < 12; ++frame) {
+        if (frame == 3)
+            d.colourKeys[1].colour[2] = 0.1f;  // in place
+        if (frame == 5)
+            d.colourKeys.push_back({0.9f, {1, 0, 0, 1}});
+        if (frame == 7) {
+            matrix view;
+            MatrixRotationAxis(view, vector3(0.3f, 1.0f, 0.2f), 0.8f);
+            camera.SetView(view);
+        }
+        if (frame == 9)
+            d.colourKeys.erase(d.colourKeys.begin());
+        const float dt = 0.4f;
+        system.Update(dt);
+        const ParticleAxes axes = ParticleAxes::OfCurrentCamera();
+        for (Particle& p : own)
+            ASSERT_TRUE(p.Update(dt, axes));
+        ASSERT_EQ(squares(system.GetParticles()), squares(mine)) << "frame " << frame;
     }
     cGraphics::GetInstance()->ForgetCamera(&camera);
 }
