@@ -61,7 +61,10 @@ namespace {
 
 float UnitOf(int drawn)
 {
-    return static_cast<float>(drawn / 32767.0);
+    // The quotient drawn / 32767 in double, as a float: by the double
+    // reciprocal it rounds to the same float for every drawn value 0..32767
+    // (a multiplication costs a fraction of a division).
+    return static_cast<float>(drawn * (1.0 / 32767.0));
 }
 
 } // namespace

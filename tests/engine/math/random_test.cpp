@@ -143,6 +143,26 @@ TEST(MathsRandom, RangeValues)
     EXPECT_FLOAT_EQ(RandomRange(4.0f, 2.0f), 4.0f - 2.0f * 41.0f / 32767.0f);
 }
 
+TEST(MathsRandom, EveryDrawsUnitIsItsQuotientBy32767)
+{
+    // For each value the state before a step that draws it (the step
+    // s * 214013 + 2531011 undone with the multiplier's inverse mod 2^32);
+    // the unit must be the double quotient rounded to a float, to the bit.
+    uint32_t inverse = 214013u;
+    for (int i = 0; i < 5; ++i)
+        inverse *= 2u - 214013u * inverse;
+    ASSERT_EQ(214013u * inverse, 1u);
+    for (uint32_t value = 0; value <= uint32_t(kRandomMax); ++value) {
+        SeedRandom(((value << 16) - 2531011u) * inverse);
+        const float unit = RandomUnit();
+        ASSERT_EQ(unit, static_cast<float>(value / 32767.0)) << value;
+        float together;
+        SeedRandom(((value << 16) - 2531011u) * inverse);
+        RandomRanges(0.0f, 1.0f, &together, 1);
+        ASSERT_EQ(together, unit) << value;
+    }
+}
+
 TEST(MathsRandom, RangesDrawnTogetherAreTheRangesOneByOne)
 {
     for (const int n : {1, 3, 8}) {
