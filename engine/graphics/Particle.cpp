@@ -62,6 +62,19 @@ constexpr float kCosine[3] = {4.166664568298827e-2f, -1.388731625493765e-3f, 2.4
     SinCosNear(x, s, c);
 }
 
+// The C library's sine and cosine of x. glibc works out its pair with the
+// code of its sine and of its cosine (the same numbers, every float checked)
+// at little more than the cost of one.
+[[gnu::always_inline]] inline void LibrarySinCos(float x, float& s, float& c)
+{
+#if defined(__GLIBC__)
+    ::sincosf(x, &s, &c);
+#else
+    s = std::sin(x);
+    c = std::cos(x);
+#endif
+}
+
 }  // namespace
 
 ParticleAxes::ParticleAxes(const vector3& right, const vector3& up, const vector3& forward)
@@ -185,8 +198,10 @@ void Particle::Init(const ParticleSystemData& d, const matrix& emitter, const ve
     const float a = d.polarAngle + d.polarSpread * polarRandom;
     const float azimuthRandom = drawn[5];
     const float b = d.azimuth + d.azimuthSpread * azimuthRandom;
-    // Each sine and cosine once (the library's calls are the cost here).
-    const float sinA = std::sin(a), cosA = std::cos(a), sinB = std::sin(b), cosB = std::cos(b);
+    // The library's sines and cosines are the cost here: each pair in one call.
+    float sinA, cosA, sinB, cosB;
+    LibrarySinCos(a, sinA, cosA);
+    LibrarySinCos(b, sinB, cosB);
     vector3 direction(sinA * cosB, cosA, sinA * sinB);
     if (move.x == 0.0f && move.y == 0.0f && move.z == 0.0f) {
         direction.y = std::fabs(cosA);  // a standing emitter never sends particles downwards
