@@ -63,8 +63,9 @@ constexpr float kCosine[3] = {4.166664568298827e-2f, -1.388731625493765e-3f, 2.4
 }
 
 // The C library's sine and cosine of x. glibc works out its pair with the
-// code of its sine and of its cosine (the same numbers, every float checked)
-// at little more than the cost of one.
+// code of its sine and of its cosine, at little more than the cost of one:
+// the same numbers for every float with glibc 2.36 (checked one by one);
+// the pinned frame's bytes would show a library where they differ.
 [[gnu::always_inline]] inline void LibrarySinCos(float x, float& s, float& c)
 {
 #if defined(__GLIBC__)
