@@ -110,6 +110,38 @@ void InsertionSort(DepthKey* keys, size_t n)
     }
 }
 
+// The first n keys in order (at most kInsertionAtMost), equal keys in the
+// order they came, where the first carried are last frame's (nearly in
+// order) and the rest were just born (anywhere): each part by insertion,
+// then the newborns merged in from the back. A newborn would otherwise walk
+// past half the list on its own.
+void SortCarriedAndBorn(DepthKey* keys, size_t carried, size_t n)
+{
+    InsertionSort(keys, carried);
+    const size_t born = n - carried;
+    if (born == 0)
+        return;
+    InsertionSort(keys + carried, born);
+    uint64_t newborn[kInsertionAtMost];
+    for (size_t j = 0; j < born; ++j)
+        newborn[j] = KeyWord(keys + carried + j);
+    // An equal key of last frame's goes before a newborn's.
+    size_t i = carried, j = born, w = n;
+    while (j > 0) {
+        const uint64_t b = newborn[j - 1];
+        if (i > 0) {
+            const uint64_t a = KeyWord(keys + i - 1);
+            if (uint32_t(a) > uint32_t(b)) {
+                PutKeyWord(keys + --w, a);
+                --i;
+                continue;
+            }
+        }
+        PutKeyWord(keys + --w, b);
+        --j;
+    }
+}
+
 // A few dozen keys by insertion (the radix sort's counting tables would
 // cost more than the keys), digits of 8 bits for a few thousand keys
 // (small counting tables), of 11 bits (three passes) for more.
@@ -544,6 +576,8 @@ void cParticleSystem::Update(float dt)
         m_clipTime = m_clipLength > 0.0f ? std::fmod(m_clipTime, m_clipLength) : 0.0f;
 
     m_emissionTimer += dt;
+    // The keys listed before any birth of this frame (those after are the newborns').
+    const size_t carried = m_depthKeys.size();
     // A system that is running out stops emitting when the particles born
     // now would outlive it. While the window is missed the timer keeps growing.
     if (m_emissionTimer >= d.emissionPeriod && (m_loop || m_remaining - d.lifetimeBase > 0.0f) &&
@@ -587,7 +621,10 @@ void cParticleSystem::Update(float dt)
         // but its set-up costs twenty bursts a tenth more of their update.
         // No jump on who died: each key is written where the next live one
         // goes, each slot where the next dead one goes.
+        size_t keptCarried = 0;
         for (size_t i = 0; i < listed; ++i) {
+            if (i == carried)
+                keptCarried = kept;
             const uint32_t slot = keys[i].index;
             const uint32_t lives = alive[slot] != 0;
             PutKeyWord(keys + kept, uint64_t(slotKeys[slot]) | uint64_t(slot) << 32);
@@ -596,7 +633,9 @@ void cParticleSystem::Update(float dt)
             freedCount += 1 - lives;
             turnedDead += turned[slot] & (1 - lives);
         }
-        InsertionSort(keys, kept);
+        if (carried >= listed)
+            keptCarried = kept;
+        SortCarriedAndBorn(keys, keptCarried, kept);
         m_farSorts = 0;
     } else {
         // While the order keeps being far from last frame's, the keys go

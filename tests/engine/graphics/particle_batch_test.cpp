@@ -539,13 +539,16 @@ TEST_F(ParticleBatch, AFramesVertexBytesStayAsPinned)
         int keys;  // 0, the description's 3, or 12
         bool turned;
         int frames;
+        size_t fewest;  // live particles at the end at least
         uint64_t pinned;
     };
     const Case cases[] = {
-        {"born at once", 3000, 0.01f, 0.005f, 100.0f, 3, false, 40, 17456075980616149975ull},
-        {"fountain", 1000, 0.05f, 100.0f, 0.6f, 3, false, 70, 3015736267893103539ull},
-        {"turned, many keys", 200, 0.05f, 100.0f, 0.8f, 12, true, 50, 6320530081353106404ull},
-        {"no keys", 150, 0.05f, 100.0f, 0.7f, 0, false, 45, 3286067568310960199ull},
+        {"born at once", 3000, 0.01f, 0.005f, 100.0f, 3, false, 40, 100, 17456075980616149975ull},
+        {"fountain", 1000, 0.05f, 100.0f, 0.6f, 3, false, 70, 100, 3015736267893103539ull},
+        {"turned, many keys", 200, 0.05f, 100.0f, 0.8f, 12, true, 50, 100, 6320530081353106404ull},
+        {"no keys", 150, 0.05f, 100.0f, 0.7f, 0, false, 45, 100, 3286067568310960199ull},
+        // A few dozen, born every few frames among the living: the burst's path.
+        {"a burst's few dozen", 7, 0.05f, 100.0f, 0.4f, 3, false, 47, 30, 10762315872437123281ull},
     };
     cCamera camera;
     matrix view;
@@ -576,7 +579,7 @@ TEST_F(ParticleBatch, AFramesVertexBytesStayAsPinned)
         for (int frame = 0; frame < c.frames; ++frame)
             system.Update(frame % 5 == 0 ? 0.03f : 1.0f / 60);
         const size_t count = system.GetParticles().size();
-        ASSERT_GT(count, 100u);
+        ASSERT_GT(count, c.fewest);
         cGraphics::GetInstance()->BeginFrame();
         cGraphics::GetInstance()->SetCurrentCamera(&camera);
         system.Draw();

@@ -590,6 +590,29 @@ TEST_F(ParticleSystemTest, ParticlesAreSortedByTheirFirstVertexDepthEvenWhenSome
     EXPECT_TRUE(std::isnan(bad.GetParticles()[0]->GetVertices()[0].z));
 }
 
+TEST_F(ParticleSystemTest, ParticlesOfOneDepthStayInTheOrderTheyWereBorn)
+{
+    // Straight up from one point, squares unturned under no camera: every
+    // first vertex at depth 0. Bursts born among the living go after them.
+    ParticleSystemData d = Fountain();
+    d.burstCount = 5;
+    d.emissionPeriod = 0.1f;
+    d.lifetimeBase = 0.45f;
+    d.windowLength = 100.0f;
+    cParticleSystem system(d);
+    system.Play("loop");
+    size_t most = 0;
+    RunFor(system, 1.5f, 1.0f / 60, [&](float time, size_t) {
+        const auto& list = system.GetParticles();
+        most = std::max(most, list.size());
+        for (size_t i = 1; i < list.size(); ++i) {
+            ASSERT_EQ(list[i]->GetVertices()[0].z, 0.0f);
+            ASSERT_GE(list[i - 1]->GetAge(), list[i]->GetAge()) << time << " s, " << i;
+        }
+    });
+    EXPECT_GE(most, 20u);
+}
+
 TEST_F(ParticleSystemTest, DepthSortPutsNumbersFirstAndKeepsEveryParticle)
 {
     ParticleSystemData good = Fountain();
