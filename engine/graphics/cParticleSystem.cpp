@@ -110,11 +110,11 @@ void InsertionSort(DepthKey* keys, size_t n)
     }
 }
 
-// The first n keys in order (at most kInsertionAtMost), equal keys in the
-// order they came, where the first carried are last frame's (nearly in
-// order) and the rest were just born (anywhere): each part by insertion,
-// then the newborns merged in from the back. A newborn would otherwise walk
-// past half the list on its own.
+// Puts n keys (at most kInsertionAtMost) in order, equal keys in the order
+// they came, where the first carried are last frame's (nearly in order) and
+// the rest were just born (anywhere): each part by insertion, then the
+// newborns merged in from the back. A newborn would otherwise walk past
+// half the list on its own.
 void SortCarriedAndBorn(DepthKey* keys, size_t carried, size_t n)
 {
     InsertionSort(keys, carried);
