@@ -110,36 +110,40 @@ void InsertionSort(DepthKey* keys, size_t n)
     }
 }
 
+// Merges the count sorted keys at apart into the kept sorted keys at keys,
+// which have room for both, from the back: the kept keys move up into the
+// room the ones set apart left, each stretch above a key set apart (one
+// found by a binary search) in one move; a key set apart goes after the
+// kept ones of its depth.
+void MergeSetApart(DepthKey* keys, size_t kept, const DepthKey* apart, size_t count)
+{
+    const auto below = [](uint32_t key, const DepthKey& k) { return key < k.key; };
+    size_t w = kept + count, i = kept, j = count;
+    while (j > 0) {
+        const DepthKey a = apart[--j];
+        const size_t above = size_t(std::upper_bound(keys, keys + i, a.key, below) - keys);
+        w -= i - above;
+        std::memmove(keys + w, keys + above, (i - above) * sizeof(DepthKey));
+        i = above;
+        keys[--w] = a;
+    }
+}
+
 // Puts n keys (at most kInsertionAtMost) in order, equal keys in the order
 // they came, where the first carried are last frame's (nearly in order) and
 // the rest were just born (anywhere): each part by insertion, then the
-// newborns merged in from the back. A newborn would otherwise walk past
-// half the list on its own.
+// newborns merged in (after the carried keys of their depth). A newborn
+// would otherwise walk past half the list on its own.
 void SortCarriedAndBorn(DepthKey* keys, size_t carried, size_t n)
 {
     InsertionSort(keys, carried);
     const size_t born = n - carried;
     if (born == 0)
         return;
-    InsertionSort(keys + carried, born);
-    uint64_t newborn[kInsertionAtMost];
-    for (size_t j = 0; j < born; ++j)
-        newborn[j] = KeyWord(keys + carried + j);
-    // An equal key of last frame's goes before a newborn's.
-    size_t i = carried, j = born, w = n;
-    while (j > 0) {
-        const uint64_t b = newborn[j - 1];
-        if (i > 0) {
-            const uint64_t a = KeyWord(keys + i - 1);
-            if (uint32_t(a) > uint32_t(b)) {
-                PutKeyWord(keys + --w, a);
-                --i;
-                continue;
-            }
-        }
-        PutKeyWord(keys + --w, b);
-        --j;
-    }
+    DepthKey newborn[kInsertionAtMost];
+    std::copy(keys + carried, keys + n, newborn);
+    InsertionSort(newborn, born);
+    MergeSetApart(keys, carried, newborn, born);
 }
 
 // A few dozen keys by insertion (the radix sort's counting tables would
@@ -304,21 +308,7 @@ public:
                       [](const DepthKey& a, const DepthKey& b) { return a.key < b.key; });
         else
             RadixSort(m_apart, m_setApart, m_room);
-        // Merged from the back: the kept keys move up into the room the
-        // ones set apart left, each stretch above a key set apart (one found
-        // by a binary search) in one move; a key set apart goes after the
-        // kept ones of its depth.
-        DepthKey* const keys = m_keys;
-        const auto below = [](uint32_t key, const DepthKey& k) { return key < k.key; };
-        size_t w = n, i = m_kept, j = m_setApart;
-        while (j > 0) {
-            const DepthKey a = m_apart[--j];
-            const size_t above = size_t(std::upper_bound(keys, keys + i, a.key, below) - keys);
-            w -= i - above;
-            std::memmove(keys + w, keys + above, (i - above) * sizeof(DepthKey));
-            i = above;
-            keys[--w] = a;
-        }
+        MergeSetApart(m_keys, m_kept, m_apart, m_setApart);
         return n;
     }
 
