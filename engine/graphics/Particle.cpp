@@ -1,6 +1,7 @@
 #include "engine/graphics/Particle.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #if defined(__x86_64__) || defined(__i386__)
@@ -332,6 +333,9 @@ constexpr uint32_t kChunk = 128;
 constexpr uint32_t kFewKeys = 8;
 
 using TurnTerms = ParticleTurnTerms;
+
+// The most particles the wide update takes at once (LimitParticleLaneWidth).
+std::atomic<uint32_t> g_laneWidth{16};
 
 // The resolver of a function with several versions runs while the program
 // is loaded, before ThreadSanitizer's runtime has started (it crashes
@@ -816,11 +820,418 @@ constexpr uint32_t kAheadParticles = 64;
     return i;
 }
 
+// The same update sixteen at a time where the processor has AVX-512: each
+// step the eight-wide one's, lane for lane (the key tables repeated in both
+// halves, so that a key index past the eighth picks what the eight-wide
+// permute picks). The last group of eight, if any, goes to the eight-wide
+// update.
+#define RQX_AVX512 gnu::target("avx2,avx512f,avx512bw,avx512dq,avx512vl")
+// GCC 12's AVX-512 headers start many registers from an undefined value,
+// which its flow analysis then reports as used uninitialised.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wuninitialized"
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
+
+bool CanRunWider()
+{
+    static const bool wider = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
+                              __builtin_cpu_supports("avx512dq") && __builtin_cpu_supports("avx512vl");
+    return wider;
+}
+
+// The lanes from particle by on.
+ParticleLanes LanesFrom(const ParticleLanes& l, uint32_t by)
+{
+    ParticleLanes m = l;
+    const auto move = [by](auto*& p) {
+        if (p)
+            p += by;
+    };
+    move(m.age), move(m.lifetime), move(m.size), move(m.speed), move(m.spin), move(m.angle);
+    for (int e = 0; e < 3; ++e)
+        move(m.velocity[e]), move(m.offset[e]), move(m.spawn[e]);
+    for (auto& o : m.orientation)
+        move(o);
+    move(m.nextKey), move(m.previousKey), move(m.sine), move(m.cosine), move(m.half), move(m.colour);
+    move(m.firstDepth), move(m.depthKey), move(m.alive), move(m.drawn);
+    return m;
+}
+
+// Eight numbers in both halves.
+[[RQX_AVX512, gnu::always_inline]] inline __m512 Twice(__m256 v)
+{
+    return _mm512_insertf32x8(_mm512_castps256_ps512(v), v, 1);
+}
+
+// k[0] + x (k[1] + x k[2]) for sixteen x.
+[[RQX_AVX512, gnu::always_inline]] inline __m512 Polynomial3x16(__m512 x, const float* k)
+{
+    return _mm512_add_ps(_mm512_set1_ps(k[0]),
+                         _mm512_mul_ps(x, _mm512_add_ps(_mm512_set1_ps(k[1]), _mm512_mul_ps(x, _mm512_set1_ps(k[2])))));
+}
+
+// SinCosNearWide for sixteen angles.
+[[RQX_AVX512, gnu::always_inline]] inline void SinCosNear16(__m512 x, __m512& s, __m512& c)
+{
+    const __m512 scaled = _mm512_mul_ps(x, _mm512_set1_ps(kTwoOverPi));
+    const __m512 halfStep = _mm512_mask_blend_ps(_mm512_cmp_ps_mask(scaled, _mm512_setzero_ps(), _CMP_GE_OQ),
+                                                 _mm512_set1_ps(-0.5f), _mm512_set1_ps(0.5f));
+    const __m512i q = _mm512_cvttps_epi32(_mm512_add_ps(scaled, halfStep));
+    const __m512 qf = _mm512_cvtepi32_ps(q);
+    const __m512 r = _mm512_sub_ps(_mm512_sub_ps(_mm512_sub_ps(x, _mm512_mul_ps(qf, _mm512_set1_ps(kHalfPi[0]))),
+                                                 _mm512_mul_ps(qf, _mm512_set1_ps(kHalfPi[1]))),
+                                   _mm512_mul_ps(qf, _mm512_set1_ps(kHalfPi[2])));
+    const __m512 r2 = _mm512_mul_ps(r, r);
+    const __m512 sine = _mm512_add_ps(r, _mm512_mul_ps(_mm512_mul_ps(r, r2), Polynomial3x16(r2, kSine)));
+    const __m512 cosine = _mm512_add_ps(_mm512_sub_ps(_mm512_set1_ps(1.0f), _mm512_mul_ps(_mm512_set1_ps(0.5f), r2)),
+                                        _mm512_mul_ps(_mm512_mul_ps(r2, r2), Polynomial3x16(r2, kCosine)));
+    const __mmask16 swap = _mm512_test_epi32_mask(q, _mm512_set1_epi32(1));
+    const __m512 sv = _mm512_mask_blend_ps(swap, sine, cosine);
+    const __m512 cv = _mm512_mask_blend_ps(swap, cosine, sine);
+    const __m512i sign = _mm512_set1_epi32(int32_t(0x80000000u));
+    const __m512i nextQ = _mm512_add_epi32(q, _mm512_set1_epi32(1));
+    s = _mm512_castsi512_ps(
+        _mm512_xor_si512(_mm512_castps_si512(sv), _mm512_and_si512(_mm512_slli_epi32(q, 30), sign)));
+    c = _mm512_castsi512_ps(
+        _mm512_xor_si512(_mm512_castps_si512(cv), _mm512_and_si512(_mm512_slli_epi32(nextQ, 30), sign)));
+}
+
+// StepAngles for sixteen angles.
+[[RQX_AVX512, gnu::always_inline]] inline void StepAngles16(float* angle, const float* spin, __m512 dt, bool canTurn,
+                                                           __m512& s, __m512& c)
+{
+    const __m512 a = _mm512_add_ps(_mm512_loadu_ps(angle), _mm512_mul_ps(_mm512_loadu_ps(spin), dt));
+    _mm512_storeu_ps(angle, a);
+    s = _mm512_setzero_ps();
+    c = _mm512_set1_ps(1.0f);
+    if (!canTurn)
+        return;
+    SinCosNear16(a, s, c);
+    const __mmask16 far = _mm512_cmpgt_epi32_mask(
+        _mm512_and_si512(_mm512_castps_si512(a), _mm512_set1_epi32(0x7FFFFFFF)), _mm512_set1_epi32(kInlineSinCosRangeBits));
+    if (far) {
+        alignas(64) float angles[16], sines[16], cosines[16];
+        _mm512_store_ps(angles, a);
+        for (int j = 0; j < 16; ++j)
+            SinCos(angles[j], sines[j], cosines[j]);
+        s = _mm512_load_ps(sines);
+        c = _mm512_load_ps(cosines);
+    }
+}
+
+// ColourTerms for sixteen particles.
+struct ColourTerms16 {
+    __m512 lifeTable, channelTable[4];
+    __m512i keys, lastKey;
+    __m512 lifetimeBase, longest;
+    uint32_t keyCount;
+    bool finiteKeys;
+
+    [[RQX_AVX512, gnu::always_inline]] __m512i Step(const ParticleLanes& l, uint32_t i, __m512 aged,
+                                                   __m512 life) const
+    {
+        const __m512 zero = _mm512_setzero_ps(), one = _mm512_set1_ps(1.0f), full = _mm512_set1_ps(255.0f);
+        const __m512 span = _mm512_mask_blend_ps(_mm512_cmp_ps_mask(life, lifetimeBase, _CMP_LT_OQ), life, longest);
+        const __m512 fraction =
+            _mm512_mask_blend_ps(_mm512_cmp_ps_mask(span, zero, _CMP_GT_OQ), one, _mm512_div_ps(aged, span));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(l.alive + i),
+                         _mm_maskz_set1_epi8(_mm512_cmp_ps_mask(aged, life, _CMP_LT_OQ), 1));
+
+        if (keyCount == 0)
+            return _mm512_loadu_si512(l.colour + i);
+        __m512i next = _mm512_min_epu32(_mm512_loadu_si512(l.nextKey + i), keys);
+        __m512i previous = _mm512_min_epu32(_mm512_loadu_si512(l.previousKey + i), lastKey);
+        for (;;) {
+            const __mmask16 past = _mm512_cmpgt_epi32_mask(keys, next) &
+                                   _mm512_cmp_ps_mask(_mm512_permutexvar_ps(next, lifeTable), fraction, _CMP_LT_OQ);
+            if (!past)
+                break;
+            previous = _mm512_mask_mov_epi32(previous, past, next);
+            next = _mm512_mask_add_epi32(next, past, next, _mm512_set1_epi32(1));
+        }
+        _mm512_storeu_si512(l.nextKey + i, next);
+        _mm512_storeu_si512(l.previousKey + i, previous);
+        const __m512i lo = previous;
+        const __m512i hi = _mm512_mask_blend_epi32(_mm512_cmpeq_epi32_mask(next, keys), next, previous);
+        const __m512 fromLife = _mm512_permutexvar_ps(lo, lifeTable);
+        const __m512 toLife = _mm512_permutexvar_ps(hi, lifeTable);
+        __m512 w = _mm512_div_ps(_mm512_sub_ps(fraction, fromLife), _mm512_sub_ps(toLife, fromLife));
+        w = _mm512_maskz_mov_ps(_mm512_cmp_ps_mask(w, zero, _CMP_GE_OQ), w);
+        w = _mm512_min_ps(w, one);
+        const __mmask16 same = finiteKeys ? 0 : _mm512_cmpeq_epi32_mask(lo, hi);
+        __m512i channels[4];
+        for (int e = 0; e < 4; ++e) {
+            const __m512 from = _mm512_permutexvar_ps(lo, channelTable[e]);
+            const __m512 to = _mm512_permutexvar_ps(hi, channelTable[e]);
+            __m512 v = _mm512_add_ps(from, _mm512_mul_ps(_mm512_sub_ps(to, from), w));
+            v = _mm512_mask_blend_ps(same, v, from);
+            v = _mm512_min_ps(_mm512_max_ps(v, zero), one);
+            channels[e] = _mm512_cvttps_epi32(_mm512_mul_ps(v, full));
+        }
+        // Each channel 0..255: channel 3 in the low byte up to channel 0 in
+        // the high one, as the eight-wide packing lays them.
+        const __m512i colour = _mm512_or_si512(
+            _mm512_or_si512(channels[3], _mm512_slli_epi32(channels[2], 8)),
+            _mm512_or_si512(_mm512_slli_epi32(channels[1], 16), _mm512_slli_epi32(channels[0], 24)));
+        _mm512_storeu_si512(l.colour + i, colour);
+        return colour;
+    }
+};
+
+[[RQX_AVX512, gnu::always_inline]] inline __m512 Accelerate16(float* v, __m512 acceleration, __m512 speed, __m512 dt)
+{
+    const __m512 w = _mm512_add_ps(
+        _mm512_loadu_ps(v),
+        _mm512_mul_ps(_mm512_mul_ps(_mm512_mul_ps(acceleration, speed), dt), _mm512_set1_ps(10.0f)));
+    _mm512_storeu_ps(v, w);
+    return w;
+}
+
+[[RQX_AVX512, gnu::always_inline]] inline __m512 Turned16(const float* o, __m512 px, __m512 py, __m512 pz,
+                                                         const float* a, const float* b, const float* c)
+{
+    const __m512 xy = _mm512_add_ps(_mm512_mul_ps(px, _mm512_loadu_ps(a)), _mm512_mul_ps(py, _mm512_loadu_ps(b)));
+    const __m512 moved = _mm512_add_ps(xy, _mm512_mul_ps(pz, _mm512_loadu_ps(c)));
+    return _mm512_add_ps(_mm512_loadu_ps(o), moved);
+}
+
+// The low or the high eight of sixteen.
+[[RQX_AVX512, gnu::always_inline]] inline __m256 Low8(__m512 v) { return _mm512_castps512_ps256(v); }
+[[RQX_AVX512, gnu::always_inline]] inline __m256 High8(__m512 v) { return _mm512_extractf32x8_ps(v, 1); }
+
+[[RQX_AVX512]] uint32_t UpdateLanesAvx512(const ParticleLanes& given, uint32_t count, const ParticleSystemData& d,
+                                          float dt, const TurnTerms& t)
+{
+    const ParticleLanes l = given;
+    ParticleColourTables own;
+    const ParticleColourTables* tables = l.colourTables;
+    if (!tables) {
+        own.Follow(d);
+        tables = &own;
+    }
+    const uint32_t keyCount = tables->keyCount;
+    ColourTerms16 colours;
+    colours.lifeTable = Twice(_mm256_load_ps(tables->life));
+    for (int c = 0; c < 4; ++c)
+        colours.channelTable[c] = Twice(_mm256_load_ps(tables->channel[c]));
+    colours.keys = _mm512_set1_epi32(int32_t(keyCount));
+    colours.lastKey = _mm512_set1_epi32(int32_t(keyCount) - 1);
+    colours.lifetimeBase = _mm512_set1_ps(d.lifetimeBase);
+    colours.longest = _mm512_set1_ps(d.lifetimeBase + d.lifetimeVariation);
+    colours.keyCount = keyCount;
+    colours.finiteKeys = tables->finite;
+
+    const __m512 zero = _mm512_setzero_ps(), one = _mm512_set1_ps(1.0f), halve = _mm512_set1_ps(0.5f);
+    const __m512 step = _mm512_set1_ps(dt);
+    const __m512 grow = _mm512_set1_ps(d.growTime), shrink = _mm512_set1_ps(d.shrinkTime);
+    const __m512 ax = _mm512_set1_ps(d.acceleration[0]), ay = _mm512_set1_ps(d.acceleration[1]),
+                 az = _mm512_set1_ps(d.acceleration[2]);
+    const __m512i signs = _mm512_set1_epi32(int32_t(0x80000000u));
+    const bool turned = l.orientation[0] != nullptr;
+    // The z of each square's turned half axes, as TurnEightZ.
+    const __m512 dotRight = _mm512_set1_ps(t.axisDotRight), dotUp = _mm512_set1_ps(t.axisDotUp);
+    const __m512 axisZ = _mm512_set1_ps(t.axis[2]);
+    const __m512 rightZ0 = _mm512_set1_ps(t.right[2]), crossRightZ = _mm512_set1_ps(t.axisCrossRight[2]);
+    const __m512 upZ0 = _mm512_set1_ps(t.up[2]), crossUpZ = _mm512_set1_ps(t.axisCrossUp[2]);
+
+    __m512 sNext = zero, cNext = one;
+    __m512i colourNext = _mm512_setzero_si512();
+    if (count >= 16) {
+        StepAngles16(l.angle, l.spin, step, t.canTurn, sNext, cNext);
+        colourNext = colours.Step(l, 0, _mm512_add_ps(_mm512_loadu_ps(l.age), step), _mm512_loadu_ps(l.lifetime));
+    }
+    uint32_t i = 0;
+    for (; i + 16 <= count; i += 16) {
+        if (i + kAheadParticles < count) {
+            const uint32_t a = i + kAheadParticles;
+            for (const float* lane : {static_cast<const float*>(l.age), l.lifetime, l.size, l.speed, l.spin,
+                                      static_cast<const float*>(l.angle)})
+                _mm_prefetch(reinterpret_cast<const char*>(lane + a), _MM_HINT_T0);
+            for (int e = 0; e < 3; ++e) {
+                _mm_prefetch(reinterpret_cast<const char*>(l.velocity[e] + a), _MM_HINT_T0);
+                _mm_prefetch(reinterpret_cast<const char*>(l.offset[e] + a), _MM_HINT_T0);
+                _mm_prefetch(reinterpret_cast<const char*>(l.spawn[e] + a), _MM_HINT_T0);
+            }
+            if (turned) {
+                for (int e = 0; e < 9; ++e)
+                    _mm_prefetch(reinterpret_cast<const char*>(l.orientation[e] + a), _MM_HINT_T0);
+            }
+            _mm_prefetch(reinterpret_cast<const char*>(l.nextKey + a), _MM_HINT_T0);
+            _mm_prefetch(reinterpret_cast<const char*>(l.previousKey + a), _MM_HINT_T0);
+            _mm_prefetch(reinterpret_cast<const char*>(l.colour + a), _MM_HINT_T0);
+            if ((i & 63) == 0)
+                _mm_prefetch(reinterpret_cast<const char*>(l.alive + a), _MM_HINT_T0);
+            if (l.depthKey)
+                _mm_prefetch(reinterpret_cast<const char*>(l.depthKey + a), _MM_HINT_T0);
+            if (l.drawn) {
+                const char* record = reinterpret_cast<const char*>(l.drawn + a);
+                const size_t bytes = (count - a < 16 ? count - a : 16) * sizeof(ParticleDrawRecord);
+                for (size_t b = 0; b < bytes; b += 64)
+                    _mm_prefetch(record + b, _MM_HINT_T0);
+            }
+        }
+        const __m512 s = sNext, c = cNext;
+        const __m512i colour = colourNext;
+        if (i + 32 <= count) {
+            StepAngles16(l.angle + i + 16, l.spin + i + 16, step, t.canTurn, sNext, cNext);
+            colourNext = colours.Step(l, i + 16, _mm512_add_ps(_mm512_loadu_ps(l.age + i + 16), step),
+                                      _mm512_loadu_ps(l.lifetime + i + 16));
+        }
+        const __m512 a = _mm512_loadu_ps(l.age + i), life = _mm512_loadu_ps(l.lifetime + i);
+        const __mmask16 young = _mm512_cmp_ps_mask(a, grow, _CMP_LT_OQ);
+        const __mmask16 whole =
+            __mmask16(~young & _mm512_cmp_ps_mask(a, _mm512_sub_ps(life, shrink), _CMP_LE_OQ));
+        __m512 factor = one;
+        if (whole != 0xFFFF) {
+            const __m512 raw = _mm512_div_ps(_mm512_mask_blend_ps(young, _mm512_sub_ps(life, a), a),
+                                             _mm512_mask_blend_ps(young, shrink, grow));
+            factor = _mm512_maskz_mov_ps(_mm512_cmp_ps_mask(raw, zero, _CMP_GE_OQ), _mm512_min_ps(raw, one));
+            factor = _mm512_mask_blend_ps(whole, factor, one);
+        }
+        const __m512 h = _mm512_mul_ps(_mm512_mul_ps(factor, _mm512_loadu_ps(l.size + i)), halve);
+        _mm512_storeu_ps(l.age + i, _mm512_add_ps(a, step));
+
+        const __m512 speed = _mm512_loadu_ps(l.speed + i);
+        const __m512 vx = Accelerate16(l.velocity[0] + i, ax, speed, step);
+        const __m512 vy = Accelerate16(l.velocity[1] + i, ay, speed, step);
+        const __m512 vz = Accelerate16(l.velocity[2] + i, az, speed, step);
+        __m512 ox, oy, oz;
+        if (turned) {
+            const __m512 px = _mm512_mul_ps(vx, step), py = _mm512_mul_ps(vy, step), pz = _mm512_mul_ps(vz, step);
+            const float* const* o = l.orientation;
+            ox = Turned16(l.offset[0] + i, px, py, pz, o[0] + i, o[3] + i, o[6] + i);
+            oy = Turned16(l.offset[1] + i, px, py, pz, o[1] + i, o[4] + i, o[7] + i);
+            oz = Turned16(l.offset[2] + i, px, py, pz, o[2] + i, o[5] + i, o[8] + i);
+        } else {
+            ox = _mm512_add_ps(_mm512_loadu_ps(l.offset[0] + i), _mm512_mul_ps(vx, step));
+            oy = _mm512_add_ps(_mm512_loadu_ps(l.offset[1] + i), _mm512_mul_ps(vy, step));
+            oz = _mm512_add_ps(_mm512_loadu_ps(l.offset[2] + i), _mm512_mul_ps(vz, step));
+        }
+        _mm512_storeu_ps(l.offset[0] + i, ox);
+        _mm512_storeu_ps(l.offset[1] + i, oy);
+        _mm512_storeu_ps(l.offset[2] + i, oz);
+
+        if (l.sine)
+            _mm512_storeu_ps(l.sine + i, s);
+        if (l.cosine)
+            _mm512_storeu_ps(l.cosine + i, c);
+        if (l.half)
+            _mm512_storeu_ps(l.half + i, h);
+
+        const __m512 k = _mm512_sub_ps(one, c);
+        const __m512 rightZ = _mm512_mul_ps(
+            _mm512_add_ps(_mm512_add_ps(_mm512_mul_ps(rightZ0, c), _mm512_mul_ps(crossRightZ, s)),
+                          _mm512_mul_ps(axisZ, _mm512_mul_ps(dotRight, k))),
+            h);
+        const __m512 upZ = _mm512_mul_ps(
+            _mm512_add_ps(_mm512_add_ps(_mm512_mul_ps(upZ0, c), _mm512_mul_ps(crossUpZ, s)),
+                          _mm512_mul_ps(axisZ, _mm512_mul_ps(dotUp, k))),
+            h);
+        const __m512 spawnZ = _mm512_loadu_ps(l.spawn[2] + i);
+        const __m512 z = _mm512_sub_ps(_mm512_sub_ps(_mm512_add_ps(spawnZ, oz), rightZ), upZ);
+        if (l.firstDepth)
+            _mm512_storeu_ps(l.firstDepth + i, z);
+        if (l.depthKey) {
+            const __m512i bits = _mm512_castps_si512(z);
+            const __m512i key = _mm512_xor_si512(bits, _mm512_or_si512(_mm512_srai_epi32(bits, 31), signs));
+            _mm512_storeu_si512(l.depthKey + i, _mm512_mask_mov_epi32(key, _mm512_cmp_ps_mask(z, z, _CMP_UNORD_Q),
+                                                                      _mm512_set1_epi32(-1)));
+        }
+
+        if (l.drawn) {
+            const __m512 cx = _mm512_add_ps(_mm512_loadu_ps(l.spawn[0] + i), ox);
+            const __m512 cy = _mm512_add_ps(_mm512_loadu_ps(l.spawn[1] + i), oy);
+            const __m512 cz = _mm512_add_ps(spawnZ, oz);
+            const __m512 shade = _mm512_castsi512_ps(colour);
+            StoreDrawRecords(l.drawn + i, Low8(cx), Low8(cy), Low8(cz), Low8(shade), Low8(s), Low8(c), Low8(h));
+            StoreDrawRecords(l.drawn + i + 8, High8(cx), High8(cy), High8(cz), High8(shade), High8(s), High8(c),
+                             High8(h));
+        }
+    }
+    if (i + 8 <= count)
+        i += UpdateLanesAvx2(LanesFrom(l, i), count - i, d, dt, t);
+    return i;
+}
+
+// *a in the low half, *b in the high one.
+[[RQX_AVX512, gnu::always_inline]] inline __m512 Pair(const float* a, const float* b)
+{
+    return _mm512_mask_broadcastss_ps(_mm512_set1_ps(*a), 0xFF00, _mm_load_ss(b));
+}
+
+// An eight-wide blend's mask in both halves.
+constexpr __mmask16 Both(uint32_t m) { return __mmask16(m | m << 8); }
+
+// WriteRecordSquaresAvx2 two squares at a time where the processor has
+// AVX-512: the first square in the low half of each register and the second
+// in the high one, every operation the eight-wide one's in both halves,
+// then the two squares' 24 numbers each stored in turn.
+[[RQX_AVX512]] uint32_t WriteRecordSquaresAvx512(const ParticleDrawRecord* drawn, const uint32_t* slots,
+                                                 size_t stride, uint32_t count, const ParticleAxes::Wide& t,
+                                                 ParticleVertex* out)
+{
+    const __m512 corners0 = Twice(_mm256_setr_ps(0, 0, 0, 0, 1, 1, 0, 0));
+    const __m512 corners1 = Twice(_mm256_setr_ps(0, 0, 1, 0, 0, 0, 0, 0));
+    const __m512 corners2 = Twice(_mm256_setr_ps(0, 0, 0, 0, 0, 0, 0, 1));
+    const __m512 axes = Twice(_mm256_load_ps(t.axes));
+    const __m512 crosses = Twice(_mm256_load_ps(t.crosses));
+    const __m512 axis = Twice(_mm256_load_ps(t.axis));
+    const __m512 dots = Twice(_mm256_load_ps(t.dots));
+    const __m512 one = _mm512_set1_ps(1.0f);
+    float* o = reinterpret_cast<float*>(out);
+    constexpr uint32_t kAhead = 16;
+    uint32_t i = 0;
+    for (; i + 2 <= count; i += 2, o += 48) {
+        if (i + kAhead + 1 < count) {
+            __builtin_prefetch(drawn + slots[(i + kAhead) * stride]);
+            __builtin_prefetch(drawn + slots[(i + kAhead + 1) * stride]);
+        }
+        const float* r = reinterpret_cast<const float*>(drawn + slots[i * stride]);
+        const float* q = reinterpret_cast<const float*>(drawn + slots[(i + 1) * stride]);
+        const __m512 s = Pair(r + 4, q + 4), c = Pair(r + 5, q + 5), h = Pair(r + 6, q + 6);
+        const __m512 d = _mm512_mul_ps(dots, _mm512_sub_ps(one, c));
+        const __m512 turned = _mm512_mul_ps(
+            _mm512_add_ps(_mm512_add_ps(_mm512_mul_ps(axes, c), _mm512_mul_ps(crosses, s)), _mm512_mul_ps(axis, d)), h);
+        const __m512 centre = _mm512_mask_broadcast_f32x4(_mm512_broadcast_f32x4(_mm_loadu_ps(r)), 0xFF00,
+                                                          _mm_loadu_ps(q));
+        const __m512 right = _mm512_shuffle_f32x4(turned, turned, 0xA0);
+        const __m512 up = _mm512_shuffle_f32x4(turned, turned, 0xF5);
+        const __m512 colour = Pair(r + 3, q + 3);
+        const __m512 minus = _mm512_sub_ps(centre, right), plus = _mm512_add_ps(centre, right);
+        const __m512 v0 = _mm512_sub_ps(minus, up), v1 = _mm512_add_ps(minus, up);
+        const __m512 v2 = _mm512_add_ps(plus, up), v3 = _mm512_sub_ps(plus, up);
+        const __m512 a = _mm512_mask_blend_ps(Both(0xC0), v0, _mm512_permute_ps(v1, 0x40));
+        const __m512 x0 =
+            _mm512_mask_blend_ps(Both(0x38), a, _mm512_mask_blend_ps(Both(0x08), corners0, colour));
+        const __m512 b = _mm512_mask_blend_ps(Both(0x70), _mm512_permute_ps(v1, 0x02), v2);
+        const __m512 x1 =
+            _mm512_mask_blend_ps(Both(0x8E), b, _mm512_mask_blend_ps(Both(0x82), corners1, colour));
+        const __m512 x2 = _mm512_mask_blend_ps(Both(0xE3), _mm512_permute_ps(v3, 0x42),
+                                               _mm512_mask_blend_ps(Both(0x20), corners2, colour));
+        // [first's three | second's three] as three whole registers.
+        _mm512_storeu_ps(o, _mm512_shuffle_f32x4(x0, x1, 0x44));
+        _mm512_storeu_ps(o + 16, _mm512_shuffle_f32x4(x2, x0, 0xE4));
+        _mm512_storeu_ps(o + 32, _mm512_shuffle_f32x4(x1, x2, 0xEE));
+    }
+    if (i < count)
+        i += WriteRecordSquaresAvx2(drawn, slots + i * stride, stride, count - i, t, out + 4 * size_t(i));
+    return i;
+}
+
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
+
 uint32_t UpdateLanesFast(const ParticleLanes& l, uint32_t count, const ParticleSystemData& d, float dt,
                          const TurnTerms& t)
 {
-    if (!CanRunWide() || d.colourKeys.size() > 8)
+    const uint32_t width = g_laneWidth.load(std::memory_order_relaxed);
+    if (width < 8 || !CanRunWide() || d.colourKeys.size() > 8)
         return 0;
+    if (width >= 16 && CanRunWider())
+        return UpdateLanesAvx512(l, count, d, dt, t);
     return UpdateLanesAvx2(l, count, d, dt, t);
 }
 
@@ -832,7 +1243,12 @@ uint32_t WriteRecordSquaresWide(const ParticleDrawRecord* drawn, const uint32_t*
                                 const ParticleAxes& axes, ParticleVertex* out)
 {
 #if (defined(__x86_64__) || defined(__i386__)) && !defined(__SANITIZE_THREAD__)
-    return CanRunWide() ? WriteRecordSquaresAvx2(drawn, slots, stride, count, axes.GetWide(), out) : 0;
+    const uint32_t width = g_laneWidth.load(std::memory_order_relaxed);
+    if (width < 8 || !CanRunWide())
+        return 0;
+    if (width >= 16 && CanRunWider())
+        return WriteRecordSquaresAvx512(drawn, slots, stride, count, axes.GetWide(), out);
+    return WriteRecordSquaresAvx2(drawn, slots, stride, count, axes.GetWide(), out);
 #else
     (void)drawn, (void)slots, (void)stride, (void)count, (void)axes, (void)out;
     return 0;
@@ -1110,6 +1526,11 @@ uint32_t UpdateLanesFast(const ParticleLanes&, uint32_t, const ParticleSystemDat
 {
     for (size_t i = 0; i < n; ++i)
         keys[i] = ParticleDepthKey(depths[i]);
+}
+
+void LimitParticleLaneWidth(uint32_t particles)
+{
+    g_laneWidth.store(particles, std::memory_order_relaxed);
 }
 
 void UpdateParticleLanes(const ParticleLanes& l, uint32_t count, const ParticleSystemData& d, float dt,

@@ -200,6 +200,11 @@ void ParticleDepthKeys(const float* depths, uint32_t* keys, size_t n);
 // Particle::Update gives, the arithmetic run side by side.
 void UpdateParticleLanes(const ParticleLanes& lanes, uint32_t count, const ParticleSystemData& d, float dt,
                          const ParticleAxes& axes);
+// How wide the lane update and the square writer go from now on: 16 (the
+// default: AVX-512 where the processor has it, else AVX2), 8 (AVX2 at most)
+// or 1 (the update chunk by chunk, the squares one by one). Every width
+// gives the same numbers; tests compare them.
+void LimitParticleLaneWidth(uint32_t particles);
 
 class Particle {
 public:

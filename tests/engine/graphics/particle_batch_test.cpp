@@ -191,8 +191,12 @@ TEST_F(ParticleBatch, LanesGiveEachParticleWhatItsOwnUpdateGives)
     const vector3 axis(0.3f, 1.0f, -0.2f);
     MatrixRotationAxis(view, axis, 0.8f);
     camera.SetView(view);
+    // Sixteen at a time where the processor can, eight, and chunk by chunk.
+    for (const uint32_t width : {16u, 8u, 1u})
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        SCOPED_TRACE(testing::Message() << "at most " << width << " at once");
+        LimitParticleLaneWidth(width);
         ParticleSystemData d = Spinning();
         d.angleBase = c.angleBase;
         if (c.angleBase == 0.0f)
@@ -281,6 +285,7 @@ TEST_F(ParticleBatch, LanesGiveEachParticleWhatItsOwnUpdateGives)
             }
         }
     }
+    LimitParticleLaneWidth(16);
     cGraphics::GetInstance()->ForgetCamera(&camera);
 }
 
@@ -555,8 +560,12 @@ TEST_F(ParticleBatch, AFramesVertexBytesStayAsPinned)
     MatrixRotationAxis(view, vector3(0.2f, 1.0f, 0.1f), 0.6f);
     camera.SetView(view);
     cGraphics::GetInstance()->SetCurrentCamera(&camera);
+    // As wide as the processor goes, at most eight at a time, and one by one.
+    for (const uint32_t width : {16u, 8u, 1u})
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        SCOPED_TRACE(testing::Message() << "at most " << width << " at once");
+        LimitParticleLaneWidth(width);
         SeedRandom(77);
         ParticleSystemData d = Spinning();
         d.burstCount = c.burst;
@@ -591,6 +600,7 @@ TEST_F(ParticleBatch, AFramesVertexBytesStayAsPinned)
         EXPECT_EQ(Fnv1a(drawn.data(), drawn.size() * sizeof(ParticleVertex)), c.pinned)
             << count << " particles";
     }
+    LimitParticleLaneWidth(16);
     cGraphics::GetInstance()->ForgetCamera(&camera);
 }
 
