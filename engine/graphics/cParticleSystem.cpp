@@ -580,11 +580,12 @@ void cParticleSystem::Update(float dt)
     // key at its place in the draw order: last frame's order, the ones just
     // born after it. The dead leave the order; the others keep it.
     m_axes.FollowCurrentCamera();
-    // The slots in use rounded up to whole groups of eight (the lanes have
-    // room in whole groups): the wide update then takes every particle, and
-    // the few slots past the last used, which nothing reads, just age with them.
+    // The slots in use rounded up to whole groups of sixteen (the lanes have
+    // room in whole groups of 256): the wide update then takes every
+    // particle in its widest steps, and the few slots past the last used,
+    // which nothing reads, just age with them.
     if (m_slotsUsed > 0) {
-        const uint32_t groups = std::min((m_slotsUsed + 7) / 8 * 8, m_lanes.capacity);
+        const uint32_t groups = std::min((m_slotsUsed + 15) / 16 * 16, m_lanes.capacity);
         UpdateParticleLanes(Lanes(), groups, d, dt, m_axes);
     }
     const uint32_t* slotKeys = m_slotKeys.data();
