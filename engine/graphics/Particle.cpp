@@ -1155,65 +1155,88 @@ struct ColourTerms16 {
     return i;
 }
 
-// *a in the low half, *b in the high one.
-[[RQX_AVX512, gnu::always_inline]] inline __m512 Pair(const float* a, const float* b)
+// The four numbers at p in every quarter.
+[[RQX_AVX512, gnu::always_inline]] inline __m512 Quarters(const float* p)
 {
-    return _mm512_mask_broadcastss_ps(_mm512_set1_ps(*a), 0xFF00, _mm_load_ss(b));
+    return _mm512_broadcast_f32x4(_mm_load_ps(p));
 }
 
-// An eight-wide blend's mask in both halves.
-constexpr __mmask16 Both(uint32_t m) { return __mmask16(m | m << 8); }
+// Two draw records, the first in the low half.
+[[RQX_AVX512, gnu::always_inline]] inline __m512 Records(const ParticleDrawRecord* a, const ParticleDrawRecord* b)
+{
+    return _mm512_insertf32x8(_mm512_castps256_ps512(_mm256_load_ps(reinterpret_cast<const float*>(a))),
+                              _mm256_load_ps(reinterpret_cast<const float*>(b)), 1);
+}
 
-// WriteRecordSquaresAvx2 two squares at a time where the processor has
-// AVX-512: the first square in the low half of each register and the second
-// in the high one, every operation the eight-wide one's in both halves,
-// then the two squares' 24 numbers each stored in turn.
+// WriteRecordSquaresAvx2 four squares at a time where the processor has
+// AVX-512, a square in each quarter of a register: each quarter works out
+// what a half of the eight-wide writer does (the turn's terms of right
+// and up apart, each number the same), its six groups of four numbers laid
+// out in six registers, then put in the squares' order by twelve moves of
+// whole quarters.
 [[RQX_AVX512]] uint32_t WriteRecordSquaresAvx512(const ParticleDrawRecord* drawn, const uint32_t* slots,
                                                  size_t stride, uint32_t count, const ParticleAxes::Wide& t,
                                                  ParticleVertex* out)
 {
-    const __m512 corners0 = Twice(_mm256_setr_ps(0, 0, 0, 0, 1, 1, 0, 0));
-    const __m512 corners1 = Twice(_mm256_setr_ps(0, 0, 1, 0, 0, 0, 0, 0));
-    const __m512 corners2 = Twice(_mm256_setr_ps(0, 0, 0, 0, 0, 0, 0, 1));
-    const __m512 axes = Twice(_mm256_load_ps(t.axes));
-    const __m512 crosses = Twice(_mm256_load_ps(t.crosses));
-    const __m512 axis = Twice(_mm256_load_ps(t.axis));
-    const __m512 dots = Twice(_mm256_load_ps(t.dots));
+    const __m512 axesRight = Quarters(t.axes), axesUp = Quarters(t.axes + 4);
+    const __m512 crossesRight = Quarters(t.crosses), crossesUp = Quarters(t.crosses + 4);
+    const __m512 axisRight = Quarters(t.axis), axisUp = Quarters(t.axis + 4);
+    const __m512 dotsRight = Quarters(t.dots), dotsUp = Quarters(t.dots + 4);
     const __m512 one = _mm512_set1_ps(1.0f);
+    // The texture corners of the third and the sixth group: (?, ?, 1, 0) and (?, ?, 0, 1).
+    const __m512 corners2 = _mm512_broadcast_f32x4(_mm_setr_ps(0, 0, 1, 0));
+    const __m512 corners5 = _mm512_broadcast_f32x4(_mm_setr_ps(0, 0, 0, 1));
+    // Quarters 0 and 2 of the first register with quarters 0 and 2 of the
+    // second, interleaved; and quarters 1 and 3 so.
+    const __m512i evens = _mm512_setr_epi32(0, 1, 2, 3, 16, 17, 18, 19, 8, 9, 10, 11, 24, 25, 26, 27);
+    const __m512i odds = _mm512_setr_epi32(4, 5, 6, 7, 20, 21, 22, 23, 12, 13, 14, 15, 28, 29, 30, 31);
     float* o = reinterpret_cast<float*>(out);
     constexpr uint32_t kAhead = 16;
     uint32_t i = 0;
-    for (; i + 2 <= count; i += 2, o += 48) {
-        if (i + kAhead + 1 < count) {
-            __builtin_prefetch(drawn + slots[(i + kAhead) * stride]);
-            __builtin_prefetch(drawn + slots[(i + kAhead + 1) * stride]);
+    for (; i + 4 <= count; i += 4, o += 96) {
+        if (i + kAhead + 3 < count) {
+            for (uint32_t k = 0; k < 4; ++k)
+                __builtin_prefetch(drawn + slots[(i + kAhead + k) * stride]);
         }
-        const float* r = reinterpret_cast<const float*>(drawn + slots[i * stride]);
-        const float* q = reinterpret_cast<const float*>(drawn + slots[(i + 1) * stride]);
-        const __m512 s = Pair(r + 4, q + 4), c = Pair(r + 5, q + 5), h = Pair(r + 6, q + 6);
-        const __m512 d = _mm512_mul_ps(dots, _mm512_sub_ps(one, c));
-        const __m512 turned = _mm512_mul_ps(
-            _mm512_add_ps(_mm512_add_ps(_mm512_mul_ps(axes, c), _mm512_mul_ps(crosses, s)), _mm512_mul_ps(axis, d)), h);
-        const __m512 centre = _mm512_mask_broadcast_f32x4(_mm512_broadcast_f32x4(_mm_loadu_ps(r)), 0xFF00,
-                                                          _mm_loadu_ps(q));
-        const __m512 right = _mm512_shuffle_f32x4(turned, turned, 0xA0);
-        const __m512 up = _mm512_shuffle_f32x4(turned, turned, 0xF5);
-        const __m512 colour = Pair(r + 3, q + 3);
+        const uint32_t* slot = slots + i * stride;
+        const __m512 r01 = Records(drawn + slot[0], drawn + slot[stride]);
+        const __m512 r23 = Records(drawn + slot[2 * stride], drawn + slot[3 * stride]);
+        // Centres and colours; sines, cosines and half sides: a square a quarter.
+        const __m512 centre = _mm512_shuffle_f32x4(r01, r23, 0x88);
+        const __m512 turn = _mm512_shuffle_f32x4(r01, r23, 0xDD);
+        const __m512 s = _mm512_permute_ps(turn, 0x00), c = _mm512_permute_ps(turn, 0x55);
+        const __m512 h = _mm512_permute_ps(turn, 0xAA), colour = _mm512_permute_ps(centre, 0xFF);
+        // (v c + (a x v) s + a (a . v)(1 - c)) x half, left to right, for right and up.
+        const __m512 k = _mm512_sub_ps(one, c);
+        const __m512 right = _mm512_mul_ps(
+            _mm512_add_ps(_mm512_add_ps(_mm512_mul_ps(axesRight, c), _mm512_mul_ps(crossesRight, s)),
+                          _mm512_mul_ps(axisRight, _mm512_mul_ps(dotsRight, k))),
+            h);
+        const __m512 up = _mm512_mul_ps(
+            _mm512_add_ps(_mm512_add_ps(_mm512_mul_ps(axesUp, c), _mm512_mul_ps(crossesUp, s)),
+                          _mm512_mul_ps(axisUp, _mm512_mul_ps(dotsUp, k))),
+            h);
         const __m512 minus = _mm512_sub_ps(centre, right), plus = _mm512_add_ps(centre, right);
         const __m512 v0 = _mm512_sub_ps(minus, up), v1 = _mm512_add_ps(minus, up);
         const __m512 v2 = _mm512_add_ps(plus, up), v3 = _mm512_sub_ps(plus, up);
-        const __m512 a = _mm512_mask_blend_ps(Both(0xC0), v0, _mm512_permute_ps(v1, 0x40));
-        const __m512 x0 =
-            _mm512_mask_blend_ps(Both(0x38), a, _mm512_mask_blend_ps(Both(0x08), corners0, colour));
-        const __m512 b = _mm512_mask_blend_ps(Both(0x70), _mm512_permute_ps(v1, 0x02), v2);
-        const __m512 x1 =
-            _mm512_mask_blend_ps(Both(0x8E), b, _mm512_mask_blend_ps(Both(0x82), corners1, colour));
-        const __m512 x2 = _mm512_mask_blend_ps(Both(0xE3), _mm512_permute_ps(v3, 0x42),
-                                               _mm512_mask_blend_ps(Both(0x20), corners2, colour));
-        // [first's three | second's three] as three whole registers.
-        _mm512_storeu_ps(o, _mm512_shuffle_f32x4(x0, x1, 0x44));
-        _mm512_storeu_ps(o + 16, _mm512_shuffle_f32x4(x2, x0, 0xE4));
-        _mm512_storeu_ps(o + 32, _mm512_shuffle_f32x4(x1, x2, 0xEE));
+        // A square's 24 numbers in groups of four: [v0 colour] [1 1 v1.x v1.y]
+        // [v1.z colour 1 0] [v2 colour] [0 0 v3.x v3.y] [v3.z colour 0 1].
+        const __m512 g0 = _mm512_mask_blend_ps(0x8888, v0, colour);
+        const __m512 g1 = _mm512_mask_permute_ps(one, 0xCCCC, v1, 0x40);
+        const __m512 g2 = _mm512_mask_permute_ps(_mm512_mask_blend_ps(0x2222, corners2, colour), 0x1111, v1, 0x02);
+        const __m512 g3 = _mm512_mask_blend_ps(0x8888, v2, colour);
+        const __m512 g4 = _mm512_maskz_permute_ps(0xCCCC, v3, 0x40);
+        const __m512 g5 = _mm512_mask_permute_ps(_mm512_mask_blend_ps(0x2222, corners5, colour), 0x1111, v3, 0x02);
+        // Square q's group j is quarter q of gj; in memory the squares' groups follow each other.
+        const __m512 a = _mm512_shuffle_f32x4(g0, g2, 0x88), b = _mm512_shuffle_f32x4(g1, g3, 0x88);
+        const __m512 e = _mm512_shuffle_f32x4(g4, g0, 0xD8), f = _mm512_shuffle_f32x4(g5, g1, 0xD8);
+        const __m512 m = _mm512_shuffle_f32x4(g2, g4, 0xDD), n = _mm512_shuffle_f32x4(g3, g5, 0xDD);
+        _mm512_storeu_ps(o, _mm512_permutex2var_ps(a, evens, b));
+        _mm512_storeu_ps(o + 16, _mm512_permutex2var_ps(e, evens, f));
+        _mm512_storeu_ps(o + 32, _mm512_permutex2var_ps(m, evens, n));
+        _mm512_storeu_ps(o + 48, _mm512_permutex2var_ps(a, odds, b));
+        _mm512_storeu_ps(o + 64, _mm512_permutex2var_ps(e, odds, f));
+        _mm512_storeu_ps(o + 80, _mm512_permutex2var_ps(m, odds, n));
     }
     if (i < count)
         i += WriteRecordSquaresAvx2(drawn, slots + i * stride, stride, count - i, t, out + 4 * size_t(i));
