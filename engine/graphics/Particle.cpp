@@ -663,6 +663,39 @@ struct ColourTerms {
 // How far ahead the update fetches each lane's numbers.
 constexpr uint32_t kAheadParticles = 64;
 
+// So many lanes are more streams than the processor follows on its own:
+// the lines of every lane kAheadParticles past particle i (a multiple of
+// 16, below count - kAheadParticles) are fetched ahead.
+[[gnu::always_inline]] inline void PrefetchLanes(const ParticleLanes& l, uint32_t i, uint32_t count, bool turned)
+{
+    const uint32_t a = i + kAheadParticles;
+    for (const float* lane : {static_cast<const float*>(l.age), l.lifetime, l.size, l.speed, l.spin,
+                              static_cast<const float*>(l.angle)})
+        _mm_prefetch(reinterpret_cast<const char*>(lane + a), _MM_HINT_T0);
+    for (int e = 0; e < 3; ++e) {
+        _mm_prefetch(reinterpret_cast<const char*>(l.velocity[e] + a), _MM_HINT_T0);
+        _mm_prefetch(reinterpret_cast<const char*>(l.offset[e] + a), _MM_HINT_T0);
+        _mm_prefetch(reinterpret_cast<const char*>(l.spawn[e] + a), _MM_HINT_T0);
+    }
+    if (turned) {
+        for (int e = 0; e < 9; ++e)
+            _mm_prefetch(reinterpret_cast<const char*>(l.orientation[e] + a), _MM_HINT_T0);
+    }
+    _mm_prefetch(reinterpret_cast<const char*>(l.nextKey + a), _MM_HINT_T0);
+    _mm_prefetch(reinterpret_cast<const char*>(l.previousKey + a), _MM_HINT_T0);
+    _mm_prefetch(reinterpret_cast<const char*>(l.colour + a), _MM_HINT_T0);
+    if ((i & 63) == 0)
+        _mm_prefetch(reinterpret_cast<const char*>(l.alive + a), _MM_HINT_T0);
+    if (l.depthKey)
+        _mm_prefetch(reinterpret_cast<const char*>(l.depthKey + a), _MM_HINT_T0);
+    if (l.drawn) {
+        const char* record = reinterpret_cast<const char*>(l.drawn + a);
+        const size_t bytes = (count - a < 16 ? count - a : 16) * sizeof(ParticleDrawRecord);
+        for (size_t b = 0; b < bytes; b += 64)
+            _mm_prefetch(record + b, _MM_HINT_T0);
+    }
+}
+
 // The whole update of the particles 0 .. count - 1, eight at a time, in
 // registers: what UpdateChunk gives (each expression in its order of
 // operations), with the depth keys and the draw records written on the
@@ -713,36 +746,9 @@ constexpr uint32_t kAheadParticles = 64;
         colourNext = colours.Step(l, 0, _mm256_add_ps(_mm256_loadu_ps(l.age), step), _mm256_loadu_ps(l.lifetime));
     uint32_t i = 0;
     for (; i + 8 <= count; i += 8) {
-        // So many lanes are more streams than the processor follows on its
-        // own: each lane's line a few groups ahead is fetched here.
-        if ((i & 15) == 0 && i + kAheadParticles < count) {
-            const uint32_t a = i + kAheadParticles;
-            for (const float* lane : {static_cast<const float*>(l.age), l.lifetime, l.size, l.speed, l.spin,
-                                      static_cast<const float*>(l.angle)})
-                _mm_prefetch(reinterpret_cast<const char*>(lane + a), _MM_HINT_T0);
-            for (int e = 0; e < 3; ++e) {
-                _mm_prefetch(reinterpret_cast<const char*>(l.velocity[e] + a), _MM_HINT_T0);
-                _mm_prefetch(reinterpret_cast<const char*>(l.offset[e] + a), _MM_HINT_T0);
-                _mm_prefetch(reinterpret_cast<const char*>(l.spawn[e] + a), _MM_HINT_T0);
-            }
-            if (turned) {
-                for (int e = 0; e < 9; ++e)
-                    _mm_prefetch(reinterpret_cast<const char*>(l.orientation[e] + a), _MM_HINT_T0);
-            }
-            _mm_prefetch(reinterpret_cast<const char*>(l.nextKey + a), _MM_HINT_T0);
-            _mm_prefetch(reinterpret_cast<const char*>(l.previousKey + a), _MM_HINT_T0);
-            _mm_prefetch(reinterpret_cast<const char*>(l.colour + a), _MM_HINT_T0);
-            if ((i & 63) == 0)
-                _mm_prefetch(reinterpret_cast<const char*>(l.alive + a), _MM_HINT_T0);
-            if (l.depthKey)
-                _mm_prefetch(reinterpret_cast<const char*>(l.depthKey + a), _MM_HINT_T0);
-            if (l.drawn) {
-                const char* record = reinterpret_cast<const char*>(l.drawn + a);
-                const size_t bytes = (count - a < 16 ? count - a : 16) * sizeof(ParticleDrawRecord);
-                for (size_t b = 0; b < bytes; b += 64)
-                    _mm_prefetch(record + b, _MM_HINT_T0);
-            }
-        }
+        // Every other group: a line of a lane holds sixteen particles' numbers.
+        if ((i & 15) == 0 && i + kAheadParticles < count)
+            PrefetchLanes(l, i, count, turned);
         const __m256 s = sNext, c = cNext;
         const __m256i colour = colourNext;
         if (i + 16 <= count) {
@@ -1044,34 +1050,8 @@ struct ColourTerms16 {
     }
     uint32_t i = 0;
     for (; i + 16 <= count; i += 16) {
-        if (i + kAheadParticles < count) {
-            const uint32_t a = i + kAheadParticles;
-            for (const float* lane : {static_cast<const float*>(l.age), l.lifetime, l.size, l.speed, l.spin,
-                                      static_cast<const float*>(l.angle)})
-                _mm_prefetch(reinterpret_cast<const char*>(lane + a), _MM_HINT_T0);
-            for (int e = 0; e < 3; ++e) {
-                _mm_prefetch(reinterpret_cast<const char*>(l.velocity[e] + a), _MM_HINT_T0);
-                _mm_prefetch(reinterpret_cast<const char*>(l.offset[e] + a), _MM_HINT_T0);
-                _mm_prefetch(reinterpret_cast<const char*>(l.spawn[e] + a), _MM_HINT_T0);
-            }
-            if (turned) {
-                for (int e = 0; e < 9; ++e)
-                    _mm_prefetch(reinterpret_cast<const char*>(l.orientation[e] + a), _MM_HINT_T0);
-            }
-            _mm_prefetch(reinterpret_cast<const char*>(l.nextKey + a), _MM_HINT_T0);
-            _mm_prefetch(reinterpret_cast<const char*>(l.previousKey + a), _MM_HINT_T0);
-            _mm_prefetch(reinterpret_cast<const char*>(l.colour + a), _MM_HINT_T0);
-            if ((i & 63) == 0)
-                _mm_prefetch(reinterpret_cast<const char*>(l.alive + a), _MM_HINT_T0);
-            if (l.depthKey)
-                _mm_prefetch(reinterpret_cast<const char*>(l.depthKey + a), _MM_HINT_T0);
-            if (l.drawn) {
-                const char* record = reinterpret_cast<const char*>(l.drawn + a);
-                const size_t bytes = (count - a < 16 ? count - a : 16) * sizeof(ParticleDrawRecord);
-                for (size_t b = 0; b < bytes; b += 64)
-                    _mm_prefetch(record + b, _MM_HINT_T0);
-            }
-        }
+        if (i + kAheadParticles < count)
+            PrefetchLanes(l, i, count, turned);
         const __m512 s = sNext, c = cNext;
         const __m512i colour = colourNext;
         if (i + 32 <= count) {
