@@ -334,7 +334,7 @@ constexpr uint32_t kFewKeys = 8;
 
 using TurnTerms = ParticleTurnTerms;
 
-// The most particles the wide update takes at once (LimitParticleLaneWidth).
+// How wide the update and the square writer go (LimitParticleLaneWidth).
 std::atomic<uint32_t> g_laneWidth{16};
 
 // The resolver of a function with several versions runs while the program
@@ -826,11 +826,8 @@ constexpr uint32_t kAheadParticles = 64;
     return i;
 }
 
-// The same update sixteen at a time where the processor has AVX-512: each
-// step the eight-wide one's, lane for lane (the key tables repeated in both
-// halves, so that a key index past the eighth picks what the eight-wide
-// permute picks). The last group of eight, if any, goes to the eight-wide
-// update.
+// Where the processor has AVX-512: the update sixteen particles at a time,
+// the square writer four squares at a time.
 #define RQX_AVX512 gnu::target("avx2,avx512f,avx512bw,avx512dq,avx512vl")
 // GCC 12's AVX-512 headers start many registers from an undefined value,
 // which its flow analysis then reports as used uninitialised.
@@ -851,17 +848,17 @@ bool CanRunWider()
 ParticleLanes LanesFrom(const ParticleLanes& l, uint32_t by)
 {
     ParticleLanes m = l;
-    const auto move = [by](auto*& p) {
+    const auto on = [by](auto*& p) {
         if (p)
             p += by;
     };
-    move(m.age), move(m.lifetime), move(m.size), move(m.speed), move(m.spin), move(m.angle);
+    on(m.age), on(m.lifetime), on(m.size), on(m.speed), on(m.spin), on(m.angle);
     for (int e = 0; e < 3; ++e)
-        move(m.velocity[e]), move(m.offset[e]), move(m.spawn[e]);
+        on(m.velocity[e]), on(m.offset[e]), on(m.spawn[e]);
     for (auto& o : m.orientation)
-        move(o);
-    move(m.nextKey), move(m.previousKey), move(m.sine), move(m.cosine), move(m.half), move(m.colour);
-    move(m.firstDepth), move(m.depthKey), move(m.alive), move(m.drawn);
+        on(o);
+    on(m.nextKey), on(m.previousKey), on(m.sine), on(m.cosine), on(m.half), on(m.colour);
+    on(m.firstDepth), on(m.depthKey), on(m.alive), on(m.drawn);
     return m;
 }
 
@@ -915,8 +912,8 @@ ParticleLanes LanesFrom(const ParticleLanes& l, uint32_t by)
     if (!canTurn)
         return;
     SinCosNear16(a, s, c);
-    const __mmask16 far = _mm512_cmpgt_epi32_mask(
-        _mm512_and_si512(_mm512_castps_si512(a), _mm512_set1_epi32(0x7FFFFFFF)), _mm512_set1_epi32(kInlineSinCosRangeBits));
+    const __m512i magnitude = _mm512_and_si512(_mm512_castps_si512(a), _mm512_set1_epi32(0x7FFFFFFF));
+    const __mmask16 far = _mm512_cmpgt_epi32_mask(magnitude, _mm512_set1_epi32(kInlineSinCosRangeBits));
     if (far) {
         alignas(64) float angles[16], sines[16], cosines[16];
         _mm512_store_ps(angles, a);
@@ -1007,6 +1004,10 @@ struct ColourTerms16 {
 [[RQX_AVX512, gnu::always_inline]] inline __m256 Low8(__m512 v) { return _mm512_castps512_ps256(v); }
 [[RQX_AVX512, gnu::always_inline]] inline __m256 High8(__m512 v) { return _mm512_extractf32x8_ps(v, 1); }
 
+// UpdateLanesAvx2 sixteen at a time: each step the eight-wide one's, lane
+// for lane (the key tables repeated in both halves, so that a key index
+// past the eighth picks what the eight-wide permute picks). A last group of
+// eight goes to the eight-wide update.
 [[RQX_AVX512]] uint32_t UpdateLanesAvx512(const ParticleLanes& given, uint32_t count, const ParticleSystemData& d,
                                           float dt, const TurnTerms& t)
 {
