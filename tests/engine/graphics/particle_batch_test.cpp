@@ -29,6 +29,11 @@ namespace {
 
 using namespace modeltest;
 
+// Puts the particles' widest paths back when a test ends, however it ends.
+struct WidestLanesAfter {
+    ~WidestLanesAfter() { LimitParticleLaneWidth(16); }
+};
+
 ParticleSystemData Spinning()
 {
     ParticleSystemData d;
@@ -192,6 +197,7 @@ TEST_F(ParticleBatch, LanesGiveEachParticleWhatItsOwnUpdateGives)
     MatrixRotationAxis(view, axis, 0.8f);
     camera.SetView(view);
     // Sixteen at a time where the processor can, eight, and chunk by chunk.
+    const WidestLanesAfter widest;
     for (const uint32_t width : {16u, 8u, 1u})
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -285,7 +291,6 @@ TEST_F(ParticleBatch, LanesGiveEachParticleWhatItsOwnUpdateGives)
             }
         }
     }
-    LimitParticleLaneWidth(16);
     cGraphics::GetInstance()->ForgetCamera(&camera);
 }
 
@@ -561,6 +566,7 @@ TEST_F(ParticleBatch, AFramesVertexBytesStayAsPinned)
     camera.SetView(view);
     cGraphics::GetInstance()->SetCurrentCamera(&camera);
     // As wide as the processor goes, at most eight at a time, and one by one.
+    const WidestLanesAfter widest;
     for (const uint32_t width : {16u, 8u, 1u})
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -600,7 +606,6 @@ TEST_F(ParticleBatch, AFramesVertexBytesStayAsPinned)
         EXPECT_EQ(Fnv1a(drawn.data(), drawn.size() * sizeof(ParticleVertex)), c.pinned)
             << count << " particles";
     }
-    LimitParticleLaneWidth(16);
     cGraphics::GetInstance()->ForgetCamera(&camera);
 }
 
