@@ -844,6 +844,16 @@ bool CanRunWider()
     return wider;
 }
 
+// The widest path the processor and LimitParticleLaneWidth allow: 16
+// (AVX-512), 8 (AVX2) or 0 (none).
+uint32_t WidthToRun()
+{
+    const uint32_t limit = g_laneWidth.load(std::memory_order_relaxed);
+    if (limit < 8 || !CanRunWide())
+        return 0;
+    return limit >= 16 && CanRunWider() ? 16 : 8;
+}
+
 // The lanes from particle by on.
 ParticleLanes LanesFrom(const ParticleLanes& l, uint32_t by)
 {
@@ -1231,12 +1241,10 @@ struct ColourTerms16 {
 uint32_t UpdateLanesFast(const ParticleLanes& l, uint32_t count, const ParticleSystemData& d, float dt,
                          const TurnTerms& t)
 {
-    const uint32_t width = g_laneWidth.load(std::memory_order_relaxed);
-    if (width < 8 || !CanRunWide() || d.colourKeys.size() > 8)
+    const uint32_t width = WidthToRun();
+    if (width == 0 || d.colourKeys.size() > 8)
         return 0;
-    if (width >= 16 && CanRunWider())
-        return UpdateLanesAvx512(l, count, d, dt, t);
-    return UpdateLanesAvx2(l, count, d, dt, t);
+    return width == 16 ? UpdateLanesAvx512(l, count, d, dt, t) : UpdateLanesAvx2(l, count, d, dt, t);
 }
 
 #endif
@@ -1247,12 +1255,11 @@ uint32_t WriteRecordSquaresWide(const ParticleDrawRecord* drawn, const uint32_t*
                                 const ParticleAxes& axes, ParticleVertex* out)
 {
 #if (defined(__x86_64__) || defined(__i386__)) && !defined(__SANITIZE_THREAD__)
-    const uint32_t width = g_laneWidth.load(std::memory_order_relaxed);
-    if (width < 8 || !CanRunWide())
-        return 0;
-    if (width >= 16 && CanRunWider())
-        return WriteRecordSquaresAvx512(drawn, slots, stride, count, axes.GetWide(), out);
-    return WriteRecordSquaresAvx2(drawn, slots, stride, count, axes.GetWide(), out);
+    switch (WidthToRun()) {
+    case 16: return WriteRecordSquaresAvx512(drawn, slots, stride, count, axes.GetWide(), out);
+    case 8: return WriteRecordSquaresAvx2(drawn, slots, stride, count, axes.GetWide(), out);
+    default: return 0;
+    }
 #else
     (void)drawn, (void)slots, (void)stride, (void)count, (void)axes, (void)out;
     return 0;
