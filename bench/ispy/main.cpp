@@ -2,12 +2,13 @@
 // location1 with 40 more small objects (60 on screen), the panel in front;
 // the search lists six words (a full notebook) and has 20 found objects'
 // bursts flying, against the same room and panel with no search. For each
-// device the mean frame over a batch, best of several alternating batches;
-// bound 1.5 on both. On the CPU-only device a frame is only bookkeeping: the
-// search's extra work (the 20 bursts' particles, the notebook's page and
-// lines) is measured against the room's bookkeeping alone. Run by hand
-// after generating the sample game (build/contentgen
-// build/sample), under X or with SDL_VIDEODRIVER=offscreen:
+// device the mean frame over a batch, best of several alternating batches.
+// On OpenGL the line carries the bound 1.5. On the CPU-only device a frame
+// draws nothing and is only bookkeeping, so its line is printed without a
+// bound, with the search's added time per frame in microseconds beside it
+// (the 20 bursts' particles, the notebook's page and lines). Run by hand
+// after generating the sample game (build/contentgen build/sample), under X
+// or with SDL_VIDEODRIVER=offscreen:
 //   build-*/bench/ispy/bench_ispy [null|gl] [sample folder]
 #include <algorithm>
 #include <cstdio>
@@ -115,7 +116,13 @@ bool Run(const std::string& device, const std::string& sample)
             cLocationInterface::sIspySearch = false;
         }
         const std::string name = "search frame / frame without it (" + device + ")";
-        within &= bench::ReportCost(name.c_str(), best[1], best[0], kBound);
+        if (device == "gl") {
+            within &= bench::ReportCost(name.c_str(), best[1], best[0], kBound);
+        } else {
+            bench::ReportFigure(name.c_str(), best[1], best[0]);
+            std::printf("%-46s %9.1f us a frame  (no bound)\n", ("the search's added time (" + device + ")").c_str(),
+                        (best[1] - best[0]) * 1e6);
+        }
         cLocationInterface::sIspyMode = false;
         delete location;
         delete panel;

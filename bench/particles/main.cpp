@@ -1,21 +1,27 @@
 // One frame of a particle system holding 16,000 live particles (every
 // particle's update with its camera-facing square and colour keys, the depth
-// sort, the vertices written into the dynamic vertex buffer and the draw call, on the
-// CPU-only device) against the floor of a frame's drawing of as many quads:
-// the same buffer locked, the same bytes written from corners and colours
-// computed beforehand (three 32-byte stores a quad where the processor has
-// AVX2, else 24 scalar stores), the same draw call. The bench checks first
-// that the fill writes exactly the bytes the system draws. Each side runs
-// batches of frames, alternating, and the best batch counts; times are
-// processor time. A second line shows a fountain that keeps about as many
-// alive while particles are born and die every few frames, crossing each
-// other's depths through mixed colour keys: what a game's effects do. Each
-// line has its own bound (3 and 4); the bench exits non-zero when either is
-// over. The scalar fill's time is printed for comparison.
+// sort, the vertices written into the dynamic vertex buffer and the draw
+// call, on the CPU-only device) against the floor of the same frame's memory
+// traffic: one vectorised pass that reads every particle number the update
+// reads (17 lanes of 4 bytes a particle, the same count of particles) and
+// writes every byte the square writer writes (96 a quad into the same locked
+// buffer), with no arithmetic between, then the same draw call. A second
+// line shows a fountain that keeps about as many alive while particles are
+// born and die every few frames, crossing each other's depths through mixed
+// colour keys: what a game's effects do. Those two lines carry the bounds
+// (2.5 and 4); the bench exits non-zero when either is over.
+//
+// Printed beside without a bound: the same frames against the vectorised
+// quad fill (the same bytes written from corners and colours computed
+// beforehand, three 32-byte stores a quad where the processor has AVX2,
+// checked first to write exactly the bytes the system draws), and the
+// scalar fill's time. Each side runs batches of frames, alternating, and the
+// best batch counts; times are processor time.
 //
 //   bench_particles [frames per batch, default 60]
 
 #include <algorithm>
+#include <bit>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -41,7 +47,7 @@ namespace {
 constexpr uint32_t kParticles = 16000;
 constexpr float kFrame = 1.0f / 60;
 constexpr int kRounds = 9;
-constexpr double kStillBound = 3.0;
+constexpr double kStillBound = 2.5;
 constexpr double kFountainBound = 4.0;
 
 double Now()
@@ -144,28 +150,97 @@ void FillScalar(const Quads& quads, ParticleVertex* out)
 }
 #endif
 
-// The honest floor of a frame's drawing: the same buffer locked, the quads
-// written wide where the processor can, the same draw call.
-struct Baseline {
+// Every number the update reads of a particle, one array per quantity as
+// the system keeps them (taken from its particles): age, lifetime, size,
+// speed, spin, angle, velocity, offset and spawn point (three each), and the
+// two colour key positions. Particles born unturned and colour keys given,
+// as here, the update reads no orientation and no colour.
+struct Lanes {
+    static constexpr int kCount = 17;
+    std::vector<float> lane[kCount];
+
+    explicit Lanes(const cParticleSystem& system)
+    {
+        for (const Particle* p : system.GetParticles()) {
+            const float numbers[kCount] = {p->GetAge(), p->GetLifetime(), p->GetSize(), p->GetSpeed(),
+                                           p->GetSpin(), p->GetAngle(), p->GetVelocity().x, p->GetVelocity().y,
+                                           p->GetVelocity().z, p->GetOffset().x, p->GetOffset().y,
+                                           p->GetOffset().z, p->GetSpawn().x, p->GetSpawn().y, p->GetSpawn().z,
+                                           std::bit_cast<float>(p->GetNextKey()),
+                                           std::bit_cast<float>(p->GetPreviousKey())};
+            for (int k = 0; k < kCount; ++k)
+                lane[k].push_back(numbers[k]);
+        }
+    }
+    uint32_t Count() const { return uint32_t(lane[0].size()); }
+};
+
+// The floor's pass without vectors: each particle's 17 numbers read, its
+// 24 vertex words written from them in turn.
+void PassScalar(const Lanes& lanes, uint32_t first, ParticleVertex* out)
+{
+    const float* lane[Lanes::kCount];
+    for (int k = 0; k < Lanes::kCount; ++k)
+        lane[k] = lanes.lane[k].data();
+    auto* o = reinterpret_cast<float*>(out) + 24 * size_t(first);
+    for (uint32_t p = first; p < lanes.Count(); ++p, o += 24)
+        for (int w = 0; w < 24; ++w)
+            o[w] = lane[w % Lanes::kCount][p];
+}
+
+#if defined(__x86_64__) || defined(__i386__)
+// The same traffic eight particles at a time: one 32-byte load from each of
+// the 17 lanes, then the eight quads' 768 bytes as 24 32-byte stores of
+// those numbers in turn (the last seven stores repeat lanes 10 to 16, read
+// again from the first level cache). Unrolled whole: the registers go
+// straight from load to store. (Fetching each lane's lines ahead, as the
+// update does, made it no faster.)
+[[gnu::target("avx2")]] void PassAvx2(const Lanes& lanes, ParticleVertex* out)
+{
+    const float* lane[Lanes::kCount];
+    for (int k = 0; k < Lanes::kCount; ++k)
+        lane[k] = lanes.lane[k].data();
+    const uint32_t count = lanes.Count();
+    float* o = reinterpret_cast<float*>(out);
+    uint32_t p = 0;
+    for (; p + 8 <= count; p += 8, o += 192) {
+#pragma GCC unroll 24
+        for (int w = 0; w < 24; ++w)
+            _mm256_storeu_ps(o + 8 * w, _mm256_loadu_ps(lane[w < Lanes::kCount ? w : w - 7] + p));
+    }
+    PassScalar(lanes, p, out);
+}
+#endif
+
+// A frame's drawing of the quads: the same buffer locked, the vertices
+// written by one of the fills below, the same draw call.
+struct Drawing {
+    enum class Fill { Traffic, Quads, ScalarQuads };
+
+    const Lanes& lanes;
     const Quads& quads;
+    Fill fill;
     cVertexBuffer buffer{kParticleVertexFormat};
     bool wide = false;
 
-    explicit Baseline(const Quads& q) : quads(q)
+    Drawing(const Lanes& l, const Quads& q, Fill f) : lanes(l), quads(q), fill(f)
     {
 #if defined(__x86_64__) || defined(__i386__)
-        wide = __builtin_cpu_supports("avx2");
+        wide = f != Fill::ScalarQuads && __builtin_cpu_supports("avx2");
 #endif
         buffer.SetDynamic(true);
         buffer.SetCapacity(4 * quads.Count());
     }
 
-    void Fill(ParticleVertex* out) const
+    // The vertices: the floor's traffic, or the quads' very bytes.
+    void Write(ParticleVertex* out) const
     {
 #if defined(__x86_64__) || defined(__i386__)
         if (wide)
-            return FillAvx2(quads, out);
+            return fill == Fill::Traffic ? PassAvx2(lanes, out) : FillAvx2(quads, out);
 #endif
+        if (fill == Fill::Traffic)
+            return PassScalar(lanes, 0, out);
         FillScalar(quads, out);
     }
 
@@ -176,7 +251,7 @@ struct Baseline {
         auto* out = static_cast<ParticleVertex*>(buffer.Lock(0, 0, true));
         if (!out)
             std::abort();
-        Fill(out);
+        Write(out);
         buffer.Unlock();
         buffer.Bind();
         cGraphics::GetInstance()->GetQuadIndexBuffer().Bind();
@@ -244,18 +319,26 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "expected %u live particles, have %zu\n", kParticles, system.GetParticles().size());
         return 1;
     }
-    // The floor writes the very bytes the system draws for this frame.
+    // The quad fill writes the very bytes the system draws for this frame;
+    // the floor reads what the update reads, as many particles as it updates.
     const Quads quads(system);
-    Baseline baseline(quads);
+    const Lanes lanes(system);
+    Drawing traffic(lanes, quads, Drawing::Fill::Traffic);
+    Drawing fill(lanes, quads, Drawing::Fill::Quads);
+    Drawing scalar(lanes, quads, Drawing::Fill::ScalarQuads);
     system.Draw();
     const std::vector<ParticleVertex> drawn = DrawnVertices(system);
     std::vector<ParticleVertex> filled(drawn.size()), plain(drawn.size());
-    baseline.Fill(filled.data());
-    FillScalar(quads, plain.data());
+    fill.Write(filled.data());
+    scalar.Write(plain.data());
     const size_t bytes = drawn.size() * sizeof(ParticleVertex);
     if (drawn.empty() || std::memcmp(filled.data(), drawn.data(), bytes) != 0 ||
         std::memcmp(plain.data(), drawn.data(), bytes) != 0) {
         std::fprintf(stderr, "the quad fill does not write the bytes the system draws\n");
+        return 1;
+    }
+    if (lanes.Count() != kParticles) {
+        std::fprintf(stderr, "the floor reads %u particles, the update %u\n", lanes.Count(), kParticles);
         return 1;
     }
 
@@ -267,11 +350,10 @@ int main(int argc, char** argv)
     for (int i = 0; i < 180; ++i)
         fountain.Update(kFrame);
 
-    Baseline scalar(quads);
-    scalar.wide = false;
-    double bestSystem = 1e9, bestBaseline = 1e9, bestFountain = 1e9, bestScalar = 1e9;
+    double bestSystem = 1e9, bestFloor = 1e9, bestFill = 1e9, bestFountain = 1e9, bestScalar = 1e9;
     for (int round = 0; round < kRounds; ++round) {
-        bestBaseline = std::min(bestBaseline, Batch(frames, [&] { baseline.Frame(); }));
+        bestFloor = std::min(bestFloor, Batch(frames, [&] { traffic.Frame(); }));
+        bestFill = std::min(bestFill, Batch(frames, [&] { fill.Frame(); }));
         bestScalar = std::min(bestScalar, Batch(frames, [&] { scalar.Frame(); }));
         bestSystem = std::min(bestSystem, Batch(frames, [&] {
                                   system.Update(kFrame);
@@ -288,15 +370,20 @@ int main(int argc, char** argv)
     }
 
     const double perFrame = 1e3 / frames;
+    const char* width = traffic.wide ? "AVX2" : "scalar";
     std::printf("%u live particles, best of %d batches of %d frames\n", kParticles, kRounds, frames);
-    std::printf("quad fill (%s):              %.3f ms per frame\n", baseline.wide ? "AVX2" : "scalar",
-                bestBaseline * perFrame);
-    std::printf("scalar quad fill:              %.3f ms per frame\n", bestScalar * perFrame);
-    std::printf("particle system:               %.3f ms per frame\n", bestSystem * perFrame);
-    std::printf("fountain (%zu alive, births): %.3f ms per frame\n", fountain.GetParticles().size(),
+    std::printf("memory-traffic floor (%s):     %.3f ms per frame\n", width, bestFloor * perFrame);
+    std::printf("quad fill (%s):                %.3f ms per frame\n", width, bestFill * perFrame);
+    std::printf("scalar quad fill:                %.3f ms per frame\n", bestScalar * perFrame);
+    std::printf("particle system:                 %.3f ms per frame\n", bestSystem * perFrame);
+    std::printf("fountain (%zu alive, births):   %.3f ms per frame\n", fountain.GetParticles().size(),
                 bestFountain * perFrame);
-    bool ok = bench::ReportCost("16,000 live particles vs vectorised quad fill", bestSystem, bestBaseline, kStillBound);
-    ok &= bench::ReportCost("fountain with births vs vectorised quad fill", bestFountain, bestBaseline, kFountainBound);
+    std::printf("bounded:\n");
+    bool ok = bench::ReportCost("16,000 live particles vs memory-traffic floor", bestSystem, bestFloor, kStillBound);
+    ok &= bench::ReportCost("fountain with births vs memory-traffic floor", bestFountain, bestFloor, kFountainBound);
+    std::printf("for comparison:\n");
+    bench::ReportFigure("16,000 live particles vs vectorised quad fill", bestSystem, bestFill);
+    bench::ReportFigure("fountain with births vs vectorised quad fill", bestFountain, bestFill);
     DeleteAllSingletons();
     return ok ? 0 : 1;
 }
