@@ -18,6 +18,7 @@
 #include "tools/contentgen/ContentFiles.h"
 #include "tools/contentgen/Drawing.h"
 #include "tools/contentgen/Generator.h"
+#include "tools/contentgen/JunctionBox.h"
 #include "tools/contentgen/ModelWriter.h"
 #include "tools/contentgen/RoomArt.h"
 #include "tools/contentgen/Shapes.h"
@@ -131,23 +132,24 @@ Image GlassPlate(bool mended = false)
     return std::move(c.img);
 }
 
-// The junction box: grey with three coloured wires across.
+// The junction box: grey with its coloured wires across (the puzzle's, in
+// the same order).
 Image JunctionBox(bool mended = false)
 {
     Canvas c(kThingSide, kThingSide);
     c.Paint(Box(16, 16, 240, 240, 12), 0xFF8A8E92, [](float, float y) { return 1.15f - 0.3f * y / 256.0f; });
     c.Paint(Box(32, 32, 224, 224, 8), 0xFF2A2C2E);
-    const uint32_t wires[] = {0xFFD02020, 0xFF2060D0, 0xFFE8C020};
     for (int i = 0; i < 3; ++i) {
+        const uint32_t wire = kJunctionWires[i].argb;
         const float y = 76 + 52.0f * float(i);
         if (mended) {
             // Cut through the middle, the ends bent apart.
-            c.Paint(Stroke(48, y, 112, y - 6, 10), wires[i]);
-            c.Paint(Stroke(144, y + 6, 208, y, 10), wires[i]);
+            c.Paint(Stroke(48, y, 112, y - 6, 10), wire);
+            c.Paint(Stroke(144, y + 6, 208, y, 10), wire);
             c.Paint(Circle(112, y - 6, 4), 0xFFD8C8A0);
             c.Paint(Circle(144, y + 6, 4), 0xFFD8C8A0);
         } else {
-            c.Paint(Stroke(48, y, 208, y, 10), wires[i]);
+            c.Paint(Stroke(48, y, 208, y, 10), wire);
         }
         c.Paint(Circle(48, y, 9), 0xFFC0C0C0);
         c.Paint(Circle(208, y, 9), 0xFFC0C0C0);

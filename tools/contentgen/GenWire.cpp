@@ -1,11 +1,11 @@
 // The wire-cutting puzzle "wire": a steel junction box with screw terminals
-// where the scene's wires start and end, three insulated wires (red,
-// yellow, blue) in two halves that meet at a brass sleeve, a pair of
+// where the scene's wires start and end, three insulated wires in two
+// halves that meet at a brass sleeve (coloured as the engine room's close-up
+// draws them, top to bottom), a pair of
 // red-handled cutters, the strokes that take the cutters from where they
 // rest to the middle of each wire and back, the droop of a cut half, the
-// snip "metal_cut", and the solution input: three clicks on the middle
-// wire, each after the last strike has ended. Places come from the
-// hand-written scene.
+// snip "metal_cut", and the solution input: a click on each wire, each
+// after the last strike has ended. Places come from the hand-written scene.
 #include <cmath>
 #include <string>
 
@@ -13,6 +13,7 @@
 #include "tools/contentgen/ContentFiles.h"
 #include "tools/contentgen/Drawing.h"
 #include "tools/contentgen/Generator.h"
+#include "tools/contentgen/JunctionBox.h"
 #include "tools/contentgen/MotionWriter.h"
 #include "tools/contentgen/PuzzleContent.h"
 #include "tools/contentgen/SoundSynth.h"
@@ -23,12 +24,6 @@ using namespace contentgen;
 
 constexpr uint32_t kBoxW = 796, kBoxH = 564;
 constexpr float kWireHalfWidth = 6;
-
-struct Wire {
-    const char* colour;
-    uint32_t body;
-};
-constexpr Wire kWires[3] = {{"red", 0xFFC02828}, {"yellow", 0xFFE0B820}, {"blue", 0xFF2850C0}};
 
 // A screw terminal: a dark block with a brass screw head.
 void Terminal(Image& img, float x, float y)
@@ -129,13 +124,13 @@ bool GenerateWire(const Context& ctx)
 
     // Each half reaches from its terminal to the middle of its wire.
     for (int k = 1; k <= 3; ++k) {
-        const Wire& wire = kWires[k - 1];
+        const JunctionWire& wire = kJunctionWires[k - 1];
         const std::string n = std::to_string(k);
         const float half = (scene.Position("wire_" + n + "_right").x - scene.Position("wire_" + n + "_left").x) / 2;
         const std::string left = std::string("wire_") + wire.colour + "_left";
         const std::string right = std::string("wire_") + wire.colour + "_right";
-        ok &= WritePicture(dir + "/" + left + ".png", WireHalf(wire.body, true));
-        ok &= WritePicture(dir + "/" + right + ".png", WireHalf(wire.body, false));
+        ok &= WritePicture(dir + "/" + left + ".png", WireHalf(wire.argb, true));
+        ok &= WritePicture(dir + "/" + right + ".png", WireHalf(wire.argb, false));
         ok &= WriteModelFile(dir + "/" + left + ".model",
                              TexturedQuad(0, -kWireHalfWidth, half, kWireHalfWidth, 0, {rel + left + ".png"}));
         ok &= WriteModelFile(dir + "/" + right + ".model",
@@ -172,12 +167,11 @@ bool GenerateWire(const Context& ctx)
     ok &= WriteBytes(ctx.data + "/sounds/metal_cut.wav", Wav(MetalCut()));
 
     // A strike and its break take 0.9 s; clicks 1.5 s apart, the first once
-    // the frame has appeared. A click anywhere strikes: the middle wire it is.
+    // the frame has appeared, each on the middle of a wire still whole.
     SolutionWriter solution;
-    solution.Comment("wire: three strikes, each once the last has ended");
-    const int x = int(std::lround(middles[1].x)), y = int(std::lround(768 - middles[1].y));
+    solution.Comment("wire: a click on each wire, each once the last strike has ended");
     for (int i = 0; i < 3; ++i)
-        solution.Click(0.5f + 1.5f * float(i), x, y);
+        solution.Click(0.5f + 1.5f * float(i), int(std::lround(middles[i].x)), int(std::lround(768 - middles[i].y)));
     ok &= WriteBytes(SolutionPath(ctx.data, "wire"), solution.Text());
     return ok;
 }

@@ -6,6 +6,8 @@
 // build/puzzle_frames for a look).
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "puzzles_gl_support.h"
 
 namespace {
@@ -154,12 +156,48 @@ TEST(EngineRoomPuzzlesOnTheWindow, TheTilesArePutBackAndWon)
 }
 
 
-TEST(EngineRoomPuzzlesOnTheWindow, TheWireIsCutThreeTimesAndWon)
+// The colours of three wires drawn level across x0..x1 at the rows (window
+// pixels), each named by the colour most of its pixels have.
+std::string WireColours(const Image& frame, const int (&rows)[3], int x0, int x1)
 {
-    const InEngineRoom run = PlayInEngineRoom("wire", "fusebox", {0.4f, 5.0f});
-    ASSERT_TRUE(WonThere(run, 2));
+    struct Named {
+        const char* name;
+        bool (*test)(int, int, int);
+    };
+    const Named colours[] = {
+        {"red", [](int r, int g, int b) { return r > 150 && g < 80 && b < 80; }},
+        {"blue", [](int r, int g, int b) { return b > 150 && r < 90 && g < 140; }},
+        {"yellow", [](int r, int g, int b) { return r > 180 && g > 140 && b < 90; }},
+    };
+    std::string out;
+    for (int y : rows) {
+        const char* best = "none";
+        int most = (x1 - x0) / 2;
+        for (const Named& c : colours) {
+            const int n = Count(frame, x0, y - 2, x1, y + 3, c.test);
+            if (n > most) {
+                most = n;
+                best = c.name;
+            }
+        }
+        out += out.empty() ? best : std::string(" ") + best;
+    }
+    return out;
+}
+
+TEST(EngineRoomPuzzlesOnTheWindow, TheWiresAreCutOneByOneAndWonWithTheCloseUpsColours)
+{
+    const InEngineRoom run = PlayInEngineRoom("wire", "fusebox", {0.4f, 1.9f, 5.0f});
+    ASSERT_TRUE(WonThere(run, 3));
     const Image& before = run.played.Picture(0);
-    const Image& after = run.played.Picture(1);
+    const Image& oneCut = run.played.Picture(1);
+    const Image& after = run.played.Picture(2);
+    // The same wires, top to bottom, on the close-up and in the puzzle.
+    const std::string closeUp = WireColours(run.closeUp, {306, 384, 462}, 470, 560);
+    EXPECT_EQ(closeUp, "red blue yellow");
+    EXPECT_EQ(WireColours(before, {208, 328, 448}, 300, 480), closeUp);
+    // The solution's first click cut the top wire only.
+    EXPECT_EQ(WireColours(oneCut, {208, 328, 448}, 300, 480), "none blue yellow");
     // The frame's brass along its left edge, drawn over everything.
     EXPECT_GT(Count(before, 98, 200, 112, 600, FrameBrass), 3000);
     // The red wire runs level at y 208 until it is cut; then its halves hang.

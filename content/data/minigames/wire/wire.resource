@@ -1,8 +1,9 @@
 <?xml version="1.0" encoding="UTF-8"?>
 <!-- "wire": a junction box with three live wires and a pair of cutters.
-     Each click sends the cutters to the next wire ("hit1".."hit3"); half way
-     the wire snaps and both halves droop from their terminals
-     ("break1".."break3"). Positions are in the 1024 x 768 screen, y upwards;
+     A click on a wire sends the cutters to it ("hit1".."hit3" for wires 1
+     to 3); half way the wire snaps and both halves droop from their
+     terminals ("break1".."break3"). The wires' colours, top to bottom, are
+     the engine room's close-up's. Positions are in the 1024 x 768 screen, y upwards;
      "local" is the matrix row by row (x axis, y axis, z axis, translation).
      The generator reads this file: it draws the terminals where the wires
      start and end, sends the cutters from where they rest to the middle of
@@ -28,25 +29,25 @@
 			</geometry>
 		</object>
 		<object name="wire_2_left" local="1 0 0 0 1 0 0 0 1 250 440 10">
-			<geometry name="half" model="wire_yellow_left" motion="wire_droop_left">
+			<geometry name="half" model="wire_blue_left" motion="wire_droop_left">
 				<add_motion name="start" first="0" last="0" length="0"/>
 				<add_motion name="break2" first="0" last="1" length="0.5"/>
 			</geometry>
 		</object>
 		<object name="wire_2_right" local="1 0 0 0 1 0 0 0 1 774 440 10">
-			<geometry name="half" model="wire_yellow_right" motion="wire_droop_right">
+			<geometry name="half" model="wire_blue_right" motion="wire_droop_right">
 				<add_motion name="start" first="0" last="0" length="0"/>
 				<add_motion name="break2" first="0" last="1" length="0.5"/>
 			</geometry>
 		</object>
 		<object name="wire_3_left" local="1 0 0 0 1 0 0 0 1 250 320 10">
-			<geometry name="half" model="wire_blue_left" motion="wire_droop_left">
+			<geometry name="half" model="wire_yellow_left" motion="wire_droop_left">
 				<add_motion name="start" first="0" last="0" length="0"/>
 				<add_motion name="break3" first="0" last="1" length="0.5"/>
 			</geometry>
 		</object>
 		<object name="wire_3_right" local="1 0 0 0 1 0 0 0 1 774 320 10">
-			<geometry name="half" model="wire_blue_right" motion="wire_droop_right">
+			<geometry name="half" model="wire_yellow_right" motion="wire_droop_right">
 				<add_motion name="start" first="0" last="0" length="0"/>
 				<add_motion name="break3" first="0" last="1" length="0.5"/>
 			</geometry>
