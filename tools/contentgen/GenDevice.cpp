@@ -2,7 +2,9 @@
 // slots and the terminals where its circuit enters and leaves, six square
 // tiles of copper traces (each joining the middles of the sides its
 // neighbours continue, so the circuit runs through only when every tile sits
-// right), the click of a tile turned "wire_rotate", and the solution input
+// right), the plan: a small card of the finished board (every tile in its
+// place, as the player is to put them back) in a corner no scattered tile
+// reaches, however turned, the click of a tile turned "wire_rotate", and the solution input
 // for the scatter the game draws after the seed on its first line: each
 // tile taken, turned back, and dropped on its place.
 #include <algorithm>
@@ -24,6 +26,9 @@ using namespace contentgen;
 
 constexpr uint32_t kPanelW = 796, kPanelH = 564, kTile = 120;
 constexpr uint32_t kSeed = 1789;
+// The plan shows the panel's pixels x 134..662, y 186..450 (the slots and
+// both terminals) shrunk by 3, on a paper mount.
+constexpr uint32_t kPlanX = 134, kPlanY = 186, kPlanW = 528, kPlanH = 264, kShrink = 3, kMount = 4;
 // The sides each tile's traces join (l, r, t, b): the circuit enters at the
 // left of tile 1, winds through the six and leaves at the right of tile 6.
 const char* const kTraces[6] = {"lb", "tb", "tr", "lr", "lt", "lr"};
@@ -68,6 +73,55 @@ Image Tile(const char* sides)
     return img;
 }
 
+// The picture shrunk by a whole factor, each pixel the mean of its block
+// (colours weighted by their alpha).
+Image Shrink(const Image& img, uint32_t factor)
+{
+    Image out(img.width / factor, img.height / factor, 0);
+    for (uint32_t y = 0; y < out.height; ++y)
+        for (uint32_t x = 0; x < out.width; ++x) {
+            float a = 0, r = 0, g = 0, b = 0;
+            for (uint32_t j = 0; j < factor; ++j)
+                for (uint32_t i = 0; i < factor; ++i) {
+                    const uint32_t c = img.At(x * factor + i, y * factor + j);
+                    const float ca = float(c >> 24);
+                    a += ca;
+                    r += ca * float(c >> 16 & 0xFF);
+                    g += ca * float(c >> 8 & 0xFF);
+                    b += ca * float(c & 0xFF);
+                }
+            if (a > 0)
+                out.At(x, y) = Argb(uint32_t(a / float(factor * factor)), uint32_t(r / a), uint32_t(g / a),
+                                    uint32_t(b / a));
+        }
+    return out;
+}
+
+// The plan: the panel with every tile at its place and turn, shrunk, on a
+// paper mount.
+Image Plan(const Image& panel, const SceneLayout& scene, const std::vector<Image>& tiles)
+{
+    Image board = panel;
+    const vector3 origin = scene.Position("background");
+    for (size_t i = 0; i < tiles.size(); ++i) {
+        const std::string name = "mashine_" + std::to_string(i + 1);
+        const matrix world = scene.World(name);
+        const float degrees = std::atan2(world.m[0][1], world.m[0][0]) * 57.29578f;
+        PasteTurned(board, tiles[i], float(kTile) / 2, float(kTile) / 2, world.m[3][0] - origin.x,
+                    float(kPanelH) - (world.m[3][1] - origin.y), degrees);
+    }
+    Image region(kPlanW, kPlanH, 0);
+    for (uint32_t y = 0; y < kPlanH; ++y)
+        for (uint32_t x = 0; x < kPlanW; ++x)
+            region.At(x, y) = board.At(kPlanX + x, kPlanY + y);
+    const Image small = Shrink(region, kShrink);
+    Image card(small.width + 2 * kMount, small.height + 2 * kMount, 0);
+    FillRect(card, 0, 0, float(card.width), float(card.height), 0xFF6A5A40);
+    FillRect(card, 1, 1, float(card.width) - 1, float(card.height) - 1, 0xFFE8DEC4);
+    Paste(card, small, int(kMount), int(kMount));
+    return card;
+}
+
 // A small ratchet click, 0.1 s.
 std::vector<int16_t> Ratchet()
 {
@@ -86,15 +140,18 @@ bool GenerateDevice(const Context& ctx)
     const SceneLayout& scene = out.scene;
     const std::string& dir = out.dir;
     const std::string& rel = out.rel;
-    bool ok = out.WritePiece("device_board", Panel(text, scene), 0, 0, kPanelW, kPanelH);
-    int tiles = 0;
+    const Image panel = Panel(text, scene);
+    bool ok = out.WritePiece("device_board", panel, 0, 0, kPanelW, kPanelH);
+    std::vector<Image> tilePictures;
     for (int k = 1; scene.Has("mashine_" + std::to_string(k)) && k <= 6; ++k) {
         const std::string name = "device_tile_" + std::to_string(k);
-        ok &= WritePicture(dir + "/" + name + ".png", PowerOfTwo(Tile(kTraces[k - 1])));
+        tilePictures.push_back(Tile(kTraces[k - 1]));
+        ok &= WritePicture(dir + "/" + name + ".png", PowerOfTwo(tilePictures.back()));
         ok &= WriteModelFile(dir + "/" + name + ".model",
                              PictureQuad(-float(kTile) / 2, -float(kTile) / 2, kTile, kTile, rel + name + ".png"));
-        tiles = k;
     }
+    const int tiles = int(tilePictures.size());
+    ok &= out.WritePiece("device_plan", Plan(panel, scene, tilePictures), 0, 0);
     CreateDirectoryRecursive(ctx.data + "/sounds");
     ok &= WriteBytes(ctx.data + "/sounds/wire_rotate.wav", Wav(Ratchet()));
 

@@ -1,5 +1,5 @@
 // The tile puzzle: the snap's distance and angle, the scatter inside its
-// box, the carried tile kept inside its bounds wherever the pointer goes, a
+// box, the plan of the finished board in sight of every scatter, the carried tile kept inside its bounds wherever the pointer goes, a
 // right click that turns only a carried tile, a placed tile that a click no
 // longer takes, and the solution for its seed.
 #include <gtest/gtest.h>
@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/math/Random.h"
+#include "game/minigames/PuzzlePointer.h"
 #include "game/minigames/device/cDeviceGame.h"
 #include "minigame_support.h"
 
@@ -63,6 +64,39 @@ TEST_F(Device, TheScatterLeavesEveryTileLooseInsideItsBox)
         EXPECT_FLOAT_EQ(now.m[3][2], game->GetLooseDepth());
         EXPECT_FLOAT_EQ(Tile(k)->GetTransform().GetLocalColor().a, 0.8f);
         EXPECT_FALSE(game->IsPlaced(k - 1));
+    }
+}
+
+// The plan of the finished board lies on the board, in front of it, and no
+// scattered tile covers it, whatever the scatter drew.
+TEST_F(Device, ThePlanOfTheFinishedBoardStaysInSightOfEveryScatter)
+{
+    cObject* plan = game->FindChild("plan");
+    cObject* board = game->FindChild("background");
+    ASSERT_NE(plan, nullptr);
+    ASSERT_NE(board, nullptr);
+    float planBox[6], boardBox[6];
+    ASSERT_TRUE(puzzle::WorldBox(plan, planBox));
+    ASSERT_TRUE(puzzle::WorldBox(board, boardBox));
+    EXPECT_GT(planBox[3] - planBox[0], 150) << "big enough to read";
+    EXPECT_GT(planBox[4] - planBox[1], 80);
+    for (int a = 0; a < 2; ++a) {
+        EXPECT_GE(planBox[a], boardBox[a]);
+        EXPECT_LE(planBox[a + 3], boardBox[a + 3]);
+    }
+    EXPECT_LT(plan->GetTransform().GetWorld().m[3][2], board->GetTransform().GetWorld().m[3][2]) << "in front";
+    EXPECT_TRUE(plan->IsVisible());
+    for (unsigned seed = 1; seed <= 40; ++seed) {
+        SeedRandom(seed);
+        rig.Open(game);
+        rig.Idle(PuzzleRig::kStep);
+        for (cObject* tile : game->GetTiles()) {
+            float box[6];
+            ASSERT_TRUE(puzzle::WorldBox(tile, box));
+            const bool apart = box[3] <= planBox[0] || planBox[3] <= box[0] || box[4] <= planBox[1] ||
+                               planBox[4] <= box[1];
+            EXPECT_TRUE(apart) << "seed " << seed << ", " << tile->GetName();
+        }
     }
 }
 

@@ -152,7 +152,22 @@ TEST(EngineRoomPuzzlesOnTheWindow, TheTilesArePutBackAndWon)
     ASSERT_TRUE(WonThere(run, 1));
     // Scattered and greyed: the tiles' green board shows off their slots too.
     auto board = [](int r, int g, int b) { return g > 35 && g > r + 15 && g > b + 8; };
-    EXPECT_GT(Count(run.played.Picture(0), 114, 144, 910, 630, board), 20000);
+    const Image& scattered = run.played.Picture(0);
+    EXPECT_GT(Count(scattered, 114, 144, 910, 630, board), 20000);
+    // The plan in the top left corner: every tile at its place, a third of
+    // its size (tile 1's middle at (172, 100), 40 pixels apart), the
+    // circuit's red entry left of tile 1 and green exit right of tile 6.
+    auto copper = [](int r, int g, int b) { return r > 150 && g > 90 && b < 110 && r > b + 60; };
+    for (int row = 0; row < 2; ++row)
+        for (int col = 0; col < 3; ++col) {
+            const int x = 172 + 40 * col, y = 100 + 40 * row;
+            EXPECT_GT(Count(scattered, x - 16, y - 16, x + 16, y + 16, board), 300) << "tile " << 3 * row + col + 1;
+            EXPECT_GT(Count(scattered, x - 16, y - 16, x + 16, y + 16, copper), 20) << "tile " << 3 * row + col + 1;
+        }
+    auto entry = [](int r, int g, int b) { return r > 150 && g < 80 && b < 80; };
+    auto exit = [](int r, int g, int b) { return g > 120 && r < 80 && b < 110; };
+    EXPECT_GT(Count(scattered, 124, 92, 142, 108, entry), 10);
+    EXPECT_GT(Count(scattered, 290, 132, 304, 148, exit), 10);
 }
 
 

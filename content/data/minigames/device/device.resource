@@ -5,10 +5,14 @@
      game scatters them when it opens. The generator draws each tile's
      traces so that the lines run on from tile to tile only when every tile
      sits right, and writes the solution input for the scatter that follows
-     the seed on its first line. Positions: world units, y upwards. -->
+     the seed on its first line. "plan" is a small card of the finished board
+     in the top left corner, above where the game scatters the tiles (their
+     unturned boxes stay inside x 242..782, y 194..574; turned, a corner
+     reaches y 596), for the player to see where each tile belongs. Positions: world units, y upwards. -->
 <resources>
 	<resource name="device" type="scene_resource">
 		<geometry name="background" model="device_board" local="1 0 0 0 1 0 0 0 1 114 138 30"/>
+		<geometry name="plan" model="device_plan" local="1 0 0 0 1 0 0 0 1 120 600 25"/>
 		<geometry name="mashine_1" model="device_tile_1" local="1 0 0 0 1 0 0 0 1 392 444 20"/>
 		<geometry name="mashine_2" model="device_tile_2" local="1 0 0 0 1 0 0 0 1 512 444 20"/>
 		<geometry name="mashine_3" model="device_tile_3" local="1 0 0 0 1 0 0 0 1 632 444 20"/>
