@@ -3,7 +3,7 @@
 // smudge of its print left inside (what tells which card goes there), each
 // print's own whorls (a different pattern per number) lifted on a white card
 // and the same whorls in the outline once placed, and the solution input:
-// each card clicked, then its outline.
+// half the cards clicked, then their outlines, the rest dragged there.
 #include <cmath>
 #include <string>
 
@@ -124,7 +124,10 @@ bool GenerateFingers(const Context& ctx)
     ok &= WriteModelFile(dir + "/fingers_mark.model", PictureQuad(-float(kPrintW + 12) / 2, -float(kPrintH + 12) / 2,
                                                                    kPrintW + 12, kPrintH + 12, rel + "fingers_mark.png"));
     SolutionWriter solution;
-    solution.Comment("fingers: each card onto its red outline");
+    solution.Comment("fingers: each card onto its red outline, the first half by clicks, the rest by drags");
+    int count = 0;
+    while (scene.Has("finger_d" + std::to_string(count + 1)))
+        ++count;
     float t = 0.5f;
     for (int k = 1; scene.Has("finger_d" + std::to_string(k)); ++k) {
         const std::string n = std::to_string(k);
@@ -136,9 +139,15 @@ bool GenerateFingers(const Context& ctx)
         int cx, cy, sx, sy;
         scene.ScreenPoint("finger_d" + n, float(kCardW) / 2, float(kCardH) / 2, cx, cy);
         scene.ScreenPoint("red_" + n, 0, 0, sx, sy);
-        solution.Click(t, cx, cy);
-        solution.Move(t + 0.3f, (cx + sx) / 2, (cy + sy) / 2);
-        solution.Click(t + 0.6f, sx, sy);
+        // The first half taken by a click and put down by the next, the
+        // rest dragged: both ways put a card down.
+        if (2 * k <= count) {
+            solution.Click(t, cx, cy);
+            solution.Move(t + 0.3f, (cx + sx) / 2, (cy + sy) / 2);
+            solution.Click(t + 0.6f, sx, sy);
+        } else {
+            solution.Drag(t, cx, cy, sx, sy, 0.6f);
+        }
         t += 1.2f;
     }
     // The print fades in where it lies (keyed positions replace the scene's).

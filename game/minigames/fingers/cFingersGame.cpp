@@ -1,6 +1,7 @@
 #include "game/minigames/fingers/cFingersGame.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "engine/gui/cPressTracker.h"
@@ -42,6 +43,8 @@ void cFingersGame::Show()
         piece->SetEnabled(true);
     }
     m_carried = nullptr;
+    m_held = false;
+    m_dragged = false;
     m_remaining = int(m_pieces.size());
 }
 
@@ -49,33 +52,50 @@ bool cFingersGame::ProcessInput()
 {
     if (IsVictory())
         return false;
+    const vector3 point = puzzle::PointerPoint();
     if (IsLeftPressed()) {
         if (!m_carried) {
             const int hit = FirstHit(m_pieces, true);
             if (hit >= 0) {
                 m_carried = m_pieces[size_t(hit)];
                 m_carriedHome = m_carried->GetTransform().GetWorld();
+                m_held = true;
+                m_dragged = false;
+                m_pressPoint = point;
             }
         } else {
             Drop();
         }
         return false;
     }
-    if (m_carried) {
-        const float* box = m_carried->GetBoundingBox();
-        float centre[3];
-        BoxCenter(box, centre);
-        const vector3 point = puzzle::PointerPoint();
-        matrix world = m_carriedHome;
-        world.m[3][0] = point.x - centre[0];
-        world.m[3][1] = point.y - centre[1];
-        m_carried->GetTransform().SetWorldMatrix(world);
+    if (!m_carried)
+        return false;
+    const float* box = m_carried->GetBoundingBox();
+    float centre[3];
+    BoxCenter(box, centre);
+    matrix world = m_carriedHome;
+    world.m[3][0] = point.x - centre[0];
+    world.m[3][1] = point.y - centre[1];
+    m_carried->GetTransform().SetWorldMatrix(world);
+    if (!m_held)
+        return false;
+    // Held since the press that took it: a move makes it a drag, whose
+    // release puts the piece down; a release without one leaves it carried
+    // for the next click.
+    if (IsLeftDown()) {
+        m_dragged = m_dragged || std::hypot(point.x - m_pressPoint.x, point.y - m_pressPoint.y) > kDragDistance;
+        return false;
     }
+    m_held = false;
+    if (m_dragged)
+        Drop();
     return false;
 }
 
 void cFingersGame::Drop()
 {
+    m_held = false;
+    m_dragged = false;
     m_carried->GetTransform().SetWorldMatrix(m_carriedHome);
     const int spot = FirstHit(m_spots, false);
     if (spot < 0) {

@@ -54,13 +54,22 @@ TEST(EngineRoomPuzzlesOnTheWindow, TheKeyIsRubbedCleanAndWon)
 
 TEST(EngineRoomPuzzlesOnTheWindow, ThePrintsArePlacedOnTheirOutlinesAndWon)
 {
-    // Whole, then with print 1 placed (its clicks at 0.5 s and 1.1 s, 0.5 s to fade in).
-    const InEngineRoom run = PlayInEngineRoom("fingers", "plate", {0.4f, 1.9f});
-    ASSERT_TRUE(WonThere(run, 2));
+    // Whole, then with print 1 placed (its clicks at 0.5 s and 1.1 s, 0.5 s
+    // to fade in), then with print 3 dragged onto its outline (released at
+    // 3.5 s).
+    const InEngineRoom run = PlayInEngineRoom("fingers", "plate", {0.4f, 1.9f, 4.1f});
+    ASSERT_TRUE(WonThere(run, 3));
     // Outline 1 at (330, 248): red, empty, then with the print's ink inside.
     EXPECT_GT(Count(run.played.Picture(0), 280, 190, 380, 306, RedMark), 300);
     EXPECT_LT(Count(run.played.Picture(0), 310, 220, 350, 276, Ink), 50);
     EXPECT_GT(Count(run.played.Picture(1), 310, 220, 350, 276, Ink), 300);
+    // Outline 3 at (640, 248) empty until the drag's release put print 3
+    // there; its card let go of the cursor, back in its place and greyed.
+    EXPECT_LT(Count(run.played.Picture(1), 620, 220, 660, 276, Ink), 50);
+    EXPECT_GT(Count(run.played.Picture(2), 620, 220, 660, 276, Ink), 300);
+    auto card = [](int r, int g, int b) { return r > 220 && g > 220 && b > 210; };
+    EXPECT_GT(Count(run.played.Picture(1), 542, 420, 648, 546, card), 3000) << "card 3 white in its place";
+    EXPECT_LT(Count(run.played.Picture(2), 542, 420, 648, 546, card), 300) << "card 3 greyed in its place";
 }
 
 TEST(EngineRoomPuzzlesOnTheWindow, TheLockIsPickedAndWon)

@@ -1,6 +1,7 @@
 // The fingerprint puzzle: a print dropped on another outline sounds an
 // error and stays usable, one dropped on empty bench goes back silently,
-// a placed print can no longer be taken, and the solution wins.
+// a dragged print is put down where the button comes up, a placed print
+// can no longer be taken, and the solution wins.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -60,6 +61,53 @@ TEST_F(Fingers, AWrongOutlineSoundsAnErrorAndThePrintStaysUsable)
     EXPECT_EQ(game->GetCarried(), nullptr);
     EXPECT_FLOAT_EQ(Piece(2)->GetTransform().GetWorld().m[3][0], home.m[3][0]);
     EXPECT_FLOAT_EQ(Piece(2)->GetTransform().GetWorld().m[3][1], home.m[3][1]);
+}
+
+// Taken by a press and moved with the button held, a print is put down at
+// the release wherever the pointer went; only a press and release in place
+// leaves it on the cursor for the next click.
+TEST_F(Fingers, ADraggedPrintIsPutDownWhereTheButtonComesUp)
+{
+    const std::string from = Middle(Piece(2)), own = Middle(Spot(2));
+    const matrix home = Piece(2)->GetTransform().GetWorld();
+    const struct {
+        const char* path;
+        std::string input;
+        bool placed, error, carried;
+    } cases[] = {
+        {"onto its own outline", "drag 0.5 " + from + " " + own + " 0.4", true, false, false},
+        {"onto another outline", "drag 0.5 " + from + " " + Middle(Spot(3)) + " 0.4", false, true, false},
+        {"onto the bench", "drag 0.5 " + from + " 850 400 0.4", false, false, false},
+        {"onto another print", "drag 0.5 " + from + " " + Middle(Piece(4)) + " 0.4", false, false, false},
+        // Away from the window the input keeps a held button down: the
+        // release counts once the pointer is back.
+        {"out of the window", "drag 0.5 " + from + " 1100 900 0.4\nmove 1.2 850 400", false, false, false},
+        {"out of the window and back onto its outline",
+         "press 0.5 " + from + "\nmove 0.7 1100 900\nmove 0.9 " + own + "\nrelease 1.0 " + own, true, false, false},
+        {"away and back to where it lay", "press 0.5 " + from + "\nmove 0.7 " + own + "\nrelease 0.9 " + from, false,
+         false, false},
+        {"nowhere: a click", "click 0.5 " + from, false, false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        rig.Open(game);
+        bool error = false;
+        rig.Play(game, Events(c.input), 1.6f, [&](float) { error = error || game->IsSoundPlaying("error"); });
+        EXPECT_EQ(game->GetCarried(), c.carried ? Piece(2) : nullptr);
+        EXPECT_FALSE(game->IsDragging());
+        EXPECT_EQ(game->GetRemaining(), c.placed ? 3 : 4);
+        EXPECT_EQ(Piece(2)->IsEnabled(), !c.placed);
+        EXPECT_EQ(error, c.error);
+        if (!c.carried) {
+            EXPECT_FLOAT_EQ(Piece(2)->GetTransform().GetWorld().m[3][0], home.m[3][0]) << "back where it lay";
+            EXPECT_FLOAT_EQ(Piece(2)->GetTransform().GetWorld().m[3][1], home.m[3][1]);
+        }
+        // Let go, it no longer follows the pointer.
+        rig.Play(game, Events("move 0.1 600 300"), 0.3f);
+        if (!c.carried)
+            EXPECT_FLOAT_EQ(Piece(2)->GetTransform().GetWorld().m[3][0], home.m[3][0]) << "followed the pointer";
+        rig.Play(game, Events("click 0.1 850 400"), 0.3f);
+    }
 }
 
 TEST_F(Fingers, APlacedPrintShowsOnItsOutlineAndCannotBeTakenAgain)
