@@ -41,7 +41,9 @@ public:
     void Show() override;
     bool ProcessInput() override;
 
-    // Reads "skull_config" into the tubes' windows, replacing what was read before.
+    // Reads "skull_config" and appends each tube's windows behind those it
+    // already holds (F5 reads it again: for an angle two windows hold, the
+    // earlier counts). A missing or unreadable file is logged and changes nothing.
     void LoadConfig();
     // Traces the four beams, rebuilds their strips, counts the hits; all
     // four on their own reflectors start the victory.
