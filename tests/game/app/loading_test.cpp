@@ -9,7 +9,9 @@
 #include <condition_variable>
 #include <mutex>
 #include <optional>
+#include <sys/inotify.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 
@@ -332,6 +334,41 @@ struct RecordingLoader : cLocationLoaderInterface {
     void StartLoader(const std::string& name, bool withMap) override { started.emplace_back(name, withMap); }
 };
 
+// How often a file was closed after being opened for writing since the
+// watch began. Root opens a 0444 file for writing as readily as any other,
+// so the mode bits alone cannot show that a file is only read.
+class WriteOpenWatch {
+public:
+    explicit WriteOpenWatch(const std::string& path)
+        : m_fd(inotify_init1(IN_NONBLOCK | IN_CLOEXEC)),
+          m_watch(m_fd >= 0 ? inotify_add_watch(m_fd, path.c_str(), IN_CLOSE_WRITE) : -1)
+    {
+    }
+    ~WriteOpenWatch()
+    {
+        if (m_fd >= 0)
+            close(m_fd);
+    }
+    bool IsWatching() const { return m_watch >= 0; }
+    int WriteCloses()
+    {
+        alignas(inotify_event) char buffer[4096];
+        ssize_t got;
+        while ((got = read(m_fd, buffer, sizeof buffer)) > 0)
+            for (ssize_t at = 0; at < got;) {
+                const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+                m_writeCloses += (event->mask & IN_CLOSE_WRITE) ? 1 : 0;
+                at += ssize_t(sizeof(inotify_event) + event->len);
+            }
+        return m_writeCloses;
+    }
+
+private:
+    int m_fd;
+    int m_watch;
+    int m_writeCloses = 0;
+};
+
 TEST(GameStart, TheSavedLocationElseStartupTxtElseLocation1)
 {
     kit::TempDir dir("rqx-game-start");
@@ -361,11 +398,19 @@ TEST(GameStart, TheSavedLocationElseStartupTxtElseLocation1)
             kit::WriteText(file, *c.startup);
         if (c.readOnly)
             chmod(file.c_str(), 0444);
+        std::optional<WriteOpenWatch> watch;
+        if (c.startup) {
+            watch.emplace(file);
+            ASSERT_TRUE(watch->IsWatching()) << file;
+        }
         cGameProgress progress;
         progress.currentLocation = c.saved;
         progress.restartRequested = c.restart;
         progress.gameNumber = 4;
         EXPECT_EQ(cGame::ChooseStartLocation(&progress, file), c.expected) << c.saved << "|" << c.startup.value_or("-");
+        if (watch) {
+            EXPECT_EQ(watch->WriteCloses(), 0) << "the start file is only read: " << c.startup.value_or("-");
+        }
         EXPECT_EQ(progress.gameNumber, c.restart ? 5u : 4u);
         EXPECT_FALSE(progress.restartRequested);
         chmod(file.c_str(), 0644);
