@@ -2,7 +2,9 @@
 // the output folder, and after every generator has run, each name that
 // "game_config" and every scene refers to must be a resource of the sample,
 // and no name may be declared by two resource lists (or twice by one): the
-// program would keep whichever it mounts last.
+// program would keep whichever it mounts last. The scenarios must use every
+// command and action the game knows, and every "game" must name a puzzle of
+// the game: the command counts a name that makes no puzzle as won at once.
 #include <algorithm>
 #include <cstdio>
 #include <iterator>
@@ -10,10 +12,12 @@
 #include <map>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "engine/files/cFilePath.h"
 #include "engine/core/cXmlDocument.h"
 #include "engine/core/cXmlNode.h"
+#include "game/minigames/cMiniGameFactory.h"
 #include "game/scenario/cCommandFactory.h"
 #include "tools/contentgen/Generator.h"
 
@@ -154,8 +158,10 @@ bool CheckScenes(const fs::path& root, const std::set<std::string>& names)
 }
 
 // The commands and the actions of "command" that a scenario's element uses,
-// at any depth below it.
-void CollectCommands(const cXmlNode* parent, std::set<std::string>& commands, std::set<std::string>& actions)
+// at any depth below it, and the puzzle each "game" item names (an empty name
+// for a "game" without one).
+void CollectCommands(const cXmlNode* parent, std::set<std::string>& commands, std::set<std::string>& actions,
+                     std::vector<std::string>& games)
 {
     for (const cXmlNode* e = parent->GetFirstChild(); e; e = e->GetNext()) {
         if (e->name == "item")
@@ -165,8 +171,31 @@ void CollectCommands(const cXmlNode* parent, std::set<std::string>& commands, st
             for (const cXmlNode* item = e->FindChild("item"); item; item = item->GetNext())
                 if (item->name == "item" && XmlGetAttribute(item, "name", "") != "hint")
                     actions.insert(XmlGetAttribute(item, "name", ""));
-        CollectCommands(e, commands, actions);
+        if (e->name == "game") {
+            const size_t before = games.size();
+            for (const cXmlNode* item = e->FindChild("item"); item; item = item->GetNext())
+                if (item->name == "item")
+                    games.push_back(XmlGetAttribute(item, "name", ""));
+            if (games.size() == before)
+                games.emplace_back();
+        }
+        CollectCommands(e, commands, actions, games);
     }
+}
+
+// Prints each puzzle name of a scenario that the game's puzzle factory does
+// not know; false when there is one.
+bool CheckGameNames(const std::vector<std::string>& games, const std::string& scenario)
+{
+    const auto& known = cMiniGameFactory::GameNames();
+    bool ok = true;
+    for (const std::string& name : games)
+        if (std::find_if(known.begin(), known.end(), [&](const char* k) { return name == k; }) == known.end()) {
+            std::fprintf(stderr, "contentgen: %s: \"game\" names the puzzle \"%s\", which is no puzzle of the game\n",
+                         scenario.c_str(), name.c_str());
+            ok = false;
+        }
+    return ok;
 }
 
 // Prints each name of the table that is not in used, and each used name
@@ -195,6 +224,7 @@ bool CompareNames(const char* const (&table)[N], const std::set<std::string>& us
 bool CheckScenarioCommands(const Context& ctx)
 {
     std::set<std::string> commands, actions;
+    bool ok = true;
     std::error_code error;
     if (fs::is_directory(ctx.data, error))
         for (const fs::directory_entry& entry : fs::recursive_directory_iterator(ctx.data, error)) {
@@ -203,10 +233,12 @@ bool CheckScenarioCommands(const Context& ctx)
                 !ParseFile(entry.path(), scenario) || scenario.root.name != "scenario")
                 continue;
             // The states are the root's children; everything below them but items is a command.
+            std::vector<std::string> games;
             for (const cXmlNode* state = scenario.root.GetFirstChild(); state; state = state->GetNext())
-                CollectCommands(state, commands, actions);
+                CollectCommands(state, commands, actions, games);
+            ok = CheckGameNames(games, entry.path().string()) && ok;
         }
-    bool ok = CompareNames(cCommandFactory::kCommandNames, commands, "scenario command");
+    ok = CompareNames(cCommandFactory::kCommandNames, commands, "scenario command") && ok;
     ok = CompareNames(cCommandFactory::kActionNames, actions, "action of \"command\"") && ok;
     return ok;
 }

@@ -25,8 +25,9 @@ bool CopyContent(const std::string& source, const Context& ctx);
 bool CheckReferencedNames(const Context& ctx);
 // True when the scenarios below the data folder (XML files whose root is
 // "scenario") use every scenario command of the game's command factory and
-// every action of "command", and name no command or action the game does
-// not know; otherwise prints each missing or unknown name.
+// every action of "command", name no command or action the game does not
+// know, and every "game" names a puzzle of the game's puzzle factory;
+// otherwise prints each missing or unknown name (a puzzle's with its file).
 bool CheckScenarioCommands(const Context& ctx);
 
 // Returns true; used only for its side effect at static initialisation.

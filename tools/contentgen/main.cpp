@@ -2,8 +2,8 @@
 // the hand-written sources of content/ first, then what the generators compute
 // (each writes its own files, so they run side by side, one per processor),
 // then checks that every name "game_config" refers to exists, that the
-// scenarios use every scenario command and action, and that every text drawn
-// into a picture reads on its surface.
+// scenarios use every scenario command and action and play only puzzles the
+// game has, and that every text drawn into a picture reads on its surface.
 #include <algorithm>
 #include <atomic>
 #include <cstdio>

@@ -1,11 +1,13 @@
 // contentgen's check of the content it writes: a name declared by two
 // resource lists, or twice by one, fails the check with both places named
-// (the program would keep whichever list it mounted last).
+// (the program would keep whichever list it mounted last); scenarios use
+// every command and action the game knows, and play only its puzzles.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "game/minigames/cMiniGameFactory.h"
 #include "game/scenario/cCommandFactory.h"
 #include "support/temp_dir.h"
 #include "tools/contentgen/Generator.h"
@@ -56,12 +58,15 @@ TEST(ContentCheck, ANameDeclaredTwiceFailsWithBothListsNamed)
 }
 
 // A scenario with every command and action of the factory's tables but the
-// one left out, and the extra element when given.
+// one left out (its "game" plays a puzzle of the game), and the extra element
+// when given.
 std::string Scenario(const std::string& without, const std::string& extra)
 {
     std::string text = "<?xml version=\"1.0\"?>\n<scenario><state name=\"startup\">";
     for (const char* name : cCommandFactory::kCommandNames)
-        if (name != without && std::string(name) != "command")
+        if (name == std::string("game") && without != "game")
+            text += "<game><item name=\"" + std::string(cMiniGameFactory::GameNames().front()) + "\"/></game>";
+        else if (name != without && std::string(name) != "command")
             text += "<" + std::string(name) + "/>";
     for (const char* action : cCommandFactory::kActionNames)
         if (action != without)
@@ -98,6 +103,38 @@ TEST(ContentCheck, ScenariosMustUseEveryCommandAndActionTheGameKnows)
         const std::string said = testing::internal::GetCapturedStderr();
         EXPECT_EQ(ok, std::string(c.said).empty()) << c.what << ": " << said;
         EXPECT_NE(said.find(c.said), std::string::npos) << c.what << ": " << said;
+    }
+}
+
+// The game command counts a name that makes no puzzle as won at once: a
+// misspelt puzzle would ship as a lock that opens by itself.
+TEST(ContentCheck, EveryGameNamesAPuzzleOfTheGame)
+{
+    struct Case {
+        const char* what;
+        std::string game;  // a "game" element added to a scenario that uses everything
+        const char* said;  // empty: the check passes
+    };
+    const Case cases[] = {
+        {"a puzzle of the game", "<game><item name=\"code_enter1\" arg=\"1\"/></game>", ""},
+        {"a misspelt name", "<game><item name=\"code_entre1\"/></game>", "\"code_entre1\", which is no puzzle"},
+        {"another case", "<game><item name=\"Safe\"/></game>", "\"Safe\", which is no puzzle"},
+        {"a second item misspelt", "<game><item name=\"safe\"/><item name=\"sfae\"/></game>",
+         "\"sfae\", which is no puzzle"},
+        {"no item", "<click><game result=\"box\"/></click>", "\"\", which is no puzzle"},
+    };
+    for (const Case& c : cases) {
+        kit::TempDir folder("rqx-content-games");
+        const contentgen::Context ctx = contentgen::MakeContext(folder.Path());
+        kit::WriteText(ctx.data + "/room/room.xml", Scenario("", c.game));
+        testing::internal::CaptureStderr();
+        const bool ok = contentgen::CheckScenarioCommands(ctx);
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(ok, std::string(c.said).empty()) << c.what << ": " << said;
+        EXPECT_NE(said.find(c.said), std::string::npos) << c.what << ": " << said;
+        if (!std::string(c.said).empty()) {
+            EXPECT_NE(said.find("room.xml"), std::string::npos) << c.what << ": " << said;
+        }
     }
 }
 
