@@ -41,7 +41,7 @@ std::string cIspyList::ShownText(const std::string& text, int count)
 {
     if (text.empty())
         return IntToString(count);
-    return count >= 2 ? text + "x" + IntToString(count) : text;
+    return count >= 2 ? text + " x" + IntToString(count) : text;
 }
 
 void cIspyList::Attach(cObject* page, const std::string& prefix)

@@ -1,6 +1,6 @@
 #pragma once
 // The word list of a hidden-object search on the panel's notebook page: one
-// line per display text, "Keyx3" while several objects share it. Finding the
+// line per display text, "Key x3" while several objects share it. Finding the
 // last object of a word crosses its line out ("complete" and the sound
 // "crossout"), fades it over 0.5 s and slides the lines below up into the
 // gap; slides that meet accumulate and still land exactly on their homes.

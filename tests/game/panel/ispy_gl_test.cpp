@@ -157,7 +157,7 @@ TEST_F(Location1Search, EveryListedObjectIsFoundByClicksAndTheRoomGoesOn)
     cLocationInterface::sIspyMode = false;
     ASSERT_EQ(at, 10) << "the flow stopped early; found " << next << " of " << order.size();
 
-    EXPECT_EQ(shownAtStart, (std::vector<std::string>{"Screwdriver", "Gearx2", "Spring"}));
+    EXPECT_EQ(shownAtStart, (std::vector<std::string>{"Screwdriver", "Gear x2", "Spring"}));
     // The listed objects lie in the picture, and are gone once found.
     for (size_t k = 0; k < order.size(); ++k) {
         const Rect& r = places[k];

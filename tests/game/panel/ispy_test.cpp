@@ -91,7 +91,7 @@ TEST_F(WordList, SharedTextsCountDownAndTheLastFindCrossesOutFadesAndSlidesTheRe
     panel->AddIspyWord("key1", u"Key");
     panel->AddIspyWord("key2", u"Key");
     panel->AddIspyWord("rope", u"Rope");
-    EXPECT_EQ(Shown(), (std::vector<std::string>{"Keyx2", "Rope"}));
+    EXPECT_EQ(Shown(), (std::vector<std::string>{"Key x2", "Rope"}));
     cObject* rope = list->GetShownLines()[1];
 
     panel->CollectObject("key1", IdentityMatrix, nullptr);
