@@ -120,18 +120,14 @@ cLocationForm::cLocationForm(const std::string& name, cLocationForm* parent)
             if (!RestoreFromProgress()) {
                 // A saved location that cannot come back is no silent restart.
                 if (wasSaved)
-                    LOG_WARNING("Location '%s' starts afresh: the saved inventory, objectives, music and carried "
+                    LOG_WARNING("Location '%s' starts afresh: the saved objectives, music and carried "
                                 "objects are cleared with it",
                                 name.c_str());
                 StartFresh();
             } else {
                 cGameProgress* progress = cGameProgress::GetCurrent();
                 if (progress) {
-                    // The saved inventory goes back into the panel, which adds it to the list again.
-                    const std::vector<cInventoryItem> inventory = std::move(progress->inventory);
-                    progress->inventory.clear();
-                    for (const cInventoryItem& item : inventory)
-                        panel.StartFlyEffect(matrix(), item.name, int(std::min<uint32_t>(item.count, INT_MAX)), false);
+                    GiveInventoryBack();
                     if (progress->ispyMode || sIspyMode) {
                         // The mode is switched, so it is first set to the opposite.
                         sIspyMode = !progress->ispyMode;
@@ -202,6 +198,18 @@ void cLocationForm::Classify()
     }
 }
 
+void cLocationForm::GiveInventoryBack()
+{
+    cGameProgress* progress = cGameProgress::GetCurrent();
+    if (!progress)
+        return;
+    // The panel adds each item to the list again.
+    const std::vector<cInventoryItem> inventory = std::move(progress->inventory);
+    progress->inventory.clear();
+    for (const cInventoryItem& item : inventory)
+        GamePanel().StartFlyEffect(matrix(), item.name, int(std::min<uint32_t>(item.count, INT_MAX)), false);
+}
+
 void cLocationForm::StartFresh()
 {
     m_effects.Reset();
@@ -221,8 +229,9 @@ void cLocationForm::StartFresh()
         panel.ClearIspyList();
         m_ispyActive.clear();
         sIspySearch = false;
-        if (progress)
-            progress->inventory.clear();
+        // What the player carries comes along into a room entered for the
+        // first time (a new game starts with an empty progress).
+        GiveInventoryBack();
         SetIspyMode(std::string(), false, false);
         // The panel is the main location's: a sublocation's fresh start
         // (which follows the main one's first step) leaves it as it is.

@@ -193,6 +193,9 @@ public:
 protected:
     // The direct children of this form, classified.
     void Classify();
+    // The items the player carries (the progress's inventory) go back into
+    // the panel's emptied slots, without flying.
+    void GiveInventoryBack();
     // The cheat keys of the input pass; true when the pass ends here.
     bool OnCheatKeys();
     // One of this location's close-ups or puzzles is shown over it (fading

@@ -211,9 +211,12 @@ TEST_F(Story, TheWorkshopsKeyIsAtTheEndOfItsLocksAndTheDoorLetsTheClockworkOut)
     ASSERT_EQ(room->GetCurrentStateName(), "main");
     EXPECT_EQ(panel.aims["goal"], 1);
     EXPECT_EQ(panel.newestAim, "step_key");
-    // The door is locked, and nothing lies about that opens it.
+    // The door is locked, and nothing lies about that opens it; Pip says
+    // where to look.
     ClickOnDrawn(room->FindObject("door"));
     EXPECT_TRUE(Said("location1/door_locked"));
+    ClickOnDrawn(room->FindObject("perch"));
+    EXPECT_TRUE(Said("location1/parrot_talk"));
     EXPECT_TRUE(room->FindObject("door.knob")->IsVisible());
     // The drawer's front pulls the drawer out; the drawer's close-up gives the gear.
     EXPECT_FALSE(room->FindObject("drawer")->IsVisible());
@@ -252,6 +255,11 @@ TEST_F(Story, TheWorkshopsKeyIsAtTheEndOfItsLocksAndTheDoorLetsTheClockworkOut)
     Close(room, satchel);
     EXPECT_EQ(panel.aims["step_key"], 2);
     EXPECT_EQ(panel.newestAim, "step_door");
+    // With the key found, the heroine and Pip no longer ask where it is.
+    dialogs.started.clear();
+    ClickOnDrawn(room->FindObject("door"));
+    ClickOnDrawn(room->FindObject("perch"));
+    EXPECT_EQ(dialogs.started, (std::vector<std::string>{"location1/door_locked_key", "location1/parrot_has_key"}));
     // The key carried onto the door opens it.
     panel.carried = "key";
     ClickOnDrawn(room->FindObject("door"));
@@ -260,6 +268,10 @@ TEST_F(Story, TheWorkshopsKeyIsAtTheEndOfItsLocksAndTheDoorLetsTheClockworkOut)
     Settle(1);
     EXPECT_FALSE(room->FindObject("door.knob")->IsVisible());
     EXPECT_EQ(panel.newestAim, "step_clockwork");
+    // The door open, Pip talks of taking the clockwork along.
+    dialogs.started.clear();
+    ClickOnDrawn(room->FindObject("perch"));
+    EXPECT_EQ(dialogs.started, std::vector<std::string>{"location1/parrot_door_open"});
     // Without the clockwork the heroine does not leave.
     ClickOnDrawn(room->FindObject("door"));
     EXPECT_TRUE(Said("location1/needs_clockwork"));
@@ -269,10 +281,50 @@ TEST_F(Story, TheWorkshopsKeyIsAtTheEndOfItsLocksAndTheDoorLetsTheClockworkOut)
     ClickOnDrawn(room->FindObject("vice"));
     panel.carried.clear();
     EXPECT_EQ(panel.combined, std::vector<std::string>{"clockwork"});
-    panel.inventory = {"clockwork"};
     Settle(0.2f);
+    EXPECT_EQ(panel.aims["step_clockwork"], 2);
     EXPECT_EQ(panel.newestAim, "step_leave");
     LeaveBy(room, "door", "location2");
+}
+
+// The glass that starts a room's search is one thing with one name in
+// every room.
+TEST_F(Story, TheSearchesMagnifyingGlassHasOneNameInEveryRoom)
+{
+    const std::pair<const char*, const char*> glasses[] = {
+        {"location1", "magnifier"}, {"location3", "lens"}, {"location4", "lens"}, {"location5", "lens"}};
+    for (const auto& [name, glass] : glasses) {
+        cLocationForm* room = EnterRoom(name);
+        ASSERT_NE(room, nullptr) << name;
+        ASSERT_NE(room->FindObject(glass), nullptr) << name;
+        EXPECT_EQ(room->GetObjectText(glass), u"Magnifying glass") << name;
+        delete room;
+        Frame(0.0f);
+    }
+}
+
+// The diary's page of a room is Grandfather's note of how he left it, so
+// it stays true whatever the player has done there since: no page says
+// that a thing the player changes is still as it was.
+TEST_F(Story, TheDiaryPagesStayTrueOnceTheRoomsAreSolved)
+{
+    kit::MountSample();
+    ASSERT_FALSE(HasFatalFailure());
+    cTextManager* texts = cTextManager::GetInstance();
+    texts->ImportXml(cResourceHandle<cXmlResource>("screen_texts"));
+    const struct {
+        const char* page;
+        const char* stale;  // what it would say of the room now
+    } pages[] = {
+        {"location1", "is locked"},        {"location1", "is as he"}, {"location3", "points at"},
+        {"location3", "hangs its head"},   {"location4", "unwound"},  {"location4", "a padlocked"},
+        {"location5", "without its works"},
+    };
+    for (const auto& p : pages) {
+        const std::string text = ToUtf8String(texts->Find("default", "diary", p.page));
+        ASSERT_FALSE(text.empty()) << p.page;
+        EXPECT_EQ(text.find(p.stale), std::string::npos) << p.page << ": " << text;
+    }
 }
 
 // The panel's inventory and objectives kept as the real panel keeps them:
@@ -455,9 +507,11 @@ TEST_F(Story, TheLibrarysFiveLocksLightTheirLampsAndTheLampsOpenTheDoor)
 {
     cLocationForm* room = EnterRoom("location2");
     ASSERT_EQ(room->GetCurrentStateName(), "main");
+    // Pip talks of the locks, in full the first time and in short after.
     ClickOnDrawn(room->FindObject("perch"));
     ClickOnDrawn(room->FindObject("door"));
     EXPECT_TRUE(Said("location2/pip_library"));
+    EXPECT_EQ(dialogs.changes, std::vector<std::string>{"pip_library>pip_library_again"});
     EXPECT_TRUE(Said("location2/door_locked"));
     EXPECT_FALSE(room->FindObject("door.open")->IsVisible());
     const Puzzle puzzles[] = {
@@ -478,8 +532,10 @@ TEST_F(Story, TheLibrarysFiveLocksLightTheirLampsAndTheLampsOpenTheDoor)
     Settle(0.5f);
     EXPECT_TRUE(room->FindObject("door.open")->IsVisible());
     EXPECT_EQ(panel.newestAim, "step_door");
-    EXPECT_NE(std::find(dialogs.changes.begin(), dialogs.changes.end(), "pip_library>pip_library_open"),
-              dialogs.changes.end());
+    // The door open, Pip talks of the way up.
+    dialogs.started.clear();
+    ClickOnDrawn(room->FindObject("perch"));
+    EXPECT_EQ(dialogs.started, std::vector<std::string>{"location2/pip_library_open"});
     LeaveBy(room, "door", "location3");
 }
 
@@ -491,6 +547,8 @@ TEST_F(Story, TheCrankRaisesTheTelescopeAndTheObservatorysLampsOpenTheWayDown)
     ASSERT_EQ(room->GetCurrentStateName(), "lowered");
     ClickOnDrawn(room->FindObject("telescope"));
     EXPECT_TRUE(Said("location3/telescope_stuck"));
+    ClickOnDrawn(room->FindObject("perch"));
+    EXPECT_TRUE(Said("location3/pip_observatory"));
     // The crank rides on the cursor to the telescope, which it raises.
     cObject* crank = room->FindObject("crank");
     ClickOnDrawn(crank);
@@ -501,9 +559,13 @@ TEST_F(Story, TheCrankRaisesTheTelescopeAndTheObservatorysLampsOpenTheWayDown)
     EXPECT_TRUE(room->FindObject("telescope_up")->IsVisible());
     EXPECT_FALSE(crank->IsVisible());
     EXPECT_EQ(room->GetCurrentStateName(), "aimed");
-    // The door down stays shut until the six lamps burn.
+    // The door down stays shut until the six lamps burn; with the
+    // telescope up Pip and the heroine speak of the lamps alone.
+    dialogs.started.clear();
     ClickOnDrawn(room->FindObject("door_down"));
-    EXPECT_TRUE(Said("location3/door_down_locked"));
+    ClickOnDrawn(room->FindObject("perch"));
+    EXPECT_EQ(dialogs.started,
+              (std::vector<std::string>{"location3/door_down_lamps", "location3/pip_observatory_up"}));
     const Puzzle puzzles[] = {
         {"statue", "location3_statue", "view", "lamp_statue"},
         {"faces", "location3_faces", "view", "lamp_faces"},
@@ -519,6 +581,9 @@ TEST_F(Story, TheCrankRaisesTheTelescopeAndTheObservatorysLampsOpenTheWayDown)
     Settle(1);
     EXPECT_TRUE(room->FindObject("door_down.open")->IsVisible());
     EXPECT_EQ(panel.newestAim, "step_door");
+    dialogs.started.clear();
+    ClickOnDrawn(room->FindObject("perch"));
+    EXPECT_EQ(dialogs.started, std::vector<std::string>{"location3/pip_observatory_open"});
     LeaveBy(room, "door_down", "location4");
 }
 
@@ -532,6 +597,8 @@ TEST_F(Story, TheEngineRoomsHatchTakesTheCleanKeyOnlyOnceEverythingIsMended)
     const float hatch[2] = {705, 180};
     ClickAt(hatch[0], hatch[1]);
     EXPECT_TRUE(Said("location4/hatch_locked"));
+    ClickOnDrawn(room->FindObject("perch"));
+    EXPECT_TRUE(Said("location4/pip_engine"));
     const Puzzle puzzles[] = {
         {"board", "location4_connectors", "board", "lamp_board"},
         {"panel", "location4_device", "panel", "lamp_panel"},
@@ -568,40 +635,49 @@ TEST_F(Story, TheEngineRoomsHatchTakesTheCleanKeyOnlyOnceEverythingIsMended)
     Settle(1);
     EXPECT_TRUE(room->FindObject("hatch.open")->IsVisible());
     EXPECT_EQ(panel.newestAim, "step_go");
+    dialogs.started.clear();
+    ClickOnDrawn(room->FindObject("perch"));
+    EXPECT_EQ(dialogs.started, std::vector<std::string>{"location4/pip_engine_open"});
     LeaveBy(room, "hatch", "location5");
 }
 
 // The music room: the works brought along go into the great clock; the
 // globe gives its hands and the flute its winding key, which go on once the
-// works are in; with every lamp lit and the clock whole the game ends.
+// works are in; with every lamp lit and the clock whole the game ends. The
+// clock, looked at, and Pip say what it still lacks.
 TEST_F(Story, TheMusicRoomEndsTheGameOnceTheClockIsWholeAndEveryLampBurns)
 {
+    // The heroine comes with the workshop's clockwork and the engine room's gear.
+    progress.inventory = {{"clockwork", 1}, {"gear", 1}};
     cLocationForm* room = EnterRoom("location5");
     ASSERT_EQ(room->GetCurrentStateName(), "main");
-    // A room starts with an empty inventory: the panel comes up with the
-    // clock's works in it.
+    // The panel comes up with them in it, given back rather than picked up.
     EXPECT_TRUE(progress.panelShown);
-    EXPECT_EQ(Flown(), (std::vector<std::string>{"gear", "clockwork"}));
+    ASSERT_EQ(Flown(), (std::vector<std::string>{"clockwork", "gear"}));
+    for (const PanelStandIn::Fly& fly : panel.flies)
+        EXPECT_FALSE(fly.fly) << fly.item;
     EXPECT_EQ(panel.newestAim, "step_works");
+    // What the clock and Pip say as its parts go in, one after the other.
+    const auto said = [&](const char* clicked) {
+        dialogs.started.clear();
+        ClickOnDrawn(room->FindObject(clicked));
+        return dialogs.started.empty() ? std::string() : dialogs.started.back();
+    };
+    EXPECT_EQ(said("clock"), "location5/clock_empty");
+    EXPECT_EQ(said("perch"), "location5/pip_music");
+    panel.carried = "gear";
     ClickOnDrawn(room->FindObject("clock"));
-    EXPECT_TRUE(Said("location5/clock_empty"));
-    for (const char* part : {"gear", "clockwork"}) {
-        panel.carried = part;
-        ClickOnDrawn(room->FindObject("clock"));
-        panel.carried.clear();
-    }
+    panel.carried.clear();
+    EXPECT_EQ(said("clock"), "location5/clock_needs_clockwork");
+    EXPECT_EQ(said("perch"), "location5/pip_music");
+    panel.carried = "clockwork";
+    ClickOnDrawn(room->FindObject("clock"));
+    panel.carried.clear();
+    EXPECT_EQ(said("clock"), "location5/clock_needs_hands_key");
+    EXPECT_EQ(said("perch"), "location5/pip_music_works");
     EXPECT_TRUE(room->FindObject("clock.gear")->IsVisible());
     EXPECT_TRUE(room->FindObject("clock.spring")->IsVisible());
     EXPECT_EQ(panel.newestAim, "step_lamps");
-    const Puzzle puzzles[] = {
-        {"skull", "location5_skull", "skull_stand", "lamp_skull"},
-        {"platens", "location5_platens", "music_box", "lamp_platens"},
-        {"glass", "location5_glass", "window", "lamp_glass"},
-    };
-    for (const Puzzle& p : puzzles) {
-        ASSERT_NO_FATAL_FAILURE(Solve(room, p));
-        EXPECT_EQ(room->GetCurrentStateName(), "main");
-    }
     // The globe's hands and the flute's winding key, taken from their close-ups.
     cLocationForm* globe = OpenAndWin(room, {"globe_stand", "location5_globe", "globe_stand", "lamp_globe"});
     ASSERT_NE(globe, nullptr);
@@ -613,18 +689,28 @@ TEST_F(Story, TheMusicRoomEndsTheGameOnceTheClockIsWholeAndEveryLampBurns)
     ClickOnDrawn(flute->FindObject("winding_key"));
     Settle(0.6f);
     Close(room, flute);
-    EXPECT_EQ(Flown(), (std::vector<std::string>{"gear", "clockwork", "hands", "winding_key"}));
-    EXPECT_EQ(panel.newestAim, "step_clock");
+    EXPECT_EQ(Flown(), (std::vector<std::string>{"clockwork", "gear", "hands", "winding_key"}));
+    // The key, then the hands: the clock is whole, and waits for the lamps.
+    panel.carried = "winding_key";
+    ClickOnDrawn(room->FindObject("clock"));
+    panel.carried.clear();
+    EXPECT_EQ(said("clock"), "location5/clock_needs_hands");
+    panel.carried = "hands";
+    ClickOnDrawn(room->FindObject("clock"));
+    panel.carried.clear();
+    EXPECT_EQ(said("clock"), "location5/clock_whole");
+    EXPECT_EQ(said("perch"), "location5/pip_music_whole");
     EXPECT_FALSE(progress.restartRequested);
-    // The hands, then the key: the ending, the credits, a new game next time
-    // and the main menu, for which the room is hidden at once and deleted.
+    // The last lamps: the ending, the credits, a new game next time and the
+    // main menu, for which the room is hidden at once and deleted.
     cObjectWatch<cLocationForm> watch(room);
-    for (const char* part : {"hands", "winding_key"}) {
-        panel.carried = part;
-        ClickOnDrawn(room->FindObject("clock"));
-        panel.carried.clear();
-    }
-    EXPECT_TRUE(!watch || room->FindObject("clock.hands")->IsVisible());
+    const Puzzle puzzles[] = {
+        {"skull", "location5_skull", "skull_stand", "lamp_skull"},
+        {"platens", "location5_platens", "music_box", "lamp_platens"},
+        {"glass", "location5_glass", "window", "lamp_glass"},
+    };
+    for (const Puzzle& p : puzzles)
+        ASSERT_NO_FATAL_FAILURE(Solve(room, p));
     // The room fades out around the clock and back in (half a second each).
     Settle(2.0f);
     EXPECT_TRUE(progress.restartRequested);

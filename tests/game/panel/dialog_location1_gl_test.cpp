@@ -39,6 +39,13 @@ protected:
         return nullptr;
     }
 
+    // The objective the panel's line shows.
+    static std::u16string AimLine(cGamePanel* panel)
+    {
+        auto* line = dynamic_cast<cTextObject*>(panel->FindChild("text_aim"));
+        return line && line->GetTextVisual() ? line->GetTextVisual()->GetText() : u"(no line)";
+    }
+
     // The line laid out in the speaker's cloud.
     static std::u16string Said(cForm* speaker)
     {
@@ -199,6 +206,134 @@ TEST_F(Location1Conversation, PipTalksALineIsClickedOnTheRestIsSkippedAndTheHint
         for (int x = ringX - 40; x < ringX + 40; ++x)
             changed += after.At(uint32_t(x), uint32_t(y)) != hinted.At(uint32_t(x), uint32_t(y));
     EXPECT_GT(changed, 500) << "the ring is drawn at (" << ringX << ", " << ringY << ")";
+    delete dialogs;
+    delete panel;
+}
+
+// The room's texts follow what the player has done, on the real window:
+// with the gear, the spring and the key brought into the room (they come
+// back into the panel), the key from its slot opens the door; Pip, clicked
+// then, talks of taking the clockwork along, no longer of the key; the
+// spring from its slot onto the vice builds the clockwork, and the panel's
+// objective moves on from the vice to the way out. The frames are kept as
+// frames/panel_dialog_door_open_*.png.
+TEST_F(Location1Conversation, OnceTheDoorIsOpenPipAndTheObjectiveSpeakOfTheWayOut)
+{
+    progress->inventory = {{"gear", 1}, {"spring", 1}, {"key", 1}};
+    auto* panel = new cGamePanel(nullptr);
+    auto* dialogs = new cDialogManager(nullptr);
+    auto* location = new cLocationForm("location1", nullptr);
+    location->SetParent(scene->GetRoot(), false);
+    cForm* pip = dialogs->GetSpeaker("parrot");
+    ASSERT_TRUE(pip);
+    ASSERT_EQ(panel->GetUsedSlots().size(), 3u) << "what the player carries is in the panel";
+    int doorX, doorY, viceX, viceY, aimX, aimY, birdX = 0, birdY = 0, skipX, skipY;
+    WindowCentre(location->FindObject("door"), doorX, doorY);
+    WindowCentre(location->FindObject("vice"), viceX, viceY);
+
+    platform::InputEventScript sdl(platform::InputEventScript::Target::SdlQueue);
+    sdl.MouseMove(20, 20);
+    ASSERT_TRUE(sdl.Ok());
+    const auto press = [&](int x, int y) {
+        sdl.MouseMove(x, y);
+        sdl.MouseButton(0, true);
+    };
+    Image talking, opened, built;
+    std::u16string pipLine, aimOpen, aimBuilt;
+    int at = 0, waited = 0;
+    RunFrames(1200, [&] {
+        if (at % 2 == 1) {  // every press is let go a frame later
+            sdl.MouseButton(0, false);
+            ++at;
+            return true;
+        }
+        switch (at) {
+        case 0:
+            location->Show();
+            panel->Show();
+            panel->ShowClothes("location1");
+            panel->SetFormWorldZ(-1000.0f);
+            dialogs->MoveFormToBack();
+            dialogs->SetFormWorldZ(-1050.0f);
+            dialogs->Show();
+            at = 2;
+            return true;
+        case 2:  // all at work: the key picked up from the third slot
+            if (location->GetState() != cForm::Working || panel->GetState() != cForm::Working || ++waited < 10)
+                return true;
+            press(450, 706);
+            waited = 0;
+            ++at;
+            return true;
+        case 4:  // carried over the door, and used on it
+            sdl.MouseMove(doorX, doorY);
+            if (++waited < 3)
+                return true;
+            sdl.MouseButton(0, true);
+            waited = 0;
+            ++at;
+            return true;
+        case 6:  // the door stands open and the room has settled its step: Pip is clicked
+            if (location->FindObject("door.knob")->IsVisible() || location->GetCurrentStateName() != "main" ||
+                location->AreEffectsBusy() || !ShownBird(location) || ++waited < 20)
+                return true;
+            aimOpen = AimLine(panel);
+            opened = Frame("dialog_door_open_step");
+            WindowCentre(ShownBird(location), birdX, birdY);
+            press(birdX, birdY);
+            waited = 0;
+            ++at;
+            return true;
+        case 8:  // Pip's first line, in his cloud; then the skip button
+            if (dialogs->GetCurrentSpeaker() != pip || pip->GetMotionControl().IsAnyPlaying() || ++waited < 3)
+                return true;
+            pipLine = Said(pip);
+            talking = Frame("dialog_door_open_pip");
+            WindowCentre(dialogs->FindByPath("skip/skip"), skipX, skipY);
+            press(skipX, skipY);
+            waited = 0;
+            ++at;
+            return true;
+        case 10:  // the talk over, the spring picked up from the second slot
+            if (dialogs->IsActive() || dialogs->GetActiveSpeakerCount() > 0)
+                return true;
+            press(366, 706);
+            ++at;
+            return true;
+        case 12:  // carried onto the vice
+            sdl.MouseMove(viceX, viceY);
+            if (++waited < 3)
+                return true;
+            sdl.MouseButton(0, true);
+            waited = 0;
+            ++at;
+            return true;
+        case 14:  // the clockwork in its slot, the room settled
+            if (!panel->HasInventoryItem("clockwork", 1) || location->GetCurrentStateName() != "main" ||
+                location->AreEffectsBusy() || panel->IsAnySlotMoving() || ++waited < 20)
+                return true;
+            aimBuilt = AimLine(panel);
+            built = Frame("dialog_door_open_built");
+            return false;
+        }
+        return false;
+    });
+    ASSERT_EQ(at, 14) << "the flow stopped early in the state " << location->GetCurrentStateName();
+
+    EXPECT_EQ(aimOpen, u"Fit the spring to the gear at the vice");
+    EXPECT_EQ(pipLine, u"Door's open! Door's open!");
+    EXPECT_GT(Count(talking, 460, 258, 860, 360, IsInk), 150) << "Pip's line is written in his cloud";
+    EXPECT_EQ(aimBuilt, u"Go through the door to the library");
+    EXPECT_EQ(progress->aims["step_clockwork"], 2);
+    // The objective's line is drawn anew where the panel shows it.
+    WindowCentre(panel->FindChild("text_aim"), aimX, aimY);
+    int changed = 0;
+    for (int y = aimY - 12; y < aimY + 12; ++y)
+        for (int x = aimX - 150; x < aimX + 150; ++x)
+            changed += opened.At(uint32_t(x), uint32_t(y)) != built.At(uint32_t(x), uint32_t(y));
+    EXPECT_GT(changed, 100) << "the objective's line at (" << aimX << ", " << aimY << ") is redrawn";
+    // The clockwork lies brass in the first slot (window x 246..318, y 670..742).
+    EXPECT_GT(Count(built, 250, 676, 314, 736, IsBrass), 300) << "the clockwork in its slot";
     delete dialogs;
     delete panel;
 }

@@ -153,4 +153,28 @@ TEST_F(Location1Panel, TheSatchelsKeyFromItsSlotOpensTheDoorAndIsUsedUp)
     EXPECT_EQ(AimLine(), u"Fit the spring to the gear at the vice");
 }
 
+// The door opened first and the clockwork built after: once its slot has
+// taken the clockwork the step is done and the way out is the step shown.
+TEST_F(Location1Panel, TheClockworkBuiltAfterTheDoorOpensMovesTheObjectiveOnToTheWayOut)
+{
+    // The gear, the spring and the key as their close-ups give them.
+    for (const char* item : {"gear", "spring", "key"})
+        Give(item);
+    Settle(0.3f);
+    ClickOn(SlotPlace(2));
+    ASSERT_EQ(panel->GetCursorItem(), "key");
+    ClickOn(Centre(location->FindObject("door")));
+    Settle(1.2f);
+    ASSERT_FALSE(location->FindObject("door.knob")->IsVisible());
+    EXPECT_EQ(progress->aims["step_clockwork"], 1);
+    ClickOn(SlotPlace(1));
+    ASSERT_EQ(panel->GetCursorItem(), "spring");
+    ClickOn(Centre(location->FindObject("vice")));
+    Settle(1.5f);
+    EXPECT_EQ(Held("clockwork"), 1u);
+    EXPECT_EQ(progress->aims["step_clockwork"], 2);
+    EXPECT_EQ(progress->aims["step_leave"], 1);
+    EXPECT_EQ(AimLine(), u"Go through the door to the library");
+}
+
 }

@@ -328,9 +328,10 @@ protected:
             return puzzle && puzzle->IsVisible();
         }
         if (what == "holds") {
-            // holds <item> [count]: the player's inventory.
+            // holds <item> [count]: the player's inventory, and a slot of
+            // the panel showing the item.
             cGameProgress* progress = cGameProgress::GetCurrent();
-            if (!progress)
+            if (!progress || !GamePanel().HasInventoryItem(arg(1), arg(2).empty() ? 1 : std::stoi(arg(2))))
                 return false;
             for (const cInventoryItem& item : progress->inventory)
                 if (item.name == arg(1))
