@@ -657,24 +657,31 @@ TEST_F(Story, TheMusicRoomEndsTheGameOnceTheClockIsWholeAndEveryLampBurns)
     for (const PanelStandIn::Fly& fly : panel.flies)
         EXPECT_FALSE(fly.fly) << fly.item;
     EXPECT_EQ(panel.newestAim, "step_works");
-    // What the clock and Pip say as its parts go in, one after the other.
-    const auto said = [&](const char* clicked) {
-        dialogs.started.clear();
-        ClickOnDrawn(room->FindObject(clicked));
-        return dialogs.started.empty() ? std::string() : dialogs.started.back();
+    // Each part carried onto the clock in turn (none: nothing yet), and
+    // what the clock, looked at, and Pip say then.
+    struct Fit {
+        const char* part;
+        const char* clock;
+        const char* pip;
     };
-    EXPECT_EQ(said("clock"), "location5/clock_empty");
-    EXPECT_EQ(said("perch"), "location5/pip_music");
-    panel.carried = "gear";
-    ClickOnDrawn(room->FindObject("clock"));
-    panel.carried.clear();
-    EXPECT_EQ(said("clock"), "location5/clock_needs_clockwork");
-    EXPECT_EQ(said("perch"), "location5/pip_music");
-    panel.carried = "clockwork";
-    ClickOnDrawn(room->FindObject("clock"));
-    panel.carried.clear();
-    EXPECT_EQ(said("clock"), "location5/clock_needs_hands_key");
-    EXPECT_EQ(said("perch"), "location5/pip_music_works");
+    const auto fitInTurn = [&](std::initializer_list<Fit> fits) {
+        for (const Fit& f : fits) {
+            SCOPED_TRACE(f.part ? f.part : "nothing fitted");
+            if (f.part) {
+                panel.carried = f.part;
+                ClickOnDrawn(room->FindObject("clock"));
+                panel.carried.clear();
+            }
+            for (const auto& [clicked, line] : {std::pair{"clock", f.clock}, {"perch", f.pip}}) {
+                dialogs.started.clear();
+                ClickOnDrawn(room->FindObject(clicked));
+                EXPECT_EQ(dialogs.started, std::vector<std::string>{std::string("location5/") + line});
+            }
+        }
+    };
+    fitInTurn({{nullptr, "clock_empty", "pip_music"},
+               {"gear", "clock_needs_clockwork", "pip_music"},
+               {"clockwork", "clock_needs_hands_key", "pip_music_works"}});
     EXPECT_TRUE(room->FindObject("clock.gear")->IsVisible());
     EXPECT_TRUE(room->FindObject("clock.spring")->IsVisible());
     EXPECT_EQ(panel.newestAim, "step_lamps");
@@ -691,15 +698,7 @@ TEST_F(Story, TheMusicRoomEndsTheGameOnceTheClockIsWholeAndEveryLampBurns)
     Close(room, flute);
     EXPECT_EQ(Flown(), (std::vector<std::string>{"clockwork", "gear", "hands", "winding_key"}));
     // The key, then the hands: the clock is whole, and waits for the lamps.
-    panel.carried = "winding_key";
-    ClickOnDrawn(room->FindObject("clock"));
-    panel.carried.clear();
-    EXPECT_EQ(said("clock"), "location5/clock_needs_hands");
-    panel.carried = "hands";
-    ClickOnDrawn(room->FindObject("clock"));
-    panel.carried.clear();
-    EXPECT_EQ(said("clock"), "location5/clock_whole");
-    EXPECT_EQ(said("perch"), "location5/pip_music_whole");
+    fitInTurn({{"winding_key", "clock_needs_hands", "pip_music_works"}, {"hands", "clock_whole", "pip_music_whole"}});
     EXPECT_FALSE(progress.restartRequested);
     // The last lamps: the ending, the credits, a new game next time and the
     // main menu, for which the room is hidden at once and deleted.

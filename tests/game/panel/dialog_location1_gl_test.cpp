@@ -39,6 +39,19 @@ protected:
         return nullptr;
     }
 
+    // The room, the panel in front of it and the conversations in front
+    // of both, shown as the game shows them.
+    static void ShowAsTheGameDoes(cLocationForm* location, cGamePanel* panel, cDialogManager* dialogs)
+    {
+        location->Show();
+        panel->Show();
+        panel->ShowClothes("location1");
+        panel->SetFormWorldZ(-1000.0f);
+        dialogs->MoveFormToBack();
+        dialogs->SetFormWorldZ(-1050.0f);
+        dialogs->Show();
+    }
+
     // The objective the panel's line shows.
     static std::u16string AimLine(cGamePanel* panel)
     {
@@ -81,13 +94,7 @@ TEST_F(Location1Conversation, PipTalksALineIsClickedOnTheRestIsSkippedAndTheHint
     RunFrames(800, [&] {
         switch (at) {
         case 0:
-            location->Show();
-            panel->Show();
-            panel->ShowClothes("location1");
-            panel->SetFormWorldZ(-1000.0f);
-            dialogs->MoveFormToBack();
-            dialogs->SetFormWorldZ(-1050.0f);
-            dialogs->Show();
+            ShowAsTheGameDoes(location, panel, dialogs);
             ++at;
             return true;
         case 1:  // all at work: the pointer on Pip himself names him, and he is clicked
@@ -249,13 +256,7 @@ TEST_F(Location1Conversation, OnceTheDoorIsOpenPipAndTheObjectiveSpeakOfTheWayOu
         }
         switch (at) {
         case 0:
-            location->Show();
-            panel->Show();
-            panel->ShowClothes("location1");
-            panel->SetFormWorldZ(-1000.0f);
-            dialogs->MoveFormToBack();
-            dialogs->SetFormWorldZ(-1050.0f);
-            dialogs->Show();
+            ShowAsTheGameDoes(location, panel, dialogs);
             at = 2;
             return true;
         case 2:  // all at work: the key picked up from the third slot
