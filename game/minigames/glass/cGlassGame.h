@@ -1,9 +1,11 @@
 #pragma once
 // "glass": a pane of nine rings broken one after the other, ring 1 first.
 // Only the ring whose turn it is reacts: it darkens under the pointer and
-// breaks when clicked (clip "brake<k>", sound "glass_crash"). One second
-// after the ninth break has ended the game is won, without the victory
-// sound. A ring is every direct child whose property "ring" is its number.
+// breaks when clicked (clip "brake<k>", sound "glass_crash"). A click on a
+// ring whose turn has not come breaks nothing: the ring whose turn it is
+// blinks dark twice to show the player where to start. One second after
+// the ninth break has ended the game is won, without the victory sound. A
+// ring is every direct child whose property "ring" is its number.
 
 #include <array>
 #include <vector>
@@ -13,24 +15,36 @@
 class cGlassGame : public cMiniGame {
 public:
     static constexpr int kRings = 9;
+    // How long the due ring blinks after a click on a later ring, and how
+    // long each of its dark and light halves lasts.
+    static constexpr float kBlinkTime = 0.8f;
+    static constexpr float kBlinkHalf = 0.2f;
 
     explicit cGlassGame(cObject* owner);
 
     // The base, then every ring undarkened and ring 1 due.
     void Show() override;
     bool ProcessInput() override;
+    // The base, then the due ring's blink.
+    void Update(float dt) override;
 
     // Rings broken so far; ring GetStage() + 1 is due.
     int GetStage() const { return m_stage; }
     bool IsHovered() const { return m_hovered; }
+    // The due ring still blinks after a click on a later one.
+    bool IsBlinking() const { return m_blink > 0; }
     const std::vector<cObject*>& GetRing(int number) const { return m_rings[size_t(number - 1)]; }
 
 private:
-    void Darken(bool dark);
+    // Some pane of ring index (from 0) under the pointer.
+    bool IsOver(int index) const;
+    // The due ring dark while hovered or in a dark half of its blink.
+    void Shade();
 
     std::array<std::vector<cObject*>, kRings> m_rings;
     int m_stage = 0;
     bool m_hovered = false;
+    float m_blink = 0;
 };
 
 // Gives the factory's name "glass" this class.

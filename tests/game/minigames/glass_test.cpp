@@ -1,10 +1,12 @@
-// The glass puzzle: only the ring whose turn it is darkens and breaks, the
-// rings broken from the outside in win a second after the last has
-// fallen, and reopening starts again at ring 1.
+// The glass puzzle: only the ring whose turn it is darkens and breaks, a
+// click on a later ring makes the due ring blink, the rings broken from
+// the outside in win a second after the last has fallen, and reopening
+// starts again at ring 1.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "game/minigames/glass/cGlassGame.h"
 #include "minigame_support.h"
@@ -70,6 +72,40 @@ TEST_F(Glass, OnlyTheRingWhoseTurnItIsDarkensAndBreaks)
     EXPECT_FALSE(fallingAfterWrongRing);
     EXPECT_EQ(game->GetStage(), 2) << "ring 1, then ring 2";
     EXPECT_FALSE(game->IsVictory());
+}
+
+// A click on a ring whose turn has not come breaks nothing; the due ring
+// blinks dark twice, whether the pointer is over it or not, then shows
+// as the pointer leaves it. A click on the wall does not.
+TEST_F(Glass, AClickOnALaterRingMakesTheDueRingBlink)
+{
+    // Ring 3 clicked at 0.5 s while ring 1 is due, the pointer left there;
+    // then the wall at 2.0 s.
+    const struct {
+        float t, due, clicked;
+        bool blinking;
+    } samples[] = {
+        {0.45f, 1.0f, 1.0f, false}, {0.6f, 0.2f, 1.0f, true},  {0.8f, 1.0f, 1.0f, true}, {1.0f, 0.2f, 1.0f, true},
+        {1.2f, 1.0f, 1.0f, true},   {1.45f, 1.0f, 1.0f, false}, {2.2f, 1.0f, 1.0f, false},
+    };
+    std::vector<float> due, clicked;
+    std::vector<int> blinking;
+    rig.Play(game, Events("click 0.5 " + kRing3 + "\nclick 2.0 300 600"), 2.3f, [&](float t) {
+        for (const auto& s : samples)
+            if (std::fabs(t - s.t) < 0.005f) {
+                due.push_back(Shade(1));
+                clicked.push_back(Shade(3));
+                blinking.push_back(game->IsBlinking());
+            }
+    });
+    ASSERT_EQ(due.size(), std::size(samples));
+    for (size_t i = 0; i < std::size(samples); ++i) {
+        EXPECT_NEAR(due[i], samples[i].due, 1e-6f) << samples[i].t;
+        EXPECT_NEAR(clicked[i], samples[i].clicked, 1e-6f) << samples[i].t;
+        EXPECT_EQ(blinking[i] != 0, samples[i].blinking) << samples[i].t;
+    }
+    EXPECT_EQ(game->GetStage(), 0) << "nothing broke";
+    EXPECT_FALSE(game->IsSoundPlaying("glass"));
 }
 
 TEST_F(Glass, TheNineRingsInOrderWinASecondAfterTheLastHasFallen)

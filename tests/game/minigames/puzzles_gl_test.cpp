@@ -223,6 +223,27 @@ TEST(PuzzlesOnTheWindow, TheGlassIsBrokenRingByRingAndWon)
     EXPECT_GT(Count(broken, 504, 340, 520, 356, Emerald), 150);
 }
 
+// A click on the window's middle while its outer ring is due breaks
+// nothing: the outer ring blinks dark, then light again.
+TEST(PuzzlesOnTheWindow, AClickOnALaterRingOfTheGlassMakesTheDueRingBlink)
+{
+    PuzzleRig rig(PuzzleRig::Device::Gl);
+    ASSERT_TRUE(rig.Ok());
+    cMiniGame* game = rig.Open("glass");
+    ASSERT_NE(game, nullptr);
+    const kit::PuzzleOutcome outcome = rig.Play(game, Events("click 0.5 512 348"), 1.0f, {}, {0.4f, 0.6f, 0.8f});
+    ASSERT_EQ(outcome.pictures.size(), 3u);
+    PuzzleRig::SaveFrame(outcome.pictures[1].second, "glass_blink");
+    const Image& before = outcome.pictures[0].second;
+    const Image& dark = outcome.pictures[1].second;
+    const Image& light = outcome.pictures[2].second;
+    // The outer ring's amber at the window's left; the middle disc's emerald.
+    EXPECT_GT(Count(before, 270, 340, 286, 356, Amber), 150);
+    EXPECT_LT(Count(dark, 270, 340, 286, 356, Amber), 20);
+    EXPECT_GT(Count(light, 270, 340, 286, 356, Amber), 150);
+    EXPECT_GT(Count(dark, 504, 340, 520, 356, Emerald), 150) << "the middle disc whole";
+}
+
 TEST(PuzzlesOnTheWindow, TheSkullsTubesSendEveryBeamHomeAndWin)
 {
     // No tube placed; then tubes 1 to 3 in their sockets (the fourth drops at 4.8 s).
