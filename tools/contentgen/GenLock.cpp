@@ -1,6 +1,7 @@
 // The lock puzzle "lock": an iron-banded door, a steel padlock with its
 // shackle and a brass plug with a keyhole, a bent hairpin whose middle sits
-// on the keyhole, a tension wrench, the plug's quarter turn, the padlock's
+// on the keyhole, a tension wrench, the lamps that show how close a try
+// came, the plug's quarter turn, the padlock's
 // shake and the wrench's push, the pin's scratching "shpilka_loop" and the
 // click "key_use", and the solution input for the target the game draws
 // after the random generator is seeded as its first line says: the pin
@@ -8,6 +9,8 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/files/cDirectory.h"
 #include "engine/math/Random.h"
@@ -24,7 +27,7 @@ using namespace contentgen;
 
 constexpr double kPi = 3.14159265358979323846;
 constexpr uint32_t kDoorW = 796, kDoorH = 564, kBodyW = 300, kBodyH = 400, kPlug = 150;
-constexpr uint32_t kPinW = 140, kPinH = 24, kWrenchW = 40, kWrenchH = 150;
+constexpr uint32_t kPinW = 140, kPinH = 24, kWrenchW = 40, kWrenchH = 150, kLamp = 26;
 // The seed the solution is written for.
 constexpr uint32_t kSeed = 2027;
 
@@ -40,8 +43,9 @@ Image Door()
 }
 
 // The padlock: a steel shackle over a steel body with a rim, its middle at
-// (150, 160) from the bottom left, where the plug goes.
-Image Body()
+// (150, 160) from the bottom left, where the plug goes, and the dark
+// sockets of the lamps at the picture's points in sockets.
+Image Body(const std::vector<std::pair<float, float>>& sockets)
 {
     Image img(kBodyW, kBodyH, 0);
     FillRing(img, 150, 130, 70, 98, 0xFF6A7078);
@@ -54,6 +58,22 @@ Image Body()
             FillCircle(img, x, y, 6, 0xFF40464C);
             FillCircle(img, x - 1, y - 1, 4, 0xFFD0D6DC);
         }
+    for (const auto& [x, y] : sockets) {
+        FillCircle(img, x, y, kLamp / 2 + 2, 0xFF6E5020);
+        FillCircle(img, x, y, kLamp / 2 - 2, 0xFF1A2018);
+    }
+    return img;
+}
+
+// A lamp lit: green glass glowing in its brass rim, kLamp across.
+Image Lamp()
+{
+    Image img(kLamp, kLamp, 0);
+    const float c = float(kLamp) / 2;
+    FillCircle(img, c, c, c, 0xFF6E5020);
+    FillCircle(img, c, c, c - 3, 0xFF30D850);
+    FillCircle(img, c - 3, c - 3, c - 8, 0xFF9CF8A8);
+    FillCircle(img, c - 4, c - 5, 2.5f, 0xFFF0FFF0);
     return img;
 }
 
@@ -119,7 +139,16 @@ bool GenerateLock(const Context& ctx)
     const std::string& dir = out.dir;
     const std::string& rel = out.rel;
     bool ok = out.WritePiece("lock_door", Door(), 0, 0, kDoorW, kDoorH);
-    ok &= WritePicture(dir + "/lock_body.png", PowerOfTwo(Body()));
+    // The lamps' sockets where the scene puts the lamps on the padlock (its
+    // picture's point (150, 160) from the bottom left is the padlock's place).
+    const vector3 lockAt = scene.Position("lock_parent");
+    std::vector<std::pair<float, float>> sockets;
+    for (int n = 1; scene.Has("lock_parent/lamp_" + std::to_string(n)); ++n) {
+        const vector3 at = scene.Position("lock_parent/lamp_" + std::to_string(n));
+        sockets.emplace_back(at.x - lockAt.x + 150, float(kBodyH) - 160 - (at.y - lockAt.y));
+    }
+    ok &= WritePicture(dir + "/lock_body.png", PowerOfTwo(Body(sockets)));
+    ok &= out.WritePiece("lock_lamp", Lamp(), -float(kLamp) / 2, -float(kLamp) / 2);
     ok &= WriteModelFile(dir + "/lock_body.model", PictureQuad(-150, -160, kBodyW, kBodyH, rel + "lock_body.png"));
     ok &= WritePicture(dir + "/lock_plug.png", PowerOfTwo(Plug()));
     ok &= WriteModelFile(dir + "/lock_plug.model",
@@ -129,7 +158,7 @@ bool GenerateLock(const Context& ctx)
     ok &= WritePicture(dir + "/lock_wrench.png", PowerOfTwo(Wrench()));
     ok &= WriteModelFile(dir + "/lock_wrench.model", PictureQuad(-20, -150, kWrenchW, kWrenchH, rel + "lock_wrench.png"));
 
-    const vector3 lockAt = scene.Position("lock_parent"), pinAt = scene.Position("shpilka");
+    const vector3 pinAt = scene.Position("shpilka");
     const vector3 wrenchAt = scene.Position("wrench");
     // The pin: one whole turn, clockwise (as the pointer turns it), about its middle.
     MotionData pin;

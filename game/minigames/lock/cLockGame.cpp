@@ -35,6 +35,12 @@ cLockGame::cLockGame(cObject* owner) : cMiniGame("lock", owner)
 {
     m_pin = FindChild("shpilka");
     m_lock = FindByPath("lock_parent/lock");
+    for (int n = 1;; ++n) {
+        cObject* lamp = FindByPath("lock_parent/lamp_" + std::to_string(n));
+        if (!lamp)
+            break;
+        m_lamps.push_back(lamp);
+    }
     if (m_pin) {
         float box[6];
         CopyBox(box, m_pin->GetBoundingBox());
@@ -68,6 +74,26 @@ void cLockGame::Show()
     GetMotionControl().Stop("rotate_lock");
     m_target = RandomUnit();
     m_soundTimer = 0;
+    LightLamps(0);
+}
+
+int cLockGame::LampsFor(float turn) const
+{
+    const int n = int(m_lamps.size());
+    if (turn < 0 || n == 0)
+        return 0;
+    // The first lamp at any turn, the last at the opening turn, those
+    // between at even steps of the turn.
+    if (n == 1 || turn >= kReach - kOpenWithin)
+        return n;
+    const float step = (kReach - kOpenWithin) / float(n - 1);
+    return std::min(n - 1, 1 + int(turn / step));
+}
+
+void cLockGame::LightLamps(int count)
+{
+    for (size_t i = 0; i < m_lamps.size(); ++i)
+        SetShown(m_lamps[i], int(i) < count);
 }
 
 void cLockGame::Hide()
@@ -111,6 +137,7 @@ void cLockGame::Try()
     // distance from the target: the try opens the lock.
     const float distance = length > 0 ? CircleDistance(motion.GetTime("rotate") / length, m_target) : 0.0f;
     m_turn = kReach - distance;
+    LightLamps(LampsFor(m_turn));
     if (m_turn < 0) {
         motion.Play("shake");
         m_state = kShaking;
@@ -146,6 +173,8 @@ void cLockGame::Drag()
     cSoundHandle& sound = GetSoundHandle("rotate");
     if (turns != 0 && sound && !player->HasSound(sound))
         PlaySound("rotate", true, true);
+    if (turns != 0)
+        LightLamps(0);
     m_pinPosition = Wrap(m_pinPosition + turns);
     GetAnimationControl().SetPositionOf("rotate", m_pinPosition);
     GetMotionControl().SetTime("rotate", GetMotionControl().GetLength("rotate") * m_pinPosition);

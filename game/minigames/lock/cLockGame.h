@@ -7,10 +7,14 @@
 // hidden target drawn at each Show. The shorter way around the circle to
 // the target decides: within 0.05 the lock turns a quarter and opens,
 // within 0.15 it turns part of that, shakes and turns back, further it only
-// shakes. Sounds: "rotate" (the resource "shpilka_loop", looped while the
-// pin turns) and "use" ("key_use").
+// shakes. The lamps on the padlock ("lock_parent/lamp_<n>", from 1) show
+// how close a try came: the first lights within 0.15, the last only when
+// the lock opens, those between at even steps; they go out when the pin
+// turns again. Sounds: "rotate" (the resource "shpilka_loop", looped while
+// the pin turns) and "use" ("key_use").
 
 #include <string>
+#include <vector>
 
 #include "engine/math/Math.h"
 #include "game/minigames/cMiniGame.h"
@@ -23,7 +27,7 @@ public:
 
     explicit cLockGame(cObject* owner);
 
-    // The base, the pin at 0, the clips at their start, a new target.
+    // The base, the pin at 0, the clips at their start, the lamps out, a new target.
     void Show() override;
     // The base, then the pin's sound stopped.
     void Hide() override;
@@ -44,14 +48,19 @@ public:
     cObject* GetPin() const { return m_pin; }
     cObject* GetLock() const { return m_lock; }
     const vector3& GetPinCentre() const { return m_pinCentre; }
+    const std::vector<cObject*>& GetLamps() const { return m_lamps; }
+    // The lamps a try with this turn lights.
+    int LampsFor(float turn) const;
 
 private:
     void Try();
     void Drag();
     void StopTurnSound();
+    void LightLamps(int count);
 
     cObject* m_pin = nullptr;
     cObject* m_lock = nullptr;
+    std::vector<cObject*> m_lamps;
     vector3 m_lastPoint;
     vector3 m_pinCentre;
     bool m_dragging = false;

@@ -8,6 +8,8 @@
 
 #include <cmath>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "game/minigames/lock/cLockGame.h"
 #include "game/minigames/safe/cSafeGame.h"
@@ -186,6 +188,38 @@ TEST(DialsOnTheWindow, TheLocksHairpinFollowsThePointerDegreeForDegreeAndNothing
     near += Moves(t, cx + 8, cy + 8, 16, -1, false);
     rig.Play(lock, Events(near), t + 0.1f);
     EXPECT_NEAR(Difference(TurnOf(pin), turn1), 0.0, 1e-3);
+}
+
+// A try close to the target lights the padlock's lamps on the window: the
+// pin 0.08 short of the target lights two of the three, which stay lit
+// while the plug turns back.
+TEST(DialsOnTheWindow, ACloseTryLightsThePadlocksLamps)
+{
+    PuzzleRig rig(PuzzleRig::Device::Gl);
+    ASSERT_TRUE(rig.Ok());
+    auto* lock = dynamic_cast<cLockGame*>(rig.Open("lock"));
+    ASSERT_NE(lock, nullptr);
+    rig.Idle(0.5f);
+    ASSERT_EQ(lock->GetLamps().size(), 3u);
+    lock->SetTarget(0.08f);
+    // The plug across the pin, which lies at its start.
+    const vector3& c = lock->GetPinCentre();
+    std::vector<std::pair<float, Image>> frames;
+    rig.Run(Events("click 0.2 " + Point(c.x, 768 - c.y - 50)), 1.2f, [](float) { return false; }, {0.1f, 1.1f}, &frames);
+    ASSERT_EQ(frames.size(), 2u);
+    PuzzleRig::SaveFrame(frames[1].second, "lock_close_try");
+    auto lit = [](int r, int g, int b) { return g > 180 && g > r + 60 && g > b + 40; };
+    for (size_t i = 0; i < 3; ++i) {
+        int x, y;
+        ScreenCentre(lock->GetLamps()[i], x, y);
+        EXPECT_LT(Count(frames[0].second, x - 10, y - 10, x + 10, y + 10, lit), 10) << "lamp " << i + 1 << " before";
+        const int after = Count(frames[1].second, x - 10, y - 10, x + 10, y + 10, lit);
+        if (i < 2)
+            EXPECT_GT(after, 150) << "lamp " << i + 1 << " lit";
+        else
+            EXPECT_LT(after, 10) << "lamp 3 out";
+    }
+    EXPECT_FALSE(lock->IsVictory());
 }
 
 } // namespace

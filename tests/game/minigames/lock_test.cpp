@@ -1,5 +1,6 @@
 // The lock puzzle: the distance around the circle, a try at each distance
-// (open, partial turn and back, shake), the pin following the pointer's
+// (open, partial turn and back, shake), the lamps that show how close a
+// try came, the pin following the pointer's
 // angle around it with its sound stopped by a release or Hide, a lock
 // without its turning clip that any try opens, the frame fading in while
 // the pin's clips stop, and the solution for its seed.
@@ -8,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "engine/math/Random.h"
 #include "game/minigames/lock/cLockGame.h"
@@ -26,11 +28,19 @@ protected:
         cMotionControl& motion = game->GetMotionControl();
         motion.SetTime("rotate", motion.GetLength("rotate") * position);
     }
-    // A point on the plug across the pin (which lies along its own x axis, turned by its position).
+    // A point on the pin, 60 units from its middle (it lies along its own x
+    // axis, turned clockwise by its position).
+    std::string OnPin(float pin) const
+    {
+        const vector3& c = game->GetPinCentre();
+        const float a = -pin * 6.2831853f;
+        return Px(c.x + 60 * std::cos(a), c.y + 60 * std::sin(a));
+    }
+    // A point on the plug across the pin.
     std::string OnPlug(float pin = 0) const
     {
         const vector3& c = game->GetPinCentre();
-        const float a = pin * 6.2831853f + 1.5707963f;
+        const float a = -pin * 6.2831853f + 1.5707963f;
         return Px(c.x + 50 * std::cos(a), c.y + 50 * std::sin(a));
     }
 };
@@ -86,6 +96,43 @@ TEST_F(Lock, ATryAtEachDistance)
             EXPECT_TRUE(sawShakeThenBack) << c.target << " " << c.pin;
             EXPECT_EQ(game->GetState(), cLockGame::kIdle) << "back at rest";
         }
+    }
+}
+
+// A try lights as many lamps as it came close: one within 0.15 of the
+// target, two within 0.1, all three when the lock opens; they stay lit
+// until the pin turns again.
+TEST_F(Lock, ATryLightsALampForEachStepCloser)
+{
+    const std::vector<cObject*>& lamps = game->GetLamps();
+    ASSERT_EQ(lamps.size(), 3u);
+    const struct {
+        float target, pin;
+        int lit;
+    } cases[] = {
+        {0.5f, 0.2f, 0},   {0.5f, 0.37f, 1}, {0.5f, 0.62f, 1}, {0.5f, 0.43f, 2},
+        {0.05f, 0.97f, 2}, // around the end of the clip
+        {0.5f, 0.53f, 3},
+    };
+    for (const auto& c : cases) {
+        rig.Open(game);
+        rig.Idle(0.5f);
+        for (cObject* lamp : lamps)
+            EXPECT_FALSE(lamp->IsVisible()) << "out when the game opens";
+        game->SetTarget(c.target);
+        PutPin(c.pin);
+        rig.Play(game, Events("click 0.1 " + OnPlug(c.pin)), 0.6f);
+        for (size_t i = 0; i < lamps.size(); ++i)
+            EXPECT_EQ(lamps[i]->IsVisible(), int(i) < c.lit) << c.target << " " << c.pin << " lamp " << i + 1;
+        if (c.lit == 3)
+            continue;
+        // Turning the pin puts them out: gripped on it, turned a little.
+        rig.Play(game,
+                 Events("press 0.1 " + OnPin(c.pin) + "\nmove 0.2 " + OnPin(c.pin - 0.04f) + "\nrelease 0.3 " +
+                        OnPin(c.pin - 0.04f)),
+                 0.35f);
+        for (cObject* lamp : lamps)
+            EXPECT_FALSE(lamp->IsVisible()) << c.target << " " << c.pin;
     }
 }
 

@@ -3,7 +3,8 @@
      its middle, which sits on the keyhole (its "rotate" clip is one whole
      turn); the lock's plug ("lock_parent/lock") turns a quarter to open
      ("rotate_lock"), the padlock shakes when the try fails ("shake"), and
-     the tension wrench presses at each try ("push"). Positions are in the
+     the tension wrench presses at each try ("push"); the lamps on the
+     padlock ("lamp_<n>") show how close a try came. Positions are in the
      1024 x 768 screen, y upwards; the generator draws the padlock and pin
      and writes the solution input for the random target of its seed. -->
 <resources>
@@ -14,6 +15,11 @@
 			<geometry name="lock" model="lock_plug" motion="lock_plug_turn" local="1 0 0 0 1 0 0 0 1 0 0 -2">
 				<add_motion name="rotate_lock" first="0" last="4" length="2"/>
 			</geometry>
+			<!-- The lamps up the padlock's right side, lit from the bottom by
+			     a try as close as 0.15, 0.1 and 0.05 of a turn. -->
+			<geometry name="lamp_1" model="lock_lamp" local="1 0 0 0 1 0 0 0 1 102 -45 -3"/>
+			<geometry name="lamp_2" model="lock_lamp" local="1 0 0 0 1 0 0 0 1 102 -10 -3"/>
+			<geometry name="lamp_3" model="lock_lamp" local="1 0 0 0 1 0 0 0 1 102 25 -3"/>
 		</geometry>
 		<geometry name="wrench" model="lock_wrench" motion="lock_wrench_push" local="1 0 0 0 1 0 0 0 1 512 360 5">
 			<add_motion name="push" first="0" last="2" length="0.3"/>
