@@ -31,9 +31,9 @@ using namespace contentgen;
 constexpr int kColumns = 6, kRows = 8;
 // The route, (row, column); row 0 at the bottom, column 0 at the left.
 constexpr std::array<std::pair<int, int>, 30> kRoute = {{
-    {0, 0}, {1, 0}, {2, 0}, {2, 1}, {2, 2}, {2, 3}, {1, 3}, {2, 3}, {3, 3}, {4, 3},
-    {4, 4}, {4, 5}, {3, 5}, {2, 5}, {2, 4}, {2, 3}, {2, 2}, {3, 2}, {4, 2}, {5, 2},
-    {5, 1}, {5, 0}, {6, 0}, {7, 0}, {7, 1}, {7, 2}, {7, 3}, {7, 4}, {6, 4}, {5, 4},
+    {0, 0}, {1, 0}, {2, 0}, {2, 1}, {2, 2}, {1, 2}, {0, 2}, {0, 3}, {0, 4}, {0, 5},
+    {1, 5}, {2, 5}, {3, 5}, {3, 4}, {3, 3}, {4, 3}, {4, 2}, {4, 1}, {4, 0}, {5, 0},
+    {6, 0}, {7, 0}, {7, 1}, {7, 2}, {6, 2}, {6, 3}, {7, 3}, {7, 4}, {6, 4}, {5, 4},
 }};
 // The view's picture: a cell of kPixelCell pixels, shown at kViewScale.
 constexpr float kPixelCell = 120, kViewScale = 2;
@@ -234,6 +234,13 @@ bool GeneratePeriscope(const Context& ctx)
         return false;
     const SceneLayout& scene = out.scene;
     const std::string& dir = out.dir;
+    // The trail shows the way on only where it never comes back to a cell.
+    for (size_t i = 0; i < kRoute.size(); ++i)
+        if (std::find(kRoute.begin(), kRoute.begin() + long(i), kRoute[i]) != kRoute.begin() + long(i)) {
+            std::fprintf(stderr, "periscope: the route comes back to (%d, %d) at step %zu\n", kRoute[i].first,
+                         kRoute[i].second, i);
+            return false;
+        }
     const float cell = SceneCell(std::string(RQX_CONTENT_DIR) + "/data/minigames/periscope/periscope.resource");
     if (cell != kPixelCell * kViewScale) {
         std::fprintf(stderr, "periscope: the view's cell is %g, the art is drawn for %g\n", double(cell),

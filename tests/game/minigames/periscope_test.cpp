@@ -1,15 +1,21 @@
 // The periscope puzzle: the route checked step by step (a wrong step turns
 // the lamp red until the player steps back), the grid's edges, the view
 // gliding one cell per step and home on the centre button (at home at once),
-// the 29-step win and a click after it.
+// the 29-step win and a click after it, and the trail drawn so that every
+// cell of it shows the way on.
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "game/minigames/periscope/cPeriscopeGame.h"
 #include "minigame_support.h"
+#include "platform/gpu/ImageDecode.h"
+#include "support/sample_content.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -73,11 +79,12 @@ TEST_F(Periscope, EachStepIsCheckedAgainstTheRouteAndTheViewEndsOnItsCell)
         {"l", 0, 0, 0, false},    // back on it: green
         {"ld", 0, 0, 0, false},   // the edges: nothing
         {"u", 1, 0, 1, false},    // on along the route
-        {"urrr", 2, 3, 5, false},
-        {"d", 1, 3, 6, false},    // down to (1, 3) is the route's
-        {"u", 2, 3, 7, false},    // and back up to (2, 3)
-        {"l", 2, 2, 7, true},     // (2, 2) comes later, not now
-        {"r", 2, 3, 7, false},
+        {"urr", 2, 2, 4, false},
+        {"d", 1, 2, 5, false},    // down to (1, 2) is the route's
+        {"d", 0, 2, 6, false},
+        {"u", 1, 2, 6, true},     // the route never goes back
+        {"d", 0, 2, 6, false},
+        {"r", 0, 3, 7, false},
     };
     for (const Case& c : cases) {
         Press(c.buttons);
@@ -182,6 +189,49 @@ TEST_F(Periscope, The29StepsWinAtTheLastStepAndALaterClickIsIgnored)
     EXPECT_TRUE(sawLaterClick) << "the game still open after the later click";
     EXPECT_TRUE(outcome.victory);
     EXPECT_EQ(outcome.result, "win");
+}
+
+// The view's picture as the sample holds it: from every cell of the route
+// the trail's cobbles cross the cell's sides only towards the cells before
+// and after it, so the way on can be read wherever the player stands.
+TEST_F(Periscope, FromEveryCellOfTheRouteTheTrailLeadsOnlyToTheCellsBeforeAndAfterIt)
+{
+    const kit::Bytes bytes = kit::ReadBytes(kit::SampleFolder() + "/data/minigames/periscope/periscope_view.png");
+    platform::gpu::Image view;
+    ASSERT_EQ(platform::gpu::DecodeImage(bytes.data(), bytes.size(), view), platform::gpu::ImageError::None);
+    // The picture's pixels are the view's model units, its top left the picture's.
+    const float* box = game->GetView()->GetBoundingBox();
+    const float cell = (box[3] - box[0]) / float(cPeriscopeGame::kColumns), height = box[4] - box[1];
+    ASSERT_NEAR(cell, (box[4] - box[1]) / float(cPeriscopeGame::kRows), 0.5f);
+    auto cobbles = [&](float x, float y) {
+        int n = 0;
+        for (int dy = -2; dy <= 2; ++dy)
+            for (int dx = -2; dx <= 2; ++dx) {
+                const uint32_t c = view.At(uint32_t(x) + uint32_t(dx), uint32_t(y) + uint32_t(dy));
+                const int r = int(c >> 16 & 0xFF), g = int(c >> 8 & 0xFF), b = int(c & 0xFF);
+                n += r > 80 && g > 75 && b > 60 && std::abs(r - g) < 30;
+            }
+        return n > 12;
+    };
+    using Cell = std::pair<int, int>;
+    const auto& route = cPeriscopeGame::Route();
+    for (size_t i = 0; i < route.size(); ++i) {
+        const auto [row, column] = route[i];
+        const float x = (float(column) + 0.5f) * cell, y = height - (float(row) + 0.5f) * cell;
+        std::set<Cell> drawn, wanted;
+        for (const Cell& d : {Cell{1, 0}, Cell{-1, 0}, Cell{0, 1}, Cell{0, -1}}) {
+            const Cell next{row + d.first, column + d.second};
+            // Just inside the cell's side towards that neighbour.
+            if (next.first >= 0 && next.first < cPeriscopeGame::kRows && next.second >= 0 &&
+                next.second < cPeriscopeGame::kColumns && cobbles(x + float(d.second) * (cell / 2 - 5), y - float(d.first) * (cell / 2 - 5)))
+                drawn.insert(next);
+        }
+        if (i > 0)
+            wanted.insert(route[i - 1]);
+        if (i + 1 < route.size())
+            wanted.insert(route[i + 1]);
+        EXPECT_EQ(drawn, wanted) << "route cell " << i << " (" << row << ", " << column << ")";
+    }
 }
 
 TEST(PeriscopeWithoutItsView, TheRouteStillPlaysWhenTheViewIsGone)
