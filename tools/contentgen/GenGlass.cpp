@@ -126,35 +126,13 @@ ModelDesc Pane(int ring, float a0, float a1, float cx, float cy, const std::stri
 {
     const float inner = InnerRadius(ring), outer = OuterRadius(ring);
     const float half = float(kGlassSide) / 2;
-    auto vertex = [&](float r, float degrees) {
-        const double a = degrees * kPi / 180.0;
-        const float x = r * float(std::cos(a)), y = r * float(std::sin(a));
-        return TexturedVertex{cx + x, cy + y, 0, 0xFFFFFFFF, (half + x * half / kRadius) / float(kGlassSide),
-                              (half - y * half / kRadius) / float(kGlassSide)};
+    auto uv = [&](float x, float y, float& u, float& v) {
+        u = (half + (x - cx) * half / kRadius) / float(kGlassSide);
+        v = (half - (y - cy) * half / kRadius) / float(kGlassSide);
     };
-    std::vector<TexturedVertex> vertices;
-    std::vector<uint16_t> indices;
-    const int steps = std::max(2, int((a1 - a0) / 4));
-    if (inner <= 0) {
-        vertices.push_back(vertex(0, 0));
-        for (int i = 0; i <= steps; ++i)
-            vertices.push_back(vertex(outer, a0 + (a1 - a0) * float(i) / float(steps)));
-        for (int i = 0; i < steps; ++i)
-            indices.insert(indices.end(), {0, uint16_t(i + 2), uint16_t(i + 1)});
-        return MeshModel(vertices, indices, texture);
-    }
     // Half the lead's width off each end, as an angle at the middle radius.
-    const float trim = a1 - a0 >= 359 ? 0 : (kLead / 2) / ((inner + outer) / 2) * float(180 / kPi);
-    for (int i = 0; i <= steps; ++i) {
-        const float a = a0 + trim + (a1 - a0 - 2 * trim) * float(i) / float(steps);
-        vertices.push_back(vertex(inner, a));
-        vertices.push_back(vertex(outer, a));
-    }
-    for (int i = 0; i < steps; ++i) {
-        const auto b = uint16_t(2 * i);
-        indices.insert(indices.end(), {b, uint16_t(b + 3), uint16_t(b + 1), b, uint16_t(b + 2), uint16_t(b + 3)});
-    }
-    return MeshModel(vertices, indices, texture);
+    const float trim = inner <= 0 || a1 - a0 >= 359 ? 0 : (kLead / 2) / ((inner + outer) / 2) * float(180 / kPi);
+    return SectorMesh(cx, cy, inner, outer, a0 + trim, a1 - trim, uv, texture);
 }
 
 // Breaking glass: a sharp crack and a shower of high tinkles, 0.8 s.

@@ -169,6 +169,39 @@ ModelDesc MeshModel(const std::vector<TexturedVertex>& vertices, const std::vect
     return m;
 }
 
+ModelDesc SectorMesh(float cx, float cy, float inner, float outer, float a0, float a1, const TextureAt& uv,
+                     const std::string& texture)
+{
+    constexpr double kRadians = 3.14159265358979323846 / 180.0;
+    auto vertex = [&](float r, float degrees) {
+        const float x = cx + r * float(std::cos(degrees * kRadians)), y = cy + r * float(std::sin(degrees * kRadians));
+        TexturedVertex v{x, y, 0, 0xFFFFFFFF, 0, 0};
+        uv(x, y, v.u, v.v);
+        return v;
+    };
+    std::vector<TexturedVertex> vertices;
+    std::vector<uint16_t> indices;
+    const int steps = std::max(2, int((a1 - a0) / 4));
+    if (inner <= 0) {
+        vertices.push_back(vertex(0, 0));
+        for (int i = 0; i <= steps; ++i)
+            vertices.push_back(vertex(outer, a0 + (a1 - a0) * float(i) / float(steps)));
+        for (int i = 0; i < steps; ++i)
+            indices.insert(indices.end(), {0, uint16_t(i + 2), uint16_t(i + 1)});
+        return MeshModel(vertices, indices, texture);
+    }
+    for (int i = 0; i <= steps; ++i) {
+        const float a = a0 + (a1 - a0) * float(i) / float(steps);
+        vertices.push_back(vertex(inner, a));
+        vertices.push_back(vertex(outer, a));
+    }
+    for (int i = 0; i < steps; ++i) {
+        const auto b = uint16_t(2 * i);
+        indices.insert(indices.end(), {b, uint16_t(b + 3), uint16_t(b + 1), b, uint16_t(b + 2), uint16_t(b + 3)});
+    }
+    return MeshModel(vertices, indices, texture);
+}
+
 void FillRect(Image& img, float x0, float y0, float x1, float y1, uint32_t colour)
 {
     Paint(img, x0, y0, x1, y1, colour, [=](float x, float y) {

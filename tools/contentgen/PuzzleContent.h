@@ -15,6 +15,7 @@
 //   drag <t> <x0> <y0> <x1> <y1> <seconds> press, move straight, release
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -51,6 +52,14 @@ ModelDesc PictureQuad(float x0, float y0, uint32_t w, uint32_t h, const std::str
 // Triangles of textured vertices, one material, the box around them.
 ModelDesc MeshModel(const std::vector<TexturedVertex>& vertices, const std::vector<uint16_t>& indices,
                     const std::string& texture);
+
+// The triangles of a ring's sector about (cx, cy) at z 0 (y upwards): from
+// radius inner to outer (inner 0: a slice of a disc), from angle a0 to a1
+// (degrees, anticlockwise from +x); uv gives each vertex's texture
+// coordinates from its position.
+using TextureAt = std::function<void(float x, float y, float& u, float& v)>;
+ModelDesc SectorMesh(float cx, float cy, float inner, float outer, float a0, float a1, const TextureAt& uv,
+                     const std::string& texture);
 
 // ---- Shapes (picture pixels, y downwards; edges one pixel soft) ----
 
