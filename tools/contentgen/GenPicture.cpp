@@ -1,9 +1,16 @@
-// The picture puzzle "picture": a round star chart (a clock's hours round
-// its rim, the constellations in the middle, the sun at the heart) cut into
-// three rings of pieces, the invisible carriers with their flights, a
-// wooden knock "wood_take", and the solution input: each ring's pieces
-// swapped onto their places one by one. The pieces' places and turns come
-// from the hand-written scene.
+// The picture puzzle "picture": a round star chart cut into three rings of
+// pieces (a clock's hours round its rim, named constellations in the
+// middle ring, a compass rose round the sun at the heart), the invisible
+// carriers with their flights, a wooden knock "wood_take", the close-up
+// it is found in, and the solution input: each ring's pieces swapped onto
+// their places one by one. The pieces' places and turns come from the
+// hand-written scene.
+//
+// Every label is drawn upright where its piece belongs, so a piece on
+// another place shows its label turned: where each piece goes can be read
+// from the picture. A piece and a place are each the shape of their
+// sector, so a click anywhere on a piece finds it and the place under it.
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -23,14 +30,23 @@ using namespace contentgen;
 
 constexpr double kPi = 3.14159265358979323846;
 constexpr uint32_t kChart = 480, kTableW = 796, kTableH = 564;
-// What a click on a piece or a place finds: a small square about its middle.
-constexpr float kClickHalf = 12;
+// The chart's radius with its brass rim, and the fixed sun's at its heart.
+constexpr float kChartRadius = 232, kCore = 45;
 
 struct Group {
     int pieces;
     float inner, outer;
 };
-constexpr Group kGroups[3] = {{6, 170, 230}, {6, 110, 170}, {4, 45, 110}};
+constexpr Group kGroups[3] = {{6, 170, 230}, {6, 110, 170}, {4, kCore, 110}};
+// The middle ring's constellations, piece by piece clockwise from the top.
+const char* const kConstellations[6] = {"LYRA", "LEO", "ARIES", "ORION", "DRACO", "HYDRA"};
+// The inner ring's quarters, clockwise from the top.
+const char* const kQuarters[4] = {"NE", "SE", "SW", "NW"};
+
+float Radians(float degrees)
+{
+    return float(degrees * kPi / 180);
+}
 
 // The middle angle (degrees, counter-clockwise from +x) of piece k (from 1), clockwise from the top.
 float MiddleAngle(const Group& g, int k)
@@ -38,73 +54,136 @@ float MiddleAngle(const Group& g, int k)
     return 90.0f - (float(k) - 0.5f) * 360.0f / float(g.pieces);
 }
 
+// The chart's pixel at radius r and angle a (degrees) from its middle m.
+float ChartX(float m, float r, float a)
+{
+    return m + r * std::cos(Radians(a));
+}
+float ChartY(float m, float r, float a)
+{
+    return m - r * std::sin(Radians(a));
+}
+
+// A compass point from (x0, y0) to its tip (x1, y1), width w at its foot;
+// side 1 or -1 keeps only the half on that side of its axis, 0 both.
+Distance CompassPoint(float x0, float y0, float x1, float y1, float w, int side)
+{
+    return [=](float x, float y) {
+        const float vx = x1 - x0, vy = y1 - y0, len = Hypot(vx, vy);
+        const float along = ((x - x0) * vx + (y - y0) * vy) / len;
+        const float across = ((x - x0) * vy - (y - y0) * vx) / len;
+        const float t = std::clamp(along / len, 0.0f, 1.0f);
+        float d = std::max(std::fabs(across) - w / 2 * (1 - t), std::max(-along, along - len));
+        if (side != 0)
+            d = std::max(d, -across * float(side));
+        return d;
+    };
+}
+
 // The whole chart, 480 x 480, centre in the middle (pixels y downwards).
 Image Chart(TextPainter& text)
 {
     const float m = kChart / 2.0f;
     Canvas c(kChart, kChart, 0);
-    c.Paint(Circle(m, m, 232), 0xFF101830, [m](float x, float y) { return 1.3f - std::hypot(x - m, y - m) / 400; });
+    c.Paint(Circle(m, m, kChartRadius), 0xFF101830, [m](float x, float y) { return 1.3f - std::hypot(x - m, y - m) / 400; });
     c.Paint(Ring(m, m, 170, 230), 0xFF1C2A50);
-    c.Paint(Ring(m, m, 226, 232), 0xFFD8B048);
+    c.Paint(Ring(m, m, kCore, 110), 0xFF18264A);
+    c.Paint(Ring(m, m, 226, kChartRadius), 0xFFD8B048);
     const char* hours[12] = {"XII", "I", "II", "III", "IV", "V", "VI", "VII", "VIII", "IX", "X", "XI"};
     for (int h = 0; h < 12; ++h) {
-        const float a = float(kPi / 2 - h * kPi / 6);
-        text.Draw(c.img, hours[h], 22, int(m + 200 * std::cos(a)), int(m - 200 * std::sin(a)), 0xFFF0D070);
+        const float a = 90.0f - float(h) * 30.0f;
+        text.Draw(c.img, hours[h], 22, int(ChartX(m, 200, a)), int(ChartY(m, 200, a)), 0xFFF0D070);
     }
-    // Constellations: stars joined by thin lines in the middle ring.
-    const float stars[][2] = {{-120, -60}, {-95, -100}, {-60, -130}, {-20, -140}, {40, -125}, {90, -110},
-                              {130, -40},  {140, 20},   {115, 80},   {60, 125},   {0, 140},   {-70, 120},
-                              {-125, 60},  {-140, 0}};
-    for (size_t i = 0; i + 1 < std::size(stars); ++i)
-        if (i % 3 != 2)
-            c.Paint(Stroke(m + stars[i][0], m + stars[i][1], m + stars[i + 1][0], m + stars[i + 1][1], 2), 0xFF8090C0);
-    for (const auto& s : stars)
-        c.Paint(Circle(m + s[0], m + s[1], 5), 0xFFFFFFE0);
-    // The sun: rays, a disc, a face.
-    for (int k = 0; k < 16; ++k) {
-        const float a = float(k * kPi / 8);
-        c.Paint(Stroke(m, m, m + 100 * std::cos(a), m + 100 * std::sin(a), k % 2 ? 10 : 18), 0xFFF09828);
+    // The middle ring: in each piece a constellation of four stars round its
+    // name; the stars turn with the piece, the name stands upright.
+    const Group& middle = kGroups[1];
+    for (int k = 1; k <= middle.pieces; ++k) {
+        const float a = MiddleAngle(middle, k);
+        const float stars[4][2] = {{122, a + 22}, {156, a + 14}, {152, a - 14}, {124, a - 23}};
+        for (int i = 0; i < 3; ++i)
+            c.Paint(Stroke(ChartX(m, stars[i][0], stars[i][1]), ChartY(m, stars[i][0], stars[i][1]),
+                           ChartX(m, stars[i + 1][0], stars[i + 1][1]), ChartY(m, stars[i + 1][0], stars[i + 1][1]), 2),
+                    0xFF8090C0);
+        for (const auto& s : stars)
+            c.Paint(Circle(ChartX(m, s[0], s[1]), ChartY(m, s[0], s[1]), 4.5f), 0xFFFFFFE0);
+        text.Draw(c.img, kConstellations[k - 1], 15, int(ChartX(m, 140, a)), int(ChartY(m, 140, a)), 0xFFC8D4F8);
     }
-    c.Paint(Circle(m, m, 60), 0xFFF8C838);
-    c.Paint(Circle(m - 20, m - 12, 7), 0xFF7A4A10);
-    c.Paint(Circle(m + 20, m - 12, 7), 0xFF7A4A10);
-    c.Paint(Stroke(m - 22, m + 20, m + 22, m + 20, 6), 0xFF7A4A10);
+    // The inner ring: a compass rose, its four points on the seams (north
+    // red, the others gold, each lit on one side), the quarters named.
+    for (int p = 0; p < 4; ++p) {
+        const float a = 90.0f - float(p) * 90.0f;
+        const float x0 = ChartX(m, 40, a), y0 = ChartY(m, 40, a), x1 = ChartX(m, 108, a), y1 = ChartY(m, 108, a);
+        const uint32_t colour = p == 0 ? 0xFFD04030 : 0xFFE8B040;
+        c.Paint(CompassPoint(x0, y0, x1, y1, 30, 0), colour);
+        c.Paint(CompassPoint(x0, y0, x1, y1, 30, 1), Canvas::Scaled(colour, 0.6f));
+    }
+    const Group& inner = kGroups[2];
+    for (int k = 1; k <= inner.pieces; ++k) {
+        const float a = MiddleAngle(inner, k);
+        text.Draw(c.img, kQuarters[k - 1], 20, int(ChartX(m, 80, a)), int(ChartY(m, 80, a)), 0xFFF8ECD0);
+    }
+    // The sun at the heart, which stays on the table.
+    c.Paint(Circle(m, m, kCore - 3), 0xFFF8C838);
+    c.Paint(Circle(m - 13, m - 8, 5), 0xFF7A4A10);
+    c.Paint(Circle(m + 13, m - 8, 5), 0xFF7A4A10);
+    c.Paint(Stroke(m - 14, m + 14, m + 14, m + 14, 5), 0xFF7A4A10);
     // The seams between the rings.
-    for (float r : {45.0f, 110.0f, 170.0f})
+    for (float r : {kCore, 110.0f, 170.0f})
         c.Paint(Ring(m, m, r - 1, r + 1), 0xFF000000);
     return std::move(c.img);
 }
 
-// Piece k of group g: the chart's sector, cut out into a square about the
-// sector's middle point; half is the square's half size.
-Image Piece(const Image& chart, const Group& g, int k, float& half)
+// Piece k of group g: the chart's sector cut out into a square about the
+// sector's middle point, its side a power of two, on the chart's own grid
+// of pixels; (x, y) is the middle point in the square's pixels.
+struct Cut {
+    Image img;
+    float x = 0, y = 0;
+};
+
+Cut Piece(const Image& chart, const Group& g, int k)
 {
     const float m = kChart / 2.0f, a = MiddleAngle(g, k), r = (g.inner + g.outer) / 2;
-    const float cx = m + r * std::cos(float(a * kPi / 180)), cy = m - r * std::sin(float(a * kPi / 180));
-    half = std::ceil(g.outer - r + g.outer * float(kPi) / float(g.pieces)) + 2;
-    const uint32_t size = uint32_t(2 * half);
-    Image img(size, size, 0);
+    const float cx = ChartX(m, r, a), cy = ChartY(m, r, a);
+    const uint32_t size = platform::gpu::NextPowerOfTwo(
+        2 * uint32_t(std::ceil(g.outer - r + g.outer * float(kPi) / float(g.pieces)) + 2));
+    const int left = int(std::floor(cx - float(size) / 2)), top = int(std::floor(cy - float(size) / 2));
+    Cut cut{Image(size, size, 0), cx - float(left), cy - float(top)};
     const float span = 180.0f / float(g.pieces);
     for (uint32_t y = 0; y < size; ++y)
         for (uint32_t x = 0; x < size; ++x) {
-            const float px = cx - half + float(x) + 0.5f, py = cy - half + float(y) + 0.5f;
-            const float d = std::hypot(px - m, py - m);
-            float angle = float(std::atan2(m - py, px - m) * 180 / kPi) - a;
+            const int px = left + int(x), py = top + int(y);
+            const float d = std::hypot(float(px) + 0.5f - m, float(py) + 0.5f - m);
+            float angle = float(std::atan2(m - float(py) - 0.5f, float(px) + 0.5f - m) * 180 / kPi) - a;
             while (angle > 180)
                 angle -= 360;
             while (angle < -180)
                 angle += 360;
-            if (d >= g.inner && d < g.outer && std::fabs(angle) <= span && px >= 0 && py >= 0 && px < kChart &&
-                py < kChart)
-                img.At(x, y) = chart.At(uint32_t(px), uint32_t(py));
+            if (d >= g.inner - 1 && d < g.outer + 1 && std::fabs(angle) <= span + 0.5f && px >= 0 && py >= 0 &&
+                px < int(kChart) && py < int(kChart))
+                cut.img.At(x, y) = chart.At(uint32_t(px), uint32_t(py));
         }
-    return img;
+    return cut;
 }
 
-ModelDesc SmallBox(ModelDesc m)
+// Sector k of group g as a mesh about its middle point (world units, y
+// upwards) showing the piece's cut texel for chart pixel. Its box is even
+// about the middle, so that the box's middle is the sector's: the puzzle
+// measures where a piece lies by it.
+ModelDesc SectorAboutMiddle(const Group& g, int k, const Cut& cut, const std::string& texture)
 {
-    m.box = cBoundingBox(-kClickHalf, -kClickHalf, -1, kClickHalf, kClickHalf, 1);
-    return m;
+    const float a = MiddleAngle(g, k), r = (g.inner + g.outer) / 2, span = 180.0f / float(g.pieces);
+    const float mx = r * std::cos(Radians(a)), my = r * std::sin(Radians(a));
+    const float side = float(cut.img.width);
+    auto uv = [&](float x, float y, float& u, float& v) {
+        u = (cut.x + x) / side;
+        v = (cut.y - y) / side;
+    };
+    ModelDesc model = SectorMesh(-mx, -my, g.inner, g.outer, a - span, a + span, uv, texture);
+    const float* box = model.box;
+    const float ex = std::max(std::fabs(box[0]), std::fabs(box[3])), ey = std::max(std::fabs(box[1]), std::fabs(box[4]));
+    model.box = cBoundingBox(-ex, -ey, -1, ex, ey, 1);
+    return model;
 }
 
 // A wooden knock, 0.25 s.
@@ -114,6 +193,24 @@ std::vector<int16_t> WoodTake()
     AddNote(track, 0.0, 0.2, 420.0, 0.5, 0.5, 0.001, 30.0, {1.0, 0.5, 0.25});
     AddNoise(track, 0.0, 0.05, 0.4, 80.0, 0.5, 1313);
     return ToPcm16(track, 0.7);
+}
+
+// The close-up: the table with the chart whole ("location3_picture_view",
+// its background) and the chart's disc alone ("location3_picture_chart",
+// what a click opens the puzzle on), both from the table's corner.
+bool WriteCloseUp(const Context& ctx, const Image& view, float tx, float ty)
+{
+    const std::string closeUp = "location3_picture";
+    bool ok = WriteCloseUpView(ctx, closeUp, view);
+    const float side = float(PowerOfTwo(view).width);
+    const float cx = tx, cy = float(kTableH) - ty;
+    auto uv = [&](float x, float y, float& u, float& v) {
+        u = x / side;
+        v = (float(kTableH) - y) / side;
+    };
+    ok &= WriteModelFile(ctx.data + "/" + closeUp + "/" + closeUp + "_chart.model",
+                         SectorMesh(cx, cy, 0, kChartRadius, 0, 360, uv, closeUp + "/" + closeUp + "_view.png"));
+    return ok;
 }
 
 bool GeneratePicture(const Context& ctx)
@@ -128,8 +225,8 @@ bool GeneratePicture(const Context& ctx)
     const Image chart = Chart(text);
     const vector3 origin = scene.Position("table");
 
-    // The table: dark wood with the chart's empty bed; the chart's middle is
-    // the middle of the inner ring's places.
+    // The table: dark wood with the chart's empty bed and the sun fixed at
+    // its heart; the chart's middle is the middle of the inner ring's places.
     vector3 mid(0, 0, 0);
     for (int k = 1; k <= kGroups[2].pieces; ++k) {
         const vector3 p = scene.Position("dummy_3_" + std::to_string(k));
@@ -145,15 +242,16 @@ bool GeneratePicture(const Context& ctx)
         const float m = kChart / 2.0f;
         for (uint32_t y = 0; y < kChart; ++y)
             for (uint32_t x = 0; x < kChart; ++x)
-                if (std::hypot(float(x) + 0.5f - m, float(y) + 0.5f - m) < 45)
+                if (std::hypot(float(x) + 0.5f - m, float(y) + 0.5f - m) < kCore)
                     core.At(x, y) = chart.At(x, y);
         return core;
     }(), int(tx - kChart / 2.0f), int(ty - kChart / 2.0f));
     bool ok = out.WritePiece("picture_table", table.img, 0, 0, table.img.width, table.img.height);
     ok &= WritePicture(dir + "/picture_place.png", Image(4, 4, 0));
-    ok &= WriteModelFile(dir + "/picture_place.model", SmallBox(PictureQuad(-2, -2, 4, 4, rel + "picture_place.png")));
 
+    // The close-up shows the chart whole, pixel for pixel as the solved puzzle does.
     Image view = table.img;
+    Paste(view, chart, int(tx - kChart / 2.0f), int(ty - kChart / 2.0f));
     SolutionWriter solution;
     solution.Comment("picture: each ring's pieces swapped onto their own places, place by place");
     float t = 0.5f;
@@ -163,17 +261,15 @@ bool GeneratePicture(const Context& ctx)
         std::vector<vector3> places;
         for (int k = 1; k <= group.pieces; ++k)
             places.push_back(scene.Position("dummy_" + n + "_" + std::to_string(k)));
-        // Pieces and flights.
+        // Pieces, places and flights.
         for (int k = 1; k <= group.pieces; ++k) {
-            float half = 0;
-            const std::string name = "picture_piece_" + n + "_" + std::to_string(k);
-            const Image piece = Piece(chart, group, k, half);
-            ok &= WritePicture(dir + "/" + name + ".png", PowerOfTwo(piece));
-            ok &= WriteModelFile(dir + "/" + name + ".model",
-                                 SmallBox(PictureQuad(-half, -half, piece.width, piece.height, rel + name + ".png")));
-            // The close-up shows the chart whole.
-            const vector3 at = places[size_t(k - 1)];
-            Paste(view, piece, int(at.x - origin.x - half), int(float(kTableH) - (at.y - origin.y) - half));
+            const std::string id = n + "_" + std::to_string(k);
+            const std::string name = "picture_piece_" + id;
+            const Cut piece = Piece(chart, group, k);
+            ok &= WritePicture(dir + "/" + name + ".png", piece.img);
+            ok &= WriteModelFile(dir + "/" + name + ".model", SectorAboutMiddle(group, k, piece, rel + name + ".png"));
+            ok &= WriteModelFile(dir + "/picture_place_" + id + ".model",
+                                 SectorAboutMiddle(group, k, piece, rel + "picture_place.png"));
             MotionData fly;
             const vector3 own = places[size_t(k - 1)];
             for (int to = 1; to <= group.pieces; ++to) {
@@ -185,7 +281,7 @@ bool GeneratePicture(const Context& ctx)
                 fly.keyTimes.push_back(float(2 * (to - 1)));
                 fly.keyTimes.push_back(float(2 * (to - 1) + 1));
             }
-            ok &= WriteMotionFile(dir + "/picture_fly_" + n + "_" + std::to_string(k) + ".motion", fly);
+            ok &= WriteMotionFile(dir + "/picture_fly_" + id + ".motion", fly);
         }
         // Which piece stands on which place, then a swap for each place
         // whose piece is not its own: a click on it, one on its own piece.
@@ -215,7 +311,7 @@ bool GeneratePicture(const Context& ctx)
     ok &= WriteBytes(SolutionPath(ctx.data, "picture"), solution.Text());
     CreateDirectoryRecursive(ctx.data + "/sounds");
     ok &= WriteBytes(ctx.data + "/sounds/wood_take.wav", Wav(WoodTake()));
-    ok &= WriteCloseUpView(ctx, "location3_picture", view);
+    ok &= WriteCloseUp(ctx, view, tx, ty);
     return ok;
 }
 

@@ -1,17 +1,25 @@
 // The picture puzzle: selection, a click in another group, a swap that
-// exchanges two rings' places, the solved test naming the first place near
-// a ring, and the win of a solved layout.
+// exchanges two rings' places, a piece found by a click anywhere on it,
+// the solved test naming the first place near a ring, the win of a solved
+// layout, and pictures in which no piece looks like another turned onto
+// its place.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "game/minigames/picture/cPictureGame.h"
 #include "minigame_support.h"
+#include "platform/gpu/ImageDecode.h"
+#include "support/sample_content.h"
+#include "support/temp_dir.h"
 
 namespace {
 
 using namespace minigametest;
+using platform::gpu::Image;
 
 class Picture : public PuzzleTest<cPictureGame> {
 protected:
@@ -22,13 +30,22 @@ protected:
         const matrix& m = o->GetTransform().GetWorld();
         return vector3(m.m[3][0], m.m[3][1], m.m[3][2]);
     }
-    // A click on the place's middle, then time for a flight.
-    void Click(const std::string& place, float seconds = 0.2f)
+    // A click on the place's middle moved out from the chart's middle by
+    // out and clockwise round it by round (world units), then time for a
+    // flight.
+    void Click(const std::string& place, float seconds = 0.2f, float out = 0, float round = 0)
     {
         const vector3 p = At(Child(place));
-        rig.Run(Events("click 0.05 " + std::to_string(int(std::lround(p.x))) + " " +
-                       std::to_string(int(std::lround(768 - p.y)))),
-                seconds, [](float) { return false; });
+        // The chart's middle is the middle of the inner ring's places.
+        vector3 mid(0, 0, 0);
+        for (int k = 1; k <= 4; ++k) {
+            mid.x += At(Child("dummy_3_" + std::to_string(k))).x / 4;
+            mid.y += At(Child("dummy_3_" + std::to_string(k))).y / 4;
+        }
+        const float dx = p.x - mid.x, dy = p.y - mid.y, length = std::hypot(dx, dy);
+        const float ox = dx / length, oy = dy / length;
+        rig.Run(Events("click 0.05 " + Px(p.x + out * ox + round * oy, p.y + out * oy - round * ox)), seconds,
+                [](float) { return false; });
     }
     // The ring standing on the place.
     cObject* RingOn(const std::string& place)
@@ -62,6 +79,42 @@ TEST_F(Picture, ASwapExchangesTwoRingsAndAnotherGroupOnlyDeselects)
     EXPECT_EQ(first->GetParent(), game) << "back under the game";
     EXPECT_NEAR(At(Child("dummy_1_1")).x, 612.0f, 0.01f) << "the carriers came back to their own places";
     EXPECT_NEAR(At(Child("dummy_1_2")).y, 420.0f, 0.01f);
+}
+
+// Anywhere on a piece, near its seams and its rims, finds it and the place
+// under it: the second click swaps.
+TEST_F(Picture, AClickAnywhereOnAPieceSelectsItAndSwaps)
+{
+    rig.Idle(0.5f);
+    const struct {
+        const char* first;
+        const char* second;
+        float out, round;
+    } cases[] = {
+        {"dummy_1_1", "dummy_1_2", 22, 60},   // the outer ring near its rim and a seam
+        {"dummy_1_3", "dummy_1_4", -22, -60},
+        {"dummy_2_1", "dummy_2_4", 22, -45},  // the middle ring
+        {"dummy_2_5", "dummy_2_6", -22, 45},
+        {"dummy_3_1", "dummy_3_2", 24, 32},   // the inner ring
+        {"dummy_3_3", "dummy_3_4", -24, -32},
+    };
+    for (const auto& c : cases) {
+        cObject* first = RingOn(c.first);
+        cObject* second = RingOn(c.second);
+        ASSERT_NE(first, nullptr) << c.first;
+        ASSERT_NE(second, nullptr) << c.second;
+        Click(c.first, 0.2f, c.out, c.round);
+        EXPECT_EQ(game->GetSelected(), first) << c.first;
+        Click(c.second, 1.2f, -c.out, -c.round);
+        EXPECT_FALSE(game->IsSwapping()) << c.second;
+        EXPECT_EQ(RingOn(c.first), second) << c.first;
+        EXPECT_EQ(RingOn(c.second), first) << c.second;
+    }
+    // Off the pieces: the sun at the chart's heart, the table beyond the rim.
+    for (const auto& [place, out] : {std::pair{"dummy_3_1", -60.0f}, std::pair{"dummy_1_1", 50.0f}}) {
+        Click(place, 0.2f, out, 0);
+        EXPECT_EQ(game->GetSelected(), nullptr) << place << " " << out;
+    }
 }
 
 TEST_F(Picture, TheSolvedTestNamesTheFirstPlaceNearARingAndASolvedLayoutWins)
@@ -104,6 +157,76 @@ TEST_F(Picture, TheSolvedTestNamesTheFirstPlaceNearARingAndASolvedLayoutWins)
     const kit::PuzzleOutcome outcome = rig.Play(game, {}, 5);
     EXPECT_TRUE(outcome.victory);
     EXPECT_EQ(outcome.result, "win");
+}
+
+// A piece of the sample's chart, as its generator wrote it (a square about
+// its sector's middle, to within a pixel).
+Image PiecePicture(int group, int piece)
+{
+    const kit::Bytes bytes = kit::ReadBytes(kit::SampleFolder() + "/data/minigames/picture/picture_piece_" +
+                                            std::to_string(group) + "_" + std::to_string(piece) + ".png");
+    Image image;
+    EXPECT_EQ(platform::gpu::DecodeImage(bytes.data(), bytes.size(), image), platform::gpu::ImageError::None);
+    return image;
+}
+
+// Where each piece belongs shows: every piece, turned onto another place of
+// its ring as a swap would carry it, differs plainly from the piece that
+// belongs there (so an unsolved chart never looks whole).
+TEST(PictureArt, NoPieceLooksLikeAnotherTurnedOntoItsPlace)
+{
+    constexpr double kPi = 3.14159265358979323846;
+    const int pieces[3] = {6, 6, 4};
+    for (int g = 1; g <= 3; ++g) {
+        std::vector<Image> images;
+        for (int k = 1; k <= pieces[g - 1]; ++k)
+            images.push_back(PiecePicture(g, k));
+        for (int j = 0; j < pieces[g - 1]; ++j)
+            for (int k = 0; k < pieces[g - 1]; ++k) {
+                if (j == k)
+                    continue;
+                const Image& own = images[size_t(k)];
+                const Image& moved = images[size_t(j)];
+                // Piece j turned clockwise by the angle from its sector to k's about its middle.
+                const double turn = 2 * kPi * (k - j) / pieces[g - 1];
+                const double c = std::cos(turn), s = std::sin(turn);
+                const double hx = double(own.width) / 2;
+                int compared = 0, differing = 0;
+                for (uint32_t y = 0; y < own.height; ++y)
+                    for (uint32_t x = 0; x < own.width; ++x) {
+                        const uint32_t a = own.At(x, y);
+                        if ((a >> 24) < 250)
+                            continue;
+                        const double px = x + 0.5 - hx, py = y + 0.5 - hx;
+                        // Undo the turn (clockwise on the screen, y downwards) to find j's pixel.
+                        const double sx = c * px + s * py + hx, sy = -s * px + c * py + hx;
+                        if (sx < 0 || sy < 0 || sx >= moved.width || sy >= moved.height)
+                            continue;
+                        // A pixel either way: the squares' middles are the
+                        // sectors' to within a pixel.
+                        int nearest = 1 << 30;
+                        for (int dy = -1; dy <= 1; ++dy)
+                            for (int dx = -1; dx <= 1; ++dx) {
+                                const int bx = int(sx) + dx, by = int(sy) + dy;
+                                if (bx < 0 || by < 0 || bx >= int(moved.width) || by >= int(moved.height))
+                                    continue;
+                                const uint32_t b = moved.At(uint32_t(bx), uint32_t(by));
+                                if ((b >> 24) < 250)
+                                    continue;
+                                int d = 0;
+                                for (int shift : {0, 8, 16})
+                                    d += std::abs(int(a >> shift & 0xFF) - int(b >> shift & 0xFF));
+                                nearest = std::min(nearest, d);
+                            }
+                        if (nearest == 1 << 30)
+                            continue;
+                        ++compared;
+                        differing += nearest > 120;
+                    }
+                EXPECT_GT(compared, 1000) << g << " " << j + 1 << " on " << k + 1;
+                EXPECT_GT(differing, 60) << "piece " << j + 1 << " of ring " << g << " on place " << k + 1;
+            }
+    }
 }
 
 }

@@ -33,6 +33,30 @@ bool NightSky(int r, int g, int b)
     return r < 60 && g < 60 && b < 110 && b >= r;
 }
 
+// The observatory on the window, its thing whose click opens the close-up,
+// the close-up and the puzzle its scenario made.
+struct Observatory {
+    cLocationForm* room = nullptr;
+    cObject* thing = nullptr;
+    cLocationForm* closeUp = nullptr;
+    cMiniGame* game = nullptr;
+};
+
+Observatory EnterObservatory(const std::string& thing, const std::string& closeUp, const std::string& puzzle)
+{
+    Observatory at;
+    at.room = new cLocationForm("location3", nullptr);
+    at.room->SetParent(cSceneManager::GetInstance()->GetRoot(), false);
+    at.room->Show();
+    at.thing = at.room->FindObject(thing);
+    cLocationInterface* sublocation = at.room->GetSublocation(closeUp);
+    at.closeUp = sublocation ? dynamic_cast<cLocationForm*>(sublocation->GetForm()) : nullptr;
+    at.game = at.closeUp ? dynamic_cast<cMiniGame*>(at.closeUp->FindChild(puzzle)) : nullptr;
+    EXPECT_NE(at.thing, nullptr) << thing;
+    EXPECT_NE(at.game, nullptr) << "made while the close-up's scenario was read";
+    return at;
+}
+
 TEST(PuzzlesOnTheWindow, TheStatueIsRaisedFromItsCloseUpAndWon)
 {
     // At rest; then with the doors open (the last arm at 6.0 s, the doors 1 s).
@@ -90,17 +114,13 @@ TEST(PuzzlesOnTheWindow, ThePeriscopeIsFoundInTheObservatoryAndFollowsItsTrailTo
     // The observatory, its brass periscope clicked, then the close-up's eyepiece.
     PuzzleRig rig(PuzzleRig::Device::Gl);
     ASSERT_TRUE(rig.Ok());
-    auto* room = new cLocationForm("location3", nullptr);
-    room->SetParent(cSceneManager::GetInstance()->GetRoot(), false);
-    room->Show();
-    cObject* tube = room->FindObject("scope_tube");
-    cLocationInterface* sublocation = room->GetSublocation("location3_periscope");
-    auto* closeUp = sublocation ? dynamic_cast<cLocationForm*>(sublocation->GetForm()) : nullptr;
-    cObject* eyepiece = closeUp ? closeUp->FindObject("view") : nullptr;
-    auto* game = closeUp ? dynamic_cast<cMiniGame*>(closeUp->FindChild("periscope")) : nullptr;
-    ASSERT_NE(tube, nullptr);
+    const Observatory at = EnterObservatory("scope_tube", "location3_periscope", "periscope");
+    cLocationForm *room = at.room, *closeUp = at.closeUp;
+    cObject* tube = at.thing;
+    cMiniGame* game = at.game;
+    ASSERT_TRUE(tube && game);
+    cObject* eyepiece = closeUp->FindObject("view");
     ASSERT_NE(eyepiece, nullptr);
-    ASSERT_NE(game, nullptr) << "made while the close-up's scenario was read";
     rig.Idle(0.3f);
     const Image inRoom = rig.Capture();
     PuzzleRig::SaveFrame(inRoom, "periscope_room");
@@ -177,6 +197,55 @@ TEST(PuzzlesOnTheWindow, ThePictureRingsAreSwappedWholeFromTheirCloseUpAndWon)
     const int shuffled = differing(played.Picture(0)), whole = differing(played.Picture(1));
     EXPECT_GT(shuffled, 3000);
     EXPECT_LT(whole * 3, shuffled) << "the overlay's first rays and the pointer differ only";
+}
+
+// The star chart's close-up over the observatory, unsolved: its close
+// button and a click beside it each leave it without opening the puzzle;
+// a click on the chart, away from its middle, opens the puzzle.
+TEST(PuzzlesOnTheWindow, TheStarChartsCloseUpIsLeftByItsCloseButtonOrAClickBesideAndOpensOnTheChart)
+{
+    PuzzleRig rig(PuzzleRig::Device::Gl);
+    ASSERT_TRUE(rig.Ok());
+    const Observatory at = EnterObservatory("picture", "location3_picture", "picture");
+    cLocationForm *room = at.room, *closeUp = at.closeUp;
+    cObject* thing = at.thing;
+    cMiniGame* game = at.game;
+    ASSERT_TRUE(thing && game);
+    cObject* close = closeUp->FindObject("border.close");
+    ASSERT_NE(close, nullptr);
+    rig.Idle(0.3f);
+    auto open = [&] { return room->GetOpenSublocation() == closeUp && closeUp->IsVisible(); };
+    int x, y;
+    ScreenCentre(close, x, y);
+    const struct {
+        const char* what;
+        int x, y;
+    } leaves[] = {{"the close button", x, y}, {"beside the table", 60, 400}, {"below the table", 512, 690}};
+    for (const auto& leave : leaves) {
+        ASSERT_TRUE(ClickToOpen(rig, thing, open)) << leave.what;
+        rig.Idle(0.3f);
+        if (leave.x == x) {
+            const Image shown = rig.Capture();
+            PuzzleRig::SaveFrame(shown, "picture_closeup");
+            // The chart's gold hours on the close-up, over the room.
+            auto gold = [](int r, int g, int b) { return r > 200 && g > 170 && b < 150; };
+            EXPECT_GT(Count(shown, 490, 136, 535, 160, gold), 60) << "XII";
+        }
+        bool puzzleOpened = false;
+        rig.Run(Events("click 0.1 " + std::to_string(leave.x) + " " + std::to_string(leave.y)), 2, [&](float t) {
+            puzzleOpened |= game->IsVisible();
+            return t > 0.3f && !closeUp->IsVisible();
+        });
+        rig.Idle(0.1f);
+        EXPECT_FALSE(closeUp->IsVisible()) << leave.what << " leaves the close-up";
+        EXPECT_EQ(room->GetOpenSublocation(), nullptr) << leave.what;
+        EXPECT_FALSE(puzzleOpened) << leave.what << " opens no puzzle";
+    }
+    // On the chart, on the hour III: the puzzle.
+    ASSERT_TRUE(ClickToOpen(rig, thing, open));
+    rig.Idle(0.3f);
+    rig.Run(Events("click 0.1 700 348"), 2, [&](float) { return game->IsVisible(); });
+    EXPECT_TRUE(game->IsVisible());
 }
 
 TEST(PuzzlesOnTheWindow, TheWireIsCutThreeTimesAndWon)

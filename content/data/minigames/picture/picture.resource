@@ -4,15 +4,17 @@
      inner ring of four), the pieces of each ring shuffled among its places.
      Piece j of group g ("ring_<g>_<j>") belongs on the place
      "dummy_<g>_<j>", counted clockwise from the top; a piece stands on a
-     place turned by the angle between its own sector and the place's. A
-     place is an invisible carrier at its sector's middle (its small box is
-     what a click finds, as is a piece's): "fly_to_<n>" takes it, turning,
-     to place n of its ring, "start" brings it back. The generator reads this
-     file for the pieces' pictures, the flights and the solution input. -->
+     place turned by the angle between its own sector and the place's, so
+     its upright labels show turned anywhere but on its own place. A place
+     is an invisible carrier at its sector's middle, the shape of its sector
+     (as a piece is of its own: a click anywhere on a piece finds it and the
+     place under it): "fly_to_<n>" takes it, turning, to place n of its
+     ring, "start" brings it back. The generator reads this file for the
+     pieces' pictures, the flights and the solution input. -->
 <resources>
 	<resource name="picture" type="scene_resource">
 		<geometry name="table" model="picture_table" local="1 0 0 0 1 0 0 0 1 114 138 30"/>
-		<geometry name="dummy_1_1" model="picture_place" motion="picture_fly_1_1" local="1 0 0 0 1 0 0 0 1 612.00 593.21 5">
+		<geometry name="dummy_1_1" model="picture_place_1_1" motion="picture_fly_1_1" local="1 0 0 0 1 0 0 0 1 612.00 593.21 5">
 			<add_motion name="start" first="0" last="0" length="0"/>
 			<add_motion name="fly_to_1" first="0" last="1" length="0.6"/>
 			<add_motion name="fly_to_2" first="2" last="3" length="0.6"/>
@@ -21,7 +23,7 @@
 			<add_motion name="fly_to_5" first="8" last="9" length="0.6"/>
 			<add_motion name="fly_to_6" first="10" last="11" length="0.6"/>
 		</geometry>
-		<geometry name="dummy_1_2" model="picture_place" motion="picture_fly_1_2" local="1 0 0 0 1 0 0 0 1 712.00 420.00 5">
+		<geometry name="dummy_1_2" model="picture_place_1_2" motion="picture_fly_1_2" local="1 0 0 0 1 0 0 0 1 712.00 420.00 5">
 			<add_motion name="start" first="0" last="0" length="0"/>
 			<add_motion name="fly_to_1" first="0" last="1" length="0.6"/>
 			<add_motion name="fly_to_2" first="2" last="3" length="0.6"/>
@@ -30,7 +32,7 @@
 			<add_motion name="fly_to_5" first="8" last="9" length="0.6"/>
 			<add_motion name="fly_to_6" first="10" last="11" length="0.6"/>
 		</geometry>
-		<geometry name="dummy_1_3" model="picture_place" motion="picture_fly_1_3" local="1 0 0 0 1 0 0 0 1 612.00 246.79 5">
+		<geometry name="dummy_1_3" model="picture_place_1_3" motion="picture_fly_1_3" local="1 0 0 0 1 0 0 0 1 612.00 246.79 5">
 			<add_motion name="start" first="0" last="0" length="0"/>
 			<add_motion name="fly_to_1" first="0" last="1" length="0.6"/>
 			<add_motion name="fly_to_2" first="2" last="3" length="0.6"/>
@@ -39,7 +41,7 @@
 			<add_motion name="fly_to_5" first="8" last="9" length="0.6"/>
 			<add_motion name="fly_to_6" first="10" last="11" length="0.6"/>
 		</geometry>
-		<geometry name="dummy_1_4" model="picture_place" motion="picture_fly_1_4" local="1 0 0 0 1 0 0 0 1 412.00 246.79 5">
+		<geometry name="dummy_1_4" model="picture_place_1_4" motion="picture_fly_1_4" local="1 0 0 0 1 0 0 0 1 412.00 246.79 5">
 			<add_motion name="start" first="0" last="0" length="0"/>
 			<add_motion name="fly_to_1" first="0" last="1" length="0.6"/>
 			<add_motion name="fly_to_2" first="2" last="3" length="0.6"/>
@@ -48,7 +50,7 @@
 			<add_motion name="fly_to_5" first="8" last="9" length="0.6"/>
 			<add_motion name="fly_to_6" first="10" last="11" length="0.6"/>
 		</geometry>
-		<geometry name="dummy_1_5" model="picture_place" motion="picture_fly_1_5" local="1 0 0 0 1 0 0 0 1 312.00 420.00 5">
+		<geometry name="dummy_1_5" model="picture_place_1_5" motion="picture_fly_1_5" local="1 0 0 0 1 0 0 0 1 312.00 420.00 5">
 			<add_motion name="start" first="0" last="0" length="0"/>
 			<add_motion name="fly_to_1" first="0" last="1" length="0.6"/>
 			<add_motion name="fly_to_2" first="2" last="3" length="0.6"/>
@@ -57,7 +59,7 @@
 			<add_motion name="fly_to_5" first="8" last="9" length="0.6"/>
 			<add_motion name="fly_to_6" first="10" last="11" length="0.6"/>
 		</geometry>
-		<geometry name="dummy_1_6" model="picture_place" motion="picture_fly_1_6" local="1 0 0 0 1 0 0 0 1 412.00 593.21 5">
+		<geometry name="dummy_1_6" model="picture_place_1_6" motion="picture_fly_1_6" local="1 0 0 0 1 0 0 0 1 412.00 593.21 5">
 			<add_motion name="start" first="0" last="0" length="0"/>
 			<add_motion name="fly_to_1" first="0" last="1" length="0.6"/>
 			<add_motion name="fly_to_2" first="2" last="3" length="0.6"/>
@@ -66,7 +68,7 @@
 			<add_motion name="fly_to_5" first="8" last="9" length="0.6"/>
 			<add_motion name="fly_to_6" first="10" last="11" length="0.6"/>
 		</geometry>
-		<geometry name="dummy_2_1" model="picture_place" motion="picture_fly_2_1" local="1 0 0 0 1 0 0 0 1 582.00 541.24 5">
+		<geometry name="dummy_2_1" model="picture_place_2_1" motion="picture_fly_2_1" local="1 0 0 0 1 0 0 0 1 582.00 541.24 5">
 			<add_motion name="start" first="0" last="0" length="0"/>
 			<add_motion name="fly_to_1" first="0" last="1" length="0.6"/>
 			<add_motion name="fly_to_2" first="2" last="3" length="0.6"/>
@@ -75,7 +77,7 @@
 			<add_motion name="fly_to_5" first="8" last="9" length="0.6"/>
 			<add_motion name="fly_to_6" first="10" last="11" length="0.6"/>
 		</geometry>
-		<geometry name="dummy_2_2" model="picture_place" motion="picture_fly_2_2" local="1 0 0 0 1 0 0 0 1 652.00 420.00 5">
+		<geometry name="dummy_2_2" model="picture_place_2_2" motion="picture_fly_2_2" local="1 0 0 0 1 0 0 0 1 652.00 420.00 5">
 			<add_motion name="start" first="0" last="0" length="0"/>
 			<add_motion name="fly_to_1" first="0" last="1" length="0.6"/>
 			<add_motion name="fly_to_2" first="2" last="3" length="0.6"/>
@@ -84,7 +86,7 @@
 			<add_motion name="fly_to_5" first="8" last="9" length="0.6"/>
 			<add_motion name="fly_to_6" first="10" last="11" length="0.6"/>
 		</geometry>
-		<geometry name="dummy_2_3" model="picture_place" motion="picture_fly_2_3" local="1 0 0 0 1 0 0 0 1 582.00 298.76 5">
+		<geometry name="dummy_2_3" model="picture_place_2_3" motion="picture_fly_2_3" local="1 0 0 0 1 0 0 0 1 582.00 298.76 5">
 			<add_motion name="start" first="0" last="0" length="0"/>
 			<add_motion name="fly_to_1" first="0" last="1" length="0.6"/>
 			<add_motion name="fly_to_2" first="2" last="3" length="0.6"/>
@@ -93,7 +95,7 @@
 			<add_motion name="fly_to_5" first="8" last="9" length="0.6"/>
 			<add_motion name="fly_to_6" first="10" last="11" length="0.6"/>
 		</geometry>
-		<geometry name="dummy_2_4" model="picture_place" motion="picture_fly_2_4" local="1 0 0 0 1 0 0 0 1 442.00 298.76 5">
+		<geometry name="dummy_2_4" model="picture_place_2_4" motion="picture_fly_2_4" local="1 0 0 0 1 0 0 0 1 442.00 298.76 5">
 			<add_motion name="start" first="0" last="0" length="0"/>
 			<add_motion name="fly_to_1" first="0" last="1" length="0.6"/>
 			<add_motion name="fly_to_2" first="2" last="3" length="0.6"/>
@@ -102,7 +104,7 @@
 			<add_motion name="fly_to_5" first="8" last="9" length="0.6"/>
 			<add_motion name="fly_to_6" first="10" last="11" length="0.6"/>
 		</geometry>
-		<geometry name="dummy_2_5" model="picture_place" motion="picture_fly_2_5" local="1 0 0 0 1 0 0 0 1 372.00 420.00 5">
+		<geometry name="dummy_2_5" model="picture_place_2_5" motion="picture_fly_2_5" local="1 0 0 0 1 0 0 0 1 372.00 420.00 5">
 			<add_motion name="start" first="0" last="0" length="0"/>
 			<add_motion name="fly_to_1" first="0" last="1" length="0.6"/>
 			<add_motion name="fly_to_2" first="2" last="3" length="0.6"/>
@@ -111,7 +113,7 @@
 			<add_motion name="fly_to_5" first="8" last="9" length="0.6"/>
 			<add_motion name="fly_to_6" first="10" last="11" length="0.6"/>
 		</geometry>
-		<geometry name="dummy_2_6" model="picture_place" motion="picture_fly_2_6" local="1 0 0 0 1 0 0 0 1 442.00 541.24 5">
+		<geometry name="dummy_2_6" model="picture_place_2_6" motion="picture_fly_2_6" local="1 0 0 0 1 0 0 0 1 442.00 541.24 5">
 			<add_motion name="start" first="0" last="0" length="0"/>
 			<add_motion name="fly_to_1" first="0" last="1" length="0.6"/>
 			<add_motion name="fly_to_2" first="2" last="3" length="0.6"/>
@@ -120,28 +122,28 @@
 			<add_motion name="fly_to_5" first="8" last="9" length="0.6"/>
 			<add_motion name="fly_to_6" first="10" last="11" length="0.6"/>
 		</geometry>
-		<geometry name="dummy_3_1" model="picture_place" motion="picture_fly_3_1" local="1 0 0 0 1 0 0 0 1 566.80 474.80 5">
+		<geometry name="dummy_3_1" model="picture_place_3_1" motion="picture_fly_3_1" local="1 0 0 0 1 0 0 0 1 566.80 474.80 5">
 			<add_motion name="start" first="0" last="0" length="0"/>
 			<add_motion name="fly_to_1" first="0" last="1" length="0.6"/>
 			<add_motion name="fly_to_2" first="2" last="3" length="0.6"/>
 			<add_motion name="fly_to_3" first="4" last="5" length="0.6"/>
 			<add_motion name="fly_to_4" first="6" last="7" length="0.6"/>
 		</geometry>
-		<geometry name="dummy_3_2" model="picture_place" motion="picture_fly_3_2" local="1 0 0 0 1 0 0 0 1 566.80 365.20 5">
+		<geometry name="dummy_3_2" model="picture_place_3_2" motion="picture_fly_3_2" local="1 0 0 0 1 0 0 0 1 566.80 365.20 5">
 			<add_motion name="start" first="0" last="0" length="0"/>
 			<add_motion name="fly_to_1" first="0" last="1" length="0.6"/>
 			<add_motion name="fly_to_2" first="2" last="3" length="0.6"/>
 			<add_motion name="fly_to_3" first="4" last="5" length="0.6"/>
 			<add_motion name="fly_to_4" first="6" last="7" length="0.6"/>
 		</geometry>
-		<geometry name="dummy_3_3" model="picture_place" motion="picture_fly_3_3" local="1 0 0 0 1 0 0 0 1 457.20 365.20 5">
+		<geometry name="dummy_3_3" model="picture_place_3_3" motion="picture_fly_3_3" local="1 0 0 0 1 0 0 0 1 457.20 365.20 5">
 			<add_motion name="start" first="0" last="0" length="0"/>
 			<add_motion name="fly_to_1" first="0" last="1" length="0.6"/>
 			<add_motion name="fly_to_2" first="2" last="3" length="0.6"/>
 			<add_motion name="fly_to_3" first="4" last="5" length="0.6"/>
 			<add_motion name="fly_to_4" first="6" last="7" length="0.6"/>
 		</geometry>
-		<geometry name="dummy_3_4" model="picture_place" motion="picture_fly_3_4" local="1 0 0 0 1 0 0 0 1 457.20 474.80 5">
+		<geometry name="dummy_3_4" model="picture_place_3_4" motion="picture_fly_3_4" local="1 0 0 0 1 0 0 0 1 457.20 474.80 5">
 			<add_motion name="start" first="0" last="0" length="0"/>
 			<add_motion name="fly_to_1" first="0" last="1" length="0.6"/>
 			<add_motion name="fly_to_2" first="2" last="3" length="0.6"/>
