@@ -147,8 +147,10 @@ void cLocationInterface::BackToMainMenu(bool withEffect)
 {
     mainthread::ClearSounds();
     sHideAtOnce = !withEffect;
-    if (cLocationInterface* current = sCurrent.Get())
+    if (cLocationInterface* current = sCurrent.Get()) {
         current->HideForm();
+        LocationLoader().ReleaseAfterLeaving(current->GetForm());
+    }
     if (cForm* menu = cGameServices::GetMainMenu()) {
         menu->Show();
         menu->GetMotionControl().Play("working");

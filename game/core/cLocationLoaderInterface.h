@@ -7,6 +7,7 @@
 #include <string>
 
 class cMapFormInterface;
+class cObject;
 
 class cLocationLoaderInterface {
 public:
@@ -20,4 +21,8 @@ public:
     // The map that loaders open as their loading screen (set once, by the
     // loading screen's thread, after the map is built).
     virtual void SetMapForm(cMapFormInterface* /*map*/) {}
+    // The player left this location for the main menu: once it is gone (and
+    // no build runs, no location came since) what the rooms left behind is
+    // given back to the system.
+    virtual void ReleaseAfterLeaving(cObject* /*location*/) {}
 };

@@ -10,6 +10,7 @@
 #include "engine/scene/cSceneManager.h"
 #include "game/core/cGameServices.h"
 #include "game/location/cLocationForm.h"
+#include "platform/system/Process.h"
 
 std::atomic<bool> cLocationLoader::sBusy{false};
 
@@ -168,6 +169,35 @@ void cLocationLoader::SetBuildGate(std::function<void()> gate)
 {
     std::lock_guard<std::mutex> guard(m_lock);
     m_gate = std::move(gate);
+}
+
+void cLocationLoader::ReleaseAfterLeaving(cObject* location)
+{
+    ReleaseWhenGone(cObjectWatch<cObject>(location));
+}
+
+void cLocationLoader::ReleaseWhenGone(const cObjectWatch<cObject>& location)
+{
+    // Asked again at each update while the location lives (its resources go
+    // with it).
+    if (location) {
+        cSceneManager::GetInstance()->RunLater([location] { ReleaseWhenGone(location); });
+        return;
+    }
+    // A location being built or shown since needs what is kept.
+    if (sBusy.load(std::memory_order_acquire) || cLocationInterface::sCurrent.Get())
+        return;
+    ReleaseLeftMemory();
+}
+
+void cLocationLoader::ReleaseLeftMemory()
+{
+    size_t kept = 0;
+    if (platform::gpu::Device* device = cGraphics::GetDevice())
+        kept = device->ReleaseKeptStorage();
+    platform::ReleaseFreeMemory();
+    sReleases.fetch_add(1);
+    LOG_INFO("Back at the menu: the rooms' memory went back (%zu MB of kept pictures)", kept >> 20);
 }
 
 void cLocationLoader::OnLocationAttached(cObject* location)

@@ -23,6 +23,7 @@
 // services go. Nothing is killed or suspended from outside.
 
 #include <atomic>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -57,6 +58,14 @@ public:
     // themselves lengthen it.
     static void SetFrameWaitLimit(double seconds) { sFrameWaitLimit.store(seconds); }
 
+    // Once the location is gone, on the main thread: when no build runs and
+    // no location came since, the device's kept picture storage and the
+    // heap's free memory go back to the system (a room's worth of both is
+    // otherwise kept between changes for the next room).
+    void ReleaseAfterLeaving(cObject* location) override;
+    // Times that has happened so far (tests).
+    static uint64_t GetReleaseCount() { return sReleases.load(); }
+
     // The hand-over's callback, on the main thread: the message boxes go,
     // and a location no map will show is shown once its pictures are up.
     static void OnLocationAttached(cObject* location);
@@ -67,6 +76,11 @@ public:
 private:
     class cBuildThread;
     static inline std::atomic<double> sFrameWaitLimit{0.25};
+    static inline std::atomic<uint64_t> sReleases{0};
+
+    // What the rooms left behind goes back (main thread).
+    static void ReleaseLeftMemory();
+    static void ReleaseWhenGone(const cObjectWatch<cObject>& location);
 
     cMapFormInterface* GetMapForm();
 

@@ -163,6 +163,7 @@ protected:
     void DoBuildProgram(Program& program) override;
     void DoPreLoad(Texture& texture) override { EnsureTexture(texture); }
     Result DoCheckLoss() override;
+    size_t DoReleaseKeptStorage() override;
 
 private:
     void MakeCurrent();
@@ -306,6 +307,23 @@ void GlDevice::MakeCurrent()
 {
     if (SDL_GL_GetCurrentContext() != m_context)
         SDL_GL_MakeCurrent(m_window, m_context);
+}
+
+size_t GlDevice::DoReleaseKeptStorage()
+{
+    MakeCurrent();
+    // What went since the last frame joins the kept ones first.
+    FreeRetired();
+    std::vector<GLuint> dropped;
+    const size_t bytes = m_garbage->DropKept(dropped);
+    for (GLuint name : dropped) {
+        glDeleteTextures(1, &name);
+        // A deleted name may come back from GL for a new object: forget it.
+        for (GLuint& t : m_boundTexture)
+            if (t == name)
+                t = 0;
+    }
+    return bytes;
 }
 
 void GlDevice::FreeRetired()

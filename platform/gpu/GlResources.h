@@ -103,6 +103,16 @@ struct GlGarbage {
             }
         return 0;
     }
+    // Every kept texture's name into dropped, to be deleted; the bytes they held.
+    size_t DropKept(std::vector<GLuint>& dropped)
+    {
+        for (const Kept& k : kept)
+            dropped.push_back(k.name);
+        const size_t bytes = keptBytes;
+        kept.clear();
+        keptBytes = 0;
+        return bytes;
+    }
     // Keeps a texture that went; the names of those that no longer fit
     // (the oldest first), to be deleted, go to dropped. A texture larger
     // than all that is kept is dropped at once.

@@ -850,6 +850,11 @@ Result Device::PreLoad(Texture& texture)
     return Result::Ok;
 }
 
+size_t Device::ReleaseKeptStorage()
+{
+    return CheckThread() ? DoReleaseKeptStorage() : 0;
+}
+
 Result Device::DrawPrimitive(PrimitiveType type, uint32_t startVertex, uint32_t primitiveCount)
 {
     if (!CheckThread())

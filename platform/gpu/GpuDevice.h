@@ -217,6 +217,11 @@ public:
     // frame that first draws it does not pay for it; a copy made already
     // stays. Render targets and textures locked at the time are left alone.
     Result PreLoad(Texture& texture);
+    // Lets go of the storage the device keeps of pictures that went, for
+    // later pictures of their sides (none is kept on a device without GPU
+    // copies); the bytes it held. For a moment when no pictures are expected
+    // soon. Device thread only (0 elsewhere).
+    size_t ReleaseKeptStorage();
 
     Result DrawPrimitive(PrimitiveType type, uint32_t startVertex, uint32_t primitiveCount);
     Result DrawIndexedPrimitive(PrimitiveType type, int32_t baseVertex, uint32_t minIndex, uint32_t numVertices,
@@ -279,6 +284,7 @@ protected:
     // window is minimized, DeviceNotReset once the window's mode no longer
     // matches the back buffer's.
     virtual Result DoCheckLoss() { return Result::Ok; }
+    virtual size_t DoReleaseKeptStorage() { return 0; }
 
     Result Fail(Result r, const std::string& text);
     bool CheckThread();

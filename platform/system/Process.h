@@ -25,4 +25,11 @@ bool BeginTimerPeriod(unsigned milliseconds);
 // the allocator is not the C library's own (a sanitizer's).
 void PrepareHeap();
 
+// Gives the heap's free memory back to the system: every free page of every
+// thread's heap, which the prepared heap otherwise keeps for the next blocks.
+// For a moment when nothing large is expected soon (the pages are touched
+// afresh when they are used again). Does nothing where the allocator is not
+// the C library's own.
+void ReleaseFreeMemory();
+
 }

@@ -856,6 +856,50 @@ TEST_F(LocationChange, LeavingForTheMapTurnsThePageBackToTheMenuWithoutTheEffect
     cGameServices::SetMainMenu(nullptr);
 }
 
+// Back at the menu, what the rooms left behind goes back once the location
+// is gone, and only once; a change between rooms keeps it for the next
+// room, and so does a location gone while another is being built.
+TEST_F(LocationChange, BackAtTheMenuTheRoomsMemoryGoesBackOnceTheLocationIsGone)
+{
+    const uint64_t before = cLocationLoader::GetReleaseCount();
+    Load("room_a");
+    PressOn(Current()->FindObject("door"));
+    ASSERT_TRUE(SettlesIn("room_b"));
+    Frame(0.0f);
+    EXPECT_EQ(cLocationLoader::GetReleaseCount(), before) << "a change keeps it";
+
+    cObjectWatch<cLocationForm> room = Current();
+    cLocationInterface::BackToMainMenu(true);
+    // The page's half-second "disappear" first.
+    for (int i = 0; i < 5; ++i)
+        Frame(0.05f);
+    ASSERT_TRUE(room);
+    EXPECT_EQ(cLocationLoader::GetReleaseCount(), before) << "the location still lives";
+    for (int i = 0; i < 40 && room; ++i)
+        Frame(0.05f);
+    ASSERT_FALSE(room);
+    for (int i = 0; i < 5; ++i)
+        Frame(0.05f);
+    EXPECT_EQ(cLocationLoader::GetReleaseCount(), before + 1);
+
+    // Gone while the next one is being built: kept for it.
+    room = Load("room_a");
+    cLocationInterface::BackToMainMenu(false);
+    {
+        Gate gate(*loader);
+        loader->StartLoader("room_b", false);
+        ASSERT_TRUE(gate.WaitEntered());
+        for (int i = 0; i < 40 && room; ++i)
+            Frame(0.05f);
+        ASSERT_FALSE(room);
+        Frame(0.05f);
+        EXPECT_EQ(cLocationLoader::GetReleaseCount(), before + 1);
+    }
+    cLocationInterface::sHideAtOnce = false;
+    EXPECT_TRUE(SettlesIn("room_b"));
+    EXPECT_EQ(cLocationLoader::GetReleaseCount(), before + 1);
+}
+
 TEST_F(LocationChange, SoundLoopsAreListedOnceStoppedTogetherAndMusicWithoutAnItemIsForgotten)
 {
     cLocationForm* room = Load("room_a");

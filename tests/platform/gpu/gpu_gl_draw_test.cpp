@@ -1,6 +1,8 @@
 // Drawing on the OpenGL device, checked on the pixels read back: clears,
 // vertex colours, culling, depth, the texture stages, clip planes, blending.
 
+#include <thread>
+
 #include "support/device_states.h"
 #include "gl_colours.h"
 #include "support/gl_device.h"
@@ -314,6 +316,30 @@ TEST_F(GpuGlDraw, APictureTakingTheStorageOfOneThatWentShowsItsOwnTexels)
         ASSERT_NO_FATAL_FAILURE(ExpectSamples(tex, c.secondExpected, 1, c.second));
         ASSERT_EQ(m_device->SetTexture(0, nullptr), Result::Ok);
     }
+}
+
+// The kept storage let go (as when the player is back at the menu): its
+// bytes are counted once, what went since the last draw included; a picture
+// made afterwards, whose texture may take a name let go that the stage was
+// last bound to, still shows its own texels.
+TEST_F(GpuGlDraw, KeptStorageLetGoIsCountedOnceAndPicturesAfterItStillShow)
+{
+    ASSERT_EQ(m_device->BeginScene(), Result::Ok);
+    m_device->ReleaseKeptStorage();
+    {
+        auto gone = MakeTexture(8, 8, std::vector<uint32_t>(64, kRed));
+        ASSERT_EQ(m_device->SetTexture(0, gone), Result::Ok);
+        ASSERT_EQ(Draw(Quad(0, 0, 20, 20, 0.5f, kWhite)), Result::Ok);
+        ASSERT_EQ(m_device->SetTexture(0, nullptr), Result::Ok);
+    }
+    EXPECT_EQ(m_device->ReleaseKeptStorage(), 8u * 8u * 4u);
+    EXPECT_EQ(m_device->ReleaseKeptStorage(), 0u);
+    auto tex = MakeTexture(8, 8, std::vector<uint32_t>(64, kGreen));
+    ASSERT_NO_FATAL_FAILURE(ExpectSamples(tex, kGreen, 1, Format::A8R8G8B8));
+    // Not from another thread.
+    size_t elsewhere = 1;
+    std::thread([&] { elsewhere = m_device->ReleaseKeptStorage(); }).join();
+    EXPECT_EQ(elsewhere, 0u);
 }
 
 struct StageCase {

@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "platform/system/Clock.h"
 #include "platform/system/File.h"
@@ -266,6 +267,59 @@ TEST(Process, PreparedHeapGivesLargeBlocksFromLargePages)
             std::fprintf(stderr, "mapping %s flags %s\n", mapping.name.c_str(), mapping.flags.c_str());
             std::free(block);
             std::_Exit(mapping.name == "[heap]" && mapping.flags.find(" hg ") != std::string::npos ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
+// Resident bytes of this process.
+double ResidentBytes()
+{
+    std::ifstream statm("/proc/self/statm");
+    long pages = 0, resident = 0;
+    statm >> pages >> resident;
+    return double(resident) * double(sysconf(_SC_PAGESIZE));
+}
+
+// In a child process: 64 MB of blocks taken and touched on another thread
+// (its own heap) and on the main thread, then freed, stay resident in the
+// prepared heap until it gives its free memory back; after that a 4 MB block
+// still comes from the main heap's large pages.
+TEST(Process, ReleasedFreeMemoryLeavesTheProcessAndTheHeapStaysPrepared)
+{
+    if (RQX_SANITIZER_ALLOCATOR)
+        GTEST_SKIP() << "a sanitizer's allocator keeps its own heap";
+    if (!fs::exists("/sys/kernel/mm/transparent_hugepage"))
+        GTEST_SKIP() << "this kernel has no large pages for ordinary memory";
+    EXPECT_EXIT(
+        {
+            platform::PrepareHeap();
+            constexpr size_t kBlock = 1 << 20;
+            std::vector<char*> blocks;
+            auto take = [&blocks](int count) {
+                for (int i = 0; i < count; ++i) {
+                    auto* block = static_cast<char*>(std::malloc(kBlock));
+                    std::memset(block, 1, kBlock);
+                    blocks.push_back(block);
+                }
+            };
+            std::thread([&] { take(32); }).join();
+            take(32);
+            const double taken = ResidentBytes();
+            for (char* block : blocks)
+                std::free(block);
+            const double freed = ResidentBytes();
+            platform::ReleaseFreeMemory();
+            const double released = ResidentBytes();
+            auto* block = static_cast<char*>(std::malloc(4 << 20));
+            std::memset(block, 1, 4 << 20);
+            const Mapping mapping = MappingOf(block + (2 << 20));
+            std::fprintf(stderr, "taken %.1f MB, freed %.1f MB, released %.1f MB; mapping %s flags %s\n", taken / 1e6,
+                         freed / 1e6, released / 1e6, mapping.name.c_str(), mapping.flags.c_str());
+            std::free(block);
+            const bool kept = freed > taken - 8e6;
+            const bool given = released < freed - 48e6;
+            const bool prepared = mapping.name == "[heap]" && mapping.flags.find(" hg ") != std::string::npos;
+            std::_Exit(kept && given && prepared ? 0 : 1);
         },
         ::testing::ExitedWithCode(0), "");
 }
