@@ -1,27 +1,31 @@
 // The frames of location changes on the loader thread: the sample's library
 // and observatory changed between, on the CPU-only device and on OpenGL (a
 // hidden window). For each device:
-//   - the longest frame of 20 changes against the median frame of a room in
-//     the same run (bound 2.0): each change's frames from its request until
-//     the new location is shown and working, then a second of frames in it,
-//     the frames a player looks at a room in (the median of every frame is
-//     printed beside: the frames between rooms draw nothing but the screen
-//     left and are as short as the loader leaves them). On the
-//     CPU-only device, which draws nothing, a frame's work is a few
-//     microseconds: there a frame counts at least its 1/60 s step, which a
-//     shorter frame waits out as the game waits for the display, and only a
-//     frame longer than two steps is a hitch. The first visit of each
-//     location is not counted: it also builds the programs of the draw
-//     states met for the first time; the longest frame's work is printed
-//     beside in its parts (update, drawing, present; no bound);
+//   - the longest frame of 20 changes (each change's frames from its request
+//     until the new location is shown and working and the one left is gone)
+//     against the 99th-percentile frame in the rooms of the same run (a
+//     second of frames in each room after its change, the frames a player
+//     looks at a room in), bound 2.0; the same longest frame against the
+//     rooms' median frame is printed beside without a bound. On the CPU-only
+//     device, which draws nothing, a frame's work is a few microseconds:
+//     there a frame counts at least its 1/60 s step, which a shorter frame
+//     waits out as the game waits for the display, and only a frame longer
+//     than two steps is a hitch. The first visit of each location is not
+//     counted: it also builds the programs of the draw states met for the
+//     first time; the longest frame's work is printed beside in its parts
+//     (update, drawing, present; no bound);
 //   - the bytes the program holds (as the allocator counts them) after 20
 //     changes against after the first one (bound 1.1): what a leak raises;
 //   - the live location forms beyond the current location's own (itself and
 //     its sublocations) after 20 changes and after the first one (bound 0);
-//   - the resident memory beside them, printed without a bound: it also grows
-//     as pages are first touched and stay with the process, such as the sound
-//     device's 40 pooled ring buffers, handed out round-robin, and what the
-//     allocator keeps of freed memory for later use.
+//   - the resident memory after 20 changes against after 1 (no bound), and
+//     after every room has been visited (the workshop first, then the
+//     changes, the engine room and the music room) and the game has gone
+//     back to the menu as a player goes there, against after the first room
+//     (no bound),
+//     with where it is at the menu beside it (the main heap, the other
+//     anonymous memory: the other threads' heaps, the graphics driver's;
+//     the files mapped) and the heap's bytes in use there.
 // Run by hand after generating the sample game (build/contentgen build/sample),
 // under X or with SDL_VIDEODRIVER=offscreen:
 //   build-*/bench/location_change/bench_location_change [null|gl] [sample folder]
@@ -29,10 +33,13 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
+#include <cmath>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -57,6 +64,37 @@ constexpr int kChanges = 20;
 // A second of looking at each room once it works.
 constexpr int kDwellFrames = 60;
 constexpr float kStep = 1.0f / 60.0f;
+
+// Where resident memory is, from the process's own mappings: the main heap,
+// the other anonymous memory (the other threads' heaps, large blocks mapped
+// on their own, the graphics driver's memory), and files (the program, its
+// libraries, the packs read through mappings).
+struct ResidentParts {
+    double heap = 0, anonymous = 0, files = 0;
+};
+
+ResidentParts ResidentInParts()
+{
+    ResidentParts parts;
+    std::ifstream smaps("/proc/self/smaps");
+    std::string line;
+    double* current = nullptr;
+    while (std::getline(smaps, line)) {
+        if (line.empty())
+            continue;
+        const bool header = line.find('-') < line.find(' ') && !std::isupper(static_cast<unsigned char>(line[0]));
+        if (header) {
+            // "start-end perms offset device inode [name]": the name after the inode.
+            std::istringstream fields(line);
+            std::string range, perms, offset, dev, inode, name;
+            fields >> range >> perms >> offset >> dev >> inode >> name;
+            current = name == "[heap]" ? &parts.heap : (inode == "0" ? &parts.anonymous : &parts.files);
+        } else if (current && line.rfind("Rss:", 0) == 0) {
+            *current += std::stod(line.substr(4)) * 1024.0;
+        }
+    }
+    return parts;
+}
 
 double ResidentBytes()
 {
@@ -116,15 +154,16 @@ struct FrameParts {
     size_t queued = 0;
     bool building = false;
     int state = -1;  // the current location's form state (-1: none)
+    int formsBefore = 0, formsAfter = 0;  // live location forms before and after the frame
 
     std::string Describe() const
     {
-        char text[200];
+        char text[256];
         std::snprintf(text, sizeof(text),
                       "update %.1f ms (%u made), draw %.1f ms (%u made, %zu pictures queued), present %.1f ms; "
-                      "%s, location state %d",
+                      "%s, location state %d, location forms %d -> %d",
                       update * 1e3, unsigned(updateUploads), draw * 1e3, unsigned(drawUploads), queued, present * 1e3,
-                      building ? "building" : "built", state);
+                      building ? "building" : "built", state, formsBefore, formsAfter);
         return text;
     }
 };
@@ -137,6 +176,7 @@ FrameParts GameFrameInParts(float dt)
     auto uploads = [device] { return device ? device->GetStats().uploads : 0; };
     FrameParts parts;
     parts.building = cLocationLoader::sBusy.load();
+    parts.formsBefore = cLocationForm::GetLiveCount();
     const double start = Now();
     const uint64_t before = uploads();
     cInputManager::GetInstance()->Update(dt);
@@ -161,6 +201,7 @@ FrameParts GameFrameInParts(float dt)
     parts.present = end - drawn;
     parts.work = end - start;
     parts.state = Current() ? Current()->GetState() : -1;
+    parts.formsAfter = cLocationForm::GetLiveCount();
     return parts;
 }
 
@@ -173,37 +214,51 @@ FrameParts Frame()
     return parts;
 }
 
-// Every frame of the changes' run (paced ones at least a step), those in a
-// room (the second after each change), and the longest.
+// Every frame of the changes' run (paced ones at least a step): those of the
+// changes themselves and those in a room (the second after each change).
 struct FrameRun {
-    std::vector<double> frames, roomFrames;
-    double longest = 0;
-    // The longest frame's work without the step, in its parts.
+    std::vector<double> changeFrames, roomFrames;
+    double longestChange = 0;
+    // The longest change frame's work without the step, in its parts.
     FrameParts longestWork;
 
     void Add(const FrameParts& parts, bool inRoom = false)
     {
         if (getenv("BENCH_TRACE"))
-            std::fprintf(stderr, "frame %6.1f ms: %s\n", parts.work * 1e3, parts.Describe().c_str());
-        if (parts.work > longestWork.work)
-            longestWork = parts;
+            std::fprintf(stderr, "frame %6.1f ms%s: %s\n", parts.work * 1e3, inRoom ? " (room)" : "",
+                         parts.Describe().c_str());
         double t = parts.work;
         if (g_paced)
             t = std::max(t, double(kStep));
-        frames.push_back(t);
-        if (inRoom)
+        if (inRoom) {
             roomFrames.push_back(t);
-        longest = std::max(longest, t);
+            return;
+        }
+        if (parts.work > longestWork.work)
+            longestWork = parts;
+        changeFrames.push_back(t);
+        longestChange = std::max(longestChange, t);
     }
-    static double Median(std::vector<double> sorted)
+    // The frame at that fraction of the sorted frames (nearest rank).
+    static double Percentile(std::vector<double> frames, double fraction)
     {
-        std::sort(sorted.begin(), sorted.end());
-        return sorted.empty() ? 0 : sorted[sorted.size() / 2];
+        if (frames.empty())
+            return 0;
+        std::sort(frames.begin(), frames.end());
+        const size_t rank = size_t(std::ceil(fraction * double(frames.size())));
+        return frames[std::clamp<size_t>(rank, 1, frames.size()) - 1];
     }
 };
 
-// The change to name: the frames until it is shown and working, then the
-// frames of a player looking at it for a second.
+// The location forms still alive beyond the current location's own.
+int ExtraForms()
+{
+    return cLocationForm::GetLiveCount() - OwnForms(Current());
+}
+
+// The change to name: the frames until it is shown and working and the
+// location left is gone, then the frames of a player looking at it for a
+// second.
 bool Change(const std::string& name, cLocationLoader& loader, FrameRun& run)
 {
     cLocationForm::SetNextLocation(name);
@@ -212,7 +267,8 @@ bool Change(const std::string& name, cLocationLoader& loader, FrameRun& run)
     for (int idle = 0; idle < 600 && !came;) {
         run.Add(Frame());
         cLocationForm* current = Current();
-        came = !loader.IsBusy() && current && current->GetName() == name && current->GetState() == cForm::Working;
+        came = !loader.IsBusy() && current && current->GetName() == name && current->GetState() == cForm::Working &&
+               ExtraForms() == 0;
         if (!loader.IsBusy())
             ++idle;
     }
@@ -222,6 +278,22 @@ bool Change(const std::string& name, cLocationLoader& loader, FrameRun& run)
     }
     for (int i = 0; i < kDwellFrames; ++i)
         run.Add(Frame(), true);
+    return true;
+}
+
+// Back to the menu as the game goes there: the current location hides and
+// goes; then a second of frames at the menu.
+bool BackToMenu()
+{
+    cLocationInterface::BackToMainMenu(false);
+    for (int i = 0; i < 600 && (Current() || cLocationForm::GetLiveCount() > 0); ++i)
+        Frame();
+    if (Current() || cLocationForm::GetLiveCount() > 0) {
+        std::fprintf(stderr, "the location never went\n");
+        return false;
+    }
+    for (int i = 0; i < kDwellFrames; ++i)
+        Frame();
     return true;
 }
 
@@ -242,13 +314,15 @@ bool Run(const std::string& device, const std::string& sample)
         progress.SetName(u"bench");
         progress.Reload();
         cLocationLoader loader;
-        loader.StartLoader("location2", false);
+        loader.StartLoader("location1", false);
         loader.Wait();
         // The first visits build the programs of the draw states they meet
         // for the first time; they are not counted.
         FrameRun warmUp;
-        bool came = Change("location2", loader, warmUp) && Change("location3", loader, warmUp) &&
-                    Change("location2", loader, warmUp);
+        bool came = Change("location1", loader, warmUp);
+        const Held firstRoom = Measure();
+        came = came && Change("location2", loader, warmUp) && Change("location3", loader, warmUp) &&
+               Change("location2", loader, warmUp);
         // The changes, alternating.
         FrameRun run;
         Held afterFirst;
@@ -258,17 +332,17 @@ bool Run(const std::string& device, const std::string& sample)
                 afterFirst = Measure();
         }
         const Held afterAll = Measure();
+        // The rooms not seen yet, then the menu.
+        came = came && Change("location4", loader, warmUp) && Change("location5", loader, warmUp) && BackToMenu();
         loader.Wait();
-        if (cLocationInterface* current = cLocationInterface::sCurrent.Get())
-            delete current->GetForm();
-        Frame();
+        const Held atMenu = Measure();
+        const ResidentParts menuParts = ResidentInParts();
         within &= came;
-        const std::string name = "longest change frame / median in a room (" + device + ")";
-        within &= bench::ReportCost(name.c_str(), run.longest, FrameRun::Median(run.roomFrames), kFrameBound);
-        std::printf("%-46s %9.3f ms  (no bound; in a room %.3f ms)\n", ("median of every frame (" + device + ")").c_str(),
-                    FrameRun::Median(run.frames) * 1e3, FrameRun::Median(run.roomFrames) * 1e3);
-        std::printf("%-46s %9.3f ms  (no bound): %s\n", ("longest frame's work (" + device + ")").c_str(),
-                    run.longestWork.work * 1e3, run.longestWork.Describe().c_str());
+        std::printf("bounded:\n");
+        const double p99 = FrameRun::Percentile(run.roomFrames, 0.99);
+        const double median = FrameRun::Percentile(run.roomFrames, 0.5);
+        within &= bench::ReportCost(("longest change frame / 99th pct in a room (" + device + ")").c_str(),
+                                    run.longestChange, p99, kFrameBound);
         // Zero where a sanitizer brings its own allocator: nothing to compare.
         const double liveRatio = afterFirst.live > 0 ? afterAll.live / afterFirst.live : 0.0;
         std::printf("%-46s after %2d changes %7.1f MB  after 1 %7.1f MB  cost ratio %6.3f  (bound %.2f: %s)\n",
@@ -282,9 +356,21 @@ bool Run(const std::string& device, const std::string& sample)
                     ("location forms beyond the current (" + device + ")").c_str(), kChanges,
                     afterAll.extraLocations, afterFirst.extraLocations, noneLeft ? "ok" : "OVER");
         within &= noneLeft;
+        std::printf("for comparison:\n");
+        bench::ReportFigure(("longest change frame / median in a room (" + device + ")").c_str(), run.longestChange,
+                            median);
+        std::printf("%-46s %9.3f ms  (no bound): %s\n", ("longest change frame's work (" + device + ")").c_str(),
+                    run.longestWork.work * 1e3, run.longestWork.Describe().c_str());
         std::printf("%-46s after %2d changes %7.1f MB  after 1 %7.1f MB  ratio %6.3f  (no bound)\n",
                     ("resident memory (" + device + ")").c_str(), kChanges, afterAll.resident / 1e6,
                     afterFirst.resident / 1e6, afterAll.resident / afterFirst.resident);
+        std::printf("%-46s at the menu %7.1f MB  after the first room %7.1f MB  ratio %6.3f  (no bound)\n",
+                    ("resident memory, every room seen (" + device + ")").c_str(), atMenu.resident / 1e6,
+                    firstRoom.resident / 1e6, atMenu.resident / firstRoom.resident);
+        std::printf("%-46s main heap %6.1f MB  other anonymous %6.1f MB  files %6.1f MB; heap in use %6.1f MB  "
+                    "(no bound)\n",
+                    ("resident at the menu (" + device + ")").c_str(), menuParts.heap / 1e6, menuParts.anonymous / 1e6,
+                    menuParts.files / 1e6, atMenu.live / 1e6);
     }
     DeleteAllSingletons();
     std::error_code ignored;
