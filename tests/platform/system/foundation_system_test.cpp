@@ -250,23 +250,37 @@ Mapping MappingOf(const void* address)
     return found;
 }
 
+// Why the prepared heap cannot be looked at here (null when it can).
+const char* WhyNoPreparedHeap()
+{
+    if (RQX_SANITIZER_ALLOCATOR)
+        return "a sanitizer's allocator keeps its own heap";
+    if (!fs::exists("/sys/kernel/mm/transparent_hugepage"))
+        return "this kernel has no large pages for ordinary memory";
+    return nullptr;
+}
+
+// Whether a 4 MB block comes from the main heap, in a part marked for large pages.
+bool BlockFromLargePages()
+{
+    auto* block = static_cast<char*>(std::malloc(4 << 20));
+    std::memset(block, 1, 4 << 20);
+    const Mapping mapping = MappingOf(block + (2 << 20));
+    std::fprintf(stderr, "mapping %s flags %s\n", mapping.name.c_str(), mapping.flags.c_str());
+    std::free(block);
+    return mapping.name == "[heap]" && mapping.flags.find(" hg ") != std::string::npos;
+}
+
 // In a child process (the settings are process-wide): a 4 MB block comes
 // from the main heap, in the part marked for large pages.
 TEST(Process, PreparedHeapGivesLargeBlocksFromLargePages)
 {
-    if (RQX_SANITIZER_ALLOCATOR)
-        GTEST_SKIP() << "a sanitizer's allocator keeps its own heap";
-    if (!fs::exists("/sys/kernel/mm/transparent_hugepage"))
-        GTEST_SKIP() << "this kernel has no large pages for ordinary memory";
+    if (const char* why = WhyNoPreparedHeap())
+        GTEST_SKIP() << why;
     EXPECT_EXIT(
         {
             platform::PrepareHeap();
-            auto* block = static_cast<char*>(std::malloc(4 << 20));
-            std::memset(block, 1, 4 << 20);
-            const Mapping mapping = MappingOf(block + (2 << 20));
-            std::fprintf(stderr, "mapping %s flags %s\n", mapping.name.c_str(), mapping.flags.c_str());
-            std::free(block);
-            std::_Exit(mapping.name == "[heap]" && mapping.flags.find(" hg ") != std::string::npos ? 0 : 1);
+            std::_Exit(BlockFromLargePages() ? 0 : 1);
         },
         ::testing::ExitedWithCode(0), "");
 }
@@ -286,10 +300,8 @@ double ResidentBytes()
 // still comes from the main heap's large pages.
 TEST(Process, ReleasedFreeMemoryLeavesTheProcessAndTheHeapStaysPrepared)
 {
-    if (RQX_SANITIZER_ALLOCATOR)
-        GTEST_SKIP() << "a sanitizer's allocator keeps its own heap";
-    if (!fs::exists("/sys/kernel/mm/transparent_hugepage"))
-        GTEST_SKIP() << "this kernel has no large pages for ordinary memory";
+    if (const char* why = WhyNoPreparedHeap())
+        GTEST_SKIP() << why;
     EXPECT_EXIT(
         {
             platform::PrepareHeap();
@@ -310,16 +322,11 @@ TEST(Process, ReleasedFreeMemoryLeavesTheProcessAndTheHeapStaysPrepared)
             const double freed = ResidentBytes();
             platform::ReleaseFreeMemory();
             const double released = ResidentBytes();
-            auto* block = static_cast<char*>(std::malloc(4 << 20));
-            std::memset(block, 1, 4 << 20);
-            const Mapping mapping = MappingOf(block + (2 << 20));
-            std::fprintf(stderr, "taken %.1f MB, freed %.1f MB, released %.1f MB; mapping %s flags %s\n", taken / 1e6,
-                         freed / 1e6, released / 1e6, mapping.name.c_str(), mapping.flags.c_str());
-            std::free(block);
+            std::fprintf(stderr, "taken %.1f MB, freed %.1f MB, released %.1f MB\n", taken / 1e6, freed / 1e6,
+                         released / 1e6);
             const bool kept = freed > taken - 8e6;
             const bool given = released < freed - 48e6;
-            const bool prepared = mapping.name == "[heap]" && mapping.flags.find(" hg ") != std::string::npos;
-            std::_Exit(kept && given && prepared ? 0 : 1);
+            std::_Exit(kept && given && BlockFromLargePages() ? 0 : 1);
         },
         ::testing::ExitedWithCode(0), "");
 }
