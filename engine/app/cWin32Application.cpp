@@ -89,9 +89,12 @@ int cWin32Application::Run(cGameInterface* game)
         if (m_source->Peek()) {
             platform::WindowMessage message;
             if (m_source->Take(message)) {
-                result = message.param;
-                if (message.type == platform::WindowMessage::Quit)
+                // Only a quit message carries an exit code; another
+                // message's parameter (a focus flag) is no exit code.
+                if (message.type == platform::WindowMessage::Quit) {
+                    result = message.param;
                     break;
+                }
                 WindowProc(message);
             }
         } else if (!IsFocused()) {
@@ -188,15 +191,13 @@ int64_t cWin32Application::WindowProc(const platform::WindowMessage& message)
         }
         return 0;
     case M::Interrupt:
-        // SIGINT / SIGTERM: the first is a close request like the close button;
-        // a repeated one ends the loop even when the close handler asks the
-        // player first, so that the program always ends cleanly.
-        if (++m_interrupts == 1) {
-            M close;
-            close.type = M::Close;
-            return WindowProc(close);
-        }
-        m_source->PostQuit(0);
+        // SIGINT / SIGTERM (a kill, Ctrl+C, a logout, a service stop): the
+        // window goes at once and the loop ends after this pass, whatever the
+        // close button would do; the program goes through its ordinary end
+        // (progress and settings saved) with 0. Nothing behind it in the
+        // queue is taken.
+        platform::ShowAppWindow(false);
+        m_quit = true;
         return 0;
     case M::SetCursor:
         platform::ApplyCursor(m_cursor);

@@ -1,8 +1,9 @@
 #pragma once
 // The application window and the main loop: owns the program's only window,
 // answers its messages, tells listeners when the application gains or loses
-// the focus, routes the close request to the game's handler, and drives the
-// game object: device check, update with the frame time, render.
+// the focus, routes the close request to the game's handler (a termination
+// signal ends the loop without it), and drives the game object: device
+// check, update with the frame time, render.
 // Everything except GetTime runs on the main thread.
 
 #include <atomic>
@@ -103,5 +104,4 @@ private:
     platform::MessageSource* m_source;
     std::vector<Handler> m_focusListeners;
     Handler m_closeHandler;
-    int m_interrupts = 0;
 };

@@ -216,14 +216,16 @@ TEST_F(MainLoop, UpdateReturningFalseStillRendersThatFrame)
     EXPECT_TRUE(app->IsQuit());
 }
 
-TEST_F(MainLoop, QuitFromInsideUpdateEndsAfterThatRender)
+TEST_F(MainLoop, QuitFromInsideUpdateEndsAfterThatRenderWithZero)
 {
+    // The last message taken (the focus gained, parameter 1) is no exit code.
+    queue.queue.push_back(Message(M::ActivateApp, 1));
     game.update = [this](float) {
         if (game.dts.size() == 3)
             app->Quit();
         return true;
     };
-    app->Run(&game);
+    EXPECT_EQ(app->Run(&game), 0);
     EXPECT_EQ(game.Count("update"), 3);
     EXPECT_EQ(game.Count("render"), 3);
     EXPECT_EQ(game.calls.back(), "render");
@@ -431,21 +433,42 @@ TEST_F(MainLoop, CloseWithoutAHandlerEndsTheLoopWithZero)
     EXPECT_TRUE(game.calls.empty());
 }
 
-TEST_F(MainLoop, InterruptIsACloseRequestAndASecondOneEndsTheLoop)
+TEST_F(MainLoop, AnInterruptEndsTheLoopAtOnceWithZeroWithoutAskingTheCloseHandler)
 {
-    Listener l;
-    app->SetCloseHandler(Bind(&l, &Listener::OnClose)); // e.g. one that asks the player
-    queue.queue = {Message(M::Interrupt), Message(M::Interrupt)};
-    EXPECT_EQ(app->Run(&game), 0);
-    EXPECT_EQ(l.closes, (std::vector<bool>{false}));
-    EXPECT_TRUE(game.calls.empty());
-}
-
-TEST_F(MainLoop, InterruptWithoutAHandlerEndsTheLoopWithZero)
-{
-    queue.queue = {Message(M::Interrupt)};
-    EXPECT_EQ(app->Run(&game), 0);
-    EXPECT_EQ(queue.quitsPosted, 1);
+    // SIGTERM / SIGINT: whatever the close button would do (here a handler
+    // that asks the player), the loop ends on the interrupt's own pass; the
+    // messages behind it and the next frame never come.
+    struct Case {
+        const char* name;
+        bool handler;
+        std::vector<WindowMessage> before;
+    } cases[] = {
+        {"with a close handler", true, {}},
+        {"without one", false, {}},
+        {"after frames and a close the handler answered", true, {Message(M::Close)}},
+    };
+    for (const Case& c : cases) {
+        Listener l;
+        if (c.handler)
+            app->SetCloseHandler(Bind(&l, &Listener::OnClose));
+        queue.queue.assign(c.before.begin(), c.before.end());
+        bool sent = false;
+        game.update = [&](float) {
+            if (!sent)
+                queue.queue = {Message(M::Interrupt), Message(M::Close), Message(M::Quit, 7)};
+            sent = true;
+            return true;
+        };
+        EXPECT_EQ(app->Run(&game), 0) << c.name;
+        EXPECT_EQ(game.Count("update"), 1) << c.name;
+        EXPECT_EQ(l.closes, std::vector<bool>(c.before.size(), false)) << c.name << ": the close handler is not asked";
+        EXPECT_EQ(queue.queue.size(), 2u) << c.name << ": nothing behind the interrupt is taken";
+        DeleteAllSingletons();
+        app = cWin32Application::GetInstance();
+        app->SetMessageSource(&queue);
+        app->SetClock(&clock);
+        game = ScriptedGame();
+    }
 }
 
 TEST_F(MainLoop, DuplicateListenersAreNotAdded)

@@ -126,7 +126,7 @@ TEST_F(RealWindow, TerminateSignalEndsTheLoopCleanly)
     EXPECT_GE(game.frames, 3);
     EXPECT_LT(game.frames, 1000000) << "the signal, not the game, ended the loop";
     EXPECT_FALSE(SDL_GetWindowFlags(static_cast<SDL_Window*>(app->GetWindow())) & SDL_WINDOW_SHOWN)
-        << "closing hides the window";
+        << "the signal hides the window at once";
 }
 
 TEST_F(RealWindow, CursorsApplyAndReportThePreviousOne)
