@@ -267,10 +267,8 @@ std::string cConfigManager::SaveToText()
     return document.SaveToText();
 }
 
-bool cConfigManager::Save()
+bool cConfigManager::PrepareSave(std::string& path, std::string& text)
 {
-    std::string path;
-    std::string text;
     {
         std::lock_guard<std::recursive_mutex> guard(m_lock);
         if (GetValueLocked("engine_directory").empty()) {
@@ -284,6 +282,15 @@ bool cConfigManager::Save()
         LOG_ERROR("The configuration is too large to save (%zu bytes)", text.size());
         return false;
     }
+    return true;
+}
+
+bool cConfigManager::Save()
+{
+    std::string path;
+    std::string text;
+    if (!PrepareSave(path, text))
+        return false;
     return SaveFileAtomically(path, text.data(), static_cast<uint32_t>(text.size()));
 }
 

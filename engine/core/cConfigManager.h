@@ -76,6 +76,10 @@ public:
     // a temporary file renamed over the old one. Returns false (and logs) when
     // the file could not be written; the old file then stays as it was.
     bool Save();
+    // What Save would write, and where: false (logged as Save logs) when
+    // there is nothing to write. For a writer that puts the file in place
+    // on a thread of its own.
+    bool PrepareSave(std::string& path, std::string& text);
 
     // The folder Load computed (empty before Load).
     std::string GetUserFolder();

@@ -1,8 +1,13 @@
 #include "engine/forms/cOptionsForm.h"
 
+#include <cstdint>
+#include <string>
+#include <vector>
+
 #include "engine/core/PropertyValue.h"
 #include "engine/core/cConfigManager.h"
 #include "engine/core/cLog.h"
+#include "engine/forms/cProfileWriter.h"
 #include "engine/gui/cCursorManager.h"
 #include "engine/render/cGraphics.h"
 #include "platform/window/Window.h"
@@ -19,6 +24,18 @@ const char kToMainMenu[] = "window_options/to_main_menu";
 bool IsLowQuality(int width, int height)
 {
     return width == 800 && height == 600;
+}
+
+// A changed setting outlasts a crash: the configuration file is handed to
+// the profile writer's thread at once (the frame does not wait for the
+// disk, and changes that come while a write runs, a slider dragged, land
+// as one write).
+void SaveSettingsLater()
+{
+    std::string path;
+    std::string text;
+    if (cConfigManager::GetInstance()->PrepareSave(path, text))
+        cProfileWriter::GetInstance()->Write(path, std::vector<uint8_t>(text.begin(), text.end()));
 }
 
 } // namespace
@@ -92,7 +109,12 @@ void cOptionsForm::StoreVolume(const std::string& key, cObject* slider)
     if (m_showing || !slider)
         return;
     const float volume = PropertyTextToFloat(slider->GetProperty("cur")) / 100.0f;
-    cConfigManager::GetInstance()->SetValue(key, PropertyFloatToText(volume));
+    cConfigManager* config = cConfigManager::GetInstance();
+    const std::string text = PropertyFloatToText(volume);
+    if (config->GetValue(key) == text)
+        return;
+    config->SetValue(key, text);
+    SaveSettingsLater();
 }
 
 void cOptionsForm::OnSoundVolume(cObject* sender)
@@ -117,6 +139,7 @@ void cOptionsForm::OnFullScreen(cObject* sender)
         return;
     config->SetValue("video.window", checked ? "false" : "true");
     ResetDevice(config->GetValue("video.width"), config->GetValue("video.height"), previous);
+    SaveSettingsLater();
 }
 
 void cOptionsForm::OnLowQuality(cObject* sender)
@@ -144,6 +167,7 @@ void cOptionsForm::OnLowQuality(cObject* sender)
     }
     if (windowed)
         platform::ShowAppWindow(true);
+    SaveSettingsLater();
 }
 
 bool cOptionsForm::ResetDevice(const std::string& previousWidth, const std::string& previousHeight,

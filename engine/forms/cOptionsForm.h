@@ -3,7 +3,8 @@
 // display mode (800 x 600 instead of 1024 x 768). Every change goes straight
 // into the configuration store, which the sound manager and the graphics
 // device are bound to; display changes then reset the device. The file is
-// written when the program ends.
+// written at each change (on the profile writer's thread) and when the
+// program ends.
 //
 // Events, raised with the form: "back_to_mmenu", "help", "close" (the close
 // button hides the form first). The buttons of the first two are shown only

@@ -1,9 +1,9 @@
 #pragma once
-// Writes profile files on a thread of its own, so that the game's frames
-// never wait for the disk. The caller builds the bytes (on the main thread);
-// the writer only puts them into the file, atomically (a temporary file
-// flushed and renamed over the old one), so a crash at any instant leaves the
-// old or the new file.
+// Writes profile files (and the configuration file when a setting changes)
+// on a thread of its own, so that the game's frames never wait for the disk.
+// The caller builds the bytes (on the main thread); the writer only puts
+// them into the file, atomically (a temporary file flushed and renamed over
+// the old one), so a crash at any instant leaves the old or the new file.
 //
 // Per file the writes land in the order they were handed over; a write that
 // has not started yet is replaced by a newer one of the same file (only the

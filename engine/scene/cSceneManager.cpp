@@ -118,7 +118,16 @@ void cSceneManager::Update(float dt)
         delete object;
     }
 
-    // By position: callbacks may queue more records (they run in this update)
+    AttachQueued();
+
+    m_root->Update(dt);
+    m_root->RefreshTransforms();
+}
+
+void cSceneManager::AttachQueued()
+{
+    Guard guard(m_lock);
+    // By position: callbacks may queue more records (they run in this pass)
     // and may delete objects of later records (those records are emptied).
     for (size_t i = 0; i < m_reparentQueue.size(); ++i) {
         ReparentRecord record = std::move(m_reparentQueue[i]);
@@ -131,9 +140,6 @@ void cSceneManager::Update(float dt)
             record.callback->Invoke(record.object);
     }
     m_reparentQueue.clear();
-
-    m_root->Update(dt);
-    m_root->RefreshTransforms();
 }
 
 bool cSceneManager::DrawsBefore(const cObject* a, const cObject* b)

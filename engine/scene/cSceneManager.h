@@ -44,8 +44,8 @@ public:
     // holds the capture.
     void ProcessInput();
     // Runs the work queued with RunLater, deletes the objects of the
-    // delete-later list, executes the re-parent queue (calling each callback after its object is attached), updates the
-    // tree and refreshes its transforms.
+    // delete-later list, executes the re-parent queue (AttachQueued),
+    // updates the tree and refreshes its transforms.
     void Update(float dt);
     // Collects the visible objects with their cameras, sorts them by layer
     // (lower first), then by world z (farther first), and draws them,
@@ -60,6 +60,10 @@ public:
     // once it is attached. Records queued by a callback run in the same
     // update. Any thread.
     void ReparentLater(cObject* object, cObject* newParent, const cObjectHandler& callback);
+    // Executes the re-parent queue now: each object attached, then its
+    // callback called. At the program's end, what was built for the tree and
+    // never reached it joins the tree and goes with it.
+    void AttachQueued();
 
     // Queues work for the main thread: it runs at the start of the next
     // update, under the lock, after the work queued before it. Work queued

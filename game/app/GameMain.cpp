@@ -29,6 +29,7 @@
 #include "game/screens/cGameScreenFactory.h"
 #include "game/core/MainThreadServices.h"
 #include "game/core/cGameProgress.h"
+#include "game/core/cGameServices.h"
 #include "game/core/cLocationInterface.h"
 #include "game/location/cLocationLoader.h"
 #include "game/objects/GameObjectTypes.h"
@@ -71,6 +72,35 @@ void DeleteCurrentLocation()
     // when this returns.
     delete current->GetForm();
     cProfileWriter::FinishPending();
+}
+
+void EndMainLoop(cLoadingForm* loading, cLocationLoader& loader)
+{
+    // The loading screen's thread is stopped and joined while no lock is
+    // held, rather than inside the tree's teardown.
+    if (loading)
+        loading->StopAndJoin();
+    cSceneManager::GetInstance()->AttachQueued();
+    delete loading;
+    loader.Wait();
+    DeleteCurrentLocation();
+}
+
+void SaveRequestedProgress()
+{
+    // A location under construction has not restored its state yet (and
+    // writes the progress on its own thread): the request waits for it.
+    if (!cGameProgress::IsSaveRequested() || LocationLoader().IsBusy())
+        return;
+    cGameProgress::TakeSaveRequest();
+    cGameProgress* progress = cGameProgress::GetCurrent();
+    if (!progress)
+        return;
+    std::lock_guard<std::recursive_mutex> lock(cSceneManager::GetInstance()->GetLock());
+    if (cLocationInterface* current = cLocationInterface::sCurrent.Get())
+        current->SaveToProgress();
+    else if (!progress->SaveLater())
+        LOG_ERROR("%s", "The progress could not be saved");
 }
 
 int GameMain(const cAppParams* params)
@@ -206,19 +236,15 @@ int GameMain(const cAppParams* params)
         LOG_INFO("%s", "Main loop started");
         app->Run(&game);
         LOG_INFO("Main loop ended after %llu frames", static_cast<unsigned long long>(game.GetFrameCount()));
-        // A loading screen still there has its thread joined now, while no
-        // lock is held, rather than inside the tree's teardown. Then a
-        // location being built is finished; the current location is saved
-        // and goes while the player's profile still exists.
-        delete loading.Get();
-        loader.Wait();
-        DeleteCurrentLocation();
+        EndMainLoop(loading.Get(), loader);
     } // 22. The game object goes.
     // Pictures still decoding on threads of their own (glyph pages no text
     // asked for) are waited for and joined before any service goes.
     cResourceTexture::FinishAllDecodes();
 
-    // 23. The configuration file.
+    // 23. The configuration file, after the writes of changed settings still
+    //     on their way (they would land over it).
+    cProfileWriter::FinishPending();
     config->Save();
     return 0;
 }

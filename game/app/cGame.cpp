@@ -25,6 +25,7 @@
 #include "engine/text/cTextManager.h"
 #include "engine/resources/cResourceManager.h"
 #include "engine/scene/cSceneResource.h"
+#include "game/app/GameMain.h"
 #include "game/core/cGameProgress.h"
 #include "game/core/cGameServices.h"
 #include "platform/system/File.h"
@@ -152,6 +153,8 @@ bool cGame::Update(float dt)
     cCursorManager::GetInstance()->Update(dt);
     cSoundManager::GetInstance()->Update(dt);
     cSoundPlayer::GetInstance()->Update();
+    // What the frame did that is worth keeping goes to the disk now.
+    SaveRequestedProgress();
     return true;
 }
 

@@ -1,5 +1,6 @@
 #include "game/core/cGameProgress.h"
 
+#include <atomic>
 #include <new>
 
 #include "engine/core/cLog.h"
@@ -8,6 +9,7 @@
 namespace {
 
 cGameProgress* g_current = nullptr;
+std::atomic<bool> g_saveRequested{false};
 
 // The smallest number of bytes each element of a list or map takes in the
 // file: a count larger than the bytes left divided by this is corrupt.
@@ -213,6 +215,21 @@ cGameProgress* cGameProgress::GetCurrent()
     return g_current;
 }
 
+void cGameProgress::RequestSave()
+{
+    g_saveRequested.store(true, std::memory_order_release);
+}
+
+bool cGameProgress::IsSaveRequested()
+{
+    return g_saveRequested.load(std::memory_order_acquire);
+}
+
+bool cGameProgress::TakeSaveRequest()
+{
+    return g_saveRequested.exchange(false, std::memory_order_acq_rel);
+}
+
 void cGameProgress::Reload()
 {
     cProfile::Reload();
@@ -296,6 +313,9 @@ void cGameProgress::Reset()
 
 void cGameProgress::AddInventoryCount(const std::string& name, int32_t delta)
 {
+    // Taking, using up and combining all come here: each is worth keeping.
+    if (delta != 0)
+        RequestSave();
     for (auto it = inventory.begin(); it != inventory.end(); ++it) {
         if (it->name != name)
             continue;

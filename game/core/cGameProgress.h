@@ -93,7 +93,8 @@ public:
     // A new game for the same player: every field as new, the name kept and
     // the game number counted up. Nothing is written here.
     void Reset();
-    // Changes the held count of an item (see the .cpp for counts below 0).
+    // Changes the held count of an item (see the .cpp for counts below 0),
+    // and asks for a save.
     void AddInventoryCount(const std::string& name, int32_t delta);
 
     // The state name of a location's record; empty without one (none is made).
@@ -133,6 +134,15 @@ public:
 
     // The game's progress: the current profile's, or null.
     static cGameProgress* GetCurrent();
+
+    // Something the player would not want to do again has happened (an item
+    // taken, given up or combined, a scenario gone on to another state, a
+    // puzzle won): the game writes the progress when the frame is over, once
+    // however many requests the frame made. Any thread.
+    static void RequestSave();
+    // Whether a save is waiting; TakeSaveRequest also clears it.
+    static bool IsSaveRequested();
+    static bool TakeSaveRequest();
 
     // Nesting of saved object states a file may hold; deeper files are corrupt.
     static constexpr int kMaxObjectDepth = 256;

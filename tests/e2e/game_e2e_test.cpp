@@ -793,7 +793,9 @@ TEST_F(GameProgram, TheRecordedPlayFromTheLogosToLocation2OnTheRealProgram)
             case K::KeyDown: command.insert(command.end(), {"keydown", XKey(e)}); break;
             case K::KeyUp: command.insert(command.end(), {"keyup", XKey(e)}); break;
             case K::Seed: break; // the real program draws from its clock: the first part has no such puzzle
-            case K::Close: break; // the whole game's recording never quits
+            case K::Close:
+            case K::Interrupt:
+            case K::Kill: break; // the whole game's recording never quits
             }
         }
         if (command.size() > 1)

@@ -5,13 +5,15 @@
 // when the item has an "arg". The command waits while the puzzle is visible
 // and then answers with the puzzle's result: "win" after a victory or a
 // skip, empty after a close. A name that makes no puzzle counts as won at
-// once (stored scenarios rely on it), logged with the name.
+// once (stored scenarios rely on it), logged with the name. A win is saved
+// when the frame ends, with whatever the scenario makes of it in that frame.
 #include <memory>
 
 #include "engine/core/cLog.h"
 #include "engine/forms/cForm.h"
 #include "engine/math/Math.h"
 #include "engine/scene/cObjectWatch.h"
+#include "game/core/cGameProgress.h"
 #include "game/core/cGameServices.h"
 #include "game/core/cLocationInterface.h"
 #include "game/core/cMiniGameInterface.h"
@@ -73,6 +75,8 @@ public:
             m_owner->SetOpenMiniGame(nullptr);
         // A puzzle gone with its form was never won.
         m_result = game ? game->GetResult() : std::string();
+        if (m_result == "win")
+            cGameProgress::RequestSave();
         return kDone;
     }
     void CollectHints(std::vector<cHintRecord>& out, bool oneObject) override

@@ -1,5 +1,7 @@
 // "state": makes the state named by the element's "name" current and ends the
-// pass; the next frame steps the new state. Its children never run.
+// pass; the next frame steps the new state. Its children never run. A state
+// reached is the player's progress: the game saves it when the frame ends.
+#include "game/core/cGameProgress.h"
 #include "game/core/cLocationInterface.h"
 #include "game/scenario/cCommandFactory.h"
 #include "game/scenario/cHintContext.h"
@@ -11,7 +13,11 @@ class cState : public cNamedCommand {
 public:
     using cNamedCommand::cNamedCommand;
 
-    void Start() override { m_owner->SetScenarioState(m_elementName); }
+    void Start() override
+    {
+        m_owner->SetScenarioState(m_elementName);
+        cGameProgress::RequestSave();
+    }
     int Update() override { return kEndOfPass; }
     const char* GetName() const override { return "state"; }
 

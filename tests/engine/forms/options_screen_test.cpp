@@ -1,14 +1,18 @@
 // The options screen on the CPU-only device: the boxes and sliders set from
 // the configuration at every Show, the display changes written and the device
 // reset only when the box and the store disagree, volumes in "%f" whatever
-// the numeric locale, a failed mode change kept back, and the close order.
+// the numeric locale, a failed mode change kept back, every change written
+// to the configuration file at once, and the close order.
 #include "menu_support.h"
 
 #include <clocale>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
+#include <string>
 
 #include "engine/forms/cOptionsForm.h"
+#include "engine/forms/cProfileWriter.h"
 #include "engine/render/cGraphics.h"
 
 namespace {
@@ -128,6 +132,45 @@ TEST_F(OptionsScreen, AFailedModeChangeKeepsThePreviousModeAndSaysSo)
     EXPECT_EQ(Checked("fullscreen"), "false");
     EXPECT_TRUE(log.Contains("keeping 1024x768 windowed")) << log.Text();
     EXPECT_TRUE(cGraphics::GetInstance()->GetAppliedSettings().window);
+}
+
+TEST_F(OptionsScreen, EachChangedSettingIsOnTheDiskAtOnce)
+{
+    // The configuration file is written as each setting changes (through
+    // the profile writer's thread), not only when the program ends: a crash
+    // or a kill afterwards keeps the choice.
+    kit::TempDir folder{"rqx-options-save"};
+    config->SetValue("engine_directory", folder.Path());
+    config->SetValue("short_name", "rqx");
+    config->SetValue("video.window", "true");
+    config->SetValue("video.width", "1024");
+    config->SetValue("video.height", "768");
+    config->SetValue("music_volume", "1");
+    config->SetValue("sound_volume", "1");
+    for (const char* key : {"video.window", "video.width", "video.height", "music_volume", "sound_volume"})
+        config->FlagSaved(key);
+    form->Show();
+    Frame();
+    Frame();
+    const std::string path = config->GetConfigFilePath();
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        const char* key;
+        const char* value;
+    } cases[] = {
+        {"full screen clicked", [&] { Click(Control("fullscreen")); }, "video.window", "false"},
+        {"low quality clicked", [&] { Click(Control("low_quality")); }, "video.width", "800"},
+        {"music moved", [&] { Control("music")->SetProperty("cur", "25"); }, "music_volume", "0.250000"},
+        {"sound moved", [&] { Control("sound")->SetProperty("cur", "40"); }, "sound_volume", "0.400000"},
+    };
+    for (const Case& c : cases) {
+        c.change();
+        cProfileWriter::FinishPending();
+        const std::string text = kit::ReadText(path);
+        EXPECT_NE(text.find(std::string("id=\"") + c.key + "\" value=\"" + c.value + "\""), std::string::npos)
+            << c.what << ":\n" << text;
+    }
 }
 
 // The slider cases, run in the C locale and again under a German one.

@@ -2,8 +2,8 @@
 // content and SDL events pushed through the queue: no profile yet, so the
 // main menu asks for a name; "Ann" typed and Enter; the greeting shows her
 // in a read-back frame; the options opened and the music slider dragged;
-// the configuration file, saved as the program saves it at exit, holds the
-// new volume.
+// the configuration file holds the new volume as soon as the slider moved,
+// and again once saved as the program saves it at exit.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -17,6 +17,7 @@
 #include "engine/forms/cMainMenuForm.h"
 #include "engine/forms/cMessageBoxes.h"
 #include "engine/forms/cOptionsForm.h"
+#include "engine/forms/cProfileWriter.h"
 #include "engine/forms/cProfileManager.h"
 #include "engine/graphics/GraphicsResourceKinds.h"
 #include "engine/graphics/cGraphicsText.h"
@@ -186,14 +187,20 @@ TEST_F(FirstStart, NamePromptGreetingAndAMusicVolumeThatReachesTheFile)
     const std::string music = config->GetValue("music_volume");
     EXPECT_NE(music, musicBefore);
     EXPECT_LT(PropertyTextToFloat(music), 0.9f);
-    // The program's save at exit.
+    auto fileText = [&] {
+        std::ifstream in(config->GetConfigFilePath());
+        std::stringstream file;
+        file << in.rdbuf();
+        return file.str();
+    };
+    const std::string item = "<item id=\"music_volume\" value=\"" + music + "\"/>";
+    // On the disk as the slider moved (what a crash or a kill now would
+    // leave), and again after the program's save at exit.
+    cProfileWriter::FinishPending();
+    EXPECT_NE(fileText().find(item), std::string::npos) << "before the exit: " << fileText();
     game.reset();
     ASSERT_TRUE(config->Save());
-    std::ifstream in(config->GetConfigFilePath());
-    std::stringstream file;
-    file << in.rdbuf();
-    EXPECT_NE(file.str().find("<item id=\"music_volume\" value=\"" + music + "\"/>"), std::string::npos)
-        << file.str();
+    EXPECT_NE(fileText().find(item), std::string::npos) << fileText();
 }
 
 }

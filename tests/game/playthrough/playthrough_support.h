@@ -26,6 +26,12 @@
 //                                whether to quit; a "Yes" ends it, and the
 //                                rest of the recording plays on the program
 //                                started again)
+//   interrupt t                  SIGTERM or SIGINT: the program ends at once
+//                                (whatever shows), saving as a quit does; the
+//                                rest plays on the program started again
+//   kill t                       SIGKILL: the program ends there and nothing
+//                                more of it reaches the disk; the rest plays
+//                                on the program started again
 
 #include <algorithm>
 #include <cmath>
@@ -39,7 +45,7 @@
 namespace playthrough {
 
 struct Event {
-    enum class Kind { Move, Press, Release, RightPress, RightRelease, KeyDown, KeyUp, Seed, Close };
+    enum class Kind { Move, Press, Release, RightPress, RightRelease, KeyDown, KeyUp, Seed, Close, Interrupt, Kill };
     float time = 0;
     Kind kind = Kind::Move;
     int x = 0;
@@ -182,11 +188,14 @@ inline bool ReadRecording(const std::string& text, float step, std::vector<Secti
         if (!(in >> t) || t < 0)
             return fail("no time");
         std::vector<Event>& events = out.back().events;
-        if (action == "close") {
+        if (action == "close" || action == "interrupt" || action == "kill") {
             std::string rest;
             if (in >> rest)
                 return fail("nothing after the time");
-            events.push_back(PointerEvent<Event>(t, Event::Kind::Close, 0, 0));
+            const Event::Kind kind = action == "close"       ? Event::Kind::Close
+                                     : action == "interrupt" ? Event::Kind::Interrupt
+                                                             : Event::Kind::Kill;
+            events.push_back(PointerEvent<Event>(t, kind, 0, 0));
             continue;
         }
         using K = Event::Kind;

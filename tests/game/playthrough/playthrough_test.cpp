@@ -8,7 +8,12 @@
 // the end the player's saved progress is read back from the profile file.
 // A second recording (restart.txt) quits through the window's close button
 // in every room and starts the program again, its services made anew over
-// the same player folder, and finds the room as it was left.
+// the same player folder, and finds the room as it was left. A third
+// (kill.txt) stops the program from outside at every stage, by a
+// termination signal (it quits at once, saving) and by SIGKILL (its player
+// folder is put back as it was at that instant once the services are gone,
+// so nothing of the program's end reaches the next start), and finds what
+// the player did.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -231,8 +236,9 @@ protected:
         m_sections = &sections;
         for (;;) {
             RunProgram();
-            // The player quit through the window's close button: the rest of
-            // the recording plays on the program started again.
+            // The player quit through the window's close button, or the
+            // program was stopped from outside: the rest of the recording
+            // plays on the program started again.
             if (!m_quitAsked || m_stop || HasFailure() || m_section >= sections.size())
                 break;
             if (m_met_current)
@@ -242,6 +248,9 @@ protected:
             m_waited = 0;
             ++m_restarts;
             StopServices();
+            if (m_killed)
+                PutBackFilesAtKill();
+            m_killed = false;
             StartServices();
             if (!m_ready)
                 break;
@@ -277,9 +286,7 @@ protected:
             m_loading->SetEventHandler("on_game",
                                        cObjectHandler(new cMemberDelegate<cGame, cObject*>(&game, &cGame::OnGameStart)));
             cWin32Application::GetInstance()->Run(this);
-            delete m_loading.Get();
-            loader.Wait();
-            DeleteCurrentLocation();
+            EndMainLoop(m_loading.Get(), loader);
             m_game = nullptr;
         }
     }
@@ -392,7 +399,44 @@ protected:
             m_quitAsked = true;
             m_messages.queue.push_back(kit::Message(platform::WindowMessage::Close));
             break;
+        case K::Interrupt:
+            // What the window's message source makes of SIGTERM and SIGINT.
+            m_quitAsked = true;
+            m_messages.queue.push_back(kit::Message(platform::WindowMessage::Interrupt));
+            break;
+        case K::Kill:
+            m_quitAsked = true;
+            m_killed = true;
+            TakeFilesAtKill();
+            break;
         }
+    }
+
+    // The player folder's files as SIGKILL leaves them: what the program
+    // handed to its writer thread before is on the disk (the thread takes
+    // milliseconds; the kill comes frames later).
+    void TakeFilesAtKill()
+    {
+        cProfileWriter::FinishPending();
+        m_filesAtKill.clear();
+        for (const auto& entry : fs::recursive_directory_iterator(m_home.Path()))
+            if (entry.is_regular_file())
+                m_filesAtKill[entry.path()] = kit::ReadText(entry.path().string());
+    }
+
+    // After the services are gone: every file as it was at the kill, and
+    // none that the program's end wrote.
+    void PutBackFilesAtKill()
+    {
+        std::vector<fs::path> now;
+        for (const auto& entry : fs::recursive_directory_iterator(m_home.Path()))
+            if (entry.is_regular_file())
+                now.push_back(entry.path());
+        for (const fs::path& path : now)
+            if (!m_filesAtKill.count(path))
+                fs::remove(path);
+        for (const auto& [path, bytes] : m_filesAtKill)
+            kit::WriteText(path.string(), bytes);
     }
 
     // cGameInterface: one frame of the program's loop with the recording's
@@ -440,6 +484,9 @@ protected:
                 m_waited = 0;
             }
         }
+        // Killed: not one more frame.
+        if (m_killed)
+            return false;
         const bool going = m_game->Update(dt);
         MixSound();
         m_time += dt;
@@ -522,8 +569,12 @@ protected:
     size_t m_met = 0;
     bool m_met_current = false;
     bool m_stop = false;
-    // The recording closed the window; the times the program was started again.
+    // The recording closed the window (or stopped the program); the times the
+    // program was started again.
     bool m_quitAsked = false;
+    // The recording killed the program, and its player folder at that instant.
+    bool m_killed = false;
+    std::map<fs::path, std::string> m_filesAtKill;
     int m_restarts = 0;
     int m_waited = 0;
     int m_loadingWaits = 0;
@@ -592,6 +643,15 @@ TEST_F(Playthrough, TheGameQuitAndStartedAgainInEveryRoomIsFoundAsItWasLeft)
     ASSERT_NO_FATAL_FAILURE(PlayWhole(RQX_RESTART_RECORDING));
     // Quit and started again in each of the five rooms.
     EXPECT_EQ(m_restarts, 5);
+}
+
+TEST_F(Playthrough, StoppedFromOutsideAtEveryStageTheGameKeepsWhatThePlayerDid)
+{
+    // The logos, the loading screen, the name box, the menu, a puzzle and
+    // the quit question interrupted; killed after an item taken in a
+    // close-up, a puzzle won, and an item taken in the room.
+    ASSERT_NO_FATAL_FAILURE(PlayWhole(RQX_KILL_RECORDING));
+    EXPECT_EQ(m_restarts, 9);
 }
 
 }

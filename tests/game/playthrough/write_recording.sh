@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
-# Writes playthrough.txt from playthrough_plan.txt, and restart.txt from
-# restart_plan.txt, with a generated sample game: the plans' lines are
-# copied, and each "open <puzzle> x y" becomes the click at (x, y) that
-# opens the puzzle (after the seed its solution input is written for, when
-# it has one), the wait for it, its solution input as the puzzle's generator
-# wrote it, and the wait for its win; "play <puzzle> x y" the same for a
-# puzzle without a win, which its input closes.
+# Writes playthrough.txt from playthrough_plan.txt, restart.txt from
+# restart_plan.txt and kill.txt from kill_plan.txt, with a generated sample
+# game: the plans' lines are copied, and each "open <puzzle> x y" becomes
+# the click at (x, y) that opens the puzzle (after the seed its solution
+# input is written for, when it has one), the wait for it, its solution
+# input as the puzzle's generator wrote it, and the wait for its win;
+# "play <puzzle> x y" the same for a puzzle without a win, which its input
+# closes.
 #   tests/game/playthrough/write_recording.sh [sample folder, default build/sample]
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
@@ -36,3 +37,4 @@ write() {
 }
 write playthrough_plan.txt playthrough.txt
 write restart_plan.txt restart.txt
+write kill_plan.txt kill.txt
