@@ -5,6 +5,8 @@
 // location1 and quits through the question. At 1024 x 768 the drawn cursor model shows at
 // the mouse point; at 800 x 600 the X cursor is the program's own 48 x 48
 // pointer and nothing is drawn. The window carries the sample's title.
+// SIGTERM and SIGINT end the program at once, at the menu and in a room,
+// and the next start finds the room as it was.
 #include <gtest/gtest.h>
 
 // Before X11's headers, whose macros clash with the picture types.
@@ -13,7 +15,9 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/Xfixes.h>
+#include <signal.h>
 #include <stdlib.h>
+#include <sys/wait.h>
 
 #include <algorithm>
 #include <chrono>
@@ -138,10 +142,15 @@ protected:
     // clicked (again, when a busy machine lost the click), then the program
     // ends with 0.
     void QuitWithYes(const PlayerRun& run, const std::string& name);
+    // From the publisher's logo to the main menu, a new player typing the
+    // name Kim into its box.
+    void LogosToMenu(const PlayerRun& run, const std::string& name, bool newPlayer);
     // From the publisher's logo to the workshop, location1, with its panel:
     // a new player types the name Kim and goes through the story's opening;
     // a returning one goes from Start through the map.
     void LogosToLocation1(const PlayerRun& run, const std::string& name, bool newPlayer);
+    // SIGTERM or SIGINT: the program ends by itself within 2 s, with 0.
+    void StopsAtOnceWith(const PlayerRun& run, const std::string& name, int sig);
 
     std::unique_ptr<Display, DisplayCloser> m_display;
 
@@ -403,7 +412,7 @@ bool GameProgram::WaitFor(const PlayerRun& run, const std::string& name, const s
     return false;
 }
 
-void GameProgram::LogosToLocation1(const PlayerRun& run, const std::string& name, bool newPlayer)
+void GameProgram::LogosToMenu(const PlayerRun& run, const std::string& name, bool newPlayer)
 {
     Image frame;
     auto click = [&](int x, int y) { ClickAt(run, x, y); };
@@ -425,6 +434,13 @@ void GameProgram::LogosToLocation1(const PlayerRun& run, const std::string& name
         RunCommand({"xdotool", "key", "--delay", "30", "BackSpace", "Return"});
     }
     ASSERT_TRUE(WaitFor(run, name, name + "_main_menu", MenuShows, frame));
+}
+
+void GameProgram::LogosToLocation1(const PlayerRun& run, const std::string& name, bool newPlayer)
+{
+    ASSERT_NO_FATAL_FAILURE(LogosToMenu(run, name, newPlayer));
+    Image frame = Grab(run.display, run.window);
+    auto click = [&](int x, int y) { ClickAt(run, x, y); };
     click(512, 323);
     // The menu turns away. On a busy machine a click can go unseen (a box
     // still closing over the menu): Start again once the menu has stood
@@ -468,6 +484,24 @@ void GameProgram::LogosToLocation1(const PlayerRun& run, const std::string& name
         if (MapShows(frame))
             click(752, 672);
     }));
+}
+
+void GameProgram::StopsAtOnceWith(const PlayerRun& run, const std::string& name, int sig)
+{
+    ASSERT_EQ(kill(run.pid, sig), 0);
+    int status = 0;
+    const bool ended = Wait(run.pid, status, 2);
+    if (!ended) {
+        // Still running (the quit question would be on the window): the
+        // test ends it.
+        contentgen::WritePicture((run.shots / ("e2e_" + name + "_still_running.png")).string(),
+                                 Grab(run.display, run.window));
+        kill(run.pid, SIGKILL);
+        waitpid(run.pid, nullptr, 0);
+    }
+    ASSERT_TRUE(ended) << name << ": still running 2 s after signal " << sig << "\n" << Output(name);
+    ASSERT_TRUE(WIFEXITED(status)) << Output(name);
+    EXPECT_EQ(WEXITSTATUS(status), 0) << Output(name);
 }
 
 void GameProgram::QuitWithYes(const PlayerRun& run, const std::string& name)
@@ -705,6 +739,55 @@ TEST_F(GameProgram, TheWorkshopsGearTakenBeforeAQuitIsStillTakenAfterARestart)
     EXPECT_EQ(Output("after").find("starts afresh"), std::string::npos) << Output("after");
     // Closed again: Yes quits.
     ASSERT_NO_FATAL_FAILURE(QuitWithYes(again, "after"));
+}
+
+// SIGTERM and SIGINT (a kill, Ctrl+C in the terminal, a logout) end the real
+// program at once, whatever shows, with 0, and the next start finds what the
+// player did: SIGTERM in the workshop just after the bench drawer was pulled
+// out (nothing but the program's end saves that), SIGINT at the main menu,
+// SIGINT in the drawer's close-up with the gear just taken.
+TEST_F(GameProgram, ATerminationSignalEndsTheProgramAtOnceAndTheNextStartFindsTheProgress)
+{
+    Image frame;
+    PlayerRun first;
+    StartPlayerRun("sigterm_room", first);
+    if (IsSkipped() || HasFatalFailure())
+        return;
+    ASSERT_NO_FATAL_FAILURE(LogosToLocation1(first, "sigterm_room", true));
+    ClickAt(first, 430, 555);
+    ASSERT_TRUE(WaitFor(first, "sigterm_room", "sigterm_drawer_out", [](const Image& f) { return !DrawerShut(f); },
+                        frame, [&] {
+                            if (DrawerShut(frame))
+                                ClickAt(first, 430, 555);
+                        }));
+    ASSERT_NO_FATAL_FAILURE(StopsAtOnceWith(first, "sigterm_room", SIGTERM));
+
+    PlayerRun menu;
+    StartPlayerRun("sigint_menu", menu);
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_NO_FATAL_FAILURE(LogosToMenu(menu, "sigint_menu", false));
+    ASSERT_NO_FATAL_FAILURE(StopsAtOnceWith(menu, "sigint_menu", SIGINT));
+
+    PlayerRun room;
+    StartPlayerRun("sigint_room", room);
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_NO_FATAL_FAILURE(LogosToLocation1(room, "sigint_room", false));
+    ASSERT_TRUE(WaitFor(room, "sigint_room", "sigterm_kept", [](const Image& f) { return !DrawerShut(f); }, frame))
+        << "the drawer pulled out before SIGTERM";
+    ClickAt(room, 430, 573);
+    ClickAt(room, 700, 388);
+    ASSERT_TRUE(WaitFor(room, "sigint_room", "sigint_gear_taken", ItemInFirstSlot, frame,
+                        [&] { ClickAt(room, 700, 388); }));
+    ASSERT_NO_FATAL_FAILURE(StopsAtOnceWith(room, "sigint_room", SIGINT));
+
+    PlayerRun after;
+    StartPlayerRun("signals_after", after);
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_NO_FATAL_FAILURE(LogosToLocation1(after, "signals_after", false));
+    // Back in the drawer's close-up, as it was left, the gear in the first slot.
+    EXPECT_TRUE(WaitFor(after, "signals_after", "signals_kept", ItemInFirstSlot, frame));
+    EXPECT_EQ(Output("signals_after").find("starts afresh"), std::string::npos) << Output("signals_after");
+    ASSERT_NO_FATAL_FAILURE(StopsAtOnceWith(after, "signals_after", SIGTERM));
 }
 
 // The xdotool words for a recorded key (a letter typed as it was typed).
