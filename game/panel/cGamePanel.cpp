@@ -1,9 +1,11 @@
 #include "game/panel/cGamePanel.h"
 
 #include <algorithm>
+#include <cmath>
 #include <mutex>
 
 #include "engine/core/StringFunctions.h"
+#include "engine/core/cConfigManager.h"
 #include "engine/core/cLog.h"
 #include "engine/forms/cOptionsForm.h"
 #include "engine/gui/cPressTracker.h"
@@ -49,6 +51,23 @@ bool IsSomethingPlaying(const cObject* object)
     return object->GetAnimationControl().IsAnyPlaying() || object->GetMotionControl().IsAnyPlaying();
 }
 
+// The seconds of the recharge setting, or the built-in time without a
+// usable one.
+float ReadHintRecharge()
+{
+    const std::string text = cConfigManager::HasInstance()
+                                 ? cConfigManager::GetInstance()->GetValue(cGamePanel::kHintRechargeSetting)
+                                 : std::string();
+    if (text.empty())
+        return cGamePanel::kHintRechargeSeconds;
+    const float seconds = StringToFloat(text);
+    if (seconds > 0.0f && std::isfinite(seconds))
+        return seconds;
+    LOG_ERROR("The setting \"%s\" is \"%s\", not a positive number of seconds: the hint recharges in %g",
+              cGamePanel::kHintRechargeSetting, text.c_str(), double(cGamePanel::kHintRechargeSeconds));
+    return cGamePanel::kHintRechargeSeconds;
+}
+
 vector3 Cursor()
 {
     return cSceneManager::GetInstance()->GetPickRay().origin;
@@ -56,7 +75,8 @@ vector3 Cursor()
 
 } // namespace
 
-cGamePanel::cGamePanel(cForm* effectForm) : cForm("game_panel", nullptr, false)
+cGamePanel::cGamePanel(cForm* effectForm)
+    : cForm("game_panel", nullptr, false), m_hintRate(1.0f / ReadHintRecharge())
 {
     sPanelExists = true;
     Build(effectForm);
@@ -127,7 +147,6 @@ void cGamePanel::Build(cForm* effectForm)
         m_optionsForm = options;
     }
 
-    m_hintRate = 0.02f;
     m_tooltipFont = kTooltipFont;
     AssignSound(m_hintSound, "hint");
     AssignSound(m_hintFullSound, "hint_full");

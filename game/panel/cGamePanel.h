@@ -121,11 +121,19 @@ public:
     int GetTooltipLayoutCount() const { return m_tooltipLayouts; }
 
     // ---- Hint button ----
+    // Seconds an empty hint charge takes to fill, unless the setting
+    // kHintRechargeSetting gives another positive number of seconds (read
+    // when the panel is built).
+    static constexpr float kHintRechargeSeconds = 50.0f;
+    static constexpr const char* kHintRechargeSetting = "hint_recharge_seconds";
     // Taken into account at the next update.
     void SetHintEnabled(bool allowed) override { m_hintAllowed = allowed; }
-    // The charge grows by 0.02 a second; the button is enabled only when it
-    // is full and hints are allowed. Reaching full plays "hint_full" and "glow".
+    // The charge grows by GetHintRate() a second; the button is enabled only
+    // when it is full and hints are allowed. Reaching full plays "hint_full"
+    // and "glow".
     void StepHintCharge(float dt);
+    // The charge gained a second: one over the recharge time.
+    float GetHintRate() const { return m_hintRate; }
     // The hint button shows the charge: its "hint" clips at that fraction, held still.
     void PoseHintButton(float charge);
     // "hint_button"'s "on_click": a hint from the current location, unless a
@@ -262,7 +270,8 @@ private:
     cObject* m_objectives = nullptr;
     std::vector<cObject*> m_objectiveBackgrounds;
     cObject* m_clothes = nullptr;
-    float m_hintRate = 0.02f;
+    // Set once, as the panel is built.
+    float m_hintRate;
     float m_objectivesCloseDelay = 0.0f;
     matrix m_slotsParentMatrix;
     std::vector<matrix> m_slotMatrices;

@@ -21,6 +21,7 @@
 #include "engine/gui/cTextVisual.h"
 #include "game/core/cGameServices.h"
 #include "game/core/cLocationInterface.h"
+#include "support/log_catcher.h"
 #include "support/temp_dir.h"
 #include "tests/game/panel/panel_support.h"
 
@@ -772,6 +773,37 @@ TEST_F(HintCharge, AnEmptyChargeFillsInFiftySecondsWithHintAtTheStartAndHintFull
     EXPECT_EQ(started["glow"], 1);
     EXPECT_EQ(std::count(kit::PlayedSounds().begin(), kit::PlayedSounds().end(), "hint_full"), 1);
     EXPECT_TRUE(button->IsEnabled());
+}
+
+// The recharge time is one setting, read as the panel is built; without a
+// usable number the built-in fifty seconds hold.
+TEST_F(HintCharge, OneSettingSetsTheRechargeTime)
+{
+    struct Case {
+        const char* setting;
+        int frames; // of 0.1 s until full
+        bool logged;
+    };
+    const Case cases[] = {{nullptr, 500, false}, {"10", 100, false}, {"0", 500, true}, {"soon", 500, true}};
+    cConfigManager* config = cConfigManager::GetInstance();
+    // The setting goes back to none however the test ends.
+    struct Unset {
+        ~Unset() { cConfigManager::GetInstance()->SetValue(cGamePanel::kHintRechargeSetting, ""); }
+    } unset;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.setting ? c.setting : "(none)");
+        config->SetValue(cGamePanel::kHintRechargeSetting, c.setting ? c.setting : "");
+        kit::LogCatcher log;
+        delete panel;
+        panel = new cGamePanel(nullptr);
+        EXPECT_EQ(log.Contains(cGamePanel::kHintRechargeSetting), c.logged);
+        ASSERT_NO_FATAL_FAILURE(ShowWorking());
+        progress->hintCharge = 0.0f;
+        int frames = 0;
+        for (; frames < 1000 && progress->hintCharge < 1.0f; ++frames)
+            Frame(0.1f);
+        EXPECT_NEAR(frames, c.frames, 1);
+    }
 }
 
 TEST_F(HintCharge, TheButtonIsLiveOnlyWhenFullAndAllowedAndAsksTheLocationUnlessAConversationRuns)
