@@ -29,8 +29,8 @@ bool cLocationForm::UseHint()
         // A search points at its next object, whatever the scenario offers.
         if (!m_ispyActive.empty() && !m_ispyActive.front().objects.empty()) {
             SpendHintCharge();
-            const matrix& world = m_ispyActive.front().objects.front()->GetTransform().GetWorld();
-            const float position[3] = {world.m[3][0], world.m[3][1], world.m[3][2]};
+            float position[3];
+            HintPlace(m_ispyActive.front().objects.front(), position);
             panel.ShowHint(position, std::string());
         }
         return true;

@@ -69,9 +69,7 @@ private:
             if (!object->IsEnabled() || !object->IsVisible())
                 continue;
             context.object = key;
-            const matrix& world = object->GetTransform().GetWorld();
-            for (int k = 0; k < 3; ++k)
-                context.position[k] = world.m[3][k];
+            HintPlace(object, context.position);
             if (!context.item.empty())
                 AddHintRecord(out, 2, context.object, context.item);
             const std::string item = context.item;

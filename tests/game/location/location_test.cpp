@@ -38,6 +38,9 @@ protected:
         // A box whose close-up holds a coin to take.
         scenes += Scene("hinted", Quad("box", 300, 200, 50, "tooltip=\"true\""));
         scenes += Scene("hinted_box", Quad("coin", 100, 100, 40, "tooltip=\"true\""));
+        // A search whose gem, drawn at half size, is the only thing listed.
+        scenes += Scene("searched", "<geometry name=\"gem\" model=\"quad\" ispy=\"true\" "
+                                    "local=\"0.5 0 0 0 0.5 0 0 0 1 600 300 40\"/>");
         scenes += "</resources>";
         WriteExtra("scenes.resource", scenes);
         WriteExtra("nostartup.xml", "<scenario><state name=\"main\"><state name=\"elsewhere\"/></state></scenario>");
@@ -48,6 +51,7 @@ protected:
                                  "<item name=\"hinted_box\"/></sublocation></click></state></scenario>");
         WriteExtra("hinted_box.xml", "<scenario><state name=\"startup\"><click><addinventory result=\"coin\">"
                                      "<item name=\"coin\"/></addinventory></click></state></scenario>");
+        WriteExtra("searched.xml", "<scenario><state name=\"startup\"/></scenario>");
         // A click on the thing would lead to a state the scenario lacks.
         WriteExtra("wayout.xml", "<scenario><state name=\"startup\"><click><state result=\"thing\" name=\"missing\"/>"
                                  "</click></state></scenario>");
@@ -560,13 +564,8 @@ TEST_F(Location1, AStateTheScenarioLacksIsReportedOnceHoweverLongItsObjectIsHove
 TEST_F(Location1, TheHintPointsAtWhatOpensACloseUpWithSomethingLeftToDo)
 {
     cLocationForm* location = Enter("hinted");
-    cObject* box = location->FindObject("box");
     EXPECT_TRUE(location->UseHint());
     ASSERT_EQ(panel.hints.size(), 1u);
-    const matrix& at = box->GetTransform().GetWorld();
-    EXPECT_FLOAT_EQ(panel.hints[0].position[0], at.m[3][0]);
-    EXPECT_FLOAT_EQ(panel.hints[0].position[1], at.m[3][1]);
-    EXPECT_FLOAT_EQ(panel.hints[0].position[2], -1200.0f);
     std::vector<cHintRecord> records;
     location->CollectHints(records, std::string(), 0);
     ASSERT_EQ(records.size(), 1u);
@@ -580,6 +579,35 @@ TEST_F(Location1, TheHintPointsAtWhatOpensACloseUpWithSomethingLeftToDo)
     location->FindObject("hinted_box.coin")->SetVisible(false);
     EXPECT_TRUE(location->UseHint());
     EXPECT_EQ(panel.hints.size(), 1u);
+}
+
+// A hint's mark stands on the middle of the picture it points at (its
+// scale counted), never on the picture's lower left corner: the box that
+// opens a close-up (200 x 100 at (300, 200)), and in a search the first
+// thing listed (the gem, 100 x 50 at (600, 300)).
+TEST_F(Location1, TheHintPointsAtTheMiddleOfThePicture)
+{
+    struct Case {
+        const char* location;
+        bool search;
+        float x, y;
+    };
+    const Case cases[] = {{"hinted", false, 400, 250}, {"searched", true, 650, 325}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.location);
+        cLocationForm* location = Enter(c.location);
+        if (c.search) {
+            location->SetIspyMode(std::string(), true, true);
+            location->AddIspyItem("gem");
+        }
+        panel.hints.clear();
+        EXPECT_TRUE(location->UseHint());
+        location->SetIspyMode(std::string(), false, true);
+        ASSERT_EQ(panel.hints.size(), 1u);
+        EXPECT_FLOAT_EQ(panel.hints[0].position[0], c.x);
+        EXPECT_FLOAT_EQ(panel.hints[0].position[1], c.y);
+        delete location;
+    }
 }
 
 // "startup" stays the current state when its first step chooses none: the

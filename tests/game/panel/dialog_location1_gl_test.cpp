@@ -2,7 +2,7 @@
 // the panel and the conversation form built as the game builds them: Pip,
 // named under the pointer and clicked through SDL's queue, starts the talk, a click shows the next
 // line, the skip button ends it; then the hint button, clicked with a full
-// charge, rings the key, the object the hint points at. The frames are kept in the
+// charge, rings the middle of the object the hint points at. The frames are kept in the
 // build tree (frames/panel_dialog_*.png).
 #include <gtest/gtest.h>
 
@@ -203,10 +203,12 @@ TEST_F(Location1Conversation, PipTalksALineIsClickedOnTheRestIsSkippedAndTheHint
     cObject* fx = panel->FindChild("hint_fx");
     ASSERT_TRUE(fx);
     const matrix& ring = fx->GetTransform().GetWorld();
-    // With the talk over, the next useful thing is the bench drawer's front.
-    const matrix& key = location->FindObject("drawer_front")->GetTransform().GetWorld();
-    EXPECT_NEAR(ring.m[3][0], key.m[3][0], 1.0f);
-    EXPECT_NEAR(ring.m[3][1], key.m[3][1], 1.0f);
+    // With the talk over, the next useful thing is the bench drawer's front:
+    // the ring stands on the middle of its picture.
+    int frontX, frontY;
+    WindowCentre(location->FindObject("drawer_front"), frontX, frontY);
+    EXPECT_NEAR(ring.m[3][0], float(frontX), 1.5f);
+    EXPECT_NEAR(768 - ring.m[3][1], float(frontY), 1.5f);
     const int ringX = int(ring.m[3][0]), ringY = int(768 - ring.m[3][1]);
     int changed = 0;
     for (int y = ringY - 40; y < ringY + 40; ++y)

@@ -1,7 +1,8 @@
 // The hint walk over the command tree, the location's hints, wrong-click
 // remarks and ambient sounds, and the commands hint and changedialog, run by
-// a real location (objects a, b, c at x 0, 300, 600) with stand-ins for the
-// panel and the conversation form.
+// a real location (200 x 100 objects a, b, c at x 0, 300, 600, so a hint
+// at one points at x 100, 400, 700) with stand-ins for the panel and the
+// conversation form.
 #include <gtest/gtest.h>
 
 #include "engine/math/Random.h"
@@ -78,27 +79,27 @@ TEST_F(Hints, TheWalkFollowsClickBranchesConditionsAndStatesOnce)
         std::vector<Expected> want;
     };
     const Case cases[] = {
-        {"a branch takes its object's place", leadsB, "", {}, false, "", {{6, "", "", 300}}},
+        {"a branch takes its object's place", leadsB, "", {}, false, "", {{6, "", "", 400}}},
         {"an item to pick up", "<click><addinventory result=\"b\"><item name=\"gear\"/></addinventory></click>", "",
-         {}, false, "", {{1, "b", "", 300}}},
+         {}, false, "", {{1, "b", "", 400}}},
         {"an item to use", "<click name=\"K\"><addinventory result=\"b\"><item name=\"gear\"/></addinventory></click>",
-         "", {"K"}, false, "", {{2, "b", "K", 300}, {2, "b", "K", 300}}},
+         "", {"K"}, false, "", {{2, "b", "K", 400}, {2, "b", "K", 400}}},
         {"an item to use, not held",
          "<click name=\"K\"><addinventory result=\"b\"><item name=\"gear\"/></addinventory></click>", "", {}, false,
          "", {}},
-        {"an item held", needsK, "", {"K"}, false, "", {{2, "b", "K", 300}, {6, "", "", 300}}},
+        {"an item held", needsK, "", {"K"}, false, "", {{2, "b", "K", 400}, {6, "", "", 400}}},
         {"an item not held", needsK, "", {}, false, "", {}},
         {"a hidden branch", leadsB, "", {}, true, "", {}},
         {"a condition walks its answer's branches",
          "<isvisible><item name=\"a\"/><click result=\"false\"><state name=\"t\" result=\"a\"/></click>"
          "<click result=\"true\"><state name=\"t\" result=\"c\"/></click></isvisible>",
-         "", {}, false, "", {{6, "", "", 600}}},
+         "", {}, false, "", {{6, "", "", 700}}},
         {"a cycle of states walked once each", "<state name=\"u\"/>",
          "<state name=\"u\"><state name=\"v\"/></state><state name=\"v\"><state name=\"u\"/></state>", {}, false, "",
          {{6, "", "", 0}, {6, "", "", 0}, {6, "", "", 0}}},
         {"the current state is not walked again", "<state name=\"s\"/>", "", {}, false, "", {{6, "", "", 0}}},
         {"one object: only its branch", "<click><state name=\"t\" result=\"a\"/><state name=\"t\" result=\"b\"/></click>",
-         "", {}, false, "b", {{6, "", "", 300}}},
+         "", {}, false, "b", {{6, "", "", 400}}},
         {"one object: a click needing an item adds nothing", needsK, "", {"K"}, false, "b", {}},
     };
     for (const Case& c : cases) {
@@ -132,7 +133,7 @@ TEST_F(Hints, TheHintShowsTheLowestTypeOrClosesAnEmptyCloseUp)
           "<click><addinventory result=\"b\"><item name=\"gear\"/></addinventory></click>");
     EXPECT_TRUE(bench->UseHint());
     ASSERT_EQ(panel.hints.size(), 1u);
-    EXPECT_FLOAT_EQ(panel.hints[0].position[0], 300.0f);
+    EXPECT_FLOAT_EQ(panel.hints[0].position[0], 400.0f);
     EXPECT_FLOAT_EQ(panel.hints[0].position[2], -1200.0f);
     EXPECT_EQ(panel.hints[0].item, "");
 
