@@ -79,15 +79,27 @@ public:
             cGameProgress::RequestSave();
         return kDone;
     }
+    // A puzzle to play where the walk stands. A hint only points at a puzzle
+    // whose win leads somewhere (a branch keyed "win"): one that can never
+    // be won, or whose win changes nothing, does not move the player on.
+    // The pointer's lens still shows over it: it answers a click.
     void CollectHints(std::vector<cHintRecord>& out, bool oneObject) override
     {
         const cHintContext& context = HintContext();
-        AddHintRecord(out, 5, context.object, context.item);
+        if (oneObject || HasWinBranch())
+            AddHintRecord(out, 5, context.object, context.item);
         cCommand::CollectHints(out, oneObject);
     }
     const char* GetName() const override { return "game"; }
 
 private:
+    bool HasWinBranch() const
+    {
+        for (size_t i = 0; i < GetChildCount(); ++i)
+            if (GetChild(i)->GetResultKey() == "win")
+                return true;
+        return false;
+    }
     // The puzzle while its form lives.
     cMiniGameInterface* Game() const { return m_form ? m_game : nullptr; }
 

@@ -610,6 +610,21 @@ TEST_F(Location1, TheHintPointsAtTheMiddleOfThePicture)
     }
 }
 
+// The workshop's hints point only at what moves the player on: the
+// telephone's close-up can be dialled for ever and wins nothing, so no hint
+// points at it.
+TEST_F(Location1, NoHintOfTheWorkshopPointsAtTheTelephone)
+{
+    cLocationForm* location = Enter("location1");
+    std::vector<cHintRecord> records;
+    location->CollectHints(records, std::string(), 0);
+    const auto names = [&](const std::string& object) {
+        return std::count_if(records.begin(), records.end(), [&](const cHintRecord& r) { return r.object == object; });
+    };
+    EXPECT_EQ(names("location1_bag"), 1) << "the satchel's lock is worth a hint";
+    EXPECT_EQ(names("location1_phone"), 0);
+}
+
 // "startup" stays the current state when its first step chooses none: the
 // scenario goes on once the location is shown.
 TEST_F(Location1, AStartupThatWaitsForTheShowingRunsOnceShown)

@@ -102,22 +102,41 @@ TEST_F(GameCommand, ANameThatMakesNoPuzzleCountsAsWonAtOnceAndIsLogged)
     EXPECT_EQ(location.openCalls, 0);
 }
 
-TEST_F(GameCommand, ItsHintIsAPuzzleToPlayWhereTheWalkStands)
+// Its hint is a puzzle to play where the walk stands, when its win leads
+// somewhere; a puzzle without a "win" branch (one that wins nothing) is left
+// out of the hints, though the pointer still finds it worth a click.
+TEST_F(GameCommand, ItsHintIsAPuzzleToPlayWhereTheWalkStandsWhenItsWinLeadsSomewhere)
 {
-    std::unique_ptr<cCommand> command = Read(R"(<game><item name="wire"/></game>)");
-    ResetHintContext();
-    HintContext().object = "fuse_box";
-    HintContext().item = "cutters";
-    HintContext().position[0] = 10;
-    HintContext().position[1] = 20;
-    std::vector<cHintRecord> hints;
-    command->CollectHints(hints, false);
-    ASSERT_EQ(hints.size(), 1u);
-    EXPECT_EQ(hints[0].type, 5);
-    EXPECT_EQ(hints[0].object, "fuse_box");
-    EXPECT_EQ(hints[0].item, "cutters");
-    EXPECT_FLOAT_EQ(hints[0].position[0], 10);
-    EXPECT_FLOAT_EQ(hints[0].position[1], 20);
+    struct Case {
+        const char* scenario;
+        bool oneObject;
+        bool hinted;
+    };
+    const Case cases[] = {
+        {R"(<game><item name="wire"/><hide result="win"><item name="box"/></hide></game>)", false, true},
+        {R"(<game><item name="wire"/></game>)", false, false},
+        {R"(<game><item name="wire"/><hide result=""><item name="box"/></hide></game>)", false, false},
+        {R"(<game><item name="wire"/></game>)", true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.scenario);
+        std::unique_ptr<cCommand> command = Read(c.scenario);
+        ResetHintContext();
+        HintContext().object = "fuse_box";
+        HintContext().item = "cutters";
+        HintContext().position[0] = 10;
+        HintContext().position[1] = 20;
+        std::vector<cHintRecord> hints;
+        command->CollectHints(hints, c.oneObject);
+        ASSERT_EQ(hints.size(), c.hinted ? 1u : 0u);
+        if (!c.hinted)
+            continue;
+        EXPECT_EQ(hints[0].type, 5);
+        EXPECT_EQ(hints[0].object, "fuse_box");
+        EXPECT_EQ(hints[0].item, "cutters");
+        EXPECT_FLOAT_EQ(hints[0].position[0], 10);
+        EXPECT_FLOAT_EQ(hints[0].position[1], 20);
+    }
 }
 
 }
