@@ -428,22 +428,49 @@ bool cLocationForm::OnInput()
         PickIspyObject();
         return false;
     }
+    cObject* best = HoverClickable();
+    if (best && m_pressed) {
+        m_lastClick = best->GetName();
+        m_lastClicked = best->GetName();
+    }
+    return false;
+}
+
+cObject* cLocationForm::HoverClickable()
+{
+    cGamePanelInterface& panel = GamePanel();
     // The nearest visible and enabled clickable object under the pointer; of
     // two at the same depth the earlier one.
     cObject* best = PickNearest(m_clickables);
     if (!best) {
         panel.SetTooltip(std::u16string());
-        return false;
+        return nullptr;
     }
     if (panel.IsPointerTaken())
-        return false;
+        return nullptr;
     panel.SetTooltip(GetObjectText(best->GetName()));
     m_hovered = best->GetName();
-    if (m_pressed) {
-        m_lastClick = best->GetName();
-        m_lastClicked = best->GetName();
-    }
-    return false;
+    return best;
+}
+
+void cLocationForm::HoverUnderHelp()
+{
+    // A tutorial note holds the input until the click it waits for, so the
+    // input pass passes the room by; the room still names what the pointer
+    // rests on, as it does without the note (never what lies under the
+    // panel, a close-up, a puzzle or a conversation).
+    cHelpManagerInterface& help = HelpManager();
+    if (GetState() != Working || !help.IsActive())
+        return;
+    cForm* note = help.GetForm();
+    if (!note || cSceneManager::GetActiveCapture() != note)
+        return;
+    m_hovered.clear();
+    cGamePanelInterface& panel = GamePanel();
+    if (DialogManager().IsActive() || panel.IsBusy() || panel.IsObjectivesOpen() || m_openSublocation ||
+        IsCoveredByOwnForm() || sIspySearch || panel.IsFormPicked())
+        return;
+    HoverClickable();
 }
 
 bool cLocationForm::OnCheatKeys()
@@ -507,6 +534,8 @@ void cLocationForm::Update(float dt)
             m_ispyHelpTime = kIspyHelpPeriod;
         }
     }
+    // The room under a tutorial note names what the pointer rests on.
+    HoverUnderHelp();
     // 4. The cursor.
     m_cursorDelay -= dt;
     UpdateCursor();

@@ -196,6 +196,12 @@ protected:
     // The items the player carries (the progress's inventory) go back into
     // the panel's emptied slots, without flying.
     void GiveInventoryBack();
+    // The clickable object under the pointer names itself in the tooltip and
+    // becomes the hovered one; null (the tooltip emptied) when there is none.
+    cObject* HoverClickable();
+    // While a tutorial note holds the input, the update's stand-in for the
+    // input pass's hovering: tooltips, no clicks.
+    void HoverUnderHelp();
     // The cheat keys of the input pass; true when the pass ends here.
     bool OnCheatKeys();
     // One of this location's close-ups or puzzles is shown over it (fading

@@ -8,8 +8,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -31,6 +34,7 @@
 #include "support/manual_clock.h"
 #include "support/sample_content.h"
 #include "support/temp_dir.h"
+#include "tools/contentgen/Drawing.h"
 
 namespace paneltest {
 
@@ -61,6 +65,27 @@ inline void WindowCentre(cObject* o, int& x, int& y)
     const matrix& w = o->GetTransform().GetWorld();
     x = int((box[0] + box[3]) / 2 * w.m[0][0] + w.m[3][0]);
     y = int(768 - ((box[1] + box[4]) / 2 * w.m[1][1] + w.m[3][1]));
+}
+
+// The contrast of the letters in a window rectangle (y downwards) against
+// what lies behind them there: the most frequent colour is the ground, the
+// pixel farthest from it in luminance the ink.
+inline double TextContrast(const platform::gpu::Image& frame, int x0, int y0, int x1, int y1)
+{
+    std::map<uint32_t, int> colours;
+    for (int y = std::max(y0, 0); y < std::min(y1, int(frame.height)); ++y)
+        for (int x = std::max(x0, 0); x < std::min(x1, int(frame.width)); ++x)
+            ++colours[frame.At(uint32_t(x), uint32_t(y)) & 0xFFFFFF];
+    if (colours.empty())
+        return 0;
+    const uint32_t ground =
+        std::max_element(colours.begin(), colours.end(), [](auto& a, auto& b) { return a.second < b.second; })->first;
+    const float g = contentgen::Luminance(ground | 0xFF000000u);
+    uint32_t ink = ground;
+    for (const auto& [c, n] : colours)
+        if (std::abs(contentgen::Luminance(c | 0xFF000000u) - g) > std::abs(contentgen::Luminance(ink | 0xFF000000u) - g))
+            ink = c;
+    return contentgen::Contrast(ink | 0xFF000000u, ground | 0xFF000000u);
 }
 
 class PanelGlTest : public widgettest::GlWidgetTest {

@@ -1,8 +1,10 @@
 // The observatory with the panel on the real window: the panel comes up
 // with the room and the help's note points at the crank, legible and beside
-// it; the crank (above the panel's bar) is clicked through SDL's event queue
+// it; while the note is up the pointer, moved through SDL's event queue,
+// still names the telescope; the crank (above the panel's bar) is clicked
 // past the note and rides on the cursor. The frames are kept in the build
-// tree (frames/panel_location3_note.png, frames/panel_location3_carrying.png).
+// tree (frames/panel_location3_note.png, panel_location3_named.png,
+// panel_location3_carrying.png).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -15,7 +17,6 @@
 #include "game/panel/cGamePanel.h"
 #include "game/screens/cHelpManager.h"
 #include "platform/input/InputEventScript.h"
-#include "tools/contentgen/Drawing.h"
 #include "tests/game/panel/panel_gl_support.h"
 
 namespace {
@@ -37,27 +38,6 @@ Rect WindowRect(cObject* o)
     return {int(std::min(xa, xb)), int(768 - std::max(ya, yb)), int(std::max(xa, xb)), int(768 - std::min(ya, yb))};
 }
 
-// The contrast of the letters in a text's rectangle against what lies
-// behind them there: the most frequent colour is the ground, the pixel
-// farthest from it in luminance the ink.
-double TextContrast(const Image& frame, const Rect& r)
-{
-    std::map<uint32_t, int> colours;
-    for (int y = std::max(r.y0, 0); y < std::min(r.y1, 768); ++y)
-        for (int x = std::max(r.x0, 0); x < std::min(r.x1, 1024); ++x)
-            ++colours[frame.At(uint32_t(x), uint32_t(y)) & 0xFFFFFF];
-    if (colours.empty())
-        return 0;
-    const uint32_t ground =
-        std::max_element(colours.begin(), colours.end(), [](auto& a, auto& b) { return a.second < b.second; })->first;
-    const float g = contentgen::Luminance(ground | 0xFF000000u);
-    uint32_t ink = ground;
-    for (const auto& [c, n] : colours)
-        if (std::abs(contentgen::Luminance(c | 0xFF000000u) - g) > std::abs(contentgen::Luminance(ink | 0xFF000000u) - g))
-            ink = c;
-    return contentgen::Contrast(ink | 0xFF000000u, ground | 0xFF000000u);
-}
-
 class Location3WithPanel : public PanelGlTest {
 protected:
     Location3WithPanel() : PanelGlTest("Location3PanelGlTest", {"location3_texts", "screen_texts"}) {}
@@ -72,16 +52,19 @@ TEST_F(Location3WithPanel, ThePanelComesUpWithTheRoomAndTheCrankRidesOnTheCursor
     location->SetParent(scene->GetRoot(), false);
     cObject* crank = location->FindObject("crank");
     ASSERT_NE(crank, nullptr);
-    int crankX, crankY;
+    int crankX, crankY, telescopeX, telescopeY;
     WindowCentre(crank, crankX, crankY);
+    WindowCentre(location->FindObject("telescope"), telescopeX, telescopeY);
     // The bar's top edge in the window (768 - 128).
     EXPECT_LT(crankY, 640) << "the crank lies above the panel";
 
     platform::InputEventScript sdl(platform::InputEventScript::Target::SdlQueue);
     sdl.MouseMove(20, 20);
     ASSERT_TRUE(sdl.Ok());
-    Image note, carrying;
+    Image note, named, carrying;
     Rect body{};
+    std::u16string nameUnderNote;
+    bool noteUpWhileNamed = false;
     int at = 0, waited = 0;
     RunFrames(400, [&] {
         switch (at) {
@@ -95,13 +78,23 @@ TEST_F(Location3WithPanel, ThePanelComesUpWithTheRoomAndTheCrankRidesOnTheCursor
                 return true;
             note = Frame("location3_note");
             body = WindowRect(help->GetWindow()->FindByPath("note"));
-            sdl.MouseMove(crankX, crankY);
-            sdl.MouseButton(0, true);
+            sdl.MouseMove(telescopeX, telescopeY);
+            waited = 0;
             ++at;
             return true;
-        case 2:
+        case 2:  // the note still up, the pointer on the telescope names it
+            if (++waited < 4)
+                return true;
+            nameUnderNote = panel->IsTooltipShown() ? panel->GetTooltipText() : u"(none)";
+            noteUpWhileNamed = help->IsActive();
+            named = Frame("location3_named");
+            sdl.MouseMove(crankX, crankY);
+            sdl.MouseButton(0, true);
+            at = 10;
+            return true;
+        case 10:
             sdl.MouseButton(0, false);
-            ++at;
+            at = 3;
             return true;
         case 3:
             if (location->GetCurrentStateName() != "carrying")
@@ -126,12 +119,23 @@ TEST_F(Location3WithPanel, ThePanelComesUpWithTheRoomAndTheCrankRidesOnTheCursor
     const int insetX = (body.x1 - body.x0) / 8, insetY = (body.y1 - body.y0) / 5;
     const Rect text{body.x0 + insetX, body.y0 + insetY, body.x1 - insetX, body.y1 - insetY};
     EXPECT_GT(text.x1 - text.x0, 60) << "the note's size";
-    EXPECT_GE(TextContrast(note, text), 4.5) << "the note's letters at (" << text.x0 << ", " << text.y0 << ")";
+    EXPECT_GE(TextContrast(note, text.x0, text.y0, text.x1, text.y1), 4.5) << "the note's letters at (" << text.x0 << ", " << text.y0 << ")";
     const Rect lever = WindowRect(crank);
     EXPECT_TRUE(body.x1 <= lever.x0 || lever.x1 <= body.x0 || body.y1 <= lever.y0 || lever.y1 <= body.y0)
         << "the note (" << body.x0 << ", " << body.y0 << ")-(" << body.x1 << ", " << body.y1 << ") over the crank ("
         << lever.x0 << ", " << lever.y0 << ")-(" << lever.x1 << ", " << lever.y1 << ")";
     EXPECT_FALSE(help->IsActive()) << "the click on the crank closed the note";
+    // Under the note the room still names what the pointer rests on: the
+    // tooltip is drawn beside the pointer (its white letters), as it is
+    // not in the note's frame with the pointer in the corner.
+    EXPECT_TRUE(noteUpWhileNamed);
+    EXPECT_EQ(nameUnderNote, u"Telescope");
+    const auto letter = [](uint32_t c) { return Red(c) > 0xE8 && Green(c) > 0xE8 && Blue(c) > 0xE8; };
+    const vector3 tip = cGamePanel::TooltipPlace(float(telescopeX), float(768 - telescopeY), 100.0f);
+    const int tipX = int(tip.x), tipY = 768 - int(tip.y);
+    EXPECT_GT(Count(named, tipX - 20, tipY - 40, tipX + 140, tipY + 40, letter),
+              Count(note, tipX - 20, tipY - 40, tipX + 140, tipY + 40, letter) + 40)
+        << "the tooltip's letters near (" << tipX << ", " << tipY << ")";
     // The room's first step showed the panel: its golden hint button is drawn.
     EXPECT_TRUE(progress->panelShown);
     EXPECT_GT(Count(carrying, 140, 670, 220, 750, IsBrass), 300) << "the panel's hint button";
