@@ -34,20 +34,6 @@ std::string Lowered(std::string text)
     return text;
 }
 
-bool ParseFile(const fs::path& path, cXmlDocument& document)
-{
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file)
-        return false;
-    std::string text;
-    char buffer[4096];
-    size_t got;
-    while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0)
-        text.append(buffer, got);
-    std::fclose(file);
-    return document.ParseText(text);
-}
-
 // The list that declared each name first.
 using Declarations = std::map<std::string, std::string>;
 
@@ -89,7 +75,7 @@ bool CollectNames(const fs::path& root, std::set<std::string>& names, Declaratio
         const cFilePath file(entry.path().filename().string());
         if (file.extension == "resource") {
             cXmlDocument list;
-            if (ParseFile(entry.path(), list)) {
+            if (ParseXmlFile(entry.path().string(), list)) {
                 ok = CollectDeclared(&list.root, entry.path().string(), names, declared) && ok;
                 continue;
             }
@@ -142,18 +128,9 @@ bool CheckSceneElements(const cXmlNode* parent, const std::string& scene, const 
 bool CheckScenes(const fs::path& root, const std::set<std::string>& names)
 {
     bool ok = true;
-    std::error_code error;
-    if (!fs::is_directory(root, error))
-        return true;
-    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(root, error)) {
-        cXmlDocument list;
-        if (!entry.is_regular_file() || cFilePath(entry.path().filename().string()).extension != "resource" ||
-            !ParseFile(entry.path(), list))
-            continue;
-        for (const cXmlNode* r = list.root.GetFirstChild(); r; r = r->GetNext())
-            if (r->name == "resource" && XmlGetAttribute(r, "type", "") == "scene_resource")
-                ok = CheckSceneElements(r, XmlGetAttribute(r, "name", ""), names) && ok;
-    }
+    ForEachScene(root.string(), [&](const cXmlNode& scene, const std::string& name) {
+        ok = CheckSceneElements(&scene, name, names) && ok;
+    });
     return ok;
 }
 
@@ -221,6 +198,43 @@ bool CompareNames(const char* const (&table)[N], const std::set<std::string>& us
 
 } // namespace
 
+bool ReadWholeFile(const std::string& path, std::string& out)
+{
+    out.clear();
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file)
+        return false;
+    char buffer[4096];
+    size_t got;
+    while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0)
+        out.append(buffer, got);
+    const bool ok = !std::ferror(file);
+    std::fclose(file);
+    return ok;
+}
+
+bool ParseXmlFile(const std::string& path, cXmlDocument& document)
+{
+    std::string text;
+    return ReadWholeFile(path, text) && document.ParseText(text);
+}
+
+void ForEachScene(const std::string& root, const std::function<void(const cXmlNode&, const std::string&)>& visit)
+{
+    std::error_code error;
+    if (!fs::is_directory(root, error))
+        return;
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(root, error)) {
+        cXmlDocument list;
+        if (!entry.is_regular_file() || cFilePath(entry.path().filename().string()).extension != "resource" ||
+            !ParseXmlFile(entry.path().string(), list))
+            continue;
+        for (const cXmlNode* r = list.root.GetFirstChild(); r; r = r->GetNext())
+            if (r->name == "resource" && XmlGetAttribute(r, "type", "") == "scene_resource")
+                visit(*r, XmlGetAttribute(r, "name", ""));
+    }
+}
+
 bool CheckScenarioCommands(const Context& ctx)
 {
     std::set<std::string> commands, actions;
@@ -230,7 +244,7 @@ bool CheckScenarioCommands(const Context& ctx)
         for (const fs::directory_entry& entry : fs::recursive_directory_iterator(ctx.data, error)) {
             cXmlDocument scenario;
             if (!entry.is_regular_file() || cFilePath(entry.path().filename().string()).extension != "xml" ||
-                !ParseFile(entry.path(), scenario) || scenario.root.name != "scenario")
+                !ParseXmlFile(entry.path().string(), scenario) || scenario.root.name != "scenario")
                 continue;
             // The states are the root's children; everything below them but items is a command.
             std::vector<std::string> games;
@@ -261,7 +275,7 @@ bool CheckReferencedNames(const Context& ctx)
     bool ok = CollectNames(ctx.data, names, declared);
     ok = CollectNames(ctx.localization, names, declared) && ok;
     cXmlDocument config;
-    if (!ParseFile(ctx.data + "/game_config.xml", config)) {
+    if (!ParseXmlFile(ctx.data + "/game_config.xml", config)) {
         std::fprintf(stderr, "contentgen: data/game_config.xml is missing or does not parse\n");
         return false;
     }

@@ -32,7 +32,6 @@ constexpr uint32_t kBrass = 0xFFC8A04A;
 constexpr uint32_t kBrassDark = 0xFF6E5420;
 constexpr uint32_t kWalnut = 0xFF4A2E18;
 constexpr uint32_t kLeather = 0xFF2E2418;
-constexpr uint32_t kCream = 0xFFF4E8C8;
 
 // The bar: 1024 x 128 units from the screen's bottom edge.
 constexpr uint32_t kBarWidth = 1024;
@@ -167,16 +166,18 @@ Image Board(TextPainter& text, int lines, uint32_t width, uint32_t height)
     return img;
 }
 
-// Cream paper with ruled lines and a red margin: the word list's notebook.
+// The word list's notebook: a leather page in brass, as the objectives
+// board (the engine writes the words white), ruled in faint brass under the
+// three lines of each column, with a red margin before each column.
 Image Notebook(uint32_t width, uint32_t height)
 {
     Image img(width, height, 0);
-    FillShape(img, [&](float x, float y) { return BoxDistance(x, y, 0, 0, float(width), float(height), 6); },
-              Shade(kCream, 0.95f));
+    LeatherPanel(img, 0, 0, float(width), float(height));
     for (int line = 0; line < 3; ++line) {
         const float y0 = Row(8.0f + 26.0f * float(line), height);
         FillShape(img, PixelBox{6, y0 - 2, float(width) - 6, y0 + 3},
-                  [&](float x, float y) { return BoxDistance(x, y, 8, y0, float(width) - 8, y0 + 1, 0); }, 0x806080B0);
+                  [&](float x, float y) { return BoxDistance(x, y, 10, y0, float(width) - 10, y0 + 1, 0); },
+                  0x70C8A04A);
     }
     FillShape(img, PixelBox{14, 0, 20, float(height)},
               [&](float x, float y) { return BoxDistance(x, y, 16, 0, 18, float(height), 0); }, 0xA0C04040);

@@ -84,8 +84,9 @@ ParticleSystemData Sparks(int32_t burst, float period, float window, float lifet
     return d;
 }
 
-// Four cells side by side, each a notebook line: empty, then an ink stroke
-// a third, two thirds and all the way across.
+// Four cells side by side, each a notebook line: empty, then a red stroke
+// (it shows on the dark page and across the white words) a third, two
+// thirds and all the way across.
 Image Strike()
 {
     constexpr float kCell = 256.0f;
@@ -93,7 +94,7 @@ Image Strike()
     for (int k = 1; k < 4; ++k) {
         const float x0 = float(k) * kCell + 4.0f;
         const float x1 = x0 + (kCell - 8.0f) * float(k) / 3.0f;
-        c.Paint(contentgen::Stroke(x0, 17, x1, 15, 3.5f), 0xFF2A1A6A);
+        c.Paint(contentgen::Stroke(x0, 17, x1, 15, 3.5f), 0xFFE0584A);
     }
     return std::move(c.img);
 }

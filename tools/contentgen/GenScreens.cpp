@@ -668,7 +668,8 @@ bool GenerateScreens(const Context& ctx)
     // straight arrow's tip at the point, the slanting ones' from the note's
     // lower corners.
     model("help_note", Picture(-100, 0, 100, 56, picture("help_note", HelpNote())));
-    model("help_text_area", Area(200, 56));
+    // The note's text lies on its face, inside the frame.
+    model("help_text_area", Area(176, 32));
     model("help_arrow_d", Picture(-24, 0, 24, 48, picture("help_arrow_d", Arrow(0, 1))));
     model("help_arrow_lt", Picture(-24, 0, 24, 48, picture("help_arrow_lt", Arrow(-1, 1))));
     model("help_arrow_rt", Picture(-24, 0, 24, 48, picture("help_arrow_rt", Arrow(1, 1))));

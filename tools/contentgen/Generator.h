@@ -3,11 +3,17 @@
 // textures, fonts, scenes...). Each .cpp registers its own with RQX_GENERATOR;
 // main runs them all in name order.
 
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
 
+class cXmlDocument;
+class cXmlNode;
+
 namespace contentgen {
+
+struct IllegibleText;
 
 struct Context {
     std::string root;         // output folder; holds "data" and "localization"
@@ -29,6 +35,24 @@ bool CheckReferencedNames(const Context& ctx);
 // know, and every "game" names a puzzle of the game's puzzle factory;
 // otherwise prints each missing or unknown name (a puzzle's with its file).
 bool CheckScenarioCommands(const Context& ctx);
+
+// The engine's texts the scenes lay out (the objects "text" and
+// "editbox", drawn white: a colour only tints them darker) that keep less
+// than 4.5:1 on the picture under them: each text's model is its area, and
+// the picture under it is the one the nearest object above it in the scene
+// shows (the window a text is written on). Measured as a text drawn into a
+// picture is, on the worst tenth of the picture's opaque pixels under the
+// area; a text over no picture, or over its transparent part, is not
+// judged. Each is named "<scene>/<object path>".
+std::vector<IllegibleText> FindIllegibleSceneTexts(const Context& ctx);
+
+// The file's bytes; false when it cannot be read.
+bool ReadWholeFile(const std::string& path, std::string& out);
+// Parses an XML file; false when it cannot be read or does not parse.
+bool ParseXmlFile(const std::string& path, cXmlDocument& document);
+// Every scene (a "resource" element of the type "scene_resource") that the
+// resource lists (".resource" files) below root declare, with its name.
+void ForEachScene(const std::string& root, const std::function<void(const cXmlNode&, const std::string&)>& visit);
 
 // Returns true; used only for its side effect at static initialisation.
 bool RegisterGenerator(const char* name, GeneratorFn fn);

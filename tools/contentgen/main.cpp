@@ -3,7 +3,8 @@
 // (each writes its own files, so they run side by side, one per processor),
 // then checks that every name "game_config" refers to exists, that the
 // scenarios use every scenario command and action and play only puzzles the
-// game has, and that every text drawn into a picture reads on its surface.
+// game has, and that every text drawn into a picture, and every text a scene
+// lays out over one, reads on its surface.
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
@@ -63,6 +64,12 @@ int main(int argc, char** argv)
         std::fputs(report.c_str(), stderr);
     failed += generatorFailures;
 
+    // The engine's texts in the scenes, on the pictures the generators drew.
+    for (const IllegibleText& text : FindIllegibleSceneTexts(ctx)) {
+        std::fprintf(stderr, "contentgen: the scene's text \"%s\" reads at %.2f:1 on the picture under it (4.5:1 at least)\n",
+                     text.text.c_str(), double(text.contrast));
+        ++failed;
+    }
     if (!CheckReferencedNames(ctx))
         ++failed;
     if (!CheckScenarioCommands(ctx))

@@ -18,8 +18,8 @@ namespace {
 using namespace paneltest;
 using platform::gpu::Image;
 
-// The crossing-out stroke's ink: dark, blue well above red.
-bool IsInk(uint32_t c) { return Blue(c) > 0x40 && Blue(c) > Red(c) + 0x28 && Green(c) < 0x40; }
+// The crossing-out stroke's ink: red, well above green and blue.
+bool IsInk(uint32_t c) { return Red(c) > 0xA0 && Red(c) > Green(c) + 0x50 && Red(c) > Blue(c) + 0x50; }
 // Bright spark light.
 bool IsSpark(uint32_t c) { return Red(c) > 0xD0 && Green(c) > 0xB0; }
 
@@ -67,7 +67,7 @@ TEST_F(Location1Search, EveryListedObjectIsFoundByClicksAndTheRoomGoesOn)
     cIspyList& list = panel->GetIspyList();
     Image listed, burst, crossed, done;
     std::vector<std::string> shownAtStart;
-    Rect crossedLine{};
+    Rect crossedLine{}, firstLine{};
     size_t next = 0;
     int at = 0, waited = 0;
     RunFrames(900, [&] {
@@ -95,6 +95,8 @@ TEST_F(Location1Search, EveryListedObjectIsFoundByClicksAndTheRoomGoesOn)
             for (cObject* line : list.GetShownLines())
                 shownAtStart.push_back(ToUtf8String(dynamic_cast<cTextObject*>(line)->GetTextVisual()->GetText()));
             listed = Frame("ispy_listed");
+            if (!list.GetShownLines().empty())
+                firstLine = LineRect(list.GetShownLines()[0]);
             ++at;
             return true;
         case 3:  // the next object is clicked
@@ -158,6 +160,9 @@ TEST_F(Location1Search, EveryListedObjectIsFoundByClicksAndTheRoomGoesOn)
     ASSERT_EQ(at, 10) << "the flow stopped early; found " << next << " of " << order.size();
 
     EXPECT_EQ(shownAtStart, (std::vector<std::string>{"Screwdriver", "Gear x2", "Spring"}));
+    // The words read on the notebook's page.
+    EXPECT_GE(TextContrast(listed, firstLine.x0, firstLine.y0, firstLine.x0 + 120, firstLine.y1), 4.5)
+        << "the first word at (" << firstLine.x0 << ", " << firstLine.y0 << ")";
     // The listed objects lie in the picture, and are gone once found.
     for (size_t k = 0; k < order.size(); ++k) {
         const Rect& r = places[k];

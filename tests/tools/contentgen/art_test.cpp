@@ -3,8 +3,9 @@
 // much as a whole window), the windows of the boxes and the menus share one
 // frame and face, every button's label reads at 4.5:1 or better on every
 // part of its body in every look, every text any generator draws into a
-// picture reads at 4.5:1 on what lies under it, and the logos fade out at
-// their edges.
+// picture reads at 4.5:1 on what lies under it, the texts the scenes lay out
+// are measured on the pictures under them, and the logos fade out at their
+// edges.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -22,6 +23,7 @@
 #include "support/gl_device.h"
 #include "support/graphics_device.h"
 #include "support/temp_dir.h"
+#include "tools/contentgen/ContentFiles.h"
 #include "tools/contentgen/Drawing.h"
 #include "tools/contentgen/Generator.h"
 
@@ -207,6 +209,64 @@ TEST(TextPainter, RecordsATextFainterThanFourAndAHalfToOneOnItsSurface)
     Image img(200, 60, 0xFFE8D8A8);
     text.DrawOutlined(img, "Look here!", 24, 100, 30, 0xFFFFFFFF, 0xFF101010, 2);
     EXPECT_TRUE(contentgen::TakeIllegibleTexts().empty());
+}
+
+// The engine's texts of a scene are measured on the picture of the nearest
+// object above them that shows one, where the scene places them: a page
+// 200 x 100 whose left half and right half are painted apart, shown at
+// twice its size at (100, 50), and an 80 x 24 line on it.
+TEST(SceneTexts, AreMeasuredOnThePictureOfTheObjectTheyAreWrittenOn)
+{
+    constexpr uint32_t kOldNotebook = 0xFFE8DCBE; // the cream page the words once had: 1.35:1
+    constexpr uint32_t kLeather = 0xFF2E2418;
+    struct Case {
+        const char* what;
+        uint32_t left, right;
+        const char* line;   // the line's element and place on the page
+        const char* found;  // "" when it reads
+    };
+    const Case cases[] = {
+        {"white on cream", kOldNotebook, kOldNotebook, "<text name=\"line\" model=\"line\" local=\"1 0 0 0 1 0 0 0 1 10 10 -1\"/>",
+         "page_scene/page/line"},
+        {"white on leather", kLeather, kLeather, "<text name=\"line\" model=\"line\" local=\"1 0 0 0 1 0 0 0 1 10 10 -1\"/>", ""},
+        {"an entry on cream", kOldNotebook, kLeather, "<editbox name=\"entry\" model=\"line\" local=\"1 0 0 0 1 0 0 0 1 10 10 -1\"/>",
+         "page_scene/page/entry"},
+        {"over the dark half", kOldNotebook, kLeather, "<text name=\"line\" model=\"line\" local=\"1 0 0 0 1 0 0 0 1 110 60 -1\"/>", ""},
+        {"over the cream half", kLeather, kOldNotebook, "<text name=\"line\" model=\"line\" local=\"1 0 0 0 1 0 0 0 1 110 60 -1\"/>",
+         "page_scene/page/line"},
+        {"in a group on the page", kOldNotebook, kOldNotebook,
+         "<object name=\"lines\"><text name=\"line\" model=\"line\" local=\"1 0 0 0 1 0 0 0 1 10 10 -1\"/></object>",
+         "page_scene/page/lines/line"},
+        {"over the transparent part", 0x00000000, 0x00000000, "<text name=\"line\" model=\"line\" local=\"1 0 0 0 1 0 0 0 1 10 10 -1\"/>", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        kit::TempDir folder{"rqx-scene-texts"};
+        const contentgen::Context ctx = contentgen::MakeContext(folder.Path());
+        fs::create_directories(ctx.data + "/t");
+        Image page(200, 100, c.left);
+        for (uint32_t y = 0; y < 100; ++y)
+            for (uint32_t x = 100; x < 200; ++x)
+                page.At(x, y) = c.right;
+        ASSERT_TRUE(contentgen::WritePicture(ctx.data + "/t/page.png", page));
+        ASSERT_TRUE(contentgen::WriteModelFile(ctx.data + "/t/page.model",
+                                               contentgen::TexturedQuad(0, 0, 200, 100, 0, {"t/page.png"})));
+        ASSERT_TRUE(contentgen::WriteModelFile(ctx.data + "/t/line.model", contentgen::TexturedQuad(0, 0, 80, 24, 0, {""})));
+        // A line straight on the scene, over no picture, is not judged.
+        kit::WriteText(ctx.data + "/t/t.resource",
+                       std::string("<resources><resource name=\"page_scene\" type=\"scene_resource\">"
+                                   "<text name=\"loose\" model=\"line\" local=\"1 0 0 0 1 0 0 0 1 110 60 0\"/>"
+                                   "<geometry name=\"page\" model=\"page\" local=\"2 0 0 0 2 0 0 0 1 100 50 0\">") +
+                           c.line + "</geometry></resource></resources>");
+        const std::vector<contentgen::IllegibleText> found = contentgen::FindIllegibleSceneTexts(ctx);
+        if (!*c.found) {
+            EXPECT_TRUE(found.empty()) << found.front().text;
+            continue;
+        }
+        ASSERT_EQ(found.size(), 1u);
+        EXPECT_EQ(found[0].text, c.found);
+        EXPECT_NEAR(found[0].contrast, 1.35f, 0.02f);
+    }
 }
 
 // Every generator of the sample, each on its own: every text it draws into

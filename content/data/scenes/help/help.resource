@@ -10,7 +10,7 @@
 	<resource name="window_help" type="scene_resource">
 		<geometry name="note" model="help_note" local="1 0 0 0 1 0 0 0 1 0 52 0">
 			<text name="text" model="help_text_area" text_id="help_look_here" font_id="2" alignment="cc"
-			      local="1 0 0 0 1 0 0 0 1 -100 0 -1"/>
+			      local="1 0 0 0 1 0 0 0 1 -88 12 -1"/>
 		</geometry>
 		<geometry name="arrow_d" model="help_arrow_d" visible="0" local="1 0 0 0 1 0 0 0 1 0 2 -2"/>
 		<geometry name="arrow_lt" model="help_arrow_lt" visible="0" local="1 0 0 0 1 0 0 0 1 -96 6 -2"/>
