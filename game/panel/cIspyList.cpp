@@ -70,8 +70,15 @@ void cIspyList::Fill(const std::string& name, const std::string& text)
             m_shownLines[i]->SetProperty("text", ShownText(entry.text, entry.count));
         return;
     }
-    if (m_freeLines.empty())
+    if (m_freeLines.empty()) {
+        // No line names it: the page's picture of it, if there is one, is its
+        // place on the list from the start, faint until it is found.
+        if (cObject* picture = m_page ? m_page->FindChild(name) : nullptr) {
+            picture->SetVisible(true);
+            SetAlpha(picture, kToFindAlpha);
+        }
         return;
+    }
     m_entries.push_back({text, {name}, 1});
     cObject* line = m_freeLines.back();
     m_freeLines.pop_back();

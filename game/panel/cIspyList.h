@@ -7,7 +7,10 @@
 //
 // The lines are the page's text objects "<prefix>0", "<prefix>1", ... A
 // word's place is its index among the shown words; a line gets the home
-// position of that index when it gets a word.
+// position of that index when it gets a word. An object that no line can
+// name is listed by the page's picture of the same name, when it has one:
+// shown faint from the start, it comes in whole when the object is found
+// (the panel flies it in from the find).
 //
 // Update runs on the main thread; Attach, Fill and Clear are also reached
 // from a loader thread under the panel's lock.
@@ -42,6 +45,8 @@ public:
     // Seconds a crossed-out word fades and a line takes for one step up.
     static constexpr float kFadeTime = 0.5f;
     static constexpr float kSlideTime = 0.5f;
+    // The alpha of a picture on the list whose object is still to find.
+    static constexpr float kToFindAlpha = 0.35f;
 
     cIspyList();
     ~cIspyList();
@@ -49,7 +54,8 @@ public:
     // Attaches to a page (the lines "<prefix>N" from 0 up to the first
     // missing number); the page already attached keeps its words.
     void Attach(cObject* page, const std::string& prefix);
-    // Lists the object name under text; without a free line it is not listed.
+    // Lists the object name under text; without a free line it is listed by
+    // its picture on the page, or not at all.
     void Fill(const std::string& name, const std::string& text);
     // Lowers the word's count (null), or gives the page's child of that name
     // when no word lists it (null without one).

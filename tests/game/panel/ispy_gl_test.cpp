@@ -3,7 +3,10 @@
 // event queue; each find bursts where it lay and fades, the gears' line
 // counts down, each word is crossed out (read back on the notebook) and
 // slides away, the search ends and the room's scenario takes clicks again.
-// The frames are kept in the build tree (frames/panel_ispy_*.png).
+// And the library's search by pictures, started by a click on the card
+// index: its notebook shows the pictures of what to find, faint, as soon as
+// it has opened, and a find brings its picture in whole. The frames are
+// kept in the build tree (frames/panel_ispy_*.png).
 #include <gtest/gtest.h>
 
 #include "engine/core/StringFunctions.h"
@@ -184,6 +187,112 @@ TEST_F(Location1Search, EveryListedObjectIsFoundByClicksAndTheRoomGoesOn)
     EXPECT_FALSE(cLocationInterface::sIspySearch.load());
     EXPECT_EQ(list.GetPage(), nullptr) << "the word list was cleared";
     EXPECT_TRUE(location->FindObject("drawer")->IsVisible()) << "the drawer was pulled out after the search";
+    delete panel;
+}
+
+class Location2Search : public PanelGlTest {
+protected:
+    Location2Search() : PanelGlTest("IspyLibraryGlTest", {"location2_texts"}) {}
+
+    // The rectangle of an object's picture in the window (y downwards), its
+    // model's box scaled and placed as the object is.
+    struct Rect {
+        int x0, y0, x1, y1;
+    };
+    static Rect WindowRect(cObject* o)
+    {
+        const float* box = o->GetBoundingBox();
+        const matrix& w = o->GetTransform().GetWorld();
+        return {int(box[0] * w.m[0][0] + w.m[3][0]), int(768 - (box[4] * w.m[1][1] + w.m[3][1])),
+                int(box[3] * w.m[0][0] + w.m[3][0]), int(768 - (box[1] * w.m[1][1] + w.m[3][1]))};
+    }
+    // Pixels of the rectangle that differ between two frames.
+    static int Changed(const Image& a, const Image& b, const Rect& r)
+    {
+        int n = 0;
+        for (int y = r.y0; y < r.y1; ++y)
+            for (int x = r.x0; x < r.x1; ++x)
+                n += a.At(uint32_t(x), uint32_t(y)) != b.At(uint32_t(x), uint32_t(y));
+        return n;
+    }
+};
+
+TEST_F(Location2Search, TheNotebookPicturesWhatToFindFromTheStartAndAFindComesInWhole)
+{
+    auto* panel = new cGamePanel(nullptr);
+    auto* location = new cLocationForm("location2", nullptr);
+    location->SetParent(scene->GetRoot(), false);
+    int cardX, cardY, quillX, quillY;
+    WindowCentre(location->FindObject("cardbox"), cardX, cardY);
+    WindowCentre(location->FindObject("quill"), quillX, quillY);
+    const std::vector<std::string> pictured = {"quill", "candle", "hourglass"};
+
+    platform::InputEventScript sdl(platform::InputEventScript::Target::SdlQueue);
+    sdl.MouseMove(20, 20);
+    ASSERT_TRUE(sdl.Ok());
+    cObject* page = nullptr;
+    Image opened, blank, found;
+    std::vector<Rect> places;
+    int at = 0, waited = 0;
+    RunFrames(600, [&] {
+        switch (at) {
+        case 0:
+            location->Show();
+            panel->SetFormWorldZ(-1000.0f);
+            ++at;
+            return true;
+        case 1:  // at work: the card index is clicked
+            if (location->GetState() != cForm::Working || panel->GetState() != cForm::Working || ++waited < 3)
+                return true;
+            sdl.MouseMove(cardX, cardY);
+            sdl.MouseButton(0, true);
+            ++at;
+            return true;
+        case 2:
+            sdl.MouseButton(0, false);
+            ++at;
+            return true;
+        case 3:  // the search has started and its notebook has opened
+            if (!cLocationInterface::sIspySearch || panel->IsFormMotionPlaying("ispy_open"))
+                return true;
+            page = panel->GetIspyPages().at("location2_ispy_page");
+            for (const std::string& name : pictured)
+                places.push_back(WindowRect(page->FindChild(name)));
+            opened = Frame("ispy_library_opened");
+            // The same frame without the pictures, to tell them apart.
+            for (const std::string& name : pictured)
+                page->FindChild(name)->SetVisible(false);
+            blank = Frame("ispy_library_blank");
+            for (const std::string& name : pictured)
+                page->FindChild(name)->SetVisible(true);
+            sdl.MouseMove(quillX, quillY);
+            sdl.MouseButton(0, true);
+            ++at;
+            return true;
+        case 4:
+            sdl.MouseButton(0, false);
+            ++at;
+            return true;
+        case 5:  // the quill's picture has come in
+            if (panel->HasCollectFlights())
+                return true;
+            found = Frame("ispy_library_found");
+            return false;
+        }
+        return false;
+    });
+    cLocationInterface::sIspyMode = false;
+    cLocationInterface::sIspySearch = false;
+    ASSERT_EQ(at, 5) << "the flow stopped early";
+    ASSERT_EQ(places.size(), pictured.size());
+    for (size_t k = 0; k < pictured.size(); ++k) {
+        const int area = (places[k].x1 - places[k].x0) * (places[k].y1 - places[k].y0);
+        EXPECT_GT(Changed(opened, blank, places[k]), area / 10) << pictured[k] << " is pictured from the start";
+    }
+    EXPECT_FLOAT_EQ(page->FindChild("quill")->GetTransform().GetLocalColor().a, 1.0f) << "the find came in whole";
+    EXPECT_FLOAT_EQ(page->FindChild("candle")->GetTransform().GetLocalColor().a, cIspyList::kToFindAlpha);
+    EXPECT_GT(Changed(opened, found, places[0]), Changed(opened, found, places[1]) + 100)
+        << "the quill's picture changed, the candle's did not";
     delete panel;
 }
 

@@ -582,6 +582,9 @@ TEST_F(Search, TheHelpComesAfterNineSecondsThenEveryThirtyAndTwentyAfterAFind)
     EXPECT_NEAR(help.shown[2].first - found, 20.0f, 0.1f);
 }
 
+// A page lists what it pictures. An object a line names is a word, its
+// picture hidden; one that no line names is listed by its picture, shown
+// faint from the start, and its find flies the picture in whole.
 TEST_F(Search, APageListsWhatItPicturesAndAFindWithoutALineFliesToItsPicture)
 {
     panel->AddIspyPage("ispyroom_page");
@@ -594,10 +597,14 @@ TEST_F(Search, APageListsWhatItPicturesAndAFindWithoutALineFliesToItsPicture)
     EXPECT_EQ(location->GetIspyTotal(), 2) << "the key and the rope, not the line, the backdrop or the ghost";
     EXPECT_EQ(ListedObjects(), 2u);
     for (const auto& [name, visible] : std::vector<std::pair<const char*, bool>>{
-             {"key1", false}, {"rope", false}, {"ghost", true}, {"backdrop", true}, {"text_items_0", true}})
+             {"key1", false}, {"rope", true}, {"ghost", true}, {"backdrop", true}, {"text_items_0", true}})
         EXPECT_EQ(page->FindChild(name)->IsVisible(), visible) << name;
-    // The key took the page's only line; the rope has none.
+    // The key took the page's only line; the rope has none: its picture is
+    // its place on the list, faint while it is to find.
     ASSERT_EQ(panel->GetIspyList().GetEntries().size(), 1u);
+    const auto alpha = [&](const char* name) { return page->FindChild(name)->GetTransform().GetLocalColor().a; };
+    EXPECT_FLOAT_EQ(alpha("rope"), cIspyList::kToFindAlpha);
+    EXPECT_FLOAT_EQ(alpha("ghost"), 1.0f);
     for (const char* name : {"key1", "rope"})
         Object(name)->SetEnabled(true);
     location->StartIspySearch();
@@ -606,9 +613,12 @@ TEST_F(Search, APageListsWhatItPicturesAndAFindWithoutALineFliesToItsPicture)
     EXPECT_FALSE(page->FindChild("key1")->IsVisible()) << "a listed word bursts in place";
     Press(Object("rope"));
     ASSERT_EQ(panel->GetFlights().size(), 2u);
-    EXPECT_TRUE(page->FindChild("rope")->IsVisible()) << "its picture comes back, flying";
+    EXPECT_TRUE(page->FindChild("rope")->IsVisible()) << "its picture comes in, flying";
     EXPECT_EQ(panel->GetFlights()[1].object.Get(), page->FindChild("rope"));
     EXPECT_EQ(location->GetIspyFound(), 2);
+    for (int i = 0; i < 30 && panel->HasCollectFlights(); ++i)
+        Frame(0.1f);
+    EXPECT_FLOAT_EQ(alpha("rope"), 1.0f) << "whole once found";
 }
 
 // An item given while the panel is out of sight (a room's first step
