@@ -17,6 +17,8 @@ cEditBoxForm::cEditBoxForm()
     // Nothing is entered yet.
     if (cObject* ok = FindByPath(kOkPath))
         ok->SetEnabled(false);
+    if (cObject* full = FindByPath(kFullPath))
+        full->SetVisible(false);
 }
 
 bool cEditBoxForm::ProcessInput()
@@ -78,6 +80,12 @@ void cEditBoxForm::OnTextChanged(cObject* sender)
     m_acceptAllowed = !text.empty();
     if (cObject* ok = FindByPath(kOkPath))
         ok->SetEnabled(m_acceptAllowed);
+    // Typing stops silently at the entry's length: the note says why.
+    if (cObject* full = FindByPath(kFullPath)) {
+        const auto* entry = dynamic_cast<const cEditBox*>(sender);
+        full->SetVisible(entry && entry->GetMaxLength() > 0 &&
+                         entry->GetText().size() >= size_t(entry->GetMaxLength()));
+    }
     cObjectHandler handler = m_onEdit;
     if (handler)
         handler->Invoke(nullptr);

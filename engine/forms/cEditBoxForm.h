@@ -2,9 +2,11 @@
 // The name-entry box ("Edit Box", scene "edit_box"): a title, a prompt, one
 // line of text entry, OK and Cancel, under "window_profile_small_q/". OK is
 // enabled only while the entry, trimmed of blanks, is not empty; Enter
-// accepts when OK is enabled, Escape cancels. Events "on_accept",
-// "on_cancel" (each followed by the box hiding) and "on_edit" (every change
-// of the entry), all raised with no object.
+// accepts when OK is enabled, Escape cancels. While the entry holds as much
+// as it takes (its "max_length"), the note "text_full" shows that typing
+// stops there. Events "on_accept", "on_cancel" (each followed by the box
+// hiding) and "on_edit" (every change of the entry), all raised with no
+// object.
 
 #include "engine/forms/cDialogBox.h"
 
@@ -15,6 +17,7 @@ public:
     static constexpr const char* kEntryPath = "window_profile_small_q/edit_box";
     static constexpr const char* kTitlePath = "window_profile_small_q/text_title";
     static constexpr const char* kTextPath = "window_profile_small_q/text_window";
+    static constexpr const char* kFullPath = "window_profile_small_q/text_full";
 
     cEditBoxForm();
 

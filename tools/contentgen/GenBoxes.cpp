@@ -112,15 +112,18 @@ bool GenerateBoxes(const contentgen::Context& ctx)
         ok &= WritePicture(ctx.data + "/" + picture, ButtonAtlas(text, b.label, b.kind, 128, 48, 22));
         ok &= WriteModelFile(dir + "/box_button_" + b.name + ".model", CellQuad(128, 48, 0.5f, 0.5f, picture));
     }
-    ok &= WritePicture(dir + "/box_entry.png", EntryField(400, 36));
-    ok &= WriteModelFile(dir + "/box_entry.model", TexturedQuad(0, 0, 400, 36, 0, {"boxes/box_entry.png"}));
+    // The entry across the window's face: a full name of the widest letters
+    // (22 at 20 px, and the caret) fits on its line.
+    ok &= WritePicture(dir + "/box_entry.png", EntryField(448, 36));
+    ok &= WriteModelFile(dir + "/box_entry.model", TexturedQuad(0, 0, 448, 36, 0, {"boxes/box_entry.png"}));
     // Behind every modal window: the whole screen dimmed.
     ok &= WritePicture(dir + "/veil.png", Veil());
     ok &= WriteModelFile(dir + "/veil.model", TexturedQuad(0, 0, 1024, 768, 0, {"boxes/veil.png"}));
     // Areas texts are laid out in (never drawn: no picture).
     ok &= WriteModelFile(dir + "/box_title_area.model", TexturedQuad(0, 0, 440, 48, 0, {""}));
     ok &= WriteModelFile(dir + "/box_text_area.model", TexturedQuad(0, 0, 440, 80, 0, {""}));
-    ok &= WriteModelFile(dir + "/box_entry_area.model", TexturedQuad(0, 0, 384, 36, 0, {""}));
+    ok &= WriteModelFile(dir + "/box_entry_area.model", TexturedQuad(0, 0, 436, 36, 0, {""}));
+    ok &= WriteModelFile(dir + "/box_note_area.model", TexturedQuad(0, 0, 440, 22, 0, {""}));
 
     const std::string logos = ctx.data + "/logos";
     CreateDirectoryRecursive(logos);

@@ -6,6 +6,7 @@
 // window and buttons where its scene puts them. And a player typing faster
 // than the frames: every key reaches the entry, in order, repeated letters
 // included, and the Enter typed with the last letters accepts all of them.
+// And a name typed to the entry's length: the box says it is full.
 #include "tests/engine/gui/widgets_gl_support.h"
 
 #include <gtest/gtest.h>
@@ -29,6 +30,8 @@
 #include "engine/graphics/cGraphicsText.h"
 #include "engine/gui/cEditBox.h"
 #include "engine/input/cInputManager.h"
+#include "engine/resources/cXmlResource.h"
+#include "engine/text/cTextManager.h"
 #include "engine/scene/cCameraObject.h"
 #include "engine/scene/cSceneManager.h"
 #include "tests/engine/graphics/model_support.h"
@@ -273,6 +276,95 @@ TEST_F(BoxesGl, KeysTypedFasterThanTheFramesAllReachTheEntryInOrder)
             }
         EXPECT_GT(ink, 100) << names[i] << ": the typed letters show in the entry";
     }
+    SetWidgetSoundPlayer(nullptr);
+}
+
+// A name typed key by key through SDL's queue up to the entry's 22
+// letters: at 21 nothing more shows, at 22 the note under the prompt says
+// the name is full, in light letters on the window's dark face.
+TEST_F(BoxesGl, ANameTypedToItsLengthShowsTheBoxIsFull)
+{
+    SetWidgetSoundPlayer([](const cSoundHandle&) {});
+    ASSERT_NO_FATAL_FAILURE(kit::MountSample());
+    cTextManager::GetInstance()->ImportXml(cResourceHandle<cXmlResource>("menu_texts"));
+    cGraphicsText* text = cGraphicsText::GetInstance();
+    text->SetLayoutRect(cGraphics::GetInstance()->GetScreenRect());
+    for (const auto& [id, name] : {std::pair{0, "sans_16"}, {2, "sans_20"}, {3, "sans_bold_24"}})
+        text->SetFont(id, cResourceHandle<cFontResource>(name));
+    ASSERT_TRUE(cInputManager::GetInstance()->Init(false));
+    cMessageBoxes::Create();
+
+    platform::InputEventScript sdl(platform::InputEventScript::Target::SdlQueue);
+    sdl.MouseMove(900, 700);
+    cEditBoxForm* box = nullptr;
+    Image shy, full;
+    int typed = 0;
+    bool up = false;
+    widgettest::SceneLoop game(kStep, 200, true);
+    game.onFrame = [&](int) {
+        if (!box) {
+            cMessageBoxes::ShowEditBox(u"New player", u"Please enter your name:", "", {}, {}, {});
+            box = cMessageBoxes::GetEditBox();
+            return box != nullptr;
+        }
+        if (box->GetState() != cForm::Working)
+            return true;
+        if (up) {
+            sdl.Key(key::A, false);
+            up = false;
+            return true;
+        }
+        if (typed == 21 && !shy.width)
+            shy = ReadBackScene();
+        if (typed == 22) {
+            full = ReadBackScene();
+            return false;
+        }
+        sdl.TypeKey(key::A, "m");
+        up = true;
+        ++typed;
+        return true;
+    };
+    cWin32Application::GetInstance()->Run(&game);
+    ASSERT_EQ(typed, 22);
+    ASSERT_GT(full.width, 0u);
+    EXPECT_EQ(cMessageBoxes::GetEditBoxText(), std::string(22, 'm'));
+    std::filesystem::create_directories(RQX_BINARY_DIR "/frames");
+    EXPECT_TRUE(SavePng(full, RQX_BINARY_DIR "/frames/boxes_name_full.png"));
+    EXPECT_TRUE(SavePng(shy, RQX_BINARY_DIR "/frames/boxes_name_21.png"));
+
+    // The note's area (440 x 22 from its place): light letters there only
+    // once the entry is full.
+    cObject* note = box->FindByPath(cEditBoxForm::kFullPath);
+    ASSERT_NE(note, nullptr);
+    EXPECT_TRUE(note->IsVisible());
+    const matrix& w = note->GetTransform().GetWorld();
+    const auto letters = [&](const Image& shot) {
+        int n = 0;
+        for (float y = w.m[3][1]; y < w.m[3][1] + 22; y += 1)
+            for (float x = w.m[3][0]; x < w.m[3][0] + 440; x += 1) {
+                const uint32_t p = At(shot, x, y);
+                n += Red(p) + Green(p) + Blue(p) > 450;
+            }
+        return n;
+    };
+    EXPECT_EQ(letters(shy), 0) << "at 21 letters the box says nothing";
+    EXPECT_GT(letters(full), 100) << "at 22 it says the name is full";
+    // The full name of wide letters stays on its line, inside the field
+    // (nothing of it on the window's face just beside the field).
+    cObject* field = box->FindByPath("window_profile_small_q/entry_field");
+    ASSERT_NE(field, nullptr);
+    const float* f = field->GetBoundingBox();
+    const matrix& fw = field->GetTransform().GetWorld();
+    int inside = 0, outside = 0;
+    for (float y = fw.m[3][1] + f[1]; y < fw.m[3][1] + f[4]; y += 1)
+        for (float x = fw.m[3][0] + f[0] - 4; x < fw.m[3][0] + f[3] + 4; x += 1) {
+            const uint32_t p = At(full, x, y);
+            const bool in = x >= fw.m[3][0] + f[0] && x < fw.m[3][0] + f[3];
+            (in ? inside : outside) += Red(p) + Green(p) + Blue(p) > 450;
+        }
+    EXPECT_GT(inside, 300) << "the name in its field";
+    EXPECT_EQ(outside, 0) << "nothing of it beside the field";
     SetWidgetSoundPlayer(nullptr);
 }
 

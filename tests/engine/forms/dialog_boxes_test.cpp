@@ -18,6 +18,8 @@
 #include "engine/forms/cYesNoBox.h"
 #include "engine/gui/cButton.h"
 #include "engine/gui/cTextObject.h"
+#include "engine/resources/cXmlResource.h"
+#include "engine/text/cTextManager.h"
 #include "support/temp_dir.h"
 #include "support/sample_content.h"
 
@@ -161,6 +163,32 @@ TEST_F(Boxes, EditBoxAcceptsOnlyATextThatIsNotBlank)
     std::string text;
     box->GetEditText(text);
     EXPECT_EQ(text, "B\xc3\xb6" "b");
+}
+
+// Typing stops at the entry's length; the box says so while the entry is
+// full, and no longer once a letter is taken back.
+TEST_F(Boxes, AFullEntryShowsItsNote)
+{
+    cTextManager::GetInstance()->ImportXml(cResourceHandle<cXmlResource>("menu_texts"));
+    CreateBoxes();
+    cMessageBoxes::ShowEditBox(u"New player", u"Your name?", "", {}, {}, {});
+    cEditBoxForm* box = cMessageBoxes::GetEditBox();
+    FramesUntilWorking(box);
+    cObject* note = box->FindByPath(cEditBoxForm::kFullPath);
+    ASSERT_NE(note, nullptr);
+    EXPECT_EQ(TextOf(box, cEditBoxForm::kFullPath), "That is as long as a name can be.");
+    for (int i = 0; i < 21; ++i)
+        Type(key::A, "a");
+    EXPECT_FALSE(note->IsVisible()) << "21 of 22";
+    Type(key::B, "b");
+    EXPECT_TRUE(note->IsVisible()) << "22 of 22";
+    Type(key::C, "c");
+    EXPECT_EQ(cMessageBoxes::GetEditBoxText(), std::string(21, 'a') + "b") << "nothing past 22";
+    EXPECT_TRUE(note->IsVisible());
+    Press(key::Backspace);
+    EXPECT_FALSE(note->IsVisible());
+    box->SetEditText(std::string(22, 'x'));
+    EXPECT_TRUE(note->IsVisible()) << "a full name given to the box";
 }
 
 // A name typed fast, Enter in the same frame as its last letters: the

@@ -20,9 +20,11 @@
 			<add_motion name="working" first="1" last="2" length="1" loop="true"/>
 			<add_motion name="disappear" first="2" last="3" length="0.25"/>
 			<text name="text_title" model="box_title_area" font_id="3" alignment="cc" local="1 0 0 0 1 0 0 0 1 20 184 -1"/>
-			<text name="text_window" model="box_text_area" font_id="2" alignment="cc" local="1 0 0 0 1 0 0 0 1 20 104 -1"/>
-			<geometry name="entry_field" model="box_entry" local="1 0 0 0 1 0 0 0 1 40 72 -1"/>
-			<editbox name="edit_box" model="box_entry_area" font_id="2" alignment="lc" max_length="22" sound="typing" local="1 0 0 0 1 0 0 0 1 48 72 -2"/>
+			<text name="text_window" model="box_text_area" font_id="2" alignment="cc" local="1 0 0 0 1 0 0 0 1 20 112 -1"/>
+			<geometry name="entry_field" model="box_entry" local="1 0 0 0 1 0 0 0 1 16 72 -1"/>
+			<editbox name="edit_box" model="box_entry_area" font_id="2" alignment="lc" max_length="22" sound="typing" local="1 0 0 0 1 0 0 0 1 22 72 -2"/>
+			<!-- Shown while the entry is full: typing stops there. -->
+			<text name="text_full" model="box_note_area" font_id="0" alignment="cc" text_id="name_full" visible="0" local="1 0 0 0 1 0 0 0 1 20 110 -1"/>
 			<button name="ok" model="box_button_ok" local="1 0 0 0 1 0 0 0 1 80 14 -1"/>
 			<button name="cancel" model="box_button_cancel" local="1 0 0 0 1 0 0 0 1 272 14 -1"/>
 		</geometry>
