@@ -193,13 +193,19 @@ void TextPainter::Paint(Image& img, const std::string& text, int pixels, int cx,
             }
         pen += int(g->advance.x >> 6);
     }
+    float worst = 0;
+    if (WorstContrast(contrasts, worst) && worst < 4.5f)
+        gIllegible.push_back({text, worst});
+}
+
+bool WorstContrast(std::vector<float>& contrasts, float& worst)
+{
     // Text on a transparent picture is judged where the picture is shown.
     if (contrasts.size() < 8)
-        return;
+        return false;
     std::sort(contrasts.begin(), contrasts.end());
-    const float worst = contrasts[contrasts.size() / 10];
-    if (worst < 4.5f)
-        gIllegible.push_back({text, worst});
+    worst = contrasts[contrasts.size() / 10];
+    return true;
 }
 
 void TextPainter::DrawOutlined(Image& img, const std::string& text, int pixels, int cx, int cy, uint32_t colour,

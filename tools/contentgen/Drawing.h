@@ -61,6 +61,10 @@ struct IllegibleText {
     std::string text;
     float contrast = 0;
 };
+// The contrast a text keeps on its surface, from the contrasts measured
+// under it (sorted here): their worst tenth. False when fewer than 8 were
+// measured: a text over a transparent picture is judged where it is shown.
+bool WorstContrast(std::vector<float>& contrasts, float& worst);
 // The illegible texts every painter drew on this thread since the last call
 // (emptied).
 std::vector<IllegibleText> TakeIllegibleTexts();

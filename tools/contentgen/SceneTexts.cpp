@@ -123,12 +123,8 @@ private:
                 if ((c >> 24) == 0xFF)
                     contrasts.push_back(Contrast(0xFFFFFFFFu, c));
             }
-        // Over a transparent part the text is judged where the picture is shown.
-        if (contrasts.size() < 8)
-            return;
-        std::sort(contrasts.begin(), contrasts.end());
-        const float worst = contrasts[contrasts.size() / 10];
-        if (worst < 4.5f)
+        float worst = 0;
+        if (WorstContrast(contrasts, worst) && worst < 4.5f)
             found.push_back({name, worst});
     }
 

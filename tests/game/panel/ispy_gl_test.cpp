@@ -230,6 +230,10 @@ TEST_F(Location2Search, TheNotebookPicturesWhatToFindFromTheStartAndAFindComesIn
     platform::InputEventScript sdl(platform::InputEventScript::Target::SdlQueue);
     sdl.MouseMove(20, 20);
     ASSERT_TRUE(sdl.Ok());
+    const auto press = [&](int x, int y) {
+        sdl.MouseMove(x, y);
+        sdl.MouseButton(0, true);
+    };
     cObject* page = nullptr;
     Image opened, blank, found;
     std::vector<Rect> places;
@@ -244,11 +248,11 @@ TEST_F(Location2Search, TheNotebookPicturesWhatToFindFromTheStartAndAFindComesIn
         case 1:  // at work: the card index is clicked
             if (location->GetState() != cForm::Working || panel->GetState() != cForm::Working || ++waited < 3)
                 return true;
-            sdl.MouseMove(cardX, cardY);
-            sdl.MouseButton(0, true);
+            press(cardX, cardY);
             ++at;
             return true;
         case 2:
+        case 4:
             sdl.MouseButton(0, false);
             ++at;
             return true;
@@ -265,12 +269,7 @@ TEST_F(Location2Search, TheNotebookPicturesWhatToFindFromTheStartAndAFindComesIn
             blank = Frame("ispy_library_blank");
             for (const std::string& name : pictured)
                 page->FindChild(name)->SetVisible(true);
-            sdl.MouseMove(quillX, quillY);
-            sdl.MouseButton(0, true);
-            ++at;
-            return true;
-        case 4:
-            sdl.MouseButton(0, false);
+            press(quillX, quillY);
             ++at;
             return true;
         case 5:  // the quill's picture has come in
