@@ -723,10 +723,10 @@ TEST_F(GameProgram, TheWorkshopsGearTakenBeforeAQuitIsStillTakenAfterARestart)
         if (DrawerShut(frame))
             ClickAt(run, 430, 555);
     }));
-    ClickAt(run, 430, 573);
-    ClickAt(run, 700, 388);
-    ASSERT_TRUE(WaitFor(run, "before", "gear_taken", ItemInFirstSlot, frame, [&] { ClickAt(run, 700, 388); }));
-    ClickAt(run, 880, 148);
+    ClickAt(run, 394, 574);
+    ClickAt(run, 698, 358);
+    ASSERT_TRUE(WaitFor(run, "before", "gear_taken", ItemInFirstSlot, frame, [&] { ClickAt(run, 698, 358); }));
+    ClickAt(run, 846, 174);
     ASSERT_NO_FATAL_FAILURE(QuitWithYes(run, "before"));
 
     PlayerRun again;
@@ -774,10 +774,10 @@ TEST_F(GameProgram, ATerminationSignalEndsTheProgramAtOnceAndTheNextStartFindsTh
     ASSERT_NO_FATAL_FAILURE(LogosToLocation1(room, "sigint_room", false));
     ASSERT_TRUE(WaitFor(room, "sigint_room", "sigterm_kept", [](const Image& f) { return !DrawerShut(f); }, frame))
         << "the drawer pulled out before SIGTERM";
-    ClickAt(room, 430, 573);
-    ClickAt(room, 700, 388);
+    ClickAt(room, 394, 574);
+    ClickAt(room, 698, 358);
     ASSERT_TRUE(WaitFor(room, "sigint_room", "sigint_gear_taken", ItemInFirstSlot, frame,
-                        [&] { ClickAt(room, 700, 388); }));
+                        [&] { ClickAt(room, 698, 358); }));
     ASSERT_NO_FATAL_FAILURE(StopsAtOnceWith(room, "sigint_room", SIGINT));
 
     PlayerRun after;

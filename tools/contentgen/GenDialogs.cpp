@@ -246,10 +246,18 @@ bool contentgen::WritePip(const std::string& dir, const std::string& room)
     ok &= WritePicture(dir + "/" + room + "_parrot_preen.png", ParrotFrames(true));
     ok &= WriteModelFile(dir + "/" + room + "_parrot_blink.model", IdleQuad(80, 100, folder + "_parrot_blink.png", 2.5f));
     ok &= WriteModelFile(dir + "/" + room + "_parrot_preen.model", IdleQuad(80, 100, folder + "_parrot_preen.png", 1.5f));
-    ok &= WritePicture(dir + "/" + room + "_perch.png", Perch());
+    const Image perch = Perch();
+    ok &= WritePicture(dir + "/" + room + "_perch.png", perch);
     // The stand keeps its 70 x 140 from the perch's place; the picture
-    // reaches over Pip, who sits 5 to the left and 105 up of it.
-    ok &= WriteModelFile(dir + "/" + room + "_perch.model", TexturedQuad(-5, 0, 75, 205, 0, {folder + "_perch.png"}));
+    // reaches over Pip, who sits 5 to the left and 105 up of it, on a quad
+    // of 80 x 100 (the perch's top 100 of 205 units). The model is cut out
+    // to the stand and to Pip in every pose, so the room's clicks on Pip
+    // land on the perch and nothing beside them does.
+    Image shape = perch;
+    for (const Image& poses : {ParrotFrames(false), ParrotFrames(true)})
+        for (uint32_t frame = 0; frame < 2; ++frame)
+            AddShape(shape, poses, 0, 0, float(perch.width), float(perch.height) * 100.0f / 205.0f, frame * 256, 256);
+    ok &= WriteModelFile(dir + "/" + room + "_perch.model", CutOutQuad(-5, 0, 75, 205, 0, shape, {folder + "_perch.png"}));
     return ok;
 }
 

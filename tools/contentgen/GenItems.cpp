@@ -157,8 +157,11 @@ bool GenerateItems(const contentgen::Context& ctx)
     bool ok = true;
     for (const auto& item : items) {
         const std::string picture = std::string("items/") + item.name + ".png";
-        ok &= WritePicture(ctx.data + "/" + picture, item.draw());
-        ModelDesc m = TexturedQuad(-36, -36, 36, 36, 0, {picture});
+        const Image image = item.draw();
+        ok &= WritePicture(ctx.data + "/" + picture, image);
+        // Cut out to its drawing: where an item lies in a room, it is taken
+        // only where it is drawn.
+        ModelDesc m = CutOutQuad(-36, -36, 36, 36, 0, image, {picture});
         m.shaderName = "sample_textured";
         ok &= WriteModelFile(dir + "/" + item.name + ".model", m);
     }

@@ -22,6 +22,7 @@
 #include "tools/contentgen/Generator.h"
 #include "tools/contentgen/ModelWriter.h"
 #include "tools/contentgen/MotionWriter.h"
+#include "tools/contentgen/RoomArt.h"
 #include "tools/contentgen/Shapes.h"
 
 namespace {
@@ -314,12 +315,6 @@ Image Magnifier()
     return std::move(c.img);
 }
 
-// The quad of a picture of w x h world units from its lower left corner.
-ModelDesc Picture(float w, float h, const std::string& picture)
-{
-    return TexturedQuad(0, 0, w, h, 0, {picture});
-}
-
 // A short bright chime, 16-bit stereo 44100 Hz.
 std::string Chime()
 {
@@ -339,8 +334,7 @@ bool GenerateLocation1(const Context& ctx)
 {
     const std::string dir = ctx.data + "/location1";
     CreateDirectoryRecursive(dir);
-    bool ok = WritePicture(dir + "/location1_room.png", Room());
-    ok &= WriteModelFile(dir + "/location1_room.model", Picture(1024, 768, "location1/location1_room.png"));
+    bool ok = WriteObject(dir, "location1", "location1_room", Room(), 1024, 768);
 
     // The door's two frames: "door_open" turns it to the open one.
     ok &= WritePicture(dir + "/location1_door.png", Door());
@@ -363,30 +357,39 @@ bool GenerateLocation1(const Context& ctx)
         rattle.keyTimes = {0, 1, 2, 3, 4, 5};
         ok &= WriteMotionFile(dir + "/location1_door_rattle.motion", rattle);
     }
-    ok &= WritePicture(dir + "/location1_knob.png", Knob());
-    ok &= WriteModelFile(dir + "/location1_knob.model", Picture(24, 24, "location1/location1_knob.png"));
-    ok &= WritePicture(dir + "/location1_key.png", Key());
-    ok &= WriteModelFile(dir + "/location1_key.model", Picture(100, 38, "location1/location1_key.png"));
-    ok &= WritePicture(dir + "/location1_toolbox.png", Toolbox());
-    ok &= WriteModelFile(dir + "/location1_toolbox.model", Picture(200, 100, "location1/location1_toolbox.png"));
-    ok &= WritePicture(dir + "/location1_lamp.png", Lamp());
-    ok &= WriteModelFile(dir + "/location1_lamp.model", Picture(90, 180, "location1/location1_lamp.png"));
-    ok &= WritePicture(dir + "/location1_drawer.png", Drawer());
-    ok &= WriteModelFile(dir + "/location1_drawer.model", Picture(220, 110, "location1/location1_drawer.png"));
-    ok &= WritePicture(dir + "/location1_drawer_front.png", DrawerFront());
-    ok &= WriteModelFile(dir + "/location1_drawer_front.model", Picture(200, 50, "location1/location1_drawer_front.png"));
-    ok &= WritePicture(dir + "/location1_note.png", FoldedNote());
-    ok &= WriteModelFile(dir + "/location1_note.model", Picture(48, 30, "location1/location1_note.png"));
-    ok &= WritePicture(dir + "/location1_vice.png", Vice());
-    ok &= WriteModelFile(dir + "/location1_vice.model", Picture(64, 56, "location1/location1_vice.png"));
+    // The room's things, each at its size in world units; the gears, the
+    // spring and the screwdriver are the search's, the nuts, the pencil and
+    // the oil can the clutter they lie among.
+    const struct {
+        const char* name;
+        Image picture;
+        float w, h;
+    } things[] = {
+        {"knob", Knob(), 24, 24},
+        {"key", Key(), 100, 38},
+        {"toolbox", Toolbox(), 200, 100},
+        {"lamp", Lamp(), 90, 180},
+        {"drawer", Drawer(), 220, 110},
+        {"drawer_front", DrawerFront(), 200, 50},
+        {"note", FoldedNote(), 48, 30},
+        {"vice", Vice(), 64, 56},
+        {"signal", SignalLamp(), 28, 28},
+        {"clock", Clock(), 110, 220},
+        {"gear_brass", GearPicture(0xFFC8A040, 10), 64, 64},
+        {"gear_steel", GearPicture(0xFF9098A8, 8), 52, 52},
+        {"spring", Spring(), 80, 40},
+        {"screwdriver", Screwdriver(), 72, 18},
+        {"nut", Nut(), 20, 20},
+        {"pencil", Pencil(), 80, 10},
+        {"oilcan", OilCan(), 44, 44},
+        {"magnifier", Magnifier(), 56, 56},
+    };
+    for (const auto& thing : things)
+        ok &= WriteObject(dir, "location1", std::string("location1_") + thing.name, thing.picture, thing.w, thing.h);
     // The lamp's light hangs from its bulb, which is its child's origin.
     ok &= WritePicture(dir + "/location1_lamp_light.png", LampLight());
     ok &= WriteModelFile(dir + "/location1_lamp_light.model",
                          TexturedQuad(-64, -160, 64, 0, 0, {"location1/location1_lamp_light.png"}));
-    ok &= WritePicture(dir + "/location1_signal.png", SignalLamp());
-    ok &= WriteModelFile(dir + "/location1_signal.model", Picture(28, 28, "location1/location1_signal.png"));
-    ok &= WritePicture(dir + "/location1_clock.png", Clock());
-    ok &= WriteModelFile(dir + "/location1_clock.model", Picture(110, 220, "location1/location1_clock.png"));
     // The pendulum hangs from its pivot, the model's origin.
     ok &= WritePicture(dir + "/location1_pendulum.png", Pendulum());
     ok &= WriteModelFile(dir + "/location1_pendulum.model",
@@ -401,24 +404,6 @@ bool GenerateLocation1(const Context& ctx)
         swing.keyTimes = {0, 1, 2, 3, 4};
         ok &= WriteMotionFile(dir + "/location1_pendulum.motion", swing);
     }
-    ok &= WritePicture(dir + "/location1_gear_brass.png", GearPicture(0xFFC8A040, 10));
-    ok &= WriteModelFile(dir + "/location1_gear_brass.model", Picture(64, 64, "location1/location1_gear_brass.png"));
-    ok &= WritePicture(dir + "/location1_gear_steel.png", GearPicture(0xFF9098A8, 8));
-    ok &= WriteModelFile(dir + "/location1_gear_steel.model", Picture(52, 52, "location1/location1_gear_steel.png"));
-    ok &= WritePicture(dir + "/location1_spring.png", Spring());
-    ok &= WriteModelFile(dir + "/location1_spring.model", Picture(80, 40, "location1/location1_spring.png"));
-
-    ok &= WritePicture(dir + "/location1_screwdriver.png", Screwdriver());
-    ok &= WriteModelFile(dir + "/location1_screwdriver.model", Picture(72, 18, "location1/location1_screwdriver.png"));
-    // The clutter the hidden objects lie among.
-    ok &= WritePicture(dir + "/location1_nut.png", Nut());
-    ok &= WriteModelFile(dir + "/location1_nut.model", Picture(20, 20, "location1/location1_nut.png"));
-    ok &= WritePicture(dir + "/location1_pencil.png", Pencil());
-    ok &= WriteModelFile(dir + "/location1_pencil.model", Picture(80, 10, "location1/location1_pencil.png"));
-    ok &= WritePicture(dir + "/location1_oilcan.png", OilCan());
-    ok &= WriteModelFile(dir + "/location1_oilcan.model", Picture(44, 44, "location1/location1_oilcan.png"));
-    ok &= WritePicture(dir + "/location1_magnifier.png", Magnifier());
-    ok &= WriteModelFile(dir + "/location1_magnifier.model", Picture(56, 56, "location1/location1_magnifier.png"));
 
     CreateDirectoryRecursive(ctx.data + "/sounds");
     ok &= WriteBytes(ctx.data + "/sounds/i_spy.wav", Chime());

@@ -266,7 +266,7 @@ bool WriteThing(const std::string& dir, const std::string& name, const Image& im
 {
     bool ok = WriteObject(dir, "location4", name, image, kRoomSize, kRoomSize);
     ok &= WriteModelFile(dir + "/" + name + "_large.model",
-                         TexturedQuad(0, 0, kCloseUpSize, kCloseUpSize, 0, {"location4/" + name + ".png"}));
+                         CutOutQuad(0, 0, kCloseUpSize, kCloseUpSize, 0, image, {"location4/" + name + ".png"}));
     return ok;
 }
 
@@ -299,7 +299,7 @@ bool GenerateLocation4(const Context& ctx)
         const std::string own = std::string(name) + "_mended";
         ok &= WritePicture(dir + "/" + own + ".png", picture);
         ok &= WriteModelFile(dir + "/" + own + "_large.model",
-                             TexturedQuad(0, 0, kCloseUpSize, kCloseUpSize, 0, {"location4/" + own + ".png"}));
+                             CutOutQuad(0, 0, kCloseUpSize, kCloseUpSize, 0, picture, {"location4/" + own + ".png"}));
     }
     ok &= WriteStoryArt(ctx, "location4");
     return ok;

@@ -26,8 +26,8 @@ bool Write(const std::string& data, const std::string& folder, const std::string
     const std::string dir = data + "/" + folder;
     CreateDirectoryRecursive(dir);
     bool ok = WritePicture(dir + "/" + name + ".png", image);
-    ok &= WriteModelFile(dir + "/" + name + ".model", TexturedQuad(0, 0, float(image.width), float(image.height), 0,
-                                                                    {folder + "/" + name + ".png"}));
+    ok &= WriteModelFile(dir + "/" + name + ".model", CutOutQuad(0, 0, float(image.width), float(image.height), 0, image,
+                                                                  {folder + "/" + name + ".png"}));
     return ok;
 }
 

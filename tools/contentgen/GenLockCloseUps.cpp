@@ -256,7 +256,7 @@ bool WriteThing(const Context& ctx, const std::string& closeUp, const std::strin
     CreateDirectoryRecursive(dir);
     bool ok = WritePicture(dir + "/" + name + ".png", image);
     ok &= WriteModelFile(dir + "/" + name + ".model",
-                         TexturedQuad(0, 0, float(kW), float(kH), 0, {closeUp + "/" + name + ".png"}));
+                         CutOutQuad(0, 0, float(kW), float(kH), 0, image, {closeUp + "/" + name + ".png"}));
     return ok;
 }
 

@@ -5,7 +5,8 @@
 // library (shelves of books, a gramophone that plays a looping tune, a door
 // to the observatory; music and ambient creaks and rustles), location3 the
 // observatory (a dome with a starry slit, a telescope lowered or raised to
-// the sky, a door back to the library, one down to the engine room).
+// the sky, a door back to the library, one down to the engine room, the
+// frame its close-ups lie on).
 #include <cmath>
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "tools/contentgen/ContentFiles.h"
 #include "tools/contentgen/Drawing.h"
 #include "tools/contentgen/Generator.h"
+#include "tools/contentgen/ModelWriter.h"
 #include "tools/contentgen/RoomArt.h"
 #include "tools/contentgen/StoryArt.h"
 #include "tools/contentgen/Shapes.h"
@@ -93,14 +95,16 @@ Image ToolboxOpen()
 Image Library()
 {
     Canvas c(1024, 768, 0xFF2A1C14);
-    // Two shelves of books left and right, the floor below.
+    // Two shelves of books, a narrower one left of the door and one right of
+    // the gramophone; the floor below.
     for (int side = 0; side < 2; ++side) {
-        const float x0 = side == 0 ? 20.0f : 640.0f;
-        c.Paint(Box(x0, 40, x0 + 360, 580, 6), 0xFF4A2E18, Grain(-1, 0.7f));
+        const float x0 = side == 0 ? 20.0f : 640.0f, width = side == 0 ? 280.0f : 360.0f;
+        const int books = side == 0 ? 9 : 12;
+        c.Paint(Box(x0, 40, x0 + width, 580, 6), 0xFF4A2E18, Grain(-1, 0.7f));
         for (int shelf = 0; shelf < 4; ++shelf) {
             const float y1 = 160.0f + 130.0f * float(shelf);
-            c.Paint(Box(x0 + 10, y1, x0 + 350, y1 + 14), 0xFF6A4424);
-            for (int b = 0; b < 12; ++b) {
+            c.Paint(Box(x0 + 10, y1, x0 + width - 10, y1 + 14), 0xFF6A4424);
+            for (int b = 0; b < books; ++b) {
                 const uint32_t tones[] = {0xFF7A2A24, 0xFF2A4A6A, 0xFF3A5A2A, 0xFF8A6A2A, 0xFF5A2A5A};
                 const float bx = x0 + 18 + 27.0f * float(b);
                 const float height = 80.0f + float((b * 7 + shelf * 3) % 5) * 8.0f;
@@ -112,8 +116,8 @@ Image Library()
         const float y0 = 590.0f + float(i) * 36.0f;
         c.Paint(Box(0, y0, 1024, y0 + 34), i % 2 ? 0xFF3E2A1A : 0xFF46301E, Grain(1, 0.5f));
     }
-    // A rug under the gramophone.
-    c.Paint(Box(380, 650, 640, 740, 20), 0xFF6A2430);
+    // A rug under the gramophone, at the foot of the right shelves.
+    c.Paint(Box(470, 606, 680, 660, 20), 0xFF6A2430);
     return std::move(c.img);
 }
 
@@ -212,7 +216,13 @@ bool GenerateLocation2(const Context& ctx)
     const std::string dir = ctx.data + "/location2";
     CreateDirectoryRecursive(dir);
     bool ok = WriteObject(dir, "location2", "location2_room", Library(), 1024, 768);
-    ok &= WriteObject(dir, "location2", "location2_gramophone", Gramophone(), 200, 250);
+    // The gramophone takes the clicks on its record too, which turns on it
+    // at (30, 82), 140 x 34 of its 200 x 250 units, while it plays.
+    const Image gramophone = Gramophone();
+    Image shape = gramophone;
+    const float px = float(gramophone.width) / 200.0f, py = float(gramophone.height) / 250.0f;
+    AddShape(shape, Record(), 30 * px, (250 - 82 - 34) * py, 140 * px, 34 * py);
+    ok &= WriteObject(dir, "location2", "location2_gramophone", gramophone, 200, 250, &shape);
     ok &= WriteObject(dir, "location2", "location2_record", Record(), 140, 34);
     ok &= WriteObject(dir, "location2", "location2_door", DoorPicture(0xFF4A3A5A, 0xFF3A2A4A), 180, 360);
     CreateDirectoryRecursive(ctx.data + "/sounds");
@@ -237,6 +247,11 @@ bool GenerateLocation3(const Context& ctx)
     ok &= WriteObject(dir, "location3", "location3_door", DoorPicture(0xFF3A4A5A, 0xFF2A3A4A), 180, 360);
     ok &= WriteObject(dir, "location3", "location3_door_down", DoorPicture(0xFF4A4A4A, 0xFF34363A), 180, 360);
     ok &= WriteObject(dir, "location3", "location3_periscope_tube", PeriscopeTube(), 110, 320);
+    // The frame of the observatory's close-ups: slate round a dark inside,
+    // above the panel. The puzzle's picture lies on it where the puzzle
+    // itself is drawn, 24 in from its left and top and 8 from its foot,
+    // with a column at its right for the close button.
+    ok &= WriteObject(dir, "location3", "location3_closeup", Frame(908, 596, 0xFF4A5468, 0xFF1A2030), 908, 596);
     ok &= WriteStoryArt(ctx, "location3");
     return ok;
 }

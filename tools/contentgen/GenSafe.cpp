@@ -198,9 +198,14 @@ bool GenerateSafe(const Context& ctx)
     ok &= WriteModelFile(safe + "/location2_safe_open.model",
                          PictureQuad(0, 0, 640, 480, "location2_safe/location2_safe_open.png"));
     ok &= WriteModelFile(dir + "/safe_door.model", PictureQuad(0, 0, 796, 564, rel + "safe_door.png"));
-    ok &= WritePicture(dir + "/safe_dial.png", PowerOfTwo(Dial()));
+    const Image dial = PowerOfTwo(Dial());
+    ok &= WritePicture(dir + "/safe_dial.png", dial);
+    // Cut out to the round dial: it is turned (and, in the wall safe's
+    // close-up, clicked) only where it is drawn.
     ok &= WriteModelFile(dir + "/safe_dial.model",
-                         PictureQuad(-float(kDial) / 2, -float(kDial) / 2, kDial, kDial, rel + "safe_dial.png"));
+                         CutOutQuad(-float(kDial) / 2, -float(kDial) / 2, float(kDial) / 2, float(kDial) / 2, 0, dial,
+                                    {rel + "safe_dial.png"}, float(kDial) / float(dial.width),
+                                    float(kDial) / float(dial.height)));
     for (int k = 0; k < 8; ++k) {
         const std::string name = "safe_symbol_" + std::to_string(k + 1);
         ok &= WritePicture(dir + "/" + name + ".png", PowerOfTwo(Lamp(k)));

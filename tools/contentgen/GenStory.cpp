@@ -38,8 +38,9 @@ Image AmberLamp()
 Image OpenDoorway(uint32_t wood, bool down)
 {
     Canvas c(180, 360);
-    c.Paint(Box(0, 0, 180, 360, 4), wood, Grain(1, 0.8f));
-    c.Paint(Box(14, 14, 166, 360), 0xFF141018);
+    // Within the shut door's outline, so the door takes its clicks open or shut.
+    c.Paint(Box(4, 4, 176, 356, 4), wood, Grain(1, 0.8f));
+    c.Paint(Box(16, 16, 164, 356), 0xFF141018);
     for (int step = 0; step < 6; ++step) {
         const float y = down ? 40.0f + 50.0f * float(step) : 340.0f - 50.0f * float(step);
         c.Paint(Box(24, y - 8, 156, y), Scale(wood, 0.6f + 0.08f * float(step)));

@@ -1,5 +1,7 @@
 #include "tools/contentgen/ModelWriter.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace contentgen {
@@ -208,6 +210,118 @@ ModelDesc Quad(float x0, float y0, float x1, float y1, float z, float cu, float 
 ModelDesc TexturedQuad(float x0, float y0, float x1, float y1, float z, const std::vector<std::string>& textures)
 {
     return Quad(x0, y0, x1, y1, z, 1, 1, textures);
+}
+
+ModelDesc CutOutQuad(float x0, float y0, float x1, float y1, float z, const platform::gpu::Image& picture,
+                     const std::vector<std::string>& textures, float cu, float cv)
+{
+    // The part of the picture the quad shows, in pixels, and cells of about
+    // two world units (at least a pixel).
+    const int shownW = std::min(int(picture.width), int(std::lround(cu * float(picture.width))));
+    const int shownH = std::min(int(picture.height), int(std::lround(cv * float(picture.height))));
+    if (shownW <= 0 || shownH <= 0 || x1 <= x0 || y1 <= y0)
+        return Quad(x0, y0, x1, y1, z, cu, cv, textures);
+    const int cell = std::max(1, int(std::lround(2.0f * float(shownW) / (x1 - x0))));
+    const int columns = (shownW + cell - 1) / cell, rows = (shownH + cell - 1) / cell;
+    // A cell holds a drawing when a pixel in it, or one beside it, is not
+    // wholly transparent: filtering draws a pixel's neighbours a little too.
+    std::vector<uint8_t> used(size_t(columns) * rows, 0);
+    for (int y = 0; y < shownH; ++y)
+        for (int x = 0; x < shownW; ++x) {
+            if ((picture.At(uint32_t(x), uint32_t(y)) >> 24) == 0)
+                continue;
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dx = -1; dx <= 1; ++dx) {
+                    const int cx = x + dx, cy = y + dy;
+                    if (cx >= 0 && cy >= 0 && cx < shownW && cy < shownH)
+                        used[size_t(cy / cell) * columns + size_t(cx / cell)] = 1;
+                }
+        }
+    // Each row's runs of used cells; a run the row below repeats grows
+    // downwards, so a plain shape takes few rectangles.
+    struct Rect {
+        int c0, c1, r0, r1;  // cells [c0, c1) x [r0, r1)
+    };
+    std::vector<Rect> done, open;
+    for (int r = 0; r <= rows; ++r) {
+        std::vector<std::pair<int, int>> runs;
+        for (int c = 0; r < rows && c < columns;) {
+            if (!used[size_t(r) * columns + size_t(c)]) {
+                ++c;
+                continue;
+            }
+            const int start = c;
+            while (c < columns && used[size_t(r) * columns + size_t(c)])
+                ++c;
+            runs.emplace_back(start, c);
+        }
+        std::vector<Rect> next;
+        for (const std::pair<int, int>& run : runs) {
+            auto same = std::find_if(open.begin(), open.end(),
+                                     [&](const Rect& o) { return o.c0 == run.first && o.c1 == run.second; });
+            if (same != open.end()) {
+                next.push_back({run.first, run.second, same->r0, r + 1});
+                open.erase(same);
+            } else {
+                next.push_back({run.first, run.second, r, r + 1});
+            }
+        }
+        done.insert(done.end(), open.begin(), open.end());
+        open = std::move(next);
+    }
+    // 16-bit indices: a picture too ragged for them keeps the whole quad.
+    if (done.empty() || done.size() * 4 > 0xFFFF)
+        return Quad(x0, y0, x1, y1, z, cu, cv, textures);
+    ModelDesc m;
+    m.vertexFormat = kTexturedVertexFormat;
+    const float sx = (x1 - x0) / float(shownW), sy = (y1 - y0) / float(shownH);
+    const float su = 1.0f / float(picture.width), sv = 1.0f / float(picture.height);
+    std::vector<TexturedVertex> vertices;
+    for (const Rect& rect : done) {
+        const int px0 = rect.c0 * cell, px1 = std::min(rect.c1 * cell, shownW);
+        const int py0 = rect.r0 * cell, py1 = std::min(rect.r1 * cell, shownH);
+        // Picture rows run downwards, world y upwards.
+        const float left = x0 + float(px0) * sx, right = x0 + float(px1) * sx;
+        const float top = y1 - float(py0) * sy, bottom = y1 - float(py1) * sy;
+        const float u0 = float(px0) * su, u1 = float(px1) * su, v0 = float(py0) * sv, v1 = float(py1) * sv;
+        const auto first = uint16_t(vertices.size());
+        vertices.insert(vertices.end(), {{left, bottom, z, 0xFFFFFFFF, u0, v1},
+                                         {left, top, z, 0xFFFFFFFF, u0, v0},
+                                         {right, top, z, 0xFFFFFFFF, u1, v0},
+                                         {right, bottom, z, 0xFFFFFFFF, u1, v1}});
+        for (uint16_t i : {0, 1, 2, 2, 3, 0})
+            m.indices.push_back(uint16_t(first + i));
+    }
+    AppendVertices(m, vertices);
+    m.box = cBoundingBox(x0, y0, z, x1, y1, z);
+    ModelMaterial material;
+    material.firstIndex = 0;
+    material.triangleCount = uint32_t(m.indices.size() / 3);
+    material.textureNames = textures;
+    m.materials.push_back(material);
+    return m;
+}
+
+void AddShape(platform::gpu::Image& shape, const platform::gpu::Image& other, float x, float y, float w, float h,
+              uint32_t fromX, uint32_t width)
+{
+    if (width == 0)
+        width = other.width - std::min(fromX, other.width);
+    if (width == 0 || other.height == 0 || w <= 0 || h <= 0)
+        return;
+    const int px0 = std::max(0, int(std::floor(x))), px1 = std::min(int(shape.width), int(std::ceil(x + w)));
+    const int py0 = std::max(0, int(std::floor(y))), py1 = std::min(int(shape.height), int(std::ceil(y + h)));
+    for (int py = py0; py < py1; ++py)
+        for (int px = px0; px < px1; ++px) {
+            const float u = (float(px) + 0.5f - x) / w, v = (float(py) + 0.5f - y) / h;
+            if (u < 0 || v < 0 || u >= 1 || v >= 1)
+                continue;
+            const uint32_t a = other.At(fromX + std::min(width - 1, uint32_t(u * float(width))),
+                                        std::min(other.height - 1, uint32_t(v * float(other.height)))) >> 24;
+            uint32_t& pixel = shape.At(uint32_t(px), uint32_t(py));
+            if (a > (pixel >> 24))
+                pixel = (pixel & 0x00FFFFFFu) | a << 24;
+        }
 }
 
 ModelDesc CellQuad(float w, float h, float cu, float cv, const std::string& texture)

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/graphics/cModel.h"
+#include "platform/gpu/Image.h"
 
 namespace contentgen {
 
@@ -54,6 +55,26 @@ static_assert(sizeof(TexturedVertex) == 24);
 // (0, 1, 2) and (2, 3, 0) (clockwise as the game's cameras see them), with
 // one material of the given texture names; the bounding box around it.
 ModelDesc TexturedQuad(float x0, float y0, float x1, float y1, float z, const std::vector<std::string>& textures);
+
+// The quad of TexturedQuad showing the picture from (0, 0) to (cu, cv) (a
+// picture padded to a power of two shows less than 1), cut down to the
+// rectangles of the picture that hold anything drawn. It draws exactly what
+// the whole quad draws, and the pointer, which hits a model's triangles,
+// finds it only where it is drawn: its click area is its drawing (to within
+// a few pixels). Its bounding box stays the whole quad's, so it is placed,
+// centred and framed as before. (A picture of the same size standing for it
+// may say where to cut instead: what it draws and more.) A picture with
+// nothing drawn keeps the whole quad.
+ModelDesc CutOutQuad(float x0, float y0, float x1, float y1, float z, const platform::gpu::Image& picture,
+                     const std::vector<std::string>& textures, float cu = 1, float cv = 1);
+
+// Lays the columns fromX .. fromX + width (0: all) of `other` over the
+// rectangle x, y, w, h of `shape` (pixels, y downwards), stretched to fit,
+// keeping the more opaque of the two at each pixel: a shape for CutOutQuad
+// that takes clicks wherever either is drawn (a thing and what sits on it,
+// or its other look).
+void AddShape(platform::gpu::Image& shape, const platform::gpu::Image& other, float x, float y, float w, float h,
+              uint32_t fromX = 0, uint32_t width = 0);
 
 // A quad of w x h from its lower left corner at z 0 showing one cell of an
 // atlas, from (0, 0) to (cu, cv); the other cells are reached by texture

@@ -7,10 +7,11 @@
 namespace contentgen {
 
 bool WriteObject(const std::string& dir, const std::string& folder, const std::string& name, const Image& image,
-                 float w, float h)
+                 float w, float h, const Image* shape)
 {
     bool ok = WritePicture(dir + "/" + name + ".png", image);
-    ok &= WriteModelFile(dir + "/" + name + ".model", TexturedQuad(0, 0, w, h, 0, {folder + "/" + name + ".png"}));
+    ok &= WriteModelFile(dir + "/" + name + ".model",
+                         CutOutQuad(0, 0, w, h, 0, shape ? *shape : image, {folder + "/" + name + ".png"}));
     return ok;
 }
 

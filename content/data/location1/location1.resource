@@ -34,9 +34,10 @@
 		<!-- On the bench: the toolbox and the desk lamp glow while hovered
 		     (where they overlap, the toolbox's glow, the nearer, is lit); the
 		     lamp's light is its child "lamp.light", switched by a click. The
-		     vice at the bench's end fits parts together. The tool chest stands
-		     beside the lamp. -->
-		<geometry name="toolbox" model="location1_toolbox" tooltip="true" local="1 0 0 0 1 0 0 0 1 300 272 50">
+		     toolbox stands a little nearer, in front of the lamp's foot, so
+		     it is named and clicked where it is seen. The vice at the bench's
+		     end fits parts together. The tool chest stands beside the lamp. -->
+		<geometry name="toolbox" model="location1_toolbox" tooltip="true" local="1 0 0 0 1 0 0 0 1 300 272 49">
 			<light name="glow" model="location1_glow" local="1 0 0 0 1 0 0 0 1 100 50 1"/>
 		</geometry>
 		<geometry name="lamp" model="location1_lamp" tooltip="true" local="1 0 0 0 1 0 0 0 1 440 272 50">
@@ -62,16 +63,16 @@
 		<geometry name="nut2" model="location1_nut" ignore="true" local="1 0 0 0 1 0 0 0 1 792 150 42"/>
 		<geometry name="nut3" model="location1_nut" ignore="true" local="1 0 0 0 1 0 0 0 1 686 258 42"/>
 		<geometry name="pencil" model="location1_pencil" ignore="true" local="1 0 0 0 1 0 0 0 1 600 258 42"/>
-		<geometry name="oilcan" model="location1_oilcan" ignore="true" local="1 0 0 0 1 0 0 0 1 62 140 42"/>
+		<geometry name="oilcan" model="location1_oilcan" ignore="true" local="1 0 0 0 1 0 0 0 1 440 136 42"/>
 		<geometry name="magnifier" model="location1_magnifier" tooltip="true" local="1 0 0 0 1 0 0 0 1 700 282 44"/>
 		<!-- Pip the parrot on his perch by the clock: clicked, he talks. He
 		     blinks or preens, the set choosing (blinking three times as
 		     often). The perch takes the clicks on him too. -->
-		<geometry name="perch" model="location1_perch" tooltip="true" local="1 0 0 0 1 0 0 0 1 30 100 55"/>
+		<geometry name="perch" model="location1_perch" tooltip="true" local="1 0 0 0 1 0 0 0 1 30 130 55"/>
 		<character name="parrot_blink" model="location1_parrot_blink" set="parrot" prob="3"
-		           local="1 0 0 0 1 0 0 0 1 25 205 52"/>
+		           local="1 0 0 0 1 0 0 0 1 25 235 52"/>
 		<character name="parrot_preen" model="location1_parrot_preen" set="parrot" prob="1"
-		           local="1 0 0 0 1 0 0 0 1 25 205 52"/>
+		           local="1 0 0 0 1 0 0 0 1 25 235 52"/>
 		<!-- The three things with code locks, and the telephone: each opens
 		     its close-up. A lamp on each lock's thing lights once it is open. -->
 		<geometry name="strongbox" model="location1_strongbox" tooltip="true" local="0.2 0 0 0 0.2 0 0 0 1 112 134 50"/>

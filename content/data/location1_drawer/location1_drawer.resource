@@ -10,7 +10,7 @@
 		<geometry name="note" model="location1_drawer_note" ignore="true" local="1 0 0 0 1 0 0 0 1 200 300 20"/>
 		<geometry name="gear" model="gear" tooltip="true" local="2 0 0 0 2 0 0 0 1 700 380 20"/>
 		<object name="border" ignore="true">
-			<button name="close" model="location1_drawer_close" local="1 0 0 0 1 0 0 0 1 852 592 10"/>
+			<button name="close" model="location1_drawer_close" local="1 0 0 0 1 0 0 0 1 820 568 10"/>
 		</object>
 	</resource>
 </resources>

@@ -5,7 +5,7 @@
 	<resource name="location2_organ" type="scene_resource">
 		<geometry name="inside" model="location2_organ" background="true" ignore="true"
 		          local="1 0 0 0 1 0 0 0 1 192 144 30"/>
-		<geometry name="keys" model="l10_terminal_console_view" tooltip="true" local="0.5 0 0 0 0.5 0 0 0 1 313 190 20"/>
+		<geometry name="keys" model="l10_terminal_console_view" tooltip="true" local="0.5 0 0 0 0.5 0 0 0 1 313 200 20"/>
 		<geometry name="stops" model="location2_organ_stops" ignore="true" visible="0" local="1 0 0 0 1 0 0 0 1 232 500 15"/>
 	</resource>
 </resources>

@@ -18,7 +18,7 @@
 		<geometry name="triangles" model="location3_triangles_view" tooltip="true" local="0.2 0 0 0 0.2 0 0 0 1 600 560 60"/>
 		<geometry name="picture" model="location3_picture_view" tooltip="true" local="0.2 0 0 0 0.2 0 0 0 1 760 560 60"/>
 		<geometry name="scope_tube" model="location3_periscope_tube" tooltip="true" local="1 0 0 0 1 0 0 0 1 676 170 55"/>
-		<geometry name="door" model="location3_door" tooltip="true" local="1 0 0 0 1 0 0 0 1 800 150 60"/>
+		<geometry name="door" model="location3_door" tooltip="true" local="1 0 0 0 1 0 0 0 1 760 150 60"/>
 		<!-- The door down is locked until the six lamps burn; then it stands
 		     open, its child "door_down.open". -->
 		<geometry name="door_down" model="location3_door_down" tooltip="true" local="1 0 0 0 1 0 0 0 1 60 150 60">
@@ -42,7 +42,7 @@
 		     scroll lying about ("ispy"). -->
 		<geometry name="lens" model="location3_lens" tooltip="true" local="1 0 0 0 1 0 0 0 1 270 135 45"/>
 		<geometry name="compass" model="location3_compass" ispy="true" local="1 0 0 0 1 0 0 0 1 960 560 40"/>
-		<geometry name="coin" model="location3_coin" ispy="true" local="1 0 0 0 1 0 0 0 1 820 135 40"/>
+		<geometry name="coin" model="location3_coin" ispy="true" local="1 0 0 0 1 0 0 0 1 700 135 40"/>
 		<geometry name="scroll" model="location3_scroll" ispy="true" local="1 0 0 0 1 0 0 0 1 400 135 40"/>
 		<!-- Pip on his perch in the corner. -->
 		<geometry name="perch" model="location3_perch" tooltip="true" local="1 0 0 0 1 0 0 0 1 940 135 55"/>

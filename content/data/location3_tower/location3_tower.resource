@@ -1,12 +1,15 @@
 <?xml version="1.0" encoding="UTF-8"?>
-<!-- The close-up of the observatory's tower face, over the room: a click on it
-     opens the puzzle "tower"; the frame's close button leaves. -->
+<!-- The close-up of the observatory's tower face, on its frame (the
+     background) over the room: a click on it opens the puzzle "tower". The
+     frame's close button, or a click beside the frame, leaves. -->
 <resources>
 	<resource name="location3_tower" type="scene_resource">
+		<geometry name="inside" model="location3_closeup" background="true" ignore="true"
+		          local="1 0 0 0 1 0 0 0 1 90 130 40"/>
 		<geometry name="view" model="location3_tower_view" tooltip="true" local="1 0 0 0 1 0 0 0 1 114 138 30"/>
 		<geometry name="view_solved" model="location3_tower_solved" ignore="true" visible="0" local="1 0 0 0 1 0 0 0 1 114 138 30"/>
 		<object name="border" ignore="true">
-			<button name="close" model="minigame_close" local="1 0 0 0 1 0 0 0 1 862 652 10"/>
+			<button name="close" model="minigame_close" local="1 0 0 0 1 0 0 0 1 930 654 10"/>
 		</object>
 	</resource>
 </resources>

@@ -35,7 +35,7 @@
 		<geometry name="lens" model="location4_lens" tooltip="true" local="1 0 0 0 1 0 0 0 1 560 135 45"/>
 		<geometry name="bolt" model="location4_bolt" ispy="true" local="1 0 0 0 1 0 0 0 1 40 405 40"/>
 		<geometry name="wrench" model="location4_wrench" ispy="true" local="1 0 0 0 1 0 0 0 1 520 400 40"/>
-		<geometry name="oilcan" model="location4_oilcan" ispy="true" local="1 0 0 0 1 0 0 0 1 960 135 40"/>
+		<geometry name="oilcan" model="location4_oilcan" ispy="true" local="1 0 0 0 1 0 0 0 1 800 135 40"/>
 		<!-- Pip on his perch by the weights. -->
 		<geometry name="perch" model="location4_perch" tooltip="true" local="1 0 0 0 1 0 0 0 1 900 520 55"/>
 		<character name="parrot_blink" model="location4_parrot_blink" set="parrot" prob="3"

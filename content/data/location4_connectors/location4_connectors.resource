@@ -5,12 +5,12 @@
 <resources>
 	<resource name="location4_connectors" type="scene_resource">
 		<geometry name="inside" model="location4_frame" background="true" ignore="true"
-		          local="1 0 0 0 1 0 0 0 1 96 88 30"/>
-		<geometry name="board" model="location4_board_large" tooltip="true" local="1 0 0 0 1 0 0 0 1 320 192 20"/>
-		<geometry name="mended" model="location4_board_mended_large" ignore="true" visible="0" local="1 0 0 0 1 0 0 0 1 320 192 20"/>
-		<geometry name="lamp" model="location4_lamp_large" ignore="true" visible="0" local="1 0 0 0 1 0 0 0 1 480 600 10"/>
+		          local="1 0 0 0 1 0 0 0 1 96 152 30"/>
+		<geometry name="board" model="location4_board_large" tooltip="true" local="1 0 0 0 1 0 0 0 1 320 256 20"/>
+		<geometry name="mended" model="location4_board_mended_large" ignore="true" visible="0" local="1 0 0 0 1 0 0 0 1 320 256 20"/>
+		<geometry name="lamp" model="location4_lamp_large" ignore="true" visible="0" local="1 0 0 0 1 0 0 0 1 480 664 10"/>
 		<object name="border" ignore="true">
-			<button name="close" model="location4_close" local="1 0 0 0 1 0 0 0 1 860 612 10"/>
+			<button name="close" model="location4_close" local="1 0 0 0 1 0 0 0 1 860 676 10"/>
 		</object>
 	</resource>
 </resources>

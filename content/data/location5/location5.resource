@@ -12,15 +12,15 @@
 		          local="1 0 0 0 1 0 0 0 1 0 0 100"/>
 		<geometry name="skull" model="location5_room_skull" tooltip="true" local="1 0 0 0 1 0 0 0 1 230 360 50"/>
 		<geometry name="platens" model="location5_room_platens" tooltip="true" local="1 0 0 0 1 0 0 0 1 440 165 50"/>
-		<geometry name="flute" model="location5_room_flute" tooltip="true" local="1 0 0 0 1 0 0 0 1 880 60 50"/>
-		<geometry name="glass" model="location5_room_glass" tooltip="true" local="1 0 0 0 1 0 0 0 1 620 380 60"/>
-		<geometry name="globe_stand" model="location5_room_globe" tooltip="true" local="1 0 0 0 1 0 0 0 1 670 90 50"/>
+		<geometry name="flute" model="location5_room_flute" tooltip="true" local="1 0 0 0 1 0 0 0 1 880 130 50"/>
+		<geometry name="glass" model="location5_room_glass" tooltip="true" local="1 0 0 0 1 0 0 0 1 620 400 60"/>
+		<geometry name="globe_stand" model="location5_room_globe" tooltip="true" local="1 0 0 0 1 0 0 0 1 670 130 50"/>
 		<!-- An amber lamp by each of the five, lit once its puzzle is solved. -->
 		<geometry name="lamp_skull" model="location5_lamp" ignore="true" visible="0" local="1 0 0 0 1 0 0 0 1 222 380 40"/>
 		<geometry name="lamp_platens" model="location5_lamp" ignore="true" visible="0" local="1 0 0 0 1 0 0 0 1 524 316 40"/>
-		<geometry name="lamp_flute" model="location5_lamp" ignore="true" visible="0" local="1 0 0 0 1 0 0 0 1 880 330 40"/>
-		<geometry name="lamp_glass" model="location5_lamp" ignore="true" visible="0" local="1 0 0 0 1 0 0 0 1 585 380 40"/>
-		<geometry name="lamp_globe" model="location5_lamp" ignore="true" visible="0" local="1 0 0 0 1 0 0 0 1 824 300 40"/>
+		<geometry name="lamp_flute" model="location5_lamp" ignore="true" visible="0" local="1 0 0 0 1 0 0 0 1 880 400 40"/>
+		<geometry name="lamp_glass" model="location5_lamp" ignore="true" visible="0" local="1 0 0 0 1 0 0 0 1 585 400 40"/>
+		<geometry name="lamp_globe" model="location5_lamp" ignore="true" visible="0" local="1 0 0 0 1 0 0 0 1 824 340 40"/>
 		<!-- The great clock's face: its works, its hands and its key are
 		     missing; the gear and the clockwork, used on it, are seen fitted
 		     in the hole of the dial, the hands over them (at twelve) and the

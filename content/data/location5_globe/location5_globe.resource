@@ -9,10 +9,10 @@
 		<geometry name="inside" model="location5_closeup" background="true" ignore="true"
 		          local="1 0 0 0 1 0 0 0 1 128 128 30"/>
 		<geometry name="globe_stand" model="location5_globe_near" tooltip="true" local="1 0 0 0 1 0 0 0 1 384 224 20"/>
-		<geometry name="globe_stand_solved" model="location5_globe_solved" visible="0" local="1 0 0 0 1 0 0 0 1 384 224 20"/>
+		<geometry name="globe_stand_solved" model="location5_globe_solved" ignore="true" visible="0" local="1 0 0 0 1 0 0 0 1 384 224 20"/>
 		<geometry name="hands" model="hands" visible="0" local="1 0 0 0 1 0 0 0 1 544 419 15"/>
 		<object name="border" ignore="true">
-			<button name="close" model="location1_drawer_close" local="1 0 0 0 1 0 0 0 1 852 592 10"/>
+			<button name="close" model="location1_drawer_close" local="1 0 0 0 1 0 0 0 1 820 568 10"/>
 		</object>
 	</resource>
 </resources>

@@ -7,9 +7,9 @@
 		<geometry name="inside" model="location5_closeup" background="true" ignore="true"
 		          local="1 0 0 0 1 0 0 0 1 128 128 30"/>
 		<geometry name="music_box" model="location5_platens_near" tooltip="true" local="1 0 0 0 1 0 0 0 1 384 224 20"/>
-		<geometry name="music_box_solved" model="location5_platens_solved" visible="0" local="1 0 0 0 1 0 0 0 1 384 224 20"/>
+		<geometry name="music_box_solved" model="location5_platens_solved" ignore="true" visible="0" local="1 0 0 0 1 0 0 0 1 384 224 20"/>
 		<object name="border" ignore="true">
-			<button name="close" model="location1_drawer_close" local="1 0 0 0 1 0 0 0 1 852 592 10"/>
+			<button name="close" model="location1_drawer_close" local="1 0 0 0 1 0 0 0 1 820 568 10"/>
 		</object>
 	</resource>
 </resources>

@@ -31,7 +31,7 @@
 #include "platform/input/InputEventScript.h"
 #include "support/sample_content.h"
 #include "support/temp_dir.h"
-#include "tests/game/panel/panel_gl_support.h"
+#include "tests/game/location/rooms_gl_support.h"
 
 namespace {
 
@@ -126,7 +126,14 @@ TEST_F(Location1Gl, AClickOnTheKeyPushedThroughSdlFadesItOut)
             if (++frames < 20)  // a second for the room to settle, as a player looks
                 return true;
             frames = 0;
-            paneltest::WindowCentre(key, x, y);
+            {
+                // The middle of the key's box, on its shaft, where the flight
+                // into the panel starts (and hides nothing of the key).
+                const float* box = key->GetBoundingBox();
+                const matrix& w = key->GetTransform().GetWorld();
+                x = int((box[0] + box[3]) / 2 * w.m[0][0] + w.m[3][0]);
+                y = int(768 - ((box[1] + box[4]) / 2 * w.m[1][1] + w.m[3][1]));
+            }
             sdl.MouseMove(x, y);
             first = RenderFrame();
             sdl.MouseButton(0, true);
@@ -204,42 +211,11 @@ struct LocksOpened {
 // read back show the telescope still raised. The frames are written
 // to build/location2.png and build/location3.png to look at.
 // The rooms come up with the panel, as the game shows them.
-class RoomsGl : public paneltest::PanelGlTest {
+class RoomsGl : public locationtest::RoomsGlTest {
 protected:
     RoomsGl()
-        : PanelGlTest("RoomsGlTest", {"location1_texts", "location2_texts", "location3_texts", "location5_texts"})
+        : RoomsGlTest("RoomsGlTest", {"location1_texts", "location2_texts", "location3_texts", "location5_texts"})
     {
-    }
-
-    void SetUp() override
-    {
-        ASSERT_NO_FATAL_FAILURE(PanelGlTest::SetUp());
-        RegisterGameObjectTypes(); // the rooms' lamps, slots and characters
-        RegisterSoundKind(cResourceManager::GetInstance());
-        panel = new cGamePanel(nullptr);
-        loader = std::make_unique<cLocationLoader>();
-    }
-    void TearDown() override
-    {
-        loader.reset();
-        if (cLocationInterface* current = cLocationInterface::sCurrent.Get())
-            delete current->GetForm();
-        delete panel;
-        PanelGlTest::TearDown();
-    }
-
-    // The location named, come and at work with its panel (its pictures
-    // up, its page turned, its fades done): what a player sees once a room
-    // has come; null until then. (The sounds it waits for are not awaited:
-    // the sound device plays them out on the wall clock.)
-    cLocationForm* Shown(const std::string& name) const
-    {
-        auto* room = dynamic_cast<cLocationForm*>(cLocationInterface::sCurrent.Get());
-        if (!room || room->GetLocationName() != name || room->GetState() != cForm::Working || !room->GetFades().empty())
-            return nullptr;
-        if (panel->GetState() != cForm::Working || panel->IsFormMotionPlaying("start"))
-            return nullptr;
-        return room;
     }
 
     // Clicks through SDL's queue, each held for one frame. A room or a
@@ -281,9 +257,6 @@ protected:
 
     LocksOpened OpenLocksInRoom(const std::string& name, const std::vector<Lock>& locks,
                                 const std::vector<const char*>& watched, const char* awaited = nullptr);
-
-    cGamePanel* panel = nullptr;
-    std::unique_ptr<cLocationLoader> loader;
 };
 
 bool IsBrass(uint32_t argb)
@@ -299,7 +272,7 @@ TEST_F(RoomsGl, TheObservatoryIsFoundAsItWasLeft)
     // Window points (y downwards): the library's door, the observatory's
     // door, the crank on its floor, the lowered telescope's tube, and where
     // the raised tube stands.
-    const int libraryDoor[2] = {512, 368}, observatoryDoor[2] = {890, 438}, crank[2] = {608, 602};
+    const int libraryDoor[2] = {400, 368}, observatoryDoor[2] = {890, 438}, crank[2] = {608, 602};
     const int lowered[2] = {470, 450}, raised[2] = {520, 380};
     Clicks clicks;
     Image library, first, aimed, again;
@@ -480,15 +453,13 @@ TEST_F(RoomsGl, TheMusicRoomsSkullOpensItsCloseUp)
 
 namespace {
 
-// The window point (y downwards) of the middle of an object's picture as it
-// is drawn.
+// The window point (y downwards) of the middle of an object's picture as a
+// player sees it.
 std::array<int, 2> WindowPoint(cObject* o)
 {
-    const float* box = o->GetBoundingBox();
-    const matrix& w = o->GetTransform().GetWorld();
-    const float x = w.m[3][0] + (box[0] + box[3]) / 2 * w.m[0][0];
-    const float y = w.m[3][1] + (box[1] + box[4]) / 2 * w.m[1][1];
-    return {int(x), 768 - int(y)};
+    std::array<int, 2> at{};
+    paneltest::WindowCentre(o, at[0], at[1]);
+    return at;
 }
 
 // The lit lamp's amber, as the room's light draws it.
@@ -618,8 +589,9 @@ TEST_F(RoomsGl, TheLibrarysLocksLightItsLampsAndOpenItsDoor)
     ASSERT_EQ(run.points.size(), 6u);
     Save(after, "location2_story.png");
     ExpectLampsLit(run, lamps, 5);
-    const std::array<int, 2> doorPanel = {run.points[5][0], run.points[5][1] - 100};
-    // The door's purple panel gives way to the dark doorway.
+    // The door's purple wood by its left edge, beside its panels, gives way
+    // to the dark doorway (beside the stairs).
+    const std::array<int, 2> doorPanel = {run.points[5][0] - 70, run.points[5][1] - 30};
     auto dark = [](uint32_t c) { return Channel(c, 16) < 0x40 && Channel(c, 8) < 0x40 && Channel(c, 0) < 0x40; };
     EXPECT_FALSE(dark(before.At(doorPanel[0], doorPanel[1]))) << std::hex << before.At(doorPanel[0], doorPanel[1]);
     EXPECT_TRUE(dark(after.At(doorPanel[0], doorPanel[1]))) << std::hex << after.At(doorPanel[0], doorPanel[1]);

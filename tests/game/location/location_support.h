@@ -24,6 +24,7 @@
 #include "game/objects/GameObjectTypes.h"
 #include "support/temp_dir.h"
 #include "tests/engine/gui/widget_support.h"
+#include "tests/game/location/layout_support.h"
 
 namespace locationtest {
 
@@ -199,14 +200,9 @@ protected:
         Frame(dt);
         Frame(dt);
     }
-    // The centre of an object's picture, in world units.
-    static void Centre(cObject* o, float& x, float& y)
-    {
-        const float* box = o->GetBoundingBox();
-        const matrix& w = o->GetTransform().GetWorld();
-        x = (box[0] + box[3]) / 2 + w.m[3][0];
-        y = (box[1] + box[4]) / 2 + w.m[3][1];
-    }
+    // The middle of what a player sees of an object's picture, in world
+    // units (the middle of its box when it has no picture).
+    static void Centre(cObject* o, float& x, float& y) { layouttest::SeenMiddle(o, x, y); }
     void ClickOn(cObject* o, float dt = 1.0f / 60.0f)
     {
         float x, y;

@@ -227,9 +227,11 @@ TEST_F(Location1, ThePointerHoversTheNearestClickableTheEarlierOfTwoAtOneDepth)
         const char16_t* tooltip;
     };
     const Case cases[] = {
-        {"where the toolbox and the lamp overlap at one depth", 470, 320, {}, "toolbox", u"Toolbox"},
+        // The toolbox (z 49) stands over the lamp's foot.
+        {"where the toolbox and the lamp's foot overlap at one depth", 470, 282, [&] { Place(lamp, 440, 272, 49); },
+         "toolbox", u"Toolbox"},
         {"the lamp alone", 500, 420, {}, "lamp", u"Desk lamp"},
-        {"the lamp brought nearer", 470, 320, [&] { Place(lamp, 440, 272, 40); }, "lamp", u"Desk lamp"},
+        {"the lamp brought nearer", 470, 282, [&] { Place(lamp, 440, 272, 40); }, "lamp", u"Desk lamp"},
         {"a nearer object not under the pointer", 350, 320, {}, "toolbox", u"Toolbox"},
         {"the bare wall", 60, 700, {}, "", u""},
     };

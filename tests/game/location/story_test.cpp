@@ -64,14 +64,13 @@ protected:
         return Enter(name);
     }
 
-    // A click on the middle of an object's picture as it is drawn (the
+    // A click on the middle of an object's picture as a player sees it (the
     // rooms show their close-ups' things scaled down).
     void ClickOnDrawn(cObject* o)
     {
         ASSERT_NE(o, nullptr);
-        const float* box = o->GetBoundingBox();
-        const matrix& w = o->GetTransform().GetWorld();
-        const float x = w.m[3][0] + (box[0] + box[3]) / 2 * w.m[0][0], y = w.m[3][1] + (box[1] + box[4]) / 2 * w.m[1][1];
+        float x, y;
+        Centre(o, x, y);
         // Hovered first, as a button wants.
         MoveTo(x, y);
         Frame();

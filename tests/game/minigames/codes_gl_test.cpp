@@ -78,9 +78,11 @@ TEST(CodeLocksOnTheWindow, TheReadingCase)
 {
     const Played played = PlayFromCloseUp("code_enter2", {"location2", "reading_case", "location2_reading_case", "dials"}, true, {0.4f, 5.4f});
     ExpectWonAndWentOn(played, 2);
-    // The brass window over the room, without the frame round it.
+    // The brass window over the room, without the frame round it (where it
+    // would run down the left, above and below the library's organ pipes).
     EXPECT_GT(Count(played.Picture(0), 330, 470, 700, 500, FrameBrass), 5000);
-    EXPECT_LT(Count(played.Picture(0), 98, 200, 112, 600, FrameBrass), 100);
+    EXPECT_LT(Count(played.Picture(0), 98, 200, 112, 350, FrameBrass) + Count(played.Picture(0), 98, 490, 112, 600, FrameBrass),
+              100);
 }
 
 TEST(CodeLocksOnTheWindow, TheOrganConsole)

@@ -217,7 +217,7 @@ TEST(EngineRoomPuzzlesOnTheWindow, TheWiresAreCutOneByOneAndWonWithTheCloseUpsCo
     const Image& oneCut = run.played.Picture(1);
     const Image& after = run.played.Picture(2);
     // The same wires, top to bottom, on the close-up and in the puzzle.
-    const std::string closeUp = WireColours(run.closeUp, {306, 384, 462}, 470, 560);
+    const std::string closeUp = WireColours(run.closeUp, {242, 320, 398}, 470, 560);
     EXPECT_EQ(closeUp, "red blue yellow");
     EXPECT_EQ(WireColours(before, {208, 328, 448}, 300, 480), closeUp);
     // The solution's first click cut the top wire only.

@@ -9,6 +9,8 @@
 // kept in the build tree (frames/panel_ispy_*.png).
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include "engine/core/StringFunctions.h"
 #include "engine/gui/cTextObject.h"
 #include "game/location/cLocationForm.h"
@@ -33,8 +35,6 @@ protected:
     // The rectangle of an object's picture in the window (y downwards).
     struct Rect {
         int x0, y0, x1, y1;
-        int CentreX() const { return (x0 + x1) / 2; }
-        int CentreY() const { return (y0 + y1) / 2; }
     };
     static Rect WindowRect(cObject* o)
     {
@@ -56,13 +56,19 @@ TEST_F(Location1Search, EveryListedObjectIsFoundByClicksAndTheRoomGoesOn)
     auto* location = new cLocationForm("location1", nullptr);
     location->SetParent(scene->GetRoot(), false);
     const std::vector<std::string> order = {"screwdriver", "gear1", "spring", "gear2"};
+    // Each object's picture, and where it is clicked: the middle of what a
+    // player sees of it (a gear's box has its hole in the middle).
     std::vector<Rect> places;
+    std::vector<std::array<int, 2>> clicks;
     for (const std::string& name : order) {
         cObject* o = location->FindObject(name);
         ASSERT_NE(o, nullptr) << name;
         places.push_back(WindowRect(o));
+        clicks.emplace_back();
+        paneltest::WindowCentre(o, clicks.back()[0], clicks.back()[1]);
     }
-    const Rect key = WindowRect(location->FindObject("drawer_front"));
+    std::array<int, 2> key{};
+    paneltest::WindowCentre(location->FindObject("drawer_front"), key[0], key[1]);
 
     platform::InputEventScript sdl(platform::InputEventScript::Target::SdlQueue);
     sdl.MouseMove(20, 20);
@@ -109,7 +115,7 @@ TEST_F(Location1Search, EveryListedObjectIsFoundByClicksAndTheRoomGoesOn)
                 at = 7;
                 return true;
             }
-            sdl.MouseMove(places[next].CentreX(), places[next].CentreY());
+            sdl.MouseMove(clicks[next][0], clicks[next][1]);
             sdl.MouseButton(0, true);
             waited = 0;
             ++at;
@@ -143,7 +149,7 @@ TEST_F(Location1Search, EveryListedObjectIsFoundByClicksAndTheRoomGoesOn)
         case 8:  // the room takes clicks again: the drawer is pulled out
             if (panel->IsFormMotionPlaying("ispy_close"))
                 return true;
-            sdl.MouseMove(key.CentreX(), key.CentreY());
+            sdl.MouseMove(key[0], key[1]);
             sdl.MouseButton(0, true);
             ++at;
             return true;

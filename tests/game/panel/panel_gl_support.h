@@ -22,6 +22,7 @@
 #include "engine/graphics/cFontResource.h"
 #include "engine/graphics/cGraphicsText.h"
 #include "tests/engine/gui/widgets_gl_support.h"
+#include "tests/game/location/layout_support.h"
 #include "engine/input/cInputManager.h"
 #include "engine/resources/cXmlResource.h"
 #include "engine/sound/cSoundResource.h"
@@ -57,14 +58,14 @@ inline int Count(const platform::gpu::Image& frame, int x0, int y0, int x1, int 
     return n;
 }
 
-// The centre of an object's picture in the window (y downwards), its
-// model's box scaled as the object is.
+// The middle of what a player sees of an object's picture, in the window
+// (y downwards); the middle of its box when it has no picture.
 inline void WindowCentre(cObject* o, int& x, int& y)
 {
-    const float* box = o->GetBoundingBox();
-    const matrix& w = o->GetTransform().GetWorld();
-    x = int((box[0] + box[3]) / 2 * w.m[0][0] + w.m[3][0]);
-    y = int(768 - ((box[1] + box[4]) / 2 * w.m[1][1] + w.m[3][1]));
+    float wx = 0, wy = 0;
+    layouttest::SeenMiddle(o, wx, wy);
+    x = int(wx);
+    y = int(768 - wy);
 }
 
 // The contrast of the letters in a window rectangle (y downwards) against

@@ -7,6 +7,7 @@
 
 #include "engine/gui/cTextObject.h"
 #include "game/location/cLocationForm.h"
+#include "tests/game/location/layout_support.h"
 #include "tests/game/panel/panel_support.h"
 
 namespace {
@@ -33,14 +34,22 @@ protected:
         for (float t = 0; t < seconds; t += 0.1f)
             Step(0.1f);
     }
-    // The middle of an object's picture as it is drawn, in world units (the
-    // room shows its close-ups' things scaled down).
+    // The middle of an object's box, in world units (the room shows its
+    // close-ups' things scaled down): where a thing taken starts its flight.
     static vector3 Centre(cObject* o)
     {
         const float* box = o->GetBoundingBox();
         const matrix& w = o->GetTransform().GetWorld();
         return {(box[0] + box[3]) / 2 * w.m[0][0] + w.m[3][0], (box[1] + box[4]) / 2 * w.m[1][1] + w.m[3][1],
                 (box[2] + box[5]) / 2 * w.m[2][2] + w.m[3][2]};
+    }
+    // The middle of what a player sees of an object's picture: where a
+    // click on it lands (the middle of a gear's box is its hole).
+    static vector3 Seen(cObject* o)
+    {
+        vector3 p = Centre(o);
+        layouttest::SeenMiddle(o, p.x, p.y);
+        return p;
     }
     void ClickOn(const vector3& p)
     {
@@ -56,7 +65,7 @@ protected:
     // The close-up of that name, once it is open.
     cLocationForm* OpenCloseUp(const char* thing, const char* name)
     {
-        ClickOn(Centre(location->FindObject(thing)));
+        ClickOn(Seen(location->FindObject(thing)));
         Settle(0.4f);
         cLocationInterface* closeUp = location->GetSublocation(name);
         auto* form = closeUp ? dynamic_cast<cLocationForm*>(closeUp->GetForm()) : nullptr;
@@ -93,14 +102,14 @@ TEST_F(Location1Panel, TheObjectivesAreTheRoomsGoalAndTheStepShownOnThePanel)
 TEST_F(Location1Panel, TheDrawersGearFliesFromItsCloseUpIntoASlotOnce)
 {
     cObject* drawer = location->FindObject("drawer");
-    ClickOn(Centre(location->FindObject("drawer_front")));
+    ClickOn(Seen(location->FindObject("drawer_front")));
     Settle(0.8f);
     ASSERT_TRUE(drawer->IsVisible());
     cLocationForm* closeUp = OpenCloseUp("drawer", "location1_drawer");
     ASSERT_NE(closeUp, nullptr);
     cObject* gear = closeUp->FindObject("gear");
     const vector3 from = Centre(gear);
-    ClickOn(from);
+    ClickOn(Seen(gear));
     ASSERT_EQ(panel->GetUsedSlots().size(), 1u);
     cInventory* slot = panel->GetUsedSlots()[0];
     EXPECT_EQ(slot->GetItem(), "gear");
@@ -114,7 +123,7 @@ TEST_F(Location1Panel, TheDrawersGearFliesFromItsCloseUpIntoASlotOnce)
     EXPECT_FALSE(gear->IsVisible());
     EXPECT_FALSE(location->FindObject("drawer.gear")->IsVisible()) << "gone from the drawer in the room too";
     // Where it lay, nothing more to take.
-    ClickOn(from);
+    ClickOn(Seen(gear));
     Settle(0.5f);
     EXPECT_EQ(Held("gear"), 1u);
     EXPECT_EQ(panel->GetUsedSlots().size(), 1u);
@@ -123,16 +132,16 @@ TEST_F(Location1Panel, TheDrawersGearFliesFromItsCloseUpIntoASlotOnce)
 TEST_F(Location1Panel, TheSatchelsKeyFromItsSlotOpensTheDoorAndIsUsedUp)
 {
     cObject* door = location->FindObject("door");
-    ClickOn(Centre(door));
+    ClickOn(Seen(door));
     Settle(1.2f);
     EXPECT_TRUE(location->FindObject("door.knob")->IsVisible()) << "without the key the door stays shut";
     cLocationForm* satchel = OpenCloseUp("satchel", "location1_bag");
     ASSERT_NE(satchel, nullptr);
-    ClickOn(Centre(satchel->FindObject("clasp")));
+    ClickOn(Seen(satchel->FindObject("clasp")));
     Settle(0.3f);
     cObject* key = satchel->FindObject("key");
     ASSERT_TRUE(key->IsVisible()) << "the satchel stands open on its key";
-    ClickOn(Centre(key));
+    ClickOn(Seen(key));
     Settle(1.8f);
     EXPECT_EQ(Held("key"), 1u);
     EXPECT_TRUE(location->FindObject("lamp_satchel")->IsVisible());
@@ -141,7 +150,7 @@ TEST_F(Location1Panel, TheSatchelsKeyFromItsSlotOpensTheDoorAndIsUsedUp)
     EXPECT_EQ(progress->aims["step_door"], 1);
     ClickOn(SlotPlace(0));
     ASSERT_EQ(panel->GetCursorItem(), "key");
-    ClickOn(Centre(door));
+    ClickOn(Seen(door));
     EXPECT_TRUE(panel->GetUsedSlots().empty());
     EXPECT_EQ(panel->GetCursorItem(), "");
     EXPECT_EQ(Held("key"), 0u);

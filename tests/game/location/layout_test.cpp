@@ -1,0 +1,321 @@
+// The rooms and their close-ups as the sample game lays them out, on the
+// CPU-only device. Each screen is sampled on a grid of 4 x 4 units: the
+// engine's own pick ray says what is clicked at a point, and the objects'
+// pictures, read through their models' texture coordinates, say what is
+// drawn there. So every thing the player clicks or searches for takes clicks
+// where it is drawn and hardly anywhere else; the name under the pointer is
+// that of the thing drawn there (Pip, who takes no clicks of his own, lies
+// on his perch's); things are clicked above the panel; and a close-up's
+// frame (its background) lies on the screen above the panel with everything
+// it shows inside it. A screen whose things fail is written as a picture
+// beside the test program (left what is drawn, right what is clicked, red
+// where the two disagree).
+#include "tests/game/location/location_support.h"
+
+#include <algorithm>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/gui/cPressTracker.h"
+#include "platform/gpu/ImageDecode.h"
+#include "tests/game/location/layout_support.h"
+
+namespace {
+
+using namespace locationtest;
+using namespace layouttest;
+using platform::gpu::Image;
+
+const char* const kRooms[] = {"location1", "location2", "location3", "location4", "location5"};
+
+constexpr float kPanelTop = 128;  // the panel's bar covers y 0..128
+
+// Of a thing's click area, the share that must lie on its drawing or next to
+// it (a grid step away: its outline is cut in cells of about that size); of
+// its drawing, the share that must take its clicks.
+constexpr double kOnDrawing = 0.9, kTakesClicks = 0.95;
+
+// The mask grown by one grid step all round.
+Mask Grown(const Mask& mask)
+{
+    Mask out = mask;
+    for (int row = 0; row < kRows; ++row)
+        for (int column = 0; column < kColumns; ++column)
+            if (mask[size_t(row) * kColumns + column])
+                for (int dy = -1; dy <= 1; ++dy)
+                    for (int dx = -1; dx <= 1; ++dx) {
+                        const int r = row + dy, c = column + dx;
+                        if (r >= 0 && c >= 0 && r < kRows && c < kColumns)
+                            out[size_t(r) * kColumns + c] = true;
+                    }
+    return out;
+}
+
+bool IsCharacters(const cObject* o)
+{
+    return std::string(o->GetTypeName()) == "character_set";
+}
+
+// A room or a close-up, sampled.
+struct Screen {
+    cLocationForm* form = nullptr;
+    bool room = false;  // else a close-up
+    std::vector<Drawing> drawings;
+    std::map<cObject*, Mask> clicks;  // each clickable's and searched thing's own click area
+    std::vector<cObject*> picked;     // per point: what the pointer names (null: nothing)
+    std::vector<int> top;             // per point: the nearest shown drawing but the background's (-1: none)
+
+    // The screen's child drawn nearest at the point (null: only the background).
+    cObject* Top(size_t at) const { return top[at] < 0 ? nullptr : drawings[size_t(top[at])].owner; }
+
+    // The thing's drawing: its own and its children's, and Pip's where he
+    // sits on its click area (he is clicked through what he sits on).
+    Mask Drawn(cObject* thing) const
+    {
+        Mask out = EmptyMask();
+        auto it = clicks.find(thing);
+        for (const Drawing& d : drawings) {
+            bool own = IsCharacters(d.owner) && it != clicks.end();
+            if (own) {
+                own = false;
+                for (size_t i = 0; i < out.size() && !own; ++i)
+                    own = d.opaque[i] && it->second[i];
+            }
+            for (cObject* o = d.object; o && !own; o = o->GetParent())
+                own = o == thing;
+            if (own)
+                for (size_t i = 0; i < out.size(); ++i)
+                    out[i] = out[i] || d.opaque[i];
+        }
+        return out;
+    }
+};
+
+class Layout : public LocationBench, public ::testing::WithParamInterface<const char*> {
+protected:
+    void SetUp() override
+    {
+        LocationBench::SetUp();
+        for (const char* room : kRooms)
+            cTextManager::GetInstance()->ImportXml(cResourceHandle<cXmlResource>(std::string(room) + "_texts"));
+    }
+
+    // The room entered and its close-ups, as its scenario made them, sampled.
+    std::vector<Screen> Screens(const std::string& name)
+    {
+        cLocationForm* room = Enter(name);
+        Frame(0.1f);
+        std::vector<Screen> out;
+        out.push_back(Sample(room));
+        out.back().room = true;
+        for (const auto& watch : room->GetSublocations())
+            if (cLocationForm* closeUp = watch.Get())
+                out.push_back(Sample(closeUp));
+        return out;
+    }
+
+    // The pick ray through world (x, y), as the camera makes it from the pointer.
+    void Aim(float x, float y)
+    {
+        float ray[6];
+        camera->GetCamera().ScreenToRay(ray, vector3(x, 768 - y, 0), &camera->GetTransform().GetWorld());
+        Ray pick;
+        std::memcpy(&pick, ray, sizeof ray);
+        scene->SetPickRay(pick);
+    }
+
+    Screen Sample(cLocationForm* form)
+    {
+        Screen s;
+        s.form = form;
+        s.drawings = Drawings(form, m_pictures);
+        std::vector<cObject*> things = form->GetClickables();
+        for (const cIspyGroup& group : form->GetIspyGroups())
+            things.insert(things.end(), group.objects.begin(), group.objects.end());
+        for (cObject* thing : things)
+            s.clicks[thing] = EmptyMask();
+        s.picked.assign(size_t(kColumns) * kRows, nullptr);
+        s.top = Nearest(s.drawings, form->GetBackground());
+        for (int row = 0; row < kRows; ++row)
+            for (int column = 0; column < kColumns; ++column) {
+                const size_t at = size_t(row) * kColumns + column;
+                Aim(GridX(column), GridY(row));
+                for (auto& [thing, mask] : s.clicks)
+                    mask[at] = IsHitByPickRay(thing);
+                s.picked[at] = PickNearest(form->GetClickables());
+            }
+        return s;
+    }
+
+    // Left what is drawn, right what is clicked, red where the name under
+    // the pointer is not that of the thing drawn there.
+    static void WritePicture(const Screen& s)
+    {
+        Image img(2 * kColumns, kRows, 0xFF000000);
+        auto tint = [](cObject* o) {
+            const size_t h = std::hash<std::string>()(o->GetName());
+            return 0xFF000000 | uint32_t(0x404040 + (h & 0x7F7F7F));
+        };
+        for (int row = 0; row < kRows; ++row)
+            for (int column = 0; column < kColumns; ++column) {
+                const size_t at = size_t(row) * kColumns + column;
+                const uint32_t y = uint32_t(kRows - 1 - row);
+                cObject* owner = s.Top(at);
+                if (owner)
+                    img.At(uint32_t(column), y) = tint(owner);
+                if (cObject* picked = s.picked[at])
+                    img.At(uint32_t(kColumns + column), y) = owner == picked ? tint(picked) : 0xFFFF0000;
+                else if (owner)
+                    img.At(uint32_t(kColumns + column), y) = 0xFF303030;
+            }
+        std::string png;
+        if (platform::gpu::EncodePng(img, false, png))
+            std::ofstream(std::string(RQX_BINARY_DIR "/layout_") + s.form->GetName() + ".png", std::ios::binary) << png;
+    }
+
+    Pictures m_pictures;
+};
+
+TEST_P(Layout, EveryThingTakesClicksWhereItIsDrawnAndIsNamedThere)
+{
+    for (const Screen& s : Screens(GetParam())) {
+        std::vector<std::string> faults;
+        auto fault = [&](const std::string& what) { faults.push_back(what); };
+        // Each thing's click area and its drawing are one.
+        for (const auto& [thing, click] : s.clicks) {
+            const Mask drawn = s.Drawn(thing), nearDrawn = Grown(drawn), nearClick = Grown(click);
+            int onDrawing = 0, takesClicks = 0;
+            for (size_t i = 0; i < click.size(); ++i) {
+                onDrawing += click[i] && nearDrawn[i];
+                takesClicks += drawn[i] && nearClick[i];
+            }
+            const int clicked = Count(click), shown = Count(drawn);
+            const std::string name = thing->GetName();
+            if (shown == 0)
+                fault(name + " draws nothing");
+            else if (onDrawing < kOnDrawing * clicked)
+                fault(name + ": of its click area of " + std::to_string(clicked) + " points " +
+                      std::to_string(clicked - onDrawing) + " lie off its drawing");
+            else if (takesClicks < kTakesClicks * shown)
+                fault(name + ": of its drawing of " + std::to_string(shown) + " points " +
+                      std::to_string(shown - takesClicks) + " take no clicks");
+        }
+        // The name under the pointer is that of the thing drawn there, or
+        // of one seen right next to it. Pip, who takes no clicks of his
+        // own, lies wholly on one thing's area.
+        std::map<cObject*, Mask> seen;
+        for (size_t at = 0; at < s.picked.size(); ++at)
+            if (cObject* owner = s.Top(at)) {
+                seen.try_emplace(owner, EmptyMask());
+                seen[owner][at] = true;
+            }
+        for (auto& [owner, mask] : seen)
+            mask = Grown(mask);
+        std::map<std::pair<cObject*, cObject*>, int> strays;
+        std::map<cObject*, std::set<cObject*>> carriers;  // Pip: the things named where he is drawn
+        for (size_t at = 0; at < s.picked.size(); ++at) {
+            cObject* owner = s.Top(at);
+            cObject* picked = s.picked[at];
+            if (!owner || !picked)
+                continue;
+            if (IsCharacters(owner))
+                carriers[owner].insert(picked);
+            else if (owner != picked && !(seen.count(picked) && seen[picked][at]))
+                ++strays[{picked, owner}];
+        }
+        for (const auto& [pair, points] : strays)
+            fault(pair.first->GetName() + " is named over " + std::to_string(points) + " points where " +
+                  pair.second->GetName() + " is drawn");
+        for (const auto& [characters, under] : carriers) {
+            if (under.size() != 1) {
+                fault(characters->GetName() + " lies on " + std::to_string(under.size()) + " things' click areas");
+                continue;
+            }
+            const Mask nearClick = Grown(s.clicks.at(*under.begin()));
+            int off = 0;
+            for (size_t at = 0; at < s.picked.size(); ++at)
+                off += s.Top(at) == characters && !nearClick[at];
+            if (off > 0)
+                fault(characters->GetName() + " is drawn over " + std::to_string(off) + " points where " +
+                      (*under.begin())->GetName() + " takes no clicks");
+        }
+        // Two things drawn over one another at one depth: which is seen on
+        // top is left to the sort of the render pass, which one is named to
+        // their order in the scene.
+        for (size_t i = 0; i < s.drawings.size(); ++i)
+            for (size_t j = i + 1; j < s.drawings.size(); ++j) {
+                const Drawing& a = s.drawings[i];
+                const Drawing& b = s.drawings[j];
+                if (!a.shown || !b.shown || a.owner == b.owner || a.object == s.form->GetBackground() ||
+                    a.object->GetTransform().GetWorldZ() != b.object->GetTransform().GetWorldZ())
+                    continue;
+                int both = 0;
+                for (size_t at = 0; at < a.opaque.size(); ++at)
+                    both += a.opaque[at] && b.opaque[at];
+                if (both > 0)
+                    fault(a.object->GetName() + " and " + b.object->GetName() + " overlap over " + std::to_string(both) +
+                          " points at one depth");
+            }
+        // Each clickable has a name of its own.
+        for (cObject* thing : s.form->GetClickables())
+            if (s.form->GetObjectText(thing->GetName()).empty())
+                fault(thing->GetName() + " has no name");
+        std::string all;
+        for (const std::string& f : faults)
+            all += "\n  " + f;
+        EXPECT_TRUE(faults.empty()) << s.form->GetName() << ":" << all;
+        if (!faults.empty())
+            WritePicture(s);
+    }
+}
+
+// The room's things are clicked above the panel. A close-up's frame (its
+// background, whose box says what lies beside the close-up) lies on the
+// screen above the panel, and whatever the close-up shows, now or later,
+// is drawn inside it.
+TEST_P(Layout, CloseUpsLieAboveThePanelWithEverythingInsideTheirFrames)
+{
+    for (const Screen& s : Screens(GetParam())) {
+        SCOPED_TRACE(s.form->GetName());
+        if (s.room) {
+            for (const auto& [thing, click] : s.clicks) {
+                int under = 0;
+                for (int row = 0; GridY(row) < kPanelTop; ++row)
+                    for (int column = 0; column < kColumns; ++column)
+                        under += click[size_t(row) * kColumns + column];
+                EXPECT_EQ(under, 0) << thing->GetName() << " takes clicks under the panel";
+            }
+            continue;
+        }
+        cObject* frame = s.form->GetBackground();
+        ASSERT_NE(frame, nullptr) << "no frame";
+        const float* box = frame->GetBoundingBox();
+        const matrix& w = frame->GetTransform().GetWorld();
+        const float x0 = w.m[3][0] + box[0] * w.m[0][0], x1 = w.m[3][0] + box[3] * w.m[0][0];
+        const float y0 = w.m[3][1] + box[1] * w.m[1][1], y1 = w.m[3][1] + box[4] * w.m[1][1];
+        EXPECT_GE(x0, 0.0f) << "the frame starts left of the screen";
+        EXPECT_LE(x1, 1024.0f) << "the frame ends right of the screen";
+        EXPECT_GE(y0, kPanelTop) << "the frame's foot is under the panel";
+        EXPECT_LE(y1, 768.0f) << "the frame ends above the screen";
+        // (A grid cell the frame's edge crosses is inside.)
+        const float edge = kStep / 2.0f;
+        for (const Drawing& d : s.drawings) {
+            int outside = 0;
+            for (int row = 0; row < kRows; ++row)
+                for (int column = 0; column < kColumns; ++column)
+                    outside += d.opaque[size_t(row) * kColumns + column] &&
+                               (GridX(column) + edge < x0 || GridX(column) - edge > x1 || GridY(row) + edge < y0 ||
+                                GridY(row) - edge > y1);
+            EXPECT_EQ(outside, 0) << d.object->GetName() << " is drawn past the frame";
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryRoom, Layout, ::testing::ValuesIn(kRooms),
+                         [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
+
+} // namespace
