@@ -67,15 +67,19 @@ Image Flap()
     return img;
 }
 
+// The lock plate reaches kPlateMargin past its place in the scene either
+// side, so the outer wheels and their rims lie whole on it.
+constexpr uint32_t kPlateMargin = 12, kPlateW = 580 + 2 * kPlateMargin, kPlateH = 160;
+
 Image LockPlate(const SceneLayout& scene)
 {
-    Image img(580, 160, 0);
-    FillLitBar(img, 0, 0, 580, 160, 0xFF8A6420, 14);
-    FillLitBar(img, 6, 6, 568, 148, 0xFFD0A048, 12);
+    Image img(kPlateW, kPlateH, 0);
+    FillLitBar(img, 0, 0, kPlateW, kPlateH, 0xFF8A6420, 14);
+    FillLitBar(img, 6, 6, kPlateW - 12, kPlateH - 12, 0xFFD0A048, 12);
     const vector3 origin = scene.Position("plate");
     for (const char* name : kWheels) {
         const vector3 at = scene.Position(name);
-        const float x = at.x - origin.x, y = 160 - (at.y - origin.y);
+        const float x = at.x - origin.x + kPlateMargin, y = kPlateH - (at.y - origin.y);
         FillCircle(img, x, y, kWheel / 2 + 5, 0xFF3A2808);
         for (float d = 0; d < 9; d += 1)
             FillRect(img, x - 9 + d, y - kWheel / 2 - 14 + d, x + 9 - d, y - kWheel / 2 - 13 + d, 0xFF3A2808);
@@ -107,7 +111,7 @@ bool GenerateBag(const Context& ctx)
     ok &= WritePicture(dir + "/bag_flap.png", PowerOfTwo(Flap()));
     ok &= WriteModelFile(dir + "/bag_flap.model", PictureQuad(0, 0, kW, kH, rel + "bag_flap.png"));
     ok &= WritePicture(dir + "/bag_lock.png", PowerOfTwo(LockPlate(scene)));
-    ok &= WriteModelFile(dir + "/bag_lock.model", PictureQuad(0, 0, 580, 160, rel + "bag_lock.png"));
+    ok &= WriteModelFile(dir + "/bag_lock.model", PictureQuad(-float(kPlateMargin), 0, kPlateW, kPlateH, rel + "bag_lock.png"));
     ok &= WritePicture(dir + "/bag_shackle.png", PowerOfTwo(Shackle()));
     ok &= WriteModelFile(dir + "/bag_shackle.model", PictureQuad(0, 0, 100, 80, rel + "bag_shackle.png"));
     const Image wheel = NumberWheel(text, kWheel, 6, 0xFFF0E8D8, 0xFF202020);
@@ -119,10 +123,12 @@ bool GenerateBag(const Context& ctx)
         const vector3 origin = scene.Position("plate");
         for (const char* name : kWheels) {
             const vector3 at = scene.Position(name);
-            Paste(view, wheel, int(at.x - origin.x) - int(kWheel / 2), int(160 - (at.y - origin.y)) - int(kWheel / 2));
+            Paste(view, wheel, int(at.x - origin.x + kPlateMargin) - int(kWheel / 2),
+                  int(kPlateH - (at.y - origin.y)) - int(kWheel / 2));
         }
         ok &= WritePicture(dir + "/bag_lock_view.png", PowerOfTwo(view));
-        ok &= WriteModelFile(dir + "/bag_lock_view.model", PictureQuad(0, 0, 580, 160, rel + "bag_lock_view.png"));
+        ok &= WriteModelFile(dir + "/bag_lock_view.model",
+                             PictureQuad(-float(kPlateMargin), 0, kPlateW, kPlateH, rel + "bag_lock_view.png"));
     }
     ok &= WriteModelFile(dir + "/bag_wheel.model",
                          PictureQuad(-float(kWheel) / 2, -float(kWheel) / 2, kWheel, kWheel, rel + "bag_wheel.png"));
