@@ -90,8 +90,14 @@ Image Portrait(uint32_t w, uint32_t h)
     const float x0 = 32 * s, y0 = 32 * s, x1 = fw - 32 * s, y1 = fh - plate - 32 * s;
     FillRect(img, x0, y0, x1, y1, 0xFF2E4A36);
     const float cx = (x0 + x1) / 2, top = y0, height = y1 - y0;
-    // The coat, the collar, the face, the white hair and beard, the spectacles.
-    FillCircle(img, cx, top + height * 1.05f, height * 0.48f, 0xFF24201C);
+    // The coat (inside the painting: it reaches past the picture's foot),
+    // the collar, the face, the white hair and beard, the spectacles.
+    FillShape(
+        img, PixelBox{x0, y0, x1, y1},
+        [=](float x, float y) {
+            return std::max(CircleDistance(x, y, cx, top + height * 1.05f, height * 0.48f), y - y1);
+        },
+        0xFF24201C);
     FillRect(img, cx - 18 * s, top + height * 0.6f, cx + 18 * s, top + height * 0.72f, 0xFFE8E4DC);
     FillCircle(img, cx, top + height * 0.42f, height * 0.2f, 0xFFE0B490);
     FillCircle(img, cx - height * 0.12f, top + height * 0.3f, height * 0.08f, 0xFFE8E8E8);
