@@ -209,11 +209,14 @@ Image TerminalCase(TextPainter& text)
     FillMetal(img, 0, 0, 796, 564, 0xFF262A2E, 0xFF5A6066, 81);
     FillRect(img, 280, 40, 520, 130, 0xFF0A0C0A);
     FillRect(img, 286, 46, 514, 124, 0xFF102418);
-    // The unlit lamps and their names.
+    // The unlit lamps and their names, large enough to read where the
+    // archive terminal's close-up shows the case at 0.6 on the smallest
+    // window (800 x 600): a 14-pixel label came out 6.6 pixels high, its
+    // E's bars lost between the pixels ("OPLN").
     FillCircle(img, 566, 142, 20, 0xFF3A1010);
     FillCircle(img, 566, 202, 20, 0xFF103A10);
-    text.Draw(img, "ERROR", 14, 620, 142, 0xFFD0D0D0);
-    text.Draw(img, "OPEN", 14, 620, 202, 0xFFD0D0D0);
+    text.Draw(img, "ERROR", 24, 650, 142, 0xFFD0D0D0);
+    text.Draw(img, "OPEN", 24, 640, 202, 0xFFD0D0D0);
     return img;
 }
 

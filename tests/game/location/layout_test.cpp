@@ -13,6 +13,7 @@
 #include "tests/game/location/location_support.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <map>
@@ -20,7 +21,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/graphics/cModel.h"
+#include "engine/graphics/cModelController.h"
 #include "engine/gui/cPressTracker.h"
+#include "engine/scene/cVisual.h"
 #include "platform/gpu/ImageDecode.h"
 #include "tests/game/location/layout_support.h"
 
@@ -313,6 +317,46 @@ TEST_P(Layout, CloseUpsLieAboveThePanelWithEverythingInsideTheirFrames)
             EXPECT_EQ(outside, 0) << d.object->GetName() << " is drawn past the frame";
         }
     }
+}
+
+// The archive terminal's close-up shows the terminal's case at a reduced
+// scale, its lamps' labels ("ERROR", "OPEN", the picture's only grey ink)
+// with it: on the smallest window (800 x 600) each label's capitals stay at
+// least 7 pixels high, enough for every bar of an E to show.
+TEST_F(Layout, TheArchiveTerminalsLampLabelsReadOnTheSmallestWindow)
+{
+    cLocationForm* room = Enter("location2");
+    cLocationInterface* opened = room->GetSublocation("location2_terminal");
+    auto* closeUp = opened ? dynamic_cast<cLocationForm*>(opened->GetForm()) : nullptr;
+    ASSERT_NE(closeUp, nullptr);
+    cObject* display = closeUp->FindObject("display");
+    ASSERT_NE(display, nullptr);
+    const float shown = display->GetTransform().GetWorld().m[1][1] * 600.0f / 768.0f;
+    cModelController* model = display->GetVisual() ? display->GetVisual()->GetModelController() : nullptr;
+    ASSERT_TRUE(model && model->GetModel() && !model->GetModel()->GetMaterials().empty());
+    const Image& picture = m_pictures.Get(model->GetModel()->GetMaterials()[0].textureNames.at(0));
+    ASSERT_GT(picture.height, 0u);
+    // The rows holding the grey ink, in runs: one run a label.
+    auto grey = [](uint32_t c) {
+        const int r = int((c >> 16) & 0xFF), g = int((c >> 8) & 0xFF), b = int(c & 0xFF);
+        return r > 0xB8 && std::abs(r - g) < 12 && std::abs(g - b) < 12 && (c >> 24) == 0xFF;
+    };
+    std::vector<int> heights;
+    int run = 0;
+    for (uint32_t y = 0; y <= picture.height; ++y) {
+        bool inked = false;
+        for (uint32_t x = 0; y < picture.height && x < picture.width && !inked; ++x)
+            inked = grey(picture.At(x, y));
+        if (inked) {
+            ++run;
+        } else if (run > 0) {
+            heights.push_back(run);
+            run = 0;
+        }
+    }
+    ASSERT_EQ(heights.size(), 2u) << "two labels";
+    for (int h : heights)
+        EXPECT_GE(float(h) * shown, 7.0f) << "a label " << h << " pixels high in its picture";
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryRoom, Layout, ::testing::ValuesIn(kRooms),
