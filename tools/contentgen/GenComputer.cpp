@@ -29,8 +29,8 @@ Image Screen(TextPainter& text)
     for (float y = 36; y < 530; y += 4)
         FillRect(img, 34, y, 762, y + 1, 0xFF0A1E10);
     FillRect(img, 530, 44, 532, 520, 0xFF2A6A3A);
-    text.Draw(img, "ENTER PASSWORD", 20, 280, 58, 0xFF70FF90);
-    text.Draw(img, "TRIES", 16, 676, 58, 0xFF70FF90);
+    text.Draw(img, "ENTER PASSWORD", 24, 280, 58, 0xFF70FF90);
+    text.Draw(img, "TRIES", 24, 676, 58, 0xFF70FF90);
     return img;
 }
 
