@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstddef>
 #include <cstring>
-#include <optional>
 #include <type_traits>
 
 #include "engine/graphics/cModel.h"
@@ -20,19 +19,37 @@ using DepthKey = cParticleSystem::DepthKey;
 
 // At most this many keys are sorted by insertion.
 constexpr size_t kInsertionAtMost = 64;
+// At least this many keys far from last frame's order are sorted by
+// SortListedFar (fewer by the depth sorter's radix sort).
+constexpr size_t kSortFarAtLeast = 4096;
 
-// The digits of a radix sort of Bits bits per pass, and how many keys have
-// each value of each digit.
-template <int Bits>
+// The digits of a radix sort of Bits bits per pass over the key's top
+// Passes x Bits bits (every bit where they cover the key), and how many
+// keys have each value of each digit.
+template <int Bits, int Passes = (32 + Bits - 1) / Bits>
 struct DigitCounts {
-    static constexpr int kPasses = (32 + Bits - 1) / Bits;
+    static constexpr int kPasses = Passes;
+    static constexpr int kLowest = Bits * Passes >= 32 ? 0 : 32 - Bits * Passes;  // the lowest bit sorted
     static constexpr uint32_t kBuckets = 1u << Bits, kMask = kBuckets - 1;
     uint32_t counts[kPasses][kBuckets] = {};
 
+    static constexpr int Shift(int pass) { return kLowest + pass * Bits; }
+    static uint32_t Digit(uint32_t key, int pass) { return key >> Shift(pass) & kMask; }
     void Count(uint32_t key)
     {
         for (int pass = 0; pass < kPasses; ++pass)
-            ++counts[pass][key >> (pass * Bits) & kMask];
+            ++counts[pass][Digit(key, pass)];
+    }
+    // Each count becomes the sum of those before it: where the pass puts
+    // the first key of that digit.
+    void StartsOf(int pass)
+    {
+        uint32_t sum = 0;
+        for (uint32_t& count : counts[pass]) {
+            const uint32_t c = count;
+            count = sum;
+            sum += c;
+        }
     }
 };
 
@@ -42,22 +59,14 @@ struct DigitCounts {
 template <int Bits>
 DepthKey* RadixPasses(DepthKey* from, DepthKey* to, size_t n, DigitCounts<Bits>& digits)
 {
-    constexpr int kPasses = DigitCounts<Bits>::kPasses;
-    constexpr uint32_t kBuckets = DigitCounts<Bits>::kBuckets, kMask = DigitCounts<Bits>::kMask;
-    auto& counts = digits.counts;
-    for (int pass = 0; pass < kPasses; ++pass) {
-        uint32_t* count = counts[pass];
-        const int shift = pass * Bits;
-        if (count[from[0].key >> shift & kMask] == n)
+    using Digits = DigitCounts<Bits>;
+    for (int pass = 0; pass < Digits::kPasses; ++pass) {
+        uint32_t* count = digits.counts[pass];
+        if (count[Digits::Digit(from[0].key, pass)] == n)
             continue;
-        uint32_t sum = 0;
-        for (uint32_t b = 0; b < kBuckets; ++b) {
-            const uint32_t c = count[b];
-            count[b] = sum;
-            sum += c;
-        }
+        digits.StartsOf(pass);
         for (size_t k = 0; k < n; ++k)
-            to[count[from[k].key >> shift & kMask]++] = from[k];
+            to[count[Digits::Digit(from[k].key, pass)]++] = from[k];
         std::swap(from, to);
     }
     return from;
@@ -110,6 +119,37 @@ void InsertionSort(DepthKey* keys, size_t n)
     }
 }
 
+// Insertion sort of n keys, equal keys kept in the order they came, that
+// gives up once it has moved more than budget keys: true when done. Given
+// up, the keys are still those given, equal ones still in the order they
+// came (what a stable sort of them then gives is what it would have given).
+bool InsertionSortWithin(DepthKey* keys, size_t n, size_t budget)
+{
+    if (n == 0)
+        return true;
+    size_t moved = 0;
+    uint32_t last = keys[0].key;  // the largest key so far, at i - 1
+    for (size_t i = 1; i < n; ++i) {
+        const uint64_t k = KeyWord(keys + i);
+        const uint32_t key = uint32_t(k);
+        if (last <= key) {
+            last = key;
+            continue;
+        }
+        size_t j = i;
+        uint64_t before = KeyWord(keys + j - 1);
+        do {
+            PutKeyWord(keys + j, before);
+            --j;
+        } while (j > 0 && uint32_t(before = KeyWord(keys + j - 1)) > key);
+        PutKeyWord(keys + j, k);
+        moved += i - j;
+        if (moved > budget)
+            return false;
+    }
+    return true;
+}
+
 // Merges the count sorted keys at apart into the kept sorted keys at keys,
 // which have room for both, from the back: the kept keys move up into the
 // room the ones set apart left, each stretch above a key set apart (one
@@ -159,6 +199,78 @@ void RadixSort(DepthKey* keys, size_t n, DepthKey* room)
         RadixSortBy<11>(keys, n, room);
 }
 
+// The keys of the listed slots that live, in order, equal keys in the
+// order listed, for keys far from the order listed and many of them; those
+// not alive are given to dead instead (in order). The slots below slotsUsed
+// are each listed or free. How many live.
+//
+// The live keys' top 22 bits are counted first, slot after slot (the slots
+// in use, less the free ones; two tables in turn, so that neighbours with
+// one digit do not wait on each other's count), then sorted by two radix
+// passes of 11 bits, the first of which gathers the keys from their slots
+// in the order listed, and the few neighbours whose keys differ only below
+// those bits are put in order by insertion.
+template <class Dead>
+size_t SortListedFar(DepthKey* keys, size_t listed, const uint8_t* alive, const uint32_t* slotKeys,
+                     uint32_t slotsUsed, const std::vector<uint32_t>& freeSlots, std::vector<DepthKey>& scratch,
+                     Dead&& dead)
+{
+    using Digits = DigitCounts<11, 2>;
+    constexpr uint32_t kBuckets = Digits::kBuckets;
+    if (scratch.size() < 2 * listed)
+        scratch.resize(2 * listed);
+    DepthKey* const apart = scratch.data();
+    Digits digits;
+    {
+        Digits other;
+        uint32_t slot = 0;
+        for (; slot + 2 <= slotsUsed; slot += 2) {
+            const uint32_t k0 = slotKeys[slot], k1 = slotKeys[slot + 1];
+            const uint32_t a0 = alive[slot], a1 = alive[slot + 1];
+            digits.counts[0][Digits::Digit(k0, 0)] += a0;
+            digits.counts[1][Digits::Digit(k0, 1)] += a0;
+            other.counts[0][Digits::Digit(k1, 0)] += a1;
+            other.counts[1][Digits::Digit(k1, 1)] += a1;
+        }
+        if (slot < slotsUsed) {
+            digits.counts[0][Digits::Digit(slotKeys[slot], 0)] += alive[slot];
+            digits.counts[1][Digits::Digit(slotKeys[slot], 1)] += alive[slot];
+        }
+        for (int pass = 0; pass < 2; ++pass)
+            for (uint32_t b = 0; b < kBuckets; ++b)
+                digits.counts[pass][b] += other.counts[pass][b];
+        for (const uint32_t free : freeSlots) {
+            digits.counts[0][Digits::Digit(slotKeys[free], 0)] -= alive[free];
+            digits.counts[1][Digits::Digit(slotKeys[free], 1)] -= alive[free];
+        }
+    }
+    // The first pass takes each live key from its slot.
+    digits.StartsOf(0);
+    uint32_t* count = digits.counts[0];
+    size_t kept = 0;
+    for (size_t i = 0; i < listed; ++i) {
+        const uint32_t slot = keys[i].index;
+        if (!alive[slot]) {
+            dead(slot);
+            continue;
+        }
+        const uint32_t key = slotKeys[slot];
+        PutKeyWord(apart + count[Digits::Digit(key, 0)]++, uint64_t(key) | uint64_t(slot) << 32);
+        ++kept;
+    }
+    digits.StartsOf(1);
+    count = digits.counts[1];
+    for (size_t k = 0; k < kept; ++k) {
+        const uint64_t w = KeyWord(apart + k);
+        PutKeyWord(keys + count[Digits::Digit(uint32_t(w), 1)]++, w);
+    }
+    // Many keys alike in their top bits: the whole radix sort (stable, so
+    // the order is the one it would have given from the start).
+    if (!InsertionSortWithin(keys, kept, kept))
+        RadixSortBy<11>(keys, kept, apart + listed);
+    return kept;
+}
+
 // Sorts keys by key, smallest first (not stable), as they come in. From
 // one frame to the next the keys are mostly in order: each key below the
 // last one kept goes apart with that one (so what stays is in order), and
@@ -179,11 +291,6 @@ public:
             scratch.resize(2 * capacity);
         m_apart = scratch.data();
         m_room = m_apart + capacity;
-        // Keys expected far from order and many: gathered into the room
-        // for the keys set apart and counted on the way (the sort's passes
-        // then need no count of their own and end where the keys go).
-        if (far && capacity >= kGatherAtLeast)
-            m_digits.emplace();
     }
 
     // Adds the keys next(i) gives for i = 0 .. count - 1 (those it gives;
@@ -210,7 +317,7 @@ public:
             return false;
         };
         size_t i = 0;
-        if (!m_digits) {
+        {
             DepthKey* const keys = m_keys;
             size_t kept = m_kept;
             uint32_t last = m_last;
@@ -250,19 +357,6 @@ public:
     {
         DepthKey* const keys = m_keys;
         DepthKey* const apart = m_apart;
-        if (m_digits) {
-            DigitCounts<11>& digits = *m_digits;
-            size_t gathered = m_setApart;
-            for (size_t i = first; i < end; ++i) {
-                DepthKey k;
-                if (!next(i, k))
-                    continue;
-                apart[gathered++] = k;
-                digits.Count(k.key);
-            }
-            m_setApart = gathered;
-            return;
-        }
         size_t kept = m_kept, setApart = m_setApart;
         uint32_t last = m_last;
         bool far = m_far;
@@ -290,12 +384,6 @@ public:
     size_t Finish()
     {
         const size_t n = m_kept + m_setApart;
-        if (m_digits) {
-            const DepthKey* sorted = RadixPasses(m_apart, m_keys, n, *m_digits);
-            if (sorted != m_keys)
-                std::memcpy(m_keys, sorted, n * sizeof(DepthKey));
-            return n;
-        }
         if (!m_far && m_setApart == 0)
             return n;
         if (m_far) {
@@ -326,8 +414,6 @@ private:
     size_t m_kept = 0, m_setApart = 0;
     uint32_t m_last = 0;  // the last key kept
     bool m_far = false;
-    static constexpr size_t kGatherAtLeast = 4096;  // where the radix sort takes digits of 11 bits
-    std::optional<DigitCounts<11>> m_digits;        // the gathered keys' digits, when gathered
 };
 
 }  // namespace
@@ -632,10 +718,15 @@ void cParticleSystem::Update(float dt)
         // While the order keeps being far from last frame's, the keys go
         // straight to the radix sort; every so often the merge is tried again.
         const bool expectFar = m_farSorts > 0 && m_farSorts % kRetryMergeEvery != 0;
-        DepthSorter sorter(keys, listed, m_sortScratch, expectFar);
-        sorter.AddListed(listed, keys, alive, slotKeys, dead);
-        kept = sorter.Finish();
-        m_farSorts = sorter.WentFar() ? m_farSorts + 1 : 0;
+        if (expectFar && listed >= kSortFarAtLeast) {
+            kept = SortListedFar(keys, listed, alive, slotKeys, m_slotsUsed, m_freeSlots, m_sortScratch, dead);
+            ++m_farSorts;
+        } else {
+            DepthSorter sorter(keys, listed, m_sortScratch, expectFar);
+            sorter.AddListed(listed, keys, alive, slotKeys, dead);
+            kept = sorter.Finish();
+            m_farSorts = sorter.WentFar() ? m_farSorts + 1 : 0;
+        }
     }
     m_freeSlots.insert(m_freeSlots.end(), freed, freed + freedCount);
     m_turnedAlive -= turnedDead;

@@ -315,18 +315,21 @@ TEST_F(ParticleBatch, TheTurnedSquareFollowsTheRotationMatrixOverAWideRangeOfAng
 TEST_F(ParticleBatch, ASystemWhoseParticlesDieAndAreBornAgainKeepsEveryLiveParticleOnceInDepthOrder)
 {
     // About 1,300 alive, a crowd of over 10,000 whose depths cross so much
-    // from frame to frame that each frame's order is sorted afresh, 2,000
-    // born at once whose order changes a little every frame, and a burst's
-    // few dozen.
+    // from frame to frame that each frame's order is sorted afresh (also
+    // one whose depths lie within a thousandth of each other, alike in all
+    // but their lowest bits), 2,000 born at once whose order changes a
+    // little every frame, and a burst's few dozen.
     struct Case {
         const char* name;
         int32_t burst;
         float window;
         int frames;
         size_t fewestAtMost;
+        float speed = 3.0f, depth = 0.0f;  // the description's speed, the emitter's z
     };
     const Case cases[] = {
         {"spinning", 40, 100.0f, 240, 1000}, {"crowd", 400, 100.0f, 80, 9000}, {"born at once", 2000, 0.005f, 80, 1999},
+        {"crowd at nearly one depth", 400, 100.0f, 80, 9000, 3e-5f, 100.0f},
         // A burst's few dozen, not whole groups of eight: sorted by insertion.
         {"a few dozen", 13, 0.1f, 100, 25}};
     ParticleSystemData d = Spinning();
@@ -334,7 +337,11 @@ TEST_F(ParticleBatch, ASystemWhoseParticlesDieAndAreBornAgainKeepsEveryLiveParti
         SCOPED_TRACE(c.name);
         d.burstCount = c.burst;
         d.windowLength = c.window;
+        d.speedBase = c.speed;
         cParticleSystem system(d);
+        matrix emitter;
+        emitter(3, 2) = c.depth;
+        system.SetEmitterMatrix(emitter);
         system.Play("loop");
         size_t most = 0;
         for (int frame = 0; frame < c.frames; ++frame) {
