@@ -25,6 +25,25 @@ constexpr float kCell = 60, kHead = 52, kPoint = 56;
 constexpr int kQueens[kSize] = {0, 6, 4, 7, 1, 3, 5, 2};
 constexpr uint32_t kAmber = 0xFFFFB830;
 
+// The slate board's edges in the table's picture: 20 pixels round the cells.
+struct Slate {
+    float left, top, right, foot;
+};
+Slate SlateOf(const SceneLayout& scene)
+{
+    const vector3 origin = scene.Position("board");
+    const vector3 first = scene.Position("point_0_0"), last = scene.Position("point_7_7");
+    return {first.x - origin.x - kCell / 2 - 20, float(kBoardH) - (first.y - origin.y) - kCell / 2 - 20,
+            last.x - origin.x + kCell / 2 + 20, float(kBoardH) - (last.y - origin.y) + kCell / 2 + 20};
+}
+
+// The slate board with its shadow.
+std::vector<PicturePoint> BoardOutline(const SceneLayout& scene)
+{
+    const Slate s = SlateOf(scene);
+    return RectangleOutline(s.left, s.top, s.right + 6, s.foot + 8);
+}
+
 // A walnut table with a slate board on it, the cells carved in, light and
 // dark in turn.
 Image Board(const SceneLayout& scene)
@@ -32,10 +51,7 @@ Image Board(const SceneLayout& scene)
     Canvas c(kBoardW, kBoardH, 0);
     c.Paint(Box(0, 0, float(kBoardW), float(kBoardH)), 0xFF5A3A22, Grain(1, 0.15f));
     const vector3 origin = scene.Position("board");
-    const vector3 first = scene.Position("point_0_0"), last = scene.Position("point_7_7");
-    const float left = first.x - origin.x - kCell / 2 - 20, right = last.x - origin.x + kCell / 2 + 20;
-    const float top = float(kBoardH) - (first.y - origin.y) - kCell / 2 - 20;
-    const float foot = float(kBoardH) - (last.y - origin.y) + kCell / 2 + 20;
+    const auto [left, top, right, foot] = SlateOf(scene);
     c.Paint(Box(left + 6, top + 8, right + 6, foot + 8, 14), 0x80000000);
     c.Paint(Box(left, top, right, foot, 14), 0xFF3A4048);
     c.Paint(Box(left + 6, top + 6, right - 6, foot - 6, 10), 0xFF4E565E);
@@ -157,6 +173,8 @@ bool GenerateFaces(const Context& ctx)
         Paste(view, heads.img, 0, 0);
     }
     ok &= WriteCloseUpView(ctx, "location3_faces", view);
+    // The slate board opens the puzzle, not the table round it.
+    ok &= WriteCloseUpPart(ctx, "location3_faces", "board", view, BoardOutline(scene));
     // And as the won puzzle leaves it: the heads where none sees another.
     {
         Image solved = Board(scene);

@@ -317,6 +317,8 @@ bool GeneratePeriscope(const Context& ctx)
     }
     Paste(closeUp, Lamp(0xFF30E050), int(hx(lamp.x)) - 24, int(hy(lamp.y)) - 24);
     ok &= WriteCloseUpView(ctx, "location3_periscope", closeUp);
+    // The eyepiece in its brass bezel opens the puzzle.
+    ok &= WriteCloseUpPart(ctx, "location3_periscope", "eyepiece", closeUp, CircleOutline(hx(holeX), hy(holeY), kHole + 26));
     // Once won the close-up's eyepiece shows the lit window: the view at the
     // route's last cell, a disc as large as the hole.
     const auto [lastRow, lastColumn] = kRoute.back();

@@ -223,6 +223,9 @@ bool GenerateStatue(const Context& ctx)
     // The close-up it is found in, and the same picture small in the room.
     const Image view = CloseUp(scene);
     ok &= WriteCloseUpView(ctx, "location3_statue", view);
+    // The idol in its doorway, with the doorway's stone surround, opens the puzzle.
+    ok &= WriteCloseUpPart(ctx, "location3_statue", "idol", view,
+                           RectangleOutline(kDoorX0 - 24, kDoorTop - 10, kDoorX1 + 24, kDoorFoot + 10));
     ok &= WriteCloseUpSolved(ctx, "location3_statue", SolvedCloseUp(scene));
 
     // Each feather 30 units out along its folded length, then the head's

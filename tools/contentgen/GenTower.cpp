@@ -266,6 +266,14 @@ bool GenerateTower(const Context& ctx)
             Paste(view, Ball(kColours[kRules[p].colour]), int(at[size_t(p)].x - origin.x - kBall / 2),
                   int(float(kFaceH) - (at[size_t(p)].y - origin.y) - kBall / 2));
     ok &= WriteCloseUpView(ctx, "location3_tower", view);
+    // The face's dark disc with the ring and every socket's rim opens the puzzle.
+    {
+        float reach = kRingOuter + 8;
+        for (const vector3& p : at)
+            reach = std::max(reach, std::hypot(p.x - centre.x, p.y - centre.y) + kBall / 2 + 9);
+        ok &= WriteCloseUpPart(ctx, "location3_tower", "disc", view,
+                               CircleOutline(centre.x - origin.x, float(kFaceH) - (centre.y - origin.y), reach));
+    }
     // And as the won puzzle leaves it: every ball on a socket of its colour.
     {
         Image solved = face;

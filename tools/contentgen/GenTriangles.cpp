@@ -122,14 +122,24 @@ Image Lamp(uint32_t colour)
     return std::move(c.img);
 }
 
+// The triangular recess under the tiles in the table's picture: its apex
+// (ax, ay) over the top tile and its height.
+struct Recess {
+    float ax, ay, rise;
+};
+Recess RecessOf(const SceneLayout& scene)
+{
+    const vector3 origin = scene.Position("table"), top = scene.Position("triangle_0");
+    return {top.x - origin.x, float(kTableH) - (top.y - origin.y) - 2 * kHeight / 3 - 14, 4 * kHeight + 40};
+}
+
 // Slate with a darker triangular recess under the tiles.
 Image Table(const SceneLayout& scene)
 {
     Canvas c(kTableW, kTableH, 0xFF2E3236);
     c.Paint(Box(8, 8, kTableW - 8.0f, kTableH - 8.0f, 12), 0xFF3C4246);
-    const vector3 origin = scene.Position("table"), top = scene.Position("triangle_0");
-    const float ax = top.x - origin.x, ay = float(kTableH) - (top.y - origin.y) - 2 * kHeight / 3 - 14;
-    const float rise = 4 * kHeight + 40;
+    const Recess r = RecessOf(scene);
+    const float ax = r.ax, ay = r.ay, rise = r.rise;
     c.Paint([=](float x, float y) {
         const float t = (y - ay) / rise;
         return std::max(std::fabs(x - ax) - t * (rise / std::sqrt(3.0f)), std::max(ay - y, y - ay - rise));
@@ -171,6 +181,13 @@ bool GenerateTriangles(const Context& ctx)
         Paste(view, Face(scene, t), int(at.x - origin.x - kSide / 2), int(float(kTableH) - (at.y - origin.y) - top));
     }
     ok &= WriteCloseUpView(ctx, "location3_triangles", view);
+    // The recess with the tiles in it opens the puzzle, not the slate round it.
+    {
+        const auto [ax, ay, rise] = RecessOf(scene);
+        const float half = rise / std::sqrt(3.0f);
+        ok &= WriteCloseUpPart(ctx, "location3_triangles", "tiles", view,
+                               {{ax, ay}, {ax + half, ay + rise}, {ax - half, ay + rise}});
+    }
 
     // The seeded start, dealt as the game deals it; each tile then clicked
     // back to turn state 0 (a turn takes 0.4 s).

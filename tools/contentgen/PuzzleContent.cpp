@@ -399,4 +399,53 @@ bool WriteCloseUpSolved(const Context& ctx, const std::string& closeUp, const Im
     return WritePictureQuad(dir, closeUp + "/", closeUp + "_solved", view, 0, 0, view.width, view.height);
 }
 
+std::vector<PicturePoint> RectangleOutline(float x0, float y0, float x1, float y1)
+{
+    return {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
+}
+
+std::vector<PicturePoint> CircleOutline(float cx, float cy, float radius)
+{
+    constexpr int kCorners = 48;
+    constexpr double kStep = 2 * 3.14159265358979323846 / kCorners;
+    // The corners so far out that the edges between them touch the circle.
+    const float out = radius / float(std::cos(kStep / 2));
+    std::vector<PicturePoint> outline;
+    for (int i = 0; i < kCorners; ++i)
+        outline.push_back({cx + out * float(std::cos(i * kStep)), cy + out * float(std::sin(i * kStep))});
+    return outline;
+}
+
+bool WriteCloseUpPart(const Context& ctx, const std::string& closeUp, const std::string& part, const Image& view,
+                      const std::vector<PicturePoint>& outline)
+{
+    if (outline.size() < 3) {
+        std::fprintf(stderr, "contentgen: the outline of %s_%s has %zu corners\n", closeUp.c_str(), part.c_str(),
+                     outline.size());
+        return false;
+    }
+    const float tw = float(platform::gpu::NextPowerOfTwo(view.width));
+    const float th = float(platform::gpu::NextPowerOfTwo(view.height));
+    std::vector<TexturedVertex> vertices;
+    for (const PicturePoint& p : outline) {
+        const float x = std::clamp(p.x, 0.0f, float(view.width)), y = std::clamp(p.y, 0.0f, float(view.height));
+        vertices.push_back({x, float(view.height) - y, 0, 0xFFFFFFFF, x / tw, y / th});
+    }
+    // Clockwise as the game's cameras see it (y upwards), as every model is.
+    float area = 0;
+    for (size_t i = 0; i < vertices.size(); ++i) {
+        const TexturedVertex &a = vertices[i], &b = vertices[(i + 1) % vertices.size()];
+        area += a.x * b.y - b.x * a.y;
+    }
+    if (area > 0)
+        std::reverse(vertices.begin(), vertices.end());
+    std::vector<uint16_t> indices;
+    for (size_t i = 1; i + 1 < vertices.size(); ++i)
+        indices.insert(indices.end(), {0, uint16_t(i), uint16_t(i + 1)});
+    const std::string dir = ctx.data + "/" + closeUp;
+    CreateDirectoryRecursive(dir);
+    return WriteModelFile(dir + "/" + closeUp + "_" + part + ".model",
+                          MeshModel(vertices, indices, closeUp + "/" + closeUp + "_view.png"));
+}
+
 }

@@ -143,4 +143,20 @@ bool WriteCloseUpView(const Context& ctx, const std::string& closeUp, const Imag
 // "<closeUp>_solved".
 bool WriteCloseUpSolved(const Context& ctx, const std::string& closeUp, const Image& view);
 
+// A point of a picture, in pixels (y downwards).
+struct PicturePoint {
+    float x, y;
+};
+// The corners of a rectangle, and a circle's outline as a polygon of
+// corners kept on the circle or outside it.
+std::vector<PicturePoint> RectangleOutline(float x0, float y0, float x1, float y1);
+std::vector<PicturePoint> CircleOutline(float cx, float cy, float radius);
+// The thing in the close-up's picture whose click opens its puzzle:
+// "<closeUp>_<part>", the view's own pixels inside a convex outline (in
+// either turn), laid out from the picture's lower left corner as the view
+// is. Placed over the view it changes nothing seen; it alone takes the
+// clicks, so the view around it can be the close-up's frame.
+bool WriteCloseUpPart(const Context& ctx, const std::string& closeUp, const std::string& part, const Image& view,
+                      const std::vector<PicturePoint>& outline);
+
 }

@@ -1,13 +1,16 @@
 <?xml version="1.0" encoding="UTF-8"?>
 <!-- The close-up of the observatory's tower face, on its frame (the
-     background) over the room: a click on it opens the puzzle "tower". The
-     frame's close button, or a click beside the frame, leaves. -->
+     background) over the room: the stone face, and the disc of its ring and
+     sockets, whose click opens the puzzle "tower"; the face as the won
+     puzzle leaves it (hidden until then). The frame's close button, or a
+     click beside the frame, leaves. -->
 <resources>
 	<resource name="location3_tower" type="scene_resource">
 		<geometry name="inside" model="location3_closeup" background="true" ignore="true"
 		          local="1 0 0 0 1 0 0 0 1 90 130 40"/>
-		<geometry name="view" model="location3_tower_view" tooltip="true" local="1 0 0 0 1 0 0 0 1 114 138 30"/>
-		<geometry name="view_solved" model="location3_tower_solved" ignore="true" visible="0" local="1 0 0 0 1 0 0 0 1 114 138 30"/>
+		<geometry name="backdrop" model="location3_tower_view" ignore="true" local="1 0 0 0 1 0 0 0 1 114 138 30"/>
+		<geometry name="view" model="location3_tower_disc" tooltip="true" local="1 0 0 0 1 0 0 0 1 114 138 20"/>
+		<geometry name="view_solved" model="location3_tower_solved" ignore="true" visible="0" local="1 0 0 0 1 0 0 0 1 114 138 25"/>
 		<object name="border" ignore="true">
 			<button name="close" model="minigame_close" local="1 0 0 0 1 0 0 0 1 930 654 10"/>
 		</object>

@@ -5,8 +5,11 @@
 // under build/puzzle_frames for a look).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <functional>
+#include <ostream>
 #include <string>
 
 #include "game/minigames/cMiniGame.h"
@@ -199,54 +202,135 @@ TEST(PuzzlesOnTheWindow, ThePictureRingsAreSwappedWholeFromTheirCloseUpAndWon)
     EXPECT_LT(whole * 3, shuffled) << "the overlay's first rays and the pointer differ only";
 }
 
-// The star chart's close-up over the observatory, unsolved: its close
-// button and a click beside it each leave it without opening the puzzle;
-// a click on the chart, away from its middle, opens the puzzle.
-TEST(PuzzlesOnTheWindow, TheStarChartsCloseUpIsLeftByItsCloseButtonOrAClickBesideAndOpensOnTheChart)
+// An observatory's close-up: the room's thing that opens it, the puzzle in
+// it, and what it shows of its puzzle where (window pixels, a colour, how
+// many pixels of it at least).
+struct ObservatoryCloseUp {
+    const char* thing;
+    const char* closeUp;
+    const char* puzzle;
+    WindowRect seen;
+    bool (*colour)(int r, int g, int b);
+    int pixels;
+};
+
+bool ChartGold(int r, int g, int b)
 {
+    return r > 200 && g > 170 && b < 150;
+}
+bool IdolBronze(int r, int g, int b)
+{
+    return r > 110 && r < 200 && g > 60 && g < 140 && b < 80 && r > g + 25;
+}
+bool HeadStone(int r, int g, int b)
+{
+    return r > 110 && r < 200 && std::abs(r - g) < 30 && std::abs(g - b) < 30;
+}
+bool BallYellow(int r, int g, int b)
+{
+    return r > 180 && g > 150 && b < 90;
+}
+bool BezelBrass(int r, int g, int b)
+{
+    return r > 180 && g > 130 && b < 110 && r > b + 80;
+}
+
+void PrintTo(const ObservatoryCloseUp& c, std::ostream* os)
+{
+    *os << c.closeUp;
+}
+
+class ObservatoryCloseUps : public ::testing::TestWithParam<ObservatoryCloseUp> {};
+
+// Each close-up over the observatory, unsolved: its close button and a
+// click beside its frame each leave it without opening the puzzle; a click
+// on its frame away from the puzzle's own thing does nothing; a click on
+// that thing opens the puzzle. The thing is drawn with the frame's own
+// pixels: the close-up looks the same with it or without it.
+TEST_P(ObservatoryCloseUps, AreLeftByTheCloseButtonOrAClickBesideAndOpenOnlyOnThePuzzle)
+{
+    const ObservatoryCloseUp& c = GetParam();
     PuzzleRig rig(PuzzleRig::Device::Gl);
     ASSERT_TRUE(rig.Ok());
-    const Observatory at = EnterObservatory("picture", "location3_picture", "picture");
+    const Observatory at = EnterObservatory(c.thing, c.closeUp, c.puzzle);
     cLocationForm *room = at.room, *closeUp = at.closeUp;
     cObject* thing = at.thing;
     cMiniGame* game = at.game;
     ASSERT_TRUE(thing && game);
     cObject* close = closeUp->FindObject("border.close");
+    cObject* puzzleThing = closeUp->FindObject("view");
     ASSERT_NE(close, nullptr);
+    ASSERT_NE(puzzleThing, nullptr);
     rig.Idle(0.3f);
     auto open = [&] { return room->GetOpenSublocation() == closeUp && closeUp->IsVisible(); };
+    // Clicks through SDL's queue; true when the puzzle showed meanwhile.
+    auto clickAt = [&](int x, int y, const std::function<bool()>& done) {
+        bool puzzleOpened = false;
+        rig.Run(Events("click 0.1 " + std::to_string(x) + " " + std::to_string(y)), 2, [&](float t) {
+            puzzleOpened |= game->IsVisible();
+            return t > 0.3f && done();
+        });
+        rig.Idle(0.1f);
+        return puzzleOpened || game->IsVisible();
+    };
     int x, y;
     ScreenCentre(close, x, y);
     const struct {
         const char* what;
         int x, y;
-    } leaves[] = {{"the close button", x, y}, {"beside the table", 60, 400}, {"below the table", 512, 690}};
+    } leaves[] = {{"the close button", x, y}, {"beside the frame", 60, 400}, {"below the frame", 512, 690}};
     for (const auto& leave : leaves) {
         ASSERT_TRUE(ClickToOpen(rig, thing, open)) << leave.what;
         rig.Idle(0.3f);
         if (leave.x == x) {
             const Image shown = rig.Capture();
-            PuzzleRig::SaveFrame(shown, "picture_closeup");
-            // The chart's gold hours on the close-up, over the room.
-            auto gold = [](int r, int g, int b) { return r > 200 && g > 170 && b < 150; };
-            EXPECT_GT(Count(shown, 490, 136, 535, 160, gold), 60) << "XII";
+            PuzzleRig::SaveFrame(shown, std::string(c.closeUp));
+            EXPECT_GT(Count(shown, c.seen.x0, c.seen.y0, c.seen.x1, c.seen.y1, c.colour), c.pixels)
+                << "the close-up shows its puzzle";
+            // Without the puzzle's thing the frame below shows the same.
+            puzzleThing->SetVisible(false);
+            const Image below = rig.Capture();
+            puzzleThing->SetVisible(true);
+            const WindowRect r = RectOf(puzzleThing);
+            int differ = 0, all = 0;
+            for (int py = std::max(r.y0, 0); py < std::min(r.y1, 768); ++py)
+                for (int px = std::max(r.x0, 0); px < std::min(r.x1, 1024); ++px, ++all) {
+                    const uint32_t a = shown.At(uint32_t(px), uint32_t(py)), b = below.At(uint32_t(px), uint32_t(py));
+                    for (int shift : {0, 8, 16})
+                        if (std::abs(int(a >> shift & 0xFF) - int(b >> shift & 0xFF)) > 8) {
+                            ++differ;
+                            break;
+                        }
+                }
+            EXPECT_GT(all, 10000);
+            EXPECT_LT(differ * 100, all) << differ << " of " << all << " pixels of the puzzle's thing differ";
         }
-        bool puzzleOpened = false;
-        rig.Run(Events("click 0.1 " + std::to_string(leave.x) + " " + std::to_string(leave.y)), 2, [&](float t) {
-            puzzleOpened |= game->IsVisible();
-            return t > 0.3f && !closeUp->IsVisible();
-        });
-        rig.Idle(0.1f);
+        EXPECT_FALSE(clickAt(leave.x, leave.y, [&] { return !closeUp->IsVisible(); })) << leave.what << " opens no puzzle";
         EXPECT_FALSE(closeUp->IsVisible()) << leave.what << " leaves the close-up";
         EXPECT_EQ(room->GetOpenSublocation(), nullptr) << leave.what;
-        EXPECT_FALSE(puzzleOpened) << leave.what << " opens no puzzle";
     }
-    // On the chart, on the hour III: the puzzle.
     ASSERT_TRUE(ClickToOpen(rig, thing, open));
     rig.Idle(0.3f);
-    rig.Run(Events("click 0.1 700 348"), 2, [&](float) { return game->IsVisible(); });
-    EXPECT_TRUE(game->IsVisible());
+    // On the frame's left, away from the puzzle's thing: nothing.
+    EXPECT_FALSE(clickAt(150, 300, [] { return false; })) << "the frame off the puzzle's thing opens no puzzle";
+    EXPECT_TRUE(open()) << "a click on the frame stays in the close-up";
+    // On the puzzle's thing: the puzzle.
+    EXPECT_TRUE(ClickToOpen(rig, puzzleThing, [&] { return game->IsVisible(); }));
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryOne, ObservatoryCloseUps,
+    ::testing::Values(
+        // The chart's gold XII; the idol's bronze door beside its head; the
+        // heads on the board's last row; a yellow ball in its socket; the top
+        // tile's green side; the eyepiece's brass bezel.
+        ObservatoryCloseUp{"picture", "location3_picture", "picture", {490, 136, 535, 160}, ChartGold, 60},
+        ObservatoryCloseUp{"statue", "location3_statue", "statue", {330, 120, 400, 260}, IdolBronze, 3000},
+        ObservatoryCloseUp{"faces", "location3_faces", "faces", {290, 550, 314, 570}, HeadStone, 250},
+        ObservatoryCloseUp{"tower", "location3_tower", "tower", {362, 338, 382, 358}, BallYellow, 200},
+        ObservatoryCloseUp{"triangles", "location3_triangles", "triangles", {470, 150, 510, 220}, Emerald, 300},
+        ObservatoryCloseUp{"scope_tube", "location3_periscope", "periscope", {200, 290, 216, 306}, BezelBrass, 150}),
+    [](const ::testing::TestParamInfo<ObservatoryCloseUp>& info) { return std::string(info.param.puzzle); });
 
 TEST(PuzzlesOnTheWindow, TheWireIsCutThreeTimesAndWon)
 {
