@@ -1,0 +1,219 @@
+// Every close-up of the sample game can be left, and opens its puzzle only
+// where the puzzle lies: on the CPU-only device with scripted input and a
+// clock the test moves, each room's close-ups (as its scenario built them)
+// are opened over the room, fresh, and their close button, a click beside
+// their frame and the objects whose click plays a puzzle are tried.
+#include "tests/game/location/location_support.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "game/scenario/cCommand.h"
+#include "support/sample_content.h"
+
+namespace {
+
+using namespace locationtest;
+
+const char* const kRooms[] = {"location1", "location2", "location3", "location4", "location5"};
+
+// The panel's bar covers the bottom of the screen: nothing is clicked there.
+constexpr float kPanelTop = 128;
+// The least room beside a frame a player can click into.
+constexpr float kBesideWidth = 16;
+
+// A rectangle of the screen in world units (y upwards).
+struct Area {
+    float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    bool Holds(const Area& o) const { return o.x0 >= x0 && o.x1 <= x1 && o.y0 >= y0 && o.y1 <= y1; }
+};
+
+// Where an object's picture lies on the screen.
+Area AreaOf(cObject* o)
+{
+    const float* box = o->GetBoundingBox();
+    const matrix& w = o->GetTransform().GetWorld();
+    const float ax = w.m[3][0] + box[0] * w.m[0][0], bx = w.m[3][0] + box[3] * w.m[0][0];
+    const float ay = w.m[3][1] + box[1] * w.m[1][1], by = w.m[3][1] + box[4] * w.m[1][1];
+    return {std::min(ax, bx), std::min(ay, by), std::max(ax, bx), std::max(ay, by)};
+}
+
+std::string Describe(const Area& a)
+{
+    return "(" + std::to_string(int(a.x0)) + ", " + std::to_string(int(a.y0)) + ")-(" + std::to_string(int(a.x1)) +
+           ", " + std::to_string(int(a.y1)) + ")";
+}
+
+// The names of the objects whose click plays a puzzle: the keys of the
+// scenario's "game" commands, in every state and branch.
+void CollectPuzzleObjects(const cCommand* command, std::vector<std::string>& out)
+{
+    if (!command)
+        return;
+    if (std::string(command->GetName()) == "game" &&
+        std::find(out.begin(), out.end(), command->GetResultKey()) == out.end())
+        out.push_back(command->GetResultKey());
+    for (size_t i = 0; i < command->GetChildCount(); ++i)
+        CollectPuzzleObjects(command->GetChild(i), out);
+}
+
+class CloseUps : public LocationBench, public ::testing::WithParamInterface<const char*> {
+protected:
+    void SetUp() override
+    {
+        LocationBench::SetUp();
+        if (HasFatalFailure())
+            return;
+        for (const char* room : kRooms)
+            cTextManager::GetInstance()->ImportXml(cResourceHandle<cXmlResource>(std::string(room) + "_texts"));
+        m_room = Enter(GetParam());
+        ASSERT_NE(m_room, nullptr);
+        Frame(0.1f);
+        Collect(m_room);
+        ASSERT_FALSE(m_closeUps.empty()) << GetParam() << " has close-ups";
+    }
+
+    // Every close-up the room's scenario built, and theirs in turn.
+    void Collect(cLocationForm* form)
+    {
+        for (const auto& watch : form->GetSublocations())
+            if (cLocationForm* closeUp = watch.Get()) {
+                m_closeUps.push_back(closeUp);
+                Collect(closeUp);
+            }
+    }
+
+    // The close-up opened over what holds it, faded in, a frame past its first.
+    void Open(cLocationForm* closeUp)
+    {
+        auto* holder = dynamic_cast<cLocationForm*>(closeUp->GetParent());
+        ASSERT_NE(holder, nullptr) << closeUp->GetName();
+        holder->OpenSublocation(closeUp);
+        Settle(0.5f);
+        ASSERT_TRUE(closeUp->IsVisible()) << closeUp->GetName();
+    }
+
+    void Settle(float seconds)
+    {
+        for (float t = 0; t < seconds; t += 0.1f)
+            Frame(0.1f);
+    }
+
+    // Left, after the click and the fade: out of sight, its holder uncovered,
+    // and nothing of it clicked (no puzzle or branch of its scenario ran).
+    void ExpectLeft(cLocationForm* closeUp, const std::string& state, const std::string& how)
+    {
+        Settle(0.6f);
+        auto* holder = dynamic_cast<cLocationForm*>(closeUp->GetParent());
+        EXPECT_FALSE(closeUp->IsVisible()) << closeUp->GetName() << ": " << how << " leaves it";
+        EXPECT_EQ(holder ? holder->GetOpenSublocation() : nullptr, nullptr) << closeUp->GetName() << ": " << how;
+        EXPECT_EQ(closeUp->GetLastClicked(), "") << closeUp->GetName() << ": " << how << " clicks nothing in it";
+        EXPECT_EQ(closeUp->GetCurrentStateName(), state) << closeUp->GetName() << ": " << how << " changes nothing";
+    }
+
+    cLocationForm* m_room = nullptr;
+    std::vector<cLocationForm*> m_closeUps;
+};
+
+// The rooms whose close-ups have close buttons (the library's are left by a
+// click beside them only).
+class CloseButtons : public CloseUps {};
+
+// No clickable object of the close-up lies under any part of its close
+// button (the object would take the press: a puzzle opened under a button
+// that should leave), and a click on the button leaves.
+TEST_P(CloseButtons, AreUncoveredAndLeave)
+{
+    int buttons = 0;
+    for (cLocationForm* closeUp : m_closeUps) {
+        cObject* close = closeUp->FindObject("border.close");
+        if (!close)
+            continue;
+        ++buttons;
+        ASSERT_NO_FATAL_FAILURE(Open(closeUp));
+        const std::string state = closeUp->GetCurrentStateName();
+        const Area a = AreaOf(close);
+        const float w = a.x1 - a.x0, h = a.y1 - a.y0;
+        // Its middle and a point near each corner (in hundredths of its size).
+        for (const auto& [px, py] : {std::pair{50, 50}, {20, 20}, {80, 20}, {20, 80}, {80, 80}}) {
+            MoveTo(a.x0 + float(px) / 100 * w, a.y0 + float(py) / 100 * h);
+            Frame();
+            EXPECT_EQ(closeUp->GetHovered(), "") << closeUp->GetName() << ": the close button at " << Describe(a)
+                                                 << " is covered at (" << px << "%, " << py << "%) of it";
+        }
+        ClickAt(a.x0 + w / 2, a.y0 + h / 2);
+        ExpectLeft(closeUp, state, "its close button");
+    }
+    EXPECT_GT(buttons, 0) << GetParam() << "'s close-ups";
+}
+
+// A close-up has a frame (its background) with room beside it above the
+// panel, and a click there leaves it.
+TEST_P(CloseUps, AClickBesideTheFrameLeaves)
+{
+    for (cLocationForm* closeUp : m_closeUps) {
+        cObject* frame = closeUp->GetBackground();
+        EXPECT_NE(frame, nullptr) << closeUp->GetName() << " has no frame to click beside";
+        if (!frame)
+            continue;
+        const Area f = AreaOf(frame);
+        // The widest strip of the screen beside the frame, above the panel.
+        const float low = std::max(f.y0, kPanelTop), high = std::max(low, f.y1);
+        struct Strip {
+            float width, x, y;
+        };
+        const Strip strips[] = {{f.x0, f.x0 / 2, (low + high) / 2},
+                                {1024 - f.x1, (f.x1 + 1024) / 2, (low + high) / 2},
+                                {768 - f.y1, (f.x0 + f.x1) / 2, (f.y1 + 768) / 2},
+                                {f.y0 - kPanelTop, (f.x0 + f.x1) / 2, (kPanelTop + f.y0) / 2}};
+        const Strip& beside =
+            *std::max_element(std::begin(strips), std::end(strips), [](const Strip& a, const Strip& b) { return a.width < b.width; });
+        EXPECT_GE(beside.width, kBesideWidth) << closeUp->GetName() << ": its frame " << Describe(f) << " fills the screen";
+        if (beside.width < kBesideWidth)
+            continue;
+        ASSERT_NO_FATAL_FAILURE(Open(closeUp));
+        const std::string state = closeUp->GetCurrentStateName();
+        ClickAt(beside.x, beside.y);
+        ExpectLeft(closeUp, state, "a click beside its frame at (" + std::to_string(int(beside.x)) + ", " +
+                                       std::to_string(int(beside.y)) + ")");
+    }
+}
+
+// Each object whose click plays a puzzle is a clickable thing of the
+// close-up lying inside its frame.
+TEST_P(CloseUps, EachPuzzlesObjectLiesInsideTheFrame)
+{
+    int puzzles = 0;
+    for (cLocationForm* closeUp : m_closeUps) {
+        std::vector<std::string> names;
+        for (const auto& [name, state] : closeUp->GetStates())
+            CollectPuzzleObjects(state.get(), names);
+        cObject* frame = closeUp->GetBackground();
+        for (const std::string& name : names) {
+            ++puzzles;
+            cObject* object = closeUp->FindObject(name);
+            ASSERT_NE(object, nullptr) << closeUp->GetName() << ": " << name;
+            const std::vector<cObject*>& clickables = closeUp->GetClickables();
+            EXPECT_NE(std::find(clickables.begin(), clickables.end(), object), clickables.end())
+                << closeUp->GetName() << ": " << name << " takes no clicks";
+            EXPECT_NE(frame, nullptr) << closeUp->GetName() << " has no frame";
+            if (frame)
+                EXPECT_TRUE(AreaOf(frame).Holds(AreaOf(object)))
+                    << closeUp->GetName() << ": " << name << " at " << Describe(AreaOf(object))
+                    << " reaches past the frame " << Describe(AreaOf(frame));
+        }
+    }
+    EXPECT_GT(puzzles, 0) << GetParam() << "'s close-ups hold its puzzles";
+}
+
+std::string RoomName(const ::testing::TestParamInfo<const char*>& info)
+{
+    return info.param;
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryRoom, CloseUps, ::testing::ValuesIn(kRooms), RoomName);
+INSTANTIATE_TEST_SUITE_P(WithCloseButtons, CloseButtons,
+                         ::testing::Values("location1", "location3", "location4", "location5"), RoomName);
+
+} // namespace
