@@ -2,8 +2,9 @@
 // What the generators of the code locks share: a number wheel (a disc with
 // its numbers round the rim, turned by a motion so the number asked for
 // stands at the top), the motion that turns it a step at a time, the short
-// ratchet "roll" of a wheel and the tick "click" of a key, and a key's two
-// looks (up, and pressed: darker and lower) with its label.
+// ratchet "roll" of a wheel (the sounds generator writes it) and the tick
+// "click" of a key, and a key's two looks (up, and pressed: darker and
+// lower) with its label.
 #include <cstdint>
 #include <string>
 #include <vector>

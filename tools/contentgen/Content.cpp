@@ -19,6 +19,7 @@
 #include "engine/core/cXmlNode.h"
 #include "game/minigames/cMiniGameFactory.h"
 #include "game/scenario/cCommandFactory.h"
+#include "tools/contentgen/ContentFiles.h"
 #include "tools/contentgen/Generator.h"
 
 namespace fs = std::filesystem;
@@ -265,7 +266,27 @@ bool CopyContent(const std::string& source, const Context& ctx)
         std::fprintf(stderr, "contentgen: copying %s failed: %s\n", source.c_str(), error.message().c_str());
         return false;
     }
-    return true;
+    // The copied files are the copy's: a generator that wrote one of them
+    // would replace a hand-written file.
+    bool ok = true;
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(source, error))
+        if (entry.is_regular_file())
+            ok = ClaimOutputFor((fs::path(ctx.root) / fs::relative(entry.path(), source)).string(), kContentCopy) && ok;
+    return ok;
+}
+
+bool CheckEveryFileHasAWriter(const Context& ctx)
+{
+    bool ok = true;
+    std::error_code error;
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(ctx.root, error)) {
+        if (!entry.is_regular_file() || !OutputWriter(entry.path().string()).empty())
+            continue;
+        std::fprintf(stderr, "contentgen: %s was written past WriteBytes, so no check keeps it to one writer\n",
+                     entry.path().c_str());
+        ok = false;
+    }
+    return ok;
 }
 
 bool CheckReferencedNames(const Context& ctx)

@@ -3,13 +3,12 @@
 // away as the bag opens, the brass lock plate with a pointer over each of
 // its six wheels, the shackle that springs up, the number wheels and their
 // turns, the luggage tag with the owner's name (the code is on a tag in the
-// workshop's tool chest), the ratchet "roll", and the solution input: each
-// wheel clicked round to its number.
+// workshop's tool chest), and the solution input: each wheel clicked round
+// to its number. Its ratchet "roll" is the sounds generator's.
 #include <array>
 #include <cmath>
 #include <string>
 
-#include "engine/files/cDirectory.h"
 #include "game/minigames/bag/cBagGame.h"
 #include "tools/contentgen/CodeLocks.h"
 #include "tools/contentgen/ContentFiles.h"
@@ -153,8 +152,6 @@ bool GenerateBag(const Context& ctx)
         for (int k = 0; k < kCode[i] % 6; ++k, t += 0.35f)
             solution.Click(t, x, y);
     }
-    CreateDirectoryRecursive(ctx.data + "/sounds");
-    ok &= WriteBytes(ctx.data + "/sounds/roll.wav", Wav(RollSound()));
     ok &= WriteBytes(SolutionPath(ctx.data, "bag"), solution.Text());
     return ok;
 }

@@ -3,21 +3,19 @@
 // the window with its frame and title band, buttons whose four looks
 // (normal, hovered, pressed, disabled) sit in the quadrants of one picture
 // with their label rendered in, the entry field, the veil that dims what lies
-// behind a modal window, two logos with soft edges, the fade that forms play
-// ("appear", a looping or one-shot "working", "disappear" as colour keys),
-// and the short rising blip "menu_appear" that boxes play when they open.
+// behind a modal window, two logos with soft edges, and the short rising
+// blip "menu_appear" that boxes play when they open. The fade the boxes'
+// forms play ("form_fade") is the motions generator's.
 #include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
 
 #include "engine/files/cDirectory.h"
-#include "engine/scene/cMotionResource.h"
 #include "tools/contentgen/ContentFiles.h"
 #include "tools/contentgen/Drawing.h"
 #include "tools/contentgen/Generator.h"
 #include "tools/contentgen/ModelWriter.h"
-#include "tools/contentgen/MotionWriter.h"
 
 namespace {
 
@@ -131,12 +129,6 @@ bool GenerateBoxes(const contentgen::Context& ctx)
     ok &= WritePicture(logos + "/quorin_logo.png", PublisherLogo());
     ok &= WriteModelFile(logos + "/vosteks_logo.model", TexturedQuad(0, 0, 512, 256, 0, {"logos/vosteks_logo.png"}));
     ok &= WriteModelFile(logos + "/quorin_logo.model", TexturedQuad(0, 0, 512, 256, 0, {"logos/quorin_logo.png"}));
-
-    CreateDirectoryRecursive(ctx.data + "/motions");
-    // White at alphas 0, 1, 1, 0 one second apart: "appear" is keys 0-1,
-    // "working" 1-2 and "disappear" 2-3; scenes give the clips their lengths.
-    // The motions generator writes the same file: either makes it.
-    ok &= WriteMotionFile(ctx.data + "/motions/form_fade.motion", WhiteFade({0, 1, 1, 0}));
 
     CreateDirectoryRecursive(ctx.data + "/sounds");
     ok &= WriteBytes(ctx.data + "/sounds/menu_appear.wav", AppearBlip());

@@ -3,8 +3,8 @@
 // drawer), and "code_enter2", the library case's small brass window (its
 // numbers are printed by the archive terminal, in Roman numerals: the strip
 // is drawn here). Each wheel's turns are written from its place in the
-// hand-written scene, the ratchet "roll", and the solution input: each wheel
-// clicked round to its number.
+// hand-written scene, and the solution input: each wheel clicked round to
+// its number. Their ratchet "roll" is the sounds generator's.
 #include <array>
 #include <cmath>
 #include <string>
@@ -166,8 +166,6 @@ bool Generate(const Context& ctx, const std::string& game, const std::array<int,
         for (int k = 0; k < answer[size_t(i - 1)]; ++k, t += 0.35f)
             solution.Click(t, x, y);
     }
-    CreateDirectoryRecursive(ctx.data + "/sounds");
-    ok &= WriteBytes(ctx.data + "/sounds/roll.wav", Wav(RollSound()));
     ok &= WriteBytes(SolutionPath(ctx.data, game), solution.Text());
     return ok;
 }

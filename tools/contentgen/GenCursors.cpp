@@ -5,24 +5,18 @@
 #include <string>
 
 #include "engine/files/cDirectory.h"
-#include "engine/core/cFileStream.h"
 #include "engine/core/cStream.h"
 #include "engine/graphics/cModel.h"
 #include "engine/gui/CursorResources.h"
 #include "platform/gpu/Image.h"
 #include "platform/gpu/ImageDecode.h"
+#include "tools/contentgen/ContentFiles.h"
 #include "tools/contentgen/Generator.h"
 #include "tools/contentgen/ModelWriter.h"
 
 namespace {
 
-bool WriteBytes(const std::string& path, const std::string& bytes)
-{
-    if (SaveFileAtomically(path, bytes.data(), uint32_t(bytes.size())))
-        return true;
-    std::fprintf(stderr, "contentgen: cannot write %s\n", path.c_str());
-    return false;
-}
+using contentgen::WriteBytes;
 
 bool GenerateCursors(const contentgen::Context& ctx)
 {

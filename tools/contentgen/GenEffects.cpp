@@ -4,9 +4,9 @@
 #include <string>
 
 #include "engine/files/cDirectory.h"
-#include "engine/core/cFileStream.h"
 #include "engine/render/shader/EffectFile.h"
 #include "tools/contentgen/GenEffects.h"
+#include "tools/contentgen/ContentFiles.h"
 #include "tools/contentgen/Generator.h"
 
 namespace {
@@ -19,7 +19,7 @@ bool Write(const std::string& path, const std::string& text)
         std::fprintf(stderr, "contentgen: %s is not a valid effect: %s\n", path.c_str(), errors.c_str());
         return false;
     }
-    return SaveFileAtomically(path, text.data(), uint32_t(text.size()));
+    return contentgen::WriteBytes(path, text);
 }
 
 bool GenerateEffects(const contentgen::Context& ctx)

@@ -22,6 +22,7 @@
 #include "engine/core/cXmlDocument.h"
 #include "engine/graphics/cFontResource.h"
 #include "platform/gpu/Screenshot.h"
+#include "tools/contentgen/ContentFiles.h"
 #include "tools/contentgen/Generator.h"
 
 namespace contentgen {
@@ -217,8 +218,13 @@ bool RenderFont(FT_Library library, const FontSpec& spec, const Context& ctx, cX
     const std::string textureName = std::string(spec.name) + "_glyphs";
     const std::string folder = ctx.data + "/fonts";
     CreateDirectoryRecursive(folder);
+    // SavePng keeps the grey glyphs grey (a quarter of WritePicture's bytes
+    // to read); it writes past WriteBytes, so the path is claimed first.
+    const std::string picture = folder + "/" + textureName + ".png";
+    if (!contentgen::ClaimOutput(picture))
+        return false;
     std::string error;
-    if (!platform::gpu::SavePng(image, folder + "/" + textureName + ".png", &error)) {
+    if (!platform::gpu::SavePng(image, picture, &error)) {
         std::fprintf(stderr, "fonts: %s\n", error.c_str());
         return false;
     }
@@ -249,7 +255,7 @@ bool RenderFont(FT_Library library, const FontSpec& spec, const Context& ctx, cX
     CreateDirectoryRecursive(binaryFolder);
     cMemoryStream bytes;
     return font.WriteBinary(bytes) &&
-           SaveFileAtomically(binaryFolder + "/" + spec.name + ".font", bytes.GetBuffer(), bytes.GetSize());
+           contentgen::WriteBytes(binaryFolder + "/" + spec.name + ".font", bytes.GetBuffer(), bytes.GetSize());
 }
 
 bool GenerateFonts(const Context& ctx)
@@ -268,7 +274,7 @@ bool GenerateFonts(const Context& ctx)
         return false;
 
     const std::string listText = list.SaveToText();
-    return SaveFileAtomically(ctx.data + "/fonts/fonts.resource", listText.data(), uint32_t(listText.size()));
+    return contentgen::WriteBytes(ctx.data + "/fonts/fonts.resource", listText);
 }
 
 } // namespace

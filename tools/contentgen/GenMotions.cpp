@@ -53,7 +53,8 @@ bool GenerateMotions(const contentgen::Context& ctx)
     ok &= WriteMotionFile(dir + "/working.motion", WhiteFade({1, 1}));
     ok &= WriteMotionFile(dir + "/disappear.motion", WhiteFade({1, 0}));
     // All three on one time axis, for a form whose scene names them as clips
-    // of one object: in over 0..1, held over 1..2, out over 2..3.
+    // of one object (the boxes, the menus, the loading screen): in over
+    // 0..1, held over 1..2, out over 2..3; scenes give the clips their lengths.
     ok &= WriteMotionFile(dir + "/form_fade.motion", WhiteFade({0, 1, 1, 0}));
     // A control that pulses twice (the main menu's Start while the game starts).
     ok &= WriteMotionFile(dir + "/button_pulse.motion", WhiteFade({1, 0.45f, 1, 0.45f, 1}));

@@ -9,12 +9,12 @@
 #include <string>
 
 #include "engine/files/cDirectory.h"
-#include "engine/core/cFileStream.h"
 #include "engine/core/cStream.h"
 #include "engine/graphics/cModel.h"
 #include "engine/graphics/cParticleResource.h"
 #include "platform/gpu/Image.h"
 #include "platform/gpu/ImageDecode.h"
+#include "tools/contentgen/ContentFiles.h"
 #include "tools/contentgen/Generator.h"
 #include "tools/contentgen/ModelWriter.h"
 #include "tools/contentgen/ParticleWriter.h"
@@ -25,10 +25,7 @@ using platform::gpu::Image;
 
 constexpr float kPiF = 3.14159265f;
 
-bool WriteBytes(const std::string& path, const std::string& bytes)
-{
-    return SaveFileAtomically(path, bytes.data(), uint32_t(bytes.size()));
-}
+using contentgen::WriteBytes;
 
 // White, opaque in the middle and fading to nothing at the rim.
 Image SoftDot(uint32_t size)

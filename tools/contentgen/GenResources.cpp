@@ -5,17 +5,17 @@
 #include <string>
 
 #include "engine/files/cDirectory.h"
-#include "engine/core/cFileStream.h"
 #include "engine/core/cStream.h"
 #include "engine/core/cXmlDocument.h"
 #include "engine/core/cXmlNode.h"
+#include "tools/contentgen/ContentFiles.h"
 #include "tools/contentgen/Generator.h"
 
 namespace {
 
 bool WriteText(const std::string& path, const std::string& text)
 {
-    return SaveFileAtomically(path, text.data(), uint32_t(text.size()));
+    return contentgen::WriteBytes(path, text);
 }
 
 void SetAttribute(cXmlNode* node, const char* name, const std::string& value)

@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "engine/files/cDirectory.h"
-#include "engine/core/cFileStream.h"
 #include "tools/contentgen/ContentFiles.h"
 #include "tools/contentgen/Drawing.h"
 #include "tools/contentgen/Generator.h"
@@ -721,7 +720,7 @@ bool GenerateScreens(const Context& ctx)
     CreateDirectoryRecursive(ctx.data + "/music");
     ok &= WriteBytes(ctx.data + "/sounds/journal_page.wav", Wav(PageRustle()));
     const std::vector<uint8_t> music = oggenc::EncodeOgg(2, kRate, MapMusic(), 0.4f, "track07map");
-    ok &= !music.empty() && SaveFileAtomically(ctx.data + "/music/track07map.ogg", music.data(), uint32_t(music.size()));
+    ok &= !music.empty() && WriteBytes(ctx.data + "/music/track07map.ogg", music.data(), uint32_t(music.size()));
     return ok;
 }
 

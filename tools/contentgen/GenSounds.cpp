@@ -1,6 +1,7 @@
 // The sample game's sounds, synthesised here: WAV effects "game_start" (a
-// rising two-note chime), "button_click" (the buttons' press) and "typing"
-// (the edit boxes' key) and the menu music "track00menu", a 20-second loop
+// rising two-note chime), "button_click" (the buttons' press), "typing"
+// (the edit boxes' key) and "roll" (the ratchet of the bag's and both code
+// locks' wheels, one file for the three) and the menu music "track00menu", a 20-second loop
 // of pads, bass and arpeggio encoded as Ogg Vorbis with libvorbisenc. The
 // music is rendered on a circle (every note's tail wraps to the start), so
 // its loop point has no seam.
@@ -11,7 +12,7 @@
 #include <vector>
 
 #include "engine/files/cDirectory.h"
-#include "engine/core/cFileStream.h"
+#include "tools/contentgen/CodeLocks.h"
 #include "tools/contentgen/ContentFiles.h"
 #include "tools/contentgen/Generator.h"
 #include "tools/contentgen/SoundSynth.h"
@@ -85,7 +86,7 @@ std::vector<uint8_t> OggVorbis(const std::vector<int16_t>& pcm)
 
 bool Save(const std::string& path, const std::vector<uint8_t>& bytes)
 {
-    return !bytes.empty() && SaveFileAtomically(path, bytes.data(), uint32_t(bytes.size()));
+    return !bytes.empty() && WriteBytes(path, bytes.data(), uint32_t(bytes.size()));
 }
 
 bool GenerateSounds(const contentgen::Context& ctx)
@@ -95,6 +96,7 @@ bool GenerateSounds(const contentgen::Context& ctx)
     bool effect = WriteBytes(ctx.data + "/sounds/game_start.wav", Wav(StartChime()));
     effect &= WriteBytes(ctx.data + "/sounds/button_click.wav", Wav(ButtonClick()));
     effect &= WriteBytes(ctx.data + "/sounds/typing.wav", Wav(TypingTick()));
+    effect &= WriteBytes(ctx.data + "/sounds/roll.wav", Wav(RollSound()));
     const bool music = Save(ctx.data + "/music/track00menu.ogg", OggVorbis(MenuMusic()));
     return effect && music;
 }

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "engine/files/cDirectory.h"
-#include "engine/core/cFileStream.h"
 #include "platform/gpu/ImageDecode.h"
+#include "tools/contentgen/ContentFiles.h"
 #include "tools/contentgen/Generator.h"
 
 using platform::gpu::Image;
@@ -324,7 +324,7 @@ bool Write(const std::string& path, const std::string& bytes, uint32_t width, ui
         std::fprintf(stderr, "contentgen: %s does not read back: %s\n", path.c_str(), why.c_str());
         return false;
     }
-    return SaveFileAtomically(path, bytes.data(), uint32_t(bytes.size()));
+    return contentgen::WriteBytes(path, bytes);
 }
 
 bool GenerateTextures(const contentgen::Context& ctx)
@@ -353,7 +353,7 @@ bool GenerateTextures(const contentgen::Context& ctx)
     ok &= platform::gpu::EncodePng(LeafMask(64), false, mask);
     if (ok) {
         const std::string aimg = Le32(uint32_t(colour.size())) + colour + Le32(uint32_t(mask.size())) + mask;
-        ok &= SaveFileAtomically(dir + "/sample_leaf.aimg", aimg.data(), uint32_t(aimg.size()));
+        ok &= contentgen::WriteBytes(dir + "/sample_leaf.aimg", aimg);
     }
     return ok;
 }

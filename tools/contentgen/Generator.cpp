@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "tools/contentgen/ContentFiles.h"
+
 namespace contentgen {
 
 namespace {
@@ -40,12 +42,28 @@ Context MakeContext(const std::string& root)
     return ctx;
 }
 
+bool RunGeneratorAs(const std::string& name, GeneratorFn fn, const Context& ctx)
+{
+    WriterScope scope("the generator \"" + name + "\"");
+    return fn(ctx);
+}
+
 bool RunGenerator(const std::string& name, const Context& ctx)
 {
     for (auto& [n, fn] : Registry())
         if (n == name)
-            return fn(ctx);
+            return RunGeneratorAs(n, fn, ctx);
     return false;
+}
+
+std::vector<std::string> DoubledGeneratorNames()
+{
+    std::vector<std::string> doubled;
+    const auto gens = Generators();
+    for (size_t i = 1; i < gens.size(); ++i)
+        if (gens[i].first == gens[i - 1].first && (doubled.empty() || doubled.back() != gens[i].first))
+            doubled.push_back(gens[i].first);
+    return doubled;
 }
 
 Arguments ParseArguments(const std::vector<std::string>& args)

@@ -23,8 +23,16 @@ struct Context {
 
 using GeneratorFn = bool (*)(const Context&);
 
-// Copies the hand-written sources (content/) into the output folder as they are.
+// The writer named for the files copied from content/.
+inline constexpr const char* kContentCopy = "the copy of content/";
+
+// Copies the hand-written sources (content/) into the output folder as they
+// are, each file claimed as the copy's (see ContentFiles.h).
 bool CopyContent(const std::string& source, const Context& ctx);
+// True when every file below the output folder was claimed by the copy or a
+// generator; otherwise prints each one that was not. For a folder that was
+// empty before the run.
+bool CheckEveryFileHasAWriter(const Context& ctx);
 // True when every name "game_config" and the scenes (their models and
 // motions) refer to is a resource of the sample and no name is declared by
 // two resource lists; otherwise prints each missing or doubled name.
@@ -63,8 +71,14 @@ std::vector<std::pair<std::string, GeneratorFn>> Generators();
 // The folders below root; they are made when missing.
 Context MakeContext(const std::string& root);
 
-// Runs the generator of that name; false when it fails or none has the name.
+// Runs the generator of that name, its writes its own (a WriterScope);
+// false when it fails or none has the name.
 bool RunGenerator(const std::string& name, const Context& ctx);
+// Runs the generator as the writer of that name.
+bool RunGeneratorAs(const std::string& name, GeneratorFn fn, const Context& ctx);
+// The names that more than one generator registered (each writer must be
+// told apart by its name).
+std::vector<std::string> DoubledGeneratorNames();
 
 // What contentgen's command line (the arguments after the program's name)
 // asks for: the sample written into one folder, or the usage printed.

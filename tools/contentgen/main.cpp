@@ -4,10 +4,13 @@
 // then checks that every name "game_config" refers to exists, that the
 // scenarios use every scenario command and action and play only puzzles the
 // game has, and that every text drawn into a picture, and every text a scene
-// lays out over one, reads on its surface.
+// lays out over one, reads on its surface. A file that two writers claim
+// fails the run whichever came first, and in a folder that was empty every
+// file must have been claimed (ContentFiles.h).
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
@@ -27,8 +30,14 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "contentgen: %s\n%s", args.error.c_str(), Usage());
         return 2;
     }
+    std::error_code ignored;
+    const bool fresh = !std::filesystem::exists(args.output, ignored) || std::filesystem::is_empty(args.output, ignored);
     const Context ctx = MakeContext(args.output);
     int failed = CopyContent(RQX_CONTENT_DIR, ctx) ? 0 : 1;
+    for (const std::string& name : DoubledGeneratorNames()) {
+        std::fprintf(stderr, "contentgen: two generators are named \"%s\"\n", name.c_str());
+        ++failed;
+    }
 
     // Each generator's failures are kept and printed in the generators' order,
     // whichever thread ran it.
@@ -40,7 +49,7 @@ int main(int argc, char** argv)
         for (size_t i = next++; i < generators.size(); i = next++) {
             const auto& [name, fn] = generators[i];
             std::string& report = reports[i];
-            if (!fn(ctx)) {
+            if (!RunGeneratorAs(name, fn, ctx)) {
                 report += "contentgen: " + name + " failed\n";
                 ++generatorFailures;
             }
@@ -73,6 +82,8 @@ int main(int argc, char** argv)
     if (!CheckReferencedNames(ctx))
         ++failed;
     if (!CheckScenarioCommands(ctx))
+        ++failed;
+    if (fresh && !CheckEveryFileHasAWriter(ctx))
         ++failed;
     return failed ? 1 : 0;
 }
