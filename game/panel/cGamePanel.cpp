@@ -253,10 +253,23 @@ void cGamePanel::Hide()
         options->Hide();
 }
 
+bool cGamePanel::IsPointerTaken()
+{
+    if (m_pointerFrame == cInputManager::GetInstance()->GetFrameNumber())
+        return m_pointerTaken;
+    // Asked before the panel's pass of this frame (the room and the panel
+    // take input in their order among their parent's children, which varies:
+    // a room restored after a restart is in place before the panel is shown):
+    // what that pass will find is found now. The last pass's answer was for
+    // where the pointer was then, and would keep a click that comes with the
+    // pointer from a slot from the room.
+    return IsVisible() && IsEnabled() && (IsHitByPickRay(m_hintButton) || IsPointerOnHeldSlot());
+}
+
 bool cGamePanel::ProcessInput()
 {
     m_slotClickedThisPass = false;
-    m_pointerTaken = false;
+    m_pointerFrame = cInputManager::GetInstance()->GetFrameNumber();
     m_pointerTaken = IsHitByPickRay(m_hintButton);
 
     // The cursor, clamped to the screen, carries the objects put on it.

@@ -103,7 +103,9 @@ public:
     // ---- Queries ----
     bool IsBusy() override;
     bool IsObjectivesOpen() override;
-    bool IsPointerTaken() override { return m_pointerTaken; }
+    // The pointer is the panel's in this frame, whether or not the panel's
+    // input pass has run yet (the room asks in its own pass).
+    bool IsPointerTaken() override;
     bool IsPointerOverPanel() override;
     void ShowClothes(const std::string& location) override;
 
@@ -166,6 +168,9 @@ public:
     void OnSlotClick(cObject* slot);
     // A slot's "drop": an emptied slot is freed and the later ones slide forward.
     void OnSlotDrop(cObject* slot);
+    // The pointer rests on a slot holding an item, where the slot raises
+    // "select" (outside a conversation).
+    bool IsPointerOnHeldSlot();
     // The slot's index among the used slots, or -1.
     int FindUsedSlot(cObject* slot) const;
     const std::vector<cInventory*>& GetUsedSlots() const { return m_usedSlots; }
@@ -280,6 +285,8 @@ private:
     cInventory* m_carriedSlot = nullptr;
     bool m_slotClickedThisPass = false;
     bool m_pointerTaken = false;
+    // The input frame whose pass m_pointerTaken is of.
+    unsigned m_pointerFrame = 0;
     std::unique_ptr<cModelController> m_carriedModel;
     bool m_noProgressLogged = false;
 };

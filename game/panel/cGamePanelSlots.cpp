@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "engine/core/cLog.h"
+#include "engine/gui/cPressTracker.h"
 #include "engine/render/cGraphics.h"
 #include "game/core/ItemNames.h"
 #include "game/core/cGameProgress.h"
@@ -84,6 +85,15 @@ bool cGamePanel::HasInventoryItem(const std::string& name, int amount)
         if (slot->GetItem() == name)
             return slot->GetCount() >= amount;
     return false;
+}
+
+bool cGamePanel::IsPointerOnHeldSlot()
+{
+    if (DialogManager().IsActive())
+        return false;
+    return std::any_of(m_usedSlots.begin(), m_usedSlots.end(), [](cInventory* slot) {
+        return slot->IsVisible() && slot->IsEnabled() && slot->GetCount() >= 1 && IsHitByPickRay(slot);
+    });
 }
 
 void cGamePanel::OnSlotDrop(cObject* slot)

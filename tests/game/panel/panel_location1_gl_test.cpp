@@ -4,9 +4,12 @@
 // it (it flies into the first slot and is read back there), pick it up from
 // its slot onto the cursor (read back beside the cursor over the door) and
 // use it on the door, which opens; the key is used up and the steps "find
-// the key" and "open the door" are done. The frames are kept in the build
-// tree (frames/panel_location1_*.png).
+// the key" and "open the door" are done. After a restart, an item carried
+// from its slot is used on the room by a click that comes with the pointer.
+// The frames are kept in the build tree (frames/panel_location1_*.png).
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include "game/location/cLocationForm.h"
 #include "game/panel/cGamePanel.h"
@@ -154,6 +157,106 @@ TEST_F(Location1WithPanel, TheSatchelsKeyFliesIntoASlotIsPickedUpAndOpensTheDoor
         for (int x = doorX - 40; x < doorX + 40; ++x)
             changed += landed.At(uint32_t(x), uint32_t(y)) != opened.At(uint32_t(x), uint32_t(y));
     EXPECT_GT(changed, 1000) << "the door is drawn open";
+    delete panel;
+}
+
+// As after a quit and a restart: the workshop left with the gear and the
+// spring held comes back from the saved progress, and a new panel, hidden
+// until the room shows it, takes them back into its slots. The spring is
+// picked up from its slot and used on the vice with one click whose pointer
+// comes from the slot in the same frame (as a quick hand does on a slow
+// machine): the room takes it, and the two become the clockwork, read back
+// alone in the first slot with nothing left at the cursor.
+TEST_F(Location1WithPanel, AfterARestartAnItemCarriedFromItsSlotIsUsedOnTheRoomAtOnce)
+{
+    auto* panel = new cGamePanel(nullptr);
+    auto* location = new cLocationForm("location1", nullptr);
+    location->SetParent(scene->GetRoot(), false);
+    int viceX = 0, viceY = 0;
+    platform::InputEventScript sdl(platform::InputEventScript::Target::SdlQueue);
+    sdl.MouseMove(20, 20);
+    ASSERT_TRUE(sdl.Ok());
+    Image made;
+    int at = 0, waited = 0;
+    RunFrames(400, [&] {
+        switch (at) {
+        case 0:  // the panel in place, the room left holding the gear and the spring, and saved
+            for (const char* item : {"gear", "spring"})
+                panel->StartFlyEffect(IdentityMatrix, item, 1, false);
+            delete location;
+            delete panel;
+            EXPECT_TRUE(progress->panelShown);
+            EXPECT_EQ(progress->inventory.size(), 2u);
+            // Started again: the panel is built first (by the loading
+            // screen), then the room from the saved progress, which shows
+            // the panel.
+            panel = new cGamePanel(nullptr);
+            ++at;
+            return true;
+        case 1:
+            location = new cLocationForm("location1", nullptr);
+            location->SetParent(scene->GetRoot(), false);
+            EXPECT_EQ(location->GetCurrentStateName(), "main") << "restored";
+            WindowCentre(location->FindObject("vice"), viceX, viceY);
+            location->Show();
+            ++at;
+            return true;
+        case 2:  // both at work: the spring (second slot) picked up
+            if (location->GetState() != cForm::Working || panel->GetState() != cForm::Working ||
+                panel->GetUsedSlots().size() != 2)
+                return true;
+            sdl.MouseMove(366, 706);
+            sdl.MouseButton(0, true);
+            ++at;
+            return true;
+        case 3:
+            sdl.MouseButton(0, false);
+            ++at;
+            return true;
+        case 4:  // resting over its slot a moment, then at the vice and pressed in one frame
+            if (++waited < 10)
+                return true;
+            EXPECT_EQ(panel->GetCursorItem(), "spring");
+            Frame("location1_restored_carried");
+            sdl.MouseMove(viceX, viceY);
+            sdl.MouseButton(0, true);
+            ++at;
+            return true;
+        case 5:
+            sdl.MouseButton(0, false);
+            waited = 0;
+            ++at;
+            return true;
+        case 6:  // the combination's slots settle (not at all when the click went to nothing)
+            if (panel->GetUsedSlots().size() != 1 || panel->IsAnySlotMoving())
+                return ++waited < 80;
+            sdl.MouseMove(20, 20);
+            waited = 0;
+            ++at;
+            return true;
+        case 7:
+            if (++waited < 4)
+                return true;
+            made = Frame("location1_restored_clockwork");
+            return false;
+        }
+        return false;
+    });
+    EXPECT_EQ(panel->GetCursorItem(), "") << "the click on the vice went to nothing";
+    ASSERT_EQ(made.width, 1024u) << "no clockwork was made (the flow stopped at step " << at << ")";
+    ASSERT_EQ(panel->GetUsedSlots().size(), 1u);
+    EXPECT_EQ(panel->GetUsedSlots()[0]->GetItem(), "clockwork");
+    EXPECT_EQ(progress->inventory, (std::vector<cInventoryItem>{{"clockwork", 1}}));
+    // The first slot shows the clockwork: the gear's brass round the
+    // spring's steel (the gear alone has none); the second slot, where the
+    // spring lay, is empty.
+    auto isSteel = [](uint32_t c) {
+        const uint32_t low = std::min({Red(c), Green(c), Blue(c)}), high = std::max({Red(c), Green(c), Blue(c)});
+        return low > 0x90 && high < low + 0x30;
+    };
+    EXPECT_GT(Count(made, 250, 676, 314, 736, IsBrass), 300) << "the clockwork's gear";
+    EXPECT_GT(Count(made, 250, 676, 314, 736, isSteel), 150) << "the clockwork's spring";
+    EXPECT_LT(Count(made, 334, 676, 398, 736, isSteel), 20) << "no spring left in the second slot";
     delete panel;
 }
 
