@@ -22,6 +22,7 @@
 #include "engine/forms/cProfileWriter.h"
 #include "support/bounded_wait.h"
 #include "support/failing_writes.h"
+#include "support/unprivileged_files.h"
 
 namespace fs = std::filesystem;
 
@@ -449,8 +450,6 @@ TEST_F(Profiles, AProfileFileThatCannotBeReadIsNeverWrittenOver)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        if (std::string(c.what) == "no permission" && geteuid() == 0)
-            continue; // file permissions do not bind the superuser; the other cases take the same path
         TearDown();
         SetUp();
         MakeTwoProfiles();
@@ -458,6 +457,10 @@ TEST_F(Profiles, AProfileFileThatCannotBeReadIsNeverWrittenOver)
         fs::remove(Path("65.profile"));
         ASSERT_NO_FATAL_FAILURE(c.make(Path("65.profile")));
         const auto before = fs::symlink_status(Path("65.profile")).type();
+        // Permissions bind this thread whoever runs the tests (the superuser
+        // included), as they bind a player.
+        kit::UnprivilegedFiles player(folder);
+        ASSERT_TRUE(player.Binds()) << "the superuser cannot act as an ordinary user here";
 
         // A is current: its file is read at start, and found unreadable.
         std::string log = CaptureLog([&] { M()->Init(&CreateTestProgress, 17); });
@@ -626,15 +629,18 @@ TEST_F(Profiles, AFailedFileWriteKeepsTheOldFileAndIsLogged)
 
 TEST_F(Profiles, AReadOnlyFolderKeepsTheOldFile)
 {
-    if (geteuid() == 0)
-        GTEST_SKIP() << "file permissions do not bind the superuser; the folder-blocked case covers this";
     MakeTwoProfiles();
     const Bytes profile = Read("65.profile");
+    // Permissions bind this thread whoever runs the tests (the superuser
+    // included), as they bind a player.
+    kit::UnprivilegedFiles player(folder);
+    ASSERT_TRUE(player.Binds()) << "the superuser cannot act as an ordinary user here";
     ASSERT_EQ(chmod(folder.c_str(), 0500), 0);
     Profile(u"A")->record = "lost?";
     std::string log = CaptureLog([&] { EXPECT_FALSE(Profile(u"A")->Save()); });
     EXPECT_NE(log.find("65.profile"), std::string::npos);
     EXPECT_EQ(Read("65.profile"), profile);
+    EXPECT_FALSE(Exists("65.profile.tmp"));
 }
 
 TEST_F(Profiles, AWriteOnItsWayIsFinishedBeforeTheFileIsReadWrittenMovedOrDeleted)
