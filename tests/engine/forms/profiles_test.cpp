@@ -460,7 +460,10 @@ TEST_F(Profiles, AProfileFileThatCannotBeReadIsNeverWrittenOver)
         // Permissions bind this thread whoever runs the tests (the superuser
         // included), as they bind a player.
         kit::UnprivilegedFiles player(folder);
-        ASSERT_TRUE(player.Binds()) << "the superuser cannot act as an ordinary user here";
+        // A superuser who may not take another identity (a restricted
+        // container) cannot test permissions at all.
+        if (!player.Binds())
+            GTEST_SKIP() << "the superuser cannot act as an ordinary user here";
 
         // A is current: its file is read at start, and found unreadable.
         std::string log = CaptureLog([&] { M()->Init(&CreateTestProgress, 17); });
@@ -634,7 +637,10 @@ TEST_F(Profiles, AReadOnlyFolderKeepsTheOldFile)
     // Permissions bind this thread whoever runs the tests (the superuser
     // included), as they bind a player.
     kit::UnprivilegedFiles player(folder);
-    ASSERT_TRUE(player.Binds()) << "the superuser cannot act as an ordinary user here";
+    // A superuser who may not take another identity (a restricted
+    // container) cannot test permissions at all.
+    if (!player.Binds())
+        GTEST_SKIP() << "the superuser cannot act as an ordinary user here";
     ASSERT_EQ(chmod(folder.c_str(), 0500), 0);
     Profile(u"A")->record = "lost?";
     std::string log = CaptureLog([&] { EXPECT_FALSE(Profile(u"A")->Save()); });
