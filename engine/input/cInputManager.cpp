@@ -121,8 +121,28 @@ bool cInputManager::Update(float)
         m_mouseThread->Reset();
     }
 
-    // 4. Cursor.
+    // 4. Cursor: where the pointer is, except in a frame that reports a
+    //    button going down or up. There it is where the pointer was when the
+    //    button changed, so that a click is judged where it was made: the
+    //    pointer may have moved on before the frame came, and a release
+    //    comes a frame after the one whose time it fell in.
     ReadCursor();
+    if (m_devices[kMouseSlot] && m_mouse) {
+        const cInputSlot& mouse = m_slots[kMouseSlot];
+        bool placed = false;
+        for (int b = 0; b < cMouseEventThread::kButtons; ++b) {
+            if (mouse.current[b] == mouse.previous[b])
+                continue;
+            // Every change is taken, so none is left to a later frame; the
+            // first button's place counts.
+            int x = 0, y = 0;
+            if (m_mouse->TakeButtonPoint(b, mouse.current[b] != 0, x, y) && !placed) {
+                m_cursor[0] = static_cast<float>(x);
+                m_cursor[1] = static_cast<float>(y);
+                placed = true;
+            }
+        }
+    }
     return true;
 }
 

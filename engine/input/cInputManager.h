@@ -83,7 +83,8 @@ public:
     bool IsReleased(int slot, int i) const;
 
     // Cursor position: x, y in client pixels (may lie outside the client
-    // area), z always 0.
+    // area), z always 0. In a frame that reports a mouse button pressed or
+    // released, where the pointer was when that button went down or up.
     const float* GetCursorPosition() const { return m_cursor; }
 
     bool IsInitialized() const { return m_initialized; }

@@ -263,6 +263,23 @@ void MouseDevice::OnWindowState(int width, int height, bool pointerOver, int x, 
     }
 }
 
+namespace {
+
+// A point in the window's pixels as the back buffer shows it (the letterbox
+// taken away), rounded down.
+void ToBackBuffer(int wx, int wy, int width, int height, int& x, int& y)
+{
+    int bufferWidth = 0, bufferHeight = 0;
+    GetPresentedBufferSize(bufferWidth, bufferHeight);
+    double bx = wx, by = wy;
+    if (width > 0 && height > 0)
+        WindowToBackBuffer(bufferWidth, bufferHeight, width, height, wx, wy, bx, by);
+    x = int(std::floor(bx));
+    y = int(std::floor(by));
+}
+
+} // namespace
+
 void MouseDevice::GetCursorPos(int& x, int& y) const
 {
     PointerQuery query;
@@ -285,13 +302,27 @@ void MouseDevice::GetCursorPos(int& x, int& y) const
             wy = py;
         }
     }
-    int bufferWidth = 0, bufferHeight = 0;
-    GetPresentedBufferSize(bufferWidth, bufferHeight);
-    double bx = wx, by = wy;
-    if (width > 0 && height > 0)
-        WindowToBackBuffer(bufferWidth, bufferHeight, width, height, wx, wy, bx, by);
-    x = int(std::floor(bx));
-    y = int(std::floor(by));
+    ToBackBuffer(wx, wy, width, height, x, y);
+}
+
+bool MouseDevice::TakeButtonPoint(int button, bool down, int& x, int& y)
+{
+    if (button < 0 || button >= key::MouseButtonCount)
+        return false;
+    int wx = 0, wy = 0, width = 0, height = 0;
+    {
+        std::lock_guard<std::mutex> g(m_mutex);
+        ButtonPoint& point = m_points[button][down ? 1 : 0];
+        if (!point.fresh)
+            return false;
+        point.fresh = false;
+        wx = point.x;
+        wy = point.y;
+        width = m_width;
+        height = m_height;
+    }
+    ToBackBuffer(wx, wy, width, height, x, y);
+    return true;
 }
 
 void MouseDevice::SetPointerQuery(PointerQuery query)
@@ -323,6 +354,7 @@ void MouseDevice::OnButton(int button, bool down)
     m_held[button] = down;
     if (down)
         m_latched[button] = true;
+    m_points[button][down ? 1 : 0] = ButtonPoint{m_x, m_y, true};
     Notify();
 }
 
@@ -371,6 +403,8 @@ void MouseDevice::ClearLocked()
 {
     std::fill(std::begin(m_held), std::end(m_held), false);
     std::fill(std::begin(m_latched), std::end(m_latched), false);
+    for (auto& points : m_points)
+        points[0] = points[1] = ButtonPoint{};
     m_dx = m_dy = m_dz = 0;
 }
 

@@ -138,6 +138,11 @@ public:
     void SetPointerQuery(PointerQuery query);
     // The window has the focus and the cursor is over its client area.
     bool IsCursorInClient() const;
+    // Where the pointer was, in back-buffer pixels as GetCursorPos gives it,
+    // when the button last went down (down true) or up: true with the place
+    // once for each such change (taking it forgets it; so does a focus loss),
+    // false when the button has not gone that way since.
+    bool TakeButtonPoint(int button, bool down, int& x, int& y);
 
     void OnButton(int button, bool down);
     void OnMotion(int x, int y, int dx, int dy);
@@ -153,8 +158,15 @@ private:
     void Notify();
     bool InClientLocked() const;
 
+    // The window's pointer at a button's change, until it is taken.
+    struct ButtonPoint {
+        int x = 0, y = 0;
+        bool fresh = false;
+    };
+
     bool m_held[key::MouseButtonCount] = {};
     bool m_latched[key::MouseButtonCount] = {};
+    ButtonPoint m_points[key::MouseButtonCount][2]; // [button][went down]
     std::int32_t m_dx = 0, m_dy = 0, m_dz = 0;
     int m_x = 0, m_y = 0;
     int m_width = 0, m_height = 0; // 0: not known, no bounds check

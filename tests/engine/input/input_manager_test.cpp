@@ -323,3 +323,35 @@ TEST_F(InputManager, ReadersRejectIndicesOutsideTheSlots)
     EXPECT_FALSE(input->IsPressed(0, 256));
     EXPECT_FALSE(input->IsReleased(0, -1));
 }
+
+// A frame that reports a button going down or up places the cursor where the
+// pointer was when it changed, so a click is judged where it was made even
+// when the pointer moved on before the frame (a release is reported a frame
+// after the one it fell in); other frames follow the pointer.
+TEST_F(InputManager, AFrameReportingAButtonChangePlacesTheCursorWhereItChanged)
+{
+    auto cursorIs = [&](float x, float y) {
+        return input->GetCursorPosition()[0] == x && input->GetCursorPosition()[1] == y;
+    };
+    // Pressed at (200, 300), moved on to (400, 50) before the frame.
+    script.MouseMove(200, 300);
+    script.MouseButton(kLeft, true);
+    script.MouseMove(400, 50);
+    input->Update(0.0f);
+    EXPECT_TRUE(Pressed(M::kMouseSlot, kLeft));
+    EXPECT_TRUE(cursorIs(200, 300));
+    input->Update(0.0f);
+    EXPECT_TRUE(cursorIs(400, 50)) << "a held button's frames follow the pointer";
+    // Released at (210, 310), then moved on at once: the frame that reports
+    // the release comes after the move.
+    script.MouseMove(210, 310);
+    script.MouseButton(kLeft, false);
+    input->Update(0.0f);
+    EXPECT_TRUE(Down(M::kMouseSlot, kLeft));
+    script.MouseMove(900, 20);
+    input->Update(0.0f);
+    EXPECT_TRUE(Released(M::kMouseSlot, kLeft));
+    EXPECT_TRUE(cursorIs(210, 310));
+    input->Update(0.0f);
+    EXPECT_TRUE(cursorIs(900, 20));
+}
