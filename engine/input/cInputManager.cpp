@@ -121,25 +121,35 @@ bool cInputManager::Update(float)
         m_mouseThread->Reset();
     }
 
-    // 4. Cursor: where the pointer is, except in a frame that reports a
-    //    button going down or up. There it is where the pointer was when the
-    //    button changed, so that a click is judged where it was made: the
-    //    pointer may have moved on before the frame came, and a release
-    //    comes a frame after the one whose time it fell in.
+    // 4. Cursor: where the pointer is, except while a mouse button's change
+    //    is being reported. A press or a release is judged where it was
+    //    made, though the pointer may have moved on before the frame came:
+    //    in the frame that reports it the cursor is where the button went
+    //    down or up. A release is reported a frame after the one it fell in
+    //    (that frame still reads the button down), so in that frame too the
+    //    cursor stays where the button came up: a click followed at once by
+    //    a move never leaves the control before its release is seen.
     ReadCursor();
     if (m_devices[kMouseSlot] && m_mouse) {
         const cInputSlot& mouse = m_slots[kMouseSlot];
         bool placed = false;
+        auto place = [&](int x, int y) {
+            // The first button's place counts.
+            if (placed)
+                return;
+            m_cursor[0] = static_cast<float>(x);
+            m_cursor[1] = static_cast<float>(y);
+            placed = true;
+        };
         for (int b = 0; b < cMouseEventThread::kButtons; ++b) {
-            if (mouse.current[b] == mouse.previous[b])
-                continue;
-            // Every change is taken, so none is left to a later frame; the
-            // first button's place counts.
             int x = 0, y = 0;
-            if (m_mouse->TakeButtonPoint(b, mouse.current[b] != 0, x, y) && !placed) {
-                m_cursor[0] = static_cast<float>(x);
-                m_cursor[1] = static_cast<float>(y);
-                placed = true;
+            if (mouse.current[b] != mouse.previous[b]) {
+                // Every reported change is taken, so none is left to a later frame.
+                if (m_mouse->GetButtonPoint(b, mouse.current[b] != 0, true, x, y))
+                    place(x, y);
+            } else if (mouse.current[b] && m_mouse->GetButtonPoint(b, false, false, x, y)) {
+                // Still read down, though it has come up: its release comes next frame.
+                place(x, y);
             }
         }
     }

@@ -305,7 +305,7 @@ void MouseDevice::GetCursorPos(int& x, int& y) const
     ToBackBuffer(wx, wy, width, height, x, y);
 }
 
-bool MouseDevice::TakeButtonPoint(int button, bool down, int& x, int& y)
+bool MouseDevice::GetButtonPoint(int button, bool down, bool take, int& x, int& y)
 {
     if (button < 0 || button >= key::MouseButtonCount)
         return false;
@@ -315,7 +315,8 @@ bool MouseDevice::TakeButtonPoint(int button, bool down, int& x, int& y)
         ButtonPoint& point = m_points[button][down ? 1 : 0];
         if (!point.fresh)
             return false;
-        point.fresh = false;
+        if (take)
+            point.fresh = false;
         wx = point.x;
         wy = point.y;
         width = m_width;

@@ -140,9 +140,9 @@ public:
     bool IsCursorInClient() const;
     // Where the pointer was, in back-buffer pixels as GetCursorPos gives it,
     // when the button last went down (down true) or up: true with the place
-    // once for each such change (taking it forgets it; so does a focus loss),
-    // false when the button has not gone that way since.
-    bool TakeButtonPoint(int button, bool down, int& x, int& y);
+    // until it is taken (take true forgets it; so does a focus loss), false
+    // when the button has not gone that way since.
+    bool GetButtonPoint(int button, bool down, bool take, int& x, int& y);
 
     void OnButton(int button, bool down);
     void OnMotion(int x, int y, int dx, int dy);

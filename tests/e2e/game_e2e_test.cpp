@@ -944,6 +944,100 @@ TEST_F(GameProgram, TheRecordedPlayFromTheLogosToLocation2OnTheRealProgram)
     EXPECT_EQ(saved.substr(0, 13), std::string("\x09\0\0\0location2", 13)) << files;
 }
 
+// An X error the test expects: ignored (Xlib's default handler would end
+// the test's process).
+int IgnoreXError(Display*, XErrorEvent*)
+{
+    return 0;
+}
+
+// The window's pixels at whatever size it has now (y downwards), or an empty
+// picture when it cannot be read: the program hides its window while it
+// changes its size, and a window that is not shown has no pixels to read.
+Image GrabWhole(Display* display, Window window)
+{
+    XWindowAttributes attributes;
+    if (!XGetWindowAttributes(display, window, &attributes) || attributes.map_state != IsViewable ||
+        attributes.width <= 0 || attributes.height <= 0)
+        return Image();
+    // It may be hidden between the look and the read.
+    XSync(display, False);
+    const auto previous = XSetErrorHandler(&IgnoreXError);
+    XImage* image = XGetImage(display, window, 0, 0, unsigned(attributes.width), unsigned(attributes.height), AllPlanes,
+                              ZPixmap);
+    XSync(display, False);
+    XSetErrorHandler(previous);
+    if (!image)
+        return Image();
+    Image frame(uint32_t(attributes.width), uint32_t(attributes.height));
+    for (uint32_t y = 0; y < frame.height; ++y)
+        for (uint32_t x = 0; x < frame.width; ++x)
+            frame.At(x, y) = 0xFF000000u | uint32_t(XGetPixel(image, int(x), int(y)) & 0xFFFFFF);
+    XDestroyImage(image);
+    return frame;
+}
+
+// Light gold pixels (a box's tick) in the 19 x 19 square around (x, y).
+int TickPixels(const Image& f, int x, int y)
+{
+    int n = 0;
+    for (int py = y - 9; py <= y + 9; ++py)
+        for (int px = x - 9; px <= x + 9; ++px) {
+            if (px < 0 || py < 0 || px >= int(f.width) || py >= int(f.height))
+                continue;
+            const uint32_t p = f.At(uint32_t(px), uint32_t(py));
+            n += ((p >> 16) & 0xFF) > 0xC0 && ((p >> 8) & 0xFF) > 0xA0;
+        }
+    return n;
+}
+
+// The main menu's options on the real window: Options clicked, then the
+// 800 x 600 box clicked once as a player clicks and moves on at once (the
+// pointer leaves the box right after the button comes up, before the frame
+// that reports the release). The one click ticks the box: the window
+// becomes 800 x 600, the read-back frame shows the box ticked (the full
+// screen box beside it not), and the setting is on disk.
+TEST_F(GameProgram, OneQuickClickTicksTheOptionsLowQualityBox)
+{
+    PlayerRun run;
+    StartPlayerRun("options", run);
+    if (IsSkipped() || HasFatalFailure())
+        return;
+    ASSERT_NO_FATAL_FAILURE(LogosToMenu(run, "options", true));
+    // The options window over the menu (its Close button's green at
+    // (560, 519)): the full screen box at (692, 394), the 800 x 600 box at
+    // (692, 444), both empty.
+    Image frame;
+    ClickAt(run, 512, 403);
+    ASSERT_TRUE(WaitFor(run, "options", "options_open", [](const Image& f) {
+        return Near(At(f, 560, 519), 0xFF2A5E34, 24) && TickPixels(f, 692, 444) == 0;
+    }, frame));
+    RunCommand({"xdotool", "sleep", "0.5"});
+    RunCommand({"xdotool", "mousemove", "--window", run.id, "692", "444", "sleep", "0.4", "mousedown", "1", "sleep",
+                "0.1", "mouseup", "1", "mousemove", "--window", run.id, "1000", "20"});
+    // At 800 x 600 the picture is scaled by 800 / 1024: the boxes at
+    // (541, 308) and (541, 347).
+    const fs::path config = DataFolder() / "Vostek's games" / "rqx" / "rqx.xml";
+    bool ticked = false, saved = false;
+    for (int attempt = 0; attempt < 1000 && !(ticked && saved); ++attempt) {
+        frame = GrabWhole(run.display, run.window);
+        ticked = frame.width == 800 && frame.height == 600 && TickPixels(frame, 541, 347) > 30 &&
+                 TickPixels(frame, 541, 308) < 5;
+        saved = ReadText(config).find("id=\"video.width\" value=\"800\"") != std::string::npos;
+        if (!(ticked && saved))
+            Nap();
+    }
+    if (frame.width)
+        contentgen::WritePicture((run.shots / "e2e_options_low_quality.png").string(), frame);
+    EXPECT_TRUE(ticked) << "the box is not ticked on a " << frame.width << " x " << frame.height << " window\n"
+                        << Output("options");
+    EXPECT_TRUE(saved) << ReadText(config);
+    EXPECT_EQ(Output("options").find("Display mode 800x600 windowed"),
+              Output("options").rfind("Display mode 800x600 windowed"))
+        << "one click, one change";
+    StopsAtOnceWith(run, "options", SIGTERM);
+}
+
 TEST_F(GameProgram, WithoutTheBoxesScenesClosingTheWindowStillQuits)
 {
     // A damaged data folder: the message boxes' scenes are gone, so the

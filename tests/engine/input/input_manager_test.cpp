@@ -326,8 +326,9 @@ TEST_F(InputManager, ReadersRejectIndicesOutsideTheSlots)
 
 // A frame that reports a button going down or up places the cursor where the
 // pointer was when it changed, so a click is judged where it was made even
-// when the pointer moved on before the frame (a release is reported a frame
-// after the one it fell in); other frames follow the pointer.
+// when the pointer moved on before the frame. A release is reported a frame
+// after the one it fell in: that frame, still reading the button down, has
+// the cursor where it came up too. Other frames follow the pointer.
 TEST_F(InputManager, AFrameReportingAButtonChangePlacesTheCursorWhereItChanged)
 {
     auto cursorIs = [&](float x, float y) {
@@ -342,16 +343,16 @@ TEST_F(InputManager, AFrameReportingAButtonChangePlacesTheCursorWhereItChanged)
     EXPECT_TRUE(cursorIs(200, 300));
     input->Update(0.0f);
     EXPECT_TRUE(cursorIs(400, 50)) << "a held button's frames follow the pointer";
-    // Released at (210, 310), then moved on at once: the frame that reports
-    // the release comes after the move.
+    // Released at (210, 310), then moved on at once, before either frame.
     script.MouseMove(210, 310);
     script.MouseButton(kLeft, false);
+    script.MouseMove(700, 20);
     input->Update(0.0f);
     EXPECT_TRUE(Down(M::kMouseSlot, kLeft));
-    script.MouseMove(900, 20);
+    EXPECT_TRUE(cursorIs(210, 310));
     input->Update(0.0f);
     EXPECT_TRUE(Released(M::kMouseSlot, kLeft));
     EXPECT_TRUE(cursorIs(210, 310));
     input->Update(0.0f);
-    EXPECT_TRUE(cursorIs(900, 20));
+    EXPECT_TRUE(cursorIs(700, 20));
 }

@@ -3,13 +3,15 @@
 // program's own loop, read by the mouse thread and the input manager. A
 // click is made as a player makes it: the pointer comes onto the control,
 // the button goes down, comes up, and the pointer moves on at once (a frame
-// later). One click each toggles the box and writes the setting.
+// later, or with the release in the same frame). One click each toggles the
+// box and writes the setting; the close button closes the form.
 
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <functional>
 #include <sstream>
+#include <tuple>
 
 #include "engine/app/cWin32Application.h"
 #include "engine/core/cConfigManager.h"
@@ -55,14 +57,19 @@ std::ostream& operator<<(std::ostream& out, const Control& c)
     return out << c.scene << ":" << c.path;
 }
 
-class OptionsClicks : public gametest::SampleGameTest, public ::testing::WithParamInterface<Control> {
+// A control, and whether the pointer leaves it in the frame whose input
+// holds the release (else in the next frame).
+using Case = std::tuple<Control, bool>;
+
+class OptionsClicks : public gametest::SampleGameTest, public ::testing::WithParamInterface<Case> {
 protected:
     OptionsClicks() : SampleGameTest("OptionsClicksTest") {}
 };
 
 TEST_P(OptionsClicks, OneClickThroughTheWindowsInputAnswers)
 {
-    const Control& control = GetParam();
+    const Control& control = std::get<0>(GetParam());
+    const bool leaveWithRelease = std::get<1>(GetParam());
     std::unique_ptr<cGame> game = std::make_unique<cGame>();
     cGraphicsText::GetInstance()->SetLayoutRect(cGraphics::GetInstance()->GetScreenRect());
     auto* camera = new cCameraObject("camera", cSceneManager::GetInstance()->GetRoot());
@@ -96,8 +103,13 @@ TEST_P(OptionsClicks, OneClickThroughTheWindowsInputAnswers)
             return true;
         },
         [&] { return sdl.MouseButton(0, true), true; },
-        [&] { return sdl.MouseButton(0, false), true; },
-        [&] { return sdl.MouseMove(1000, 20), true; },
+        [&] {
+            sdl.MouseButton(0, false);
+            if (leaveWithRelease)
+                sdl.MouseMove(1000, 20);
+            return true;
+        },
+        [&] { return leaveWithRelease || (sdl.MouseMove(1000, 20), true); },
         [&] { return wait(5); },
     };
     size_t at = 0;
@@ -127,14 +139,17 @@ TEST_P(OptionsClicks, OneClickThroughTheWindowsInputAnswers)
 }
 
 INSTANTIATE_TEST_SUITE_P(BothForms, OptionsClicks,
-                         ::testing::Values(Control{"options", "window_options/fullscreen", "video.window"},
+                         ::testing::Combine(::testing::Values(Control{"options", "window_options/fullscreen", "video.window"},
                                            Control{"options", "window_options/low_quality", "video.width"},
                                            Control{"options", "window_options/close", ""},
                                            Control{"in_game_options", "window_options/fullscreen", "video.window"},
                                            Control{"in_game_options", "window_options/low_quality", "video.width"},
                                            Control{"in_game_options", "window_options/close", ""}),
-                         [](const ::testing::TestParamInfo<Control>& info) {
-                             std::string name = std::string(info.param.scene) + "_" + info.param.path;
+                                            ::testing::Bool()),
+                         [](const ::testing::TestParamInfo<Case>& info) {
+                             const Control& c = std::get<0>(info.param);
+                             std::string name = std::string(c.scene) + "_" + c.path +
+                                                (std::get<1>(info.param) ? "_leaving_with_the_release" : "_leaving_after");
                              for (char& c : name)
                                  if (!isalnum(static_cast<unsigned char>(c)))
                                      c = '_';
