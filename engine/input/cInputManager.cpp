@@ -116,40 +116,38 @@ bool cInputManager::Update(float)
             m_mouseThread->Poll();
         cInputSlot& mouse = m_slots[kMouseSlot];
         mouse.Swap();
-        for (int b = 0; b < cMouseEventThread::kButtons; ++b)
+        const bool inside = m_mouseThread->IsCursorInside();
+        for (int b = 0; b < cMouseEventThread::kButtons; ++b) {
             mouse.current[b] = (m_mouseThread->GetLatched(b) & 0x80) ? 1 : 0;
+            // A held button is latched again at every frame, so one that came
+            // up since the last frame (and was not pressed again) still reads
+            // down: over the client area its release belongs to this frame.
+            int x = 0, y = 0;
+            if (inside && mouse.current[b] && mouse.previous[b] && m_mouse &&
+                m_mouse->GetButtonPoint(b, false, false, x, y))
+                mouse.current[b] = 0;
+        }
         m_mouseThread->Reset();
     }
 
-    // 4. Cursor: where the pointer is, except while a mouse button's change
-    //    is being reported. A press or a release is judged where it was
-    //    made, though the pointer may have moved on before the frame came:
-    //    in the frame that reports it the cursor is where the button went
-    //    down or up. A release is reported a frame after the one it fell in
-    //    (that frame still reads the button down), so in that frame too the
-    //    cursor stays where the button came up: a click followed at once by
-    //    a move never leaves the control before its release is seen.
+    // 4. Cursor: where the pointer is, except in a frame that reports a
+    //    mouse button going down or up: there it is where the pointer was
+    //    when the button changed, so that a click is judged where it was
+    //    made though the pointer may have moved on before the frame came.
     ReadCursor();
     if (m_devices[kMouseSlot] && m_mouse) {
         const cInputSlot& mouse = m_slots[kMouseSlot];
         bool placed = false;
-        auto place = [&](int x, int y) {
-            // The first button's place counts.
-            if (placed)
-                return;
-            m_cursor[0] = static_cast<float>(x);
-            m_cursor[1] = static_cast<float>(y);
-            placed = true;
-        };
         for (int b = 0; b < cMouseEventThread::kButtons; ++b) {
+            if (mouse.current[b] == mouse.previous[b])
+                continue;
+            // Every reported change is taken, so none is left to a later
+            // frame; the first button's place counts.
             int x = 0, y = 0;
-            if (mouse.current[b] != mouse.previous[b]) {
-                // Every reported change is taken, so none is left to a later frame.
-                if (m_mouse->GetButtonPoint(b, mouse.current[b] != 0, true, x, y))
-                    place(x, y);
-            } else if (mouse.current[b] && m_mouse->GetButtonPoint(b, false, false, x, y)) {
-                // Still read down, though it has come up: its release comes next frame.
-                place(x, y);
+            if (m_mouse->GetButtonPoint(b, mouse.current[b] != 0, true, x, y) && !placed) {
+                m_cursor[0] = static_cast<float>(x);
+                m_cursor[1] = static_cast<float>(y);
+                placed = true;
             }
         }
     }

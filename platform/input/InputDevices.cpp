@@ -352,10 +352,17 @@ void MouseDevice::OnButton(int button, bool down)
     std::lock_guard<std::mutex> g(m_mutex);
     if (!m_focused)
         return;
+    // Only a change has a place: an up without a down before it (or a
+    // repeated down) tells nothing. A press makes any earlier release's
+    // place stale.
+    if (m_held[button] != down) {
+        m_points[button][down ? 1 : 0] = ButtonPoint{m_x, m_y, true};
+        if (down)
+            m_points[button][0].fresh = false;
+    }
     m_held[button] = down;
     if (down)
         m_latched[button] = true;
-    m_points[button][down ? 1 : 0] = ButtonPoint{m_x, m_y, true};
     Notify();
 }
 

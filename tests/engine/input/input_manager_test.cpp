@@ -38,10 +38,8 @@ TEST_F(InputManager, HeldButtonIsDownEveryFrameAndPressedOnlyInTheFirst)
         EXPECT_FALSE(Pressed(M::kMouseSlot, kLeft));
     }
     script.MouseButton(kLeft, false);
-    // The frame of the release still reads down: the button was down in part
-    // of it (held buttons are latched again at every frame). Then released.
-    input->Update(0.0f);
-    EXPECT_TRUE(Down(M::kMouseSlot, kLeft));
+    // Released in the frame whose input holds the release, though a held
+    // button is latched again at every frame.
     input->Update(0.0f);
     EXPECT_TRUE(Released(M::kMouseSlot, kLeft));
 }
@@ -220,9 +218,7 @@ TEST_F(InputManager, ButtonReleasedOutsideStaysDownUntilBackInsideAndAFrameHasPa
     }
     script.MouseMove(50, 100);
     input->Update(0.0f);
-    EXPECT_TRUE(Down(M::kMouseSlot, kLeft)); // the frame in which it came back
-    input->Update(0.0f);
-    EXPECT_TRUE(Released(M::kMouseSlot, kLeft));
+    EXPECT_TRUE(Released(M::kMouseSlot, kLeft)); // the frame in which it came back
 }
 
 TEST_F(InputManager, ClickOutsideTheClientAreaIsNotSeen)
@@ -326,9 +322,7 @@ TEST_F(InputManager, ReadersRejectIndicesOutsideTheSlots)
 
 // A frame that reports a button going down or up places the cursor where the
 // pointer was when it changed, so a click is judged where it was made even
-// when the pointer moved on before the frame. A release is reported a frame
-// after the one it fell in: that frame, still reading the button down, has
-// the cursor where it came up too. Other frames follow the pointer.
+// when the pointer moved on before the frame; other frames follow the pointer.
 TEST_F(InputManager, AFrameReportingAButtonChangePlacesTheCursorWhereItChanged)
 {
     auto cursorIs = [&](float x, float y) {
@@ -343,13 +337,10 @@ TEST_F(InputManager, AFrameReportingAButtonChangePlacesTheCursorWhereItChanged)
     EXPECT_TRUE(cursorIs(200, 300));
     input->Update(0.0f);
     EXPECT_TRUE(cursorIs(400, 50)) << "a held button's frames follow the pointer";
-    // Released at (210, 310), then moved on at once, before either frame.
+    // Released at (210, 310), then moved on at once, before the frame.
     script.MouseMove(210, 310);
     script.MouseButton(kLeft, false);
     script.MouseMove(700, 20);
-    input->Update(0.0f);
-    EXPECT_TRUE(Down(M::kMouseSlot, kLeft));
-    EXPECT_TRUE(cursorIs(210, 310));
     input->Update(0.0f);
     EXPECT_TRUE(Released(M::kMouseSlot, kLeft));
     EXPECT_TRUE(cursorIs(210, 310));

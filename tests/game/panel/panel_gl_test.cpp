@@ -60,6 +60,7 @@ TEST_F(PanelGl, AKeyFliesIntoItsSlotIsCarriedBesideTheCursorAndTheObjectivesOpen
     Image landed, carried, board;
     widgettest::SceneLoop game(0.05f, 400, false);
     int at = 0;
+    bool movedOn = false;
     game.onFrame = [&](int frame) {
         switch (at) {
         case 0: {  // the game shows the panel in front of the room
@@ -93,6 +94,13 @@ TEST_F(PanelGl, AKeyFliesIntoItsSlotIsCarriedBesideTheCursorAndTheObjectivesOpen
             ++at;
             return true;
         case 4:
+            // The frame that reports the release still has the cursor where
+            // the button came up (a click is judged there); the next one
+            // follows the pointer.
+            if (!movedOn) {
+                movedOn = true;
+                return true;
+            }
             EXPECT_EQ(panel->GetCursorItem(), "key");
             panel->SetTooltip(u"Workshop door");
             carried = Frame("carried");
