@@ -184,7 +184,6 @@ TEST_F(Forms, AFormShownDuringTheInputPassIsDrawnInThatFrame)
     scene->Render();
     Button(false);
     input->Update(0);
-    input->Update(0);
     scene->ProcessInput(); // the click shows the form
     ASSERT_TRUE(form->IsVisible());
     scene->Update(0.016f);

@@ -263,8 +263,12 @@ TEST_F(GameStart, TheIntroComicsClickedThroughOnTheRealWindow)
         [&] { return comics->GetState() == cForm::Working && wait(10); },
         // Clicks skip to the next parts until the prompt shows.
         [&] {
-            if (comics->IsPromptShown())
+            if (comics->IsPromptShown()) {
+                // Let go, so the next step's press is a press whatever the
+                // last skip click left held.
+                sdl.MouseButton(0, false);
                 return wait(30);
+            }
             sdl.MouseMove(512, 384);
             sdl.MouseButton(0, (++clicks) % 2 == 1);
             return false;
