@@ -262,8 +262,9 @@ bool cGamePanel::IsPointerTaken()
     // a room restored after a restart is in place before the panel is shown):
     // what that pass will find is found now. The last pass's answer was for
     // where the pointer was then, and would keep a click that comes with the
-    // pointer from a slot from the room.
-    return IsVisible() && IsEnabled() && (IsHitByPickRay(m_hintButton) || IsPointerOnHeldSlot());
+    // pointer from a slot from the room. While the panel's options or map
+    // hold the input (and the panel's own pass does not run), it is theirs.
+    return IsVisible() && (IsBusy() || (IsEnabled() && (IsHitByPickRay(m_hintButton) || IsPointerOnHeldSlot())));
 }
 
 bool cGamePanel::ProcessInput()
