@@ -3,6 +3,7 @@
 #include "engine/core/cLog.h"
 #include "platform/common/Utf.h"
 #include "platform/system/Process.h"
+#include "platform/system/SystemError.h"
 
 cWin32Application::cWin32Application() : m_clock(&platform::SystemClock()), m_source(&platform::AppWindowMessages())
 {
@@ -33,8 +34,8 @@ bool cWin32Application::Create(const cAppParams& params, const char* className, 
         case platform::InstanceLock::AlreadyRunning:
             return false; // another instance runs: leave quietly
         case platform::InstanceLock::Failed:
-            LOG_WARNING("Single-instance lock %s unavailable (error %d); starting without it",
-                        m_lock.GetPath().c_str(), m_lock.GetError());
+            LOG_WARNING("Single-instance lock %s unavailable (%s); starting without it", m_lock.GetPath().c_str(),
+                        platform::ErrorText(m_lock.GetError()).c_str());
             break;
         }
     }

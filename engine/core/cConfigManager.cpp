@@ -1,9 +1,12 @@
 #include "engine/core/cConfigManager.h"
 
+#include <cerrno>
+
 #include "engine/core/cFileStream.h"
 #include "engine/core/cLog.h"
 #include "engine/core/cXmlDocument.h"
 #include "platform/system/Directory.h"
+#include "platform/system/SystemError.h"
 #include "platform/system/SystemFolders.h"
 
 namespace {
@@ -205,8 +208,10 @@ bool cConfigManager::Load()
         return false;
     }
     m_userFolder = JoinPath(JoinPath(userDirectory, GetValueLocked("company name")), GetValueLocked("short_name"));
-    if (!platform::MakeFolders(m_userFolder))
-        LOG_WARNING("Could not create the folder %s", m_userFolder.c_str());
+    if (!platform::MakeFolders(m_userFolder)) {
+        const std::string reason = platform::ErrorText(errno);
+        LOG_WARNING("Could not create the folder %s: %s", m_userFolder.c_str(), reason.c_str());
+    }
 
     SetValueLocked("engine_directory", m_userFolder);
     SetValueLocked("log_directory", m_userFolder);

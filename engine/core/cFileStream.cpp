@@ -5,6 +5,7 @@
 
 #include "engine/core/cLog.h"
 #include "platform/system/File.h"
+#include "platform/system/SystemError.h"
 
 cFile::cFile(const std::string& path, int mode, int access, int /*share*/)
 {
@@ -15,7 +16,7 @@ cFile::cFile(const std::string& path, int mode, int access, int /*share*/)
             LOG_ERROR("Could not open file: %s is not a regular file (a pipe, socket or device); it is not used",
                       path.c_str());
         else
-            LOG_ERROR("Could not open file: %s error: %x", path.c_str(), unsigned(error));
+            LOG_ERROR("Could not open file: %s: %s", path.c_str(), platform::ErrorText(error).c_str());
         return;
     }
     m_file = std::move(file);
@@ -89,23 +90,27 @@ bool cFileStream::Flush()
 
 bool SaveFileAtomically(const std::string& path, const void* data, uint32_t size)
 {
+    // How far it came: the temporary file made, its bytes written.
+    bool made = false;
     bool written = false;
     int error = 0;
     const bool ok = platform::ReplaceFile(
         path,
         [&](platform::File& file) {
+            made = true;
             const int64_t put = size > 0 ? file.Write(data, size) : 0;
-            if (put != int64_t(size)) {
-                LOG_ERROR("Could not write file: %s", path.c_str());
-                return false;
-            }
-            written = true;
-            return true;
+            written = put == int64_t(size);
+            return written;
         },
         error);
-    if (!ok && written)
-        LOG_ERROR("Could not replace file: %s error: %x", path.c_str(), unsigned(error));
-    else if (!ok && error != 0)
-        LOG_ERROR("Could not open file: %s (its temporary file) error: %x", path.c_str(), unsigned(error));
-    return ok;
+    if (ok)
+        return true;
+    const std::string reason = error != 0 ? platform::ErrorText(error) : "the write stopped short";
+    if (!made)
+        LOG_ERROR("Could not open file: %s (its temporary file): %s", path.c_str(), reason.c_str());
+    else if (!written)
+        LOG_ERROR("Could not write file: %s: %s", path.c_str(), reason.c_str());
+    else
+        LOG_ERROR("Could not replace file: %s: %s", path.c_str(), reason.c_str());
+    return false;
 }

@@ -28,7 +28,7 @@ enum { FILE_SHARE_DELETE_BIT = 1, FILE_SHARE_READ_BIT = 2, FILE_SHARE_WRITE_BIT 
 class cFile {
 public:
     cFile() = default;
-    // Logs "Could not open file: <path> error: <code>" on failure.
+    // Logs "Could not open file: <path>: <the system's reason>" on failure.
     cFile(const std::string& path, int mode, int access, int share);
     // A file opened elsewhere, not owned: its owner keeps it open while this
     // handle (and every copy) is in use.
@@ -73,6 +73,6 @@ private:
 
 // Writes a whole file so that a crash never leaves a half-written one: the
 // bytes go to a new temporary file beside it (platform::ReplaceFile), are
-// flushed, and the temporary file is renamed over path. Errors are logged;
-// false leaves any old file as it was.
+// flushed, and the temporary file is renamed over path. Errors are logged
+// with the system's reason; false leaves any old file as it was.
 bool SaveFileAtomically(const std::string& path, const void* data, uint32_t size);

@@ -1,11 +1,13 @@
 #include "engine/files/cDirectory.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <mutex>
 
 #include "engine/core/cLog.h"
 #include "platform/system/Directory.h"
 #include "platform/system/File.h"
+#include "platform/system/SystemError.h"
 #include "platform/system/SystemFolders.h"
 
 namespace {
@@ -158,8 +160,10 @@ void PopDirectory()
         }
         folder = std::move(DirectoryStack().back());
         DirectoryStack().pop_back();
-        if (!platform::SetWorkingFolder(folder))
-            LOG_ERROR("Could not return to directory: %s", folder.c_str());
+        if (!platform::SetWorkingFolder(folder)) {
+            const std::string reason = platform::ErrorText(errno);
+            LOG_ERROR("Could not return to directory: %s: %s", folder.c_str(), reason.c_str());
+        }
     }
 }
 
@@ -194,14 +198,20 @@ void CreateDirectoryRecursive(const std::string& path)
     platform::CreateFolder(native);
 }
 
-bool DeleteFile(const std::string& path)
+bool DeleteFile(const std::string& path, int* error)
 {
-    int error = 0;
-    return platform::RemoveFile(path, error);
+    int failure = 0;
+    const bool removed = platform::RemoveFile(path, failure);
+    if (error)
+        *error = failure;
+    return removed;
 }
 
-int RenameFile(const std::string& from, const std::string& to)
+int RenameFile(const std::string& from, const std::string& to, int* error)
 {
-    int error = 0;
-    return platform::RenamePath(from, to, error);
+    int failure = 0;
+    const int result = platform::RenamePath(from, to, failure);
+    if (error)
+        *error = failure;
+    return result;
 }

@@ -47,10 +47,12 @@ public:
 // Creates a folder and its missing parents, outermost first. Failures are not
 // reported (a path naming a file stays a file).
 void CreateDirectoryRecursive(const std::string& path);
-// Removes a file; false when it fails.
-bool DeleteFile(const std::string& path);
-// Renames a file, replacing an existing target; 0 on success.
-int RenameFile(const std::string& from, const std::string& to);
+// Removes a file; false when it fails (the system's error number in *error
+// when asked for).
+bool DeleteFile(const std::string& path, int* error = nullptr);
+// Renames a file, replacing an existing target; 0 on success (else the
+// system's error number in *error when asked for).
+int RenameFile(const std::string& from, const std::string& to, int* error = nullptr);
 
 // Matches a name against a "*"/"?" pattern, ASCII case ignored.
 bool MatchesWildcard(const std::string& name, const std::string& pattern);

@@ -11,6 +11,7 @@
 #include "engine/core/cStream.h"
 #include "engine/forms/cProfileWriter.h"
 #include "platform/system/Directory.h"
+#include "platform/system/SystemError.h"
 
 namespace {
 
@@ -50,9 +51,10 @@ bool DeleteProfileFile(const std::string& path)
     cProfileWriter::FinishPending(path);
     if (platform::GetPathKind(path) == platform::PathKind::Missing)
         return true;
-    if (DeleteFile(path))
+    int error = 0;
+    if (DeleteFile(path, &error))
         return true;
-    LOG_WARNING("Could not delete file: %s", path.c_str());
+    LOG_WARNING("Could not delete file: %s: %s", path.c_str(), platform::ErrorText(error).c_str());
     return false;
 }
 

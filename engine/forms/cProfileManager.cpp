@@ -7,6 +7,7 @@
 #include "engine/core/cStream.h"
 #include "engine/forms/cProfileWriter.h"
 #include "platform/system/Directory.h"
+#include "platform/system/SystemError.h"
 
 namespace {
 
@@ -258,9 +259,10 @@ bool cProfileManager::RenameProfile(const std::u16string& oldName, const std::u1
         profile->SetName(oldName);
         return false;
     }
-    if (platform::GetPathKind(oldPath) != platform::PathKind::Missing && RenameFile(oldPath, newPath) != 0) {
-        LOG_ERROR("Profile \"%s\" not renamed: its file %s could not be moved", Printable(oldName).c_str(),
-                  oldPath.c_str());
+    int error = 0;
+    if (platform::GetPathKind(oldPath) != platform::PathKind::Missing && RenameFile(oldPath, newPath, &error) != 0) {
+        LOG_ERROR("Profile \"%s\" not renamed: its file %s could not be moved: %s", Printable(oldName).c_str(),
+                  oldPath.c_str(), platform::ErrorText(error).c_str());
         profile->SetName(oldName);
         return false;
     }

@@ -12,6 +12,7 @@
 #include "engine/resources/cDataResource.h"
 #include "engine/resources/cResourcePack.h"
 #include "platform/system/File.h"
+#include "platform/system/SystemError.h"
 #include "engine/resources/cXmlResource.h"
 
 namespace {
@@ -250,7 +251,11 @@ bool cResourceManager::WritePackFile(const std::string& rootName, const std::str
             return root->Write(&file, mode);
         },
         error);
-    if (!ok)
+    // A failure of the system (a full disk) has its reason; one of the pack
+    // itself was logged as it happened.
+    if (!ok && error != 0)
+        LOG_ERROR("Could not write the pack file %s: %s", path.c_str(), platform::ErrorText(error).c_str());
+    else if (!ok)
         LOG_ERROR("Could not write the pack file %s", path.c_str());
     return ok;
 }

@@ -29,6 +29,7 @@
 #include "game/core/cGameProgress.h"
 #include "game/core/cGameServices.h"
 #include "platform/system/File.h"
+#include "platform/system/SystemError.h"
 #include "platform/input/KeyCodes.h"
 
 namespace {
@@ -192,8 +193,8 @@ std::string ReadStartFile(const std::string& path)
         else if (error == platform::File::kNotRegularFile)
             LOG_WARNING("\"%s\" is not a regular file: the game starts in the first location", path.c_str());
         else
-            LOG_WARNING("\"%s\" cannot be read (error %d): the game starts in the first location", path.c_str(),
-                        error);
+            LOG_WARNING("\"%s\" cannot be read (%s): the game starts in the first location", path.c_str(),
+                        platform::ErrorText(error).c_str());
         return {};
     }
     std::string text(kMaxLocationNameBytes + 1, '\0');

@@ -2,13 +2,12 @@
 
 #include <png.h>
 
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <vector>
 
 #include "platform/gpu/GpuDevice.h"
 #include "platform/system/File.h"
+#include "platform/system/SystemError.h"
 
 namespace platform::gpu {
 
@@ -35,8 +34,12 @@ void OnPngWarning(png_structp, png_const_charp) {}
 void WriteToFile(png_structp png, png_bytep data, png_size_t length)
 {
     auto* file = static_cast<File*>(png_get_io_ptr(png));
-    if (file->Write(data, length) != int64_t(length))
-        png_error(png, std::strerror(errno));
+    if (file->Write(data, length) != int64_t(length)) {
+        // png_error leaves by a long jump: the text lives in a plain array.
+        char reason[256];
+        std::snprintf(reason, sizeof reason, "%s", ErrorText(file->GetError()).c_str());
+        png_error(png, reason);
+    }
 }
 
 void FlushNothing(png_structp) {}
@@ -112,7 +115,7 @@ bool SavePng(const Image& image, const std::string& path, std::string* error)
         if (!ok && !reason.empty())
             return SetError(error, "cannot write " + path + ": " + reason);
         if (!ok)
-            return SetError(error, "cannot replace " + path + ": " + std::strerror(failure));
+            return SetError(error, "cannot replace " + path + ": " + ErrorText(failure));
         return true;
     }
     std::string reason;
@@ -131,7 +134,7 @@ bool SavePng(const Image& image, const std::string& path, std::string* error)
                                               png_int_32(image.width * 4), nullptr)) {
                     if (file.Write(encoded.data(), bytes) == int64_t(bytes))
                         return true;
-                    reason = std::strerror(errno);
+                    reason = ErrorText(file.GetError());
                     return false;
                 }
             }
@@ -143,7 +146,7 @@ bool SavePng(const Image& image, const std::string& path, std::string* error)
     if (!ok && !reason.empty())
         return SetError(error, "cannot write " + path + ": " + reason);
     if (!ok)
-        return SetError(error, "cannot replace " + path + ": " + std::strerror(failure));
+        return SetError(error, "cannot replace " + path + ": " + ErrorText(failure));
     return true;
 }
 

@@ -24,7 +24,11 @@ std::string GetWorkingFolder()
 
 bool SetWorkingFolder(const std::string& path)
 {
-    return !path.empty() && ::chdir(path.c_str()) == 0;
+    if (path.empty()) {
+        errno = ENOENT; // as the system says of an empty path
+        return false;
+    }
+    return ::chdir(path.c_str()) == 0;
 }
 
 bool CreateFolder(const std::string& path)

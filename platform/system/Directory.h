@@ -9,7 +9,7 @@ namespace platform {
 
 // The process's working folder; empty when it cannot be read.
 std::string GetWorkingFolder();
-// Makes path the working folder; false when it fails.
+// Makes path the working folder; false when it fails (errno tells why).
 bool SetWorkingFolder(const std::string& path);
 
 // Makes one folder (mode 0755 before the umask); its parent must exist.

@@ -77,7 +77,7 @@ int64_t File::Size() const
 {
     struct stat st;
     if (::fstat(m_fd, &st) != 0)
-        return -1;
+        return Failed(errno);
     return int64_t(st.st_size);
 }
 
@@ -85,7 +85,13 @@ int64_t File::Seek(int64_t offset, int whence)
 {
     const int w = whence == 0 ? SEEK_SET : whence == 1 ? SEEK_CUR : SEEK_END;
     const off_t result = ::lseek(m_fd, off_t(offset), w);
-    return result < 0 ? -1 : int64_t(result);
+    return result < 0 ? Failed(errno) : int64_t(result);
+}
+
+int64_t File::Failed(int error) const
+{
+    m_error.store(error, std::memory_order_relaxed);
+    return -1;
 }
 
 namespace {
@@ -93,16 +99,19 @@ namespace {
 // Repeats a read or write step until n bytes are moved, the end is met (a
 // step moves nothing) or a step fails; a step cut short by a signal is
 // tried again. step(done) moves up to n - done bytes after the first done.
-// The bytes moved, or -1 when the first step failed.
+// The bytes moved, or -1 when the first step failed; failure is the errno of
+// a failed step, else 0.
 template <class Step>
-int64_t MoveAll(size_t n, Step step)
+int64_t MoveAll(size_t n, int& failure, Step step)
 {
+    failure = 0;
     size_t done = 0;
     while (done < n) {
         const ssize_t moved = step(done);
         if (moved < 0) {
             if (errno == EINTR)
                 continue;
+            failure = errno;
             return done > 0 ? int64_t(done) : -1;
         }
         if (moved == 0)
@@ -117,34 +126,58 @@ int64_t MoveAll(size_t n, Step step)
 int64_t File::Read(void* buffer, size_t n)
 {
     if (!m_canRead)
-        return -1;
-    return MoveAll(n, [&](size_t done) { return ::read(m_fd, static_cast<char*>(buffer) + done, n - done); });
+        return Failed(EBADF);
+    int failure = 0;
+    const int64_t moved =
+        MoveAll(n, failure, [&](size_t done) { return ::read(m_fd, static_cast<char*>(buffer) + done, n - done); });
+    if (failure != 0)
+        Failed(failure);
+    return moved;
 }
 
 int64_t File::Write(const void* buffer, size_t n)
 {
     if (!m_canWrite)
-        return -1;
-    return MoveAll(n, [&](size_t done) { return ::write(m_fd, static_cast<const char*>(buffer) + done, n - done); });
+        return Failed(EBADF);
+    int failure = 0;
+    const int64_t moved = MoveAll(
+        n, failure, [&](size_t done) { return ::write(m_fd, static_cast<const char*>(buffer) + done, n - done); });
+    if (failure != 0)
+        Failed(failure);
+    return moved;
 }
 
 int64_t File::ReadAt(uint64_t offset, void* buffer, size_t n) const
 {
     if (!m_canRead)
-        return -1;
-    return MoveAll(n, [&](size_t done) {
+        return Failed(EBADF);
+    int failure = 0;
+    const int64_t moved = MoveAll(n, failure, [&](size_t done) {
         return ::pread(m_fd, static_cast<char*>(buffer) + done, n - done, off_t(offset + done));
     });
+    if (failure != 0)
+        Failed(failure);
+    return moved;
 }
 
 bool File::Truncate(uint64_t n)
 {
-    return m_canWrite && ::ftruncate(m_fd, off_t(n)) == 0;
+    if (!m_canWrite) {
+        Failed(EBADF);
+        return false;
+    }
+    if (::ftruncate(m_fd, off_t(n)) == 0)
+        return true;
+    Failed(errno);
+    return false;
 }
 
 bool File::Sync()
 {
-    return ::fsync(m_fd) == 0;
+    if (::fsync(m_fd) == 0)
+        return true;
+    Failed(errno);
+    return false;
 }
 
 bool RemoveFile(const std::string& path, int& error)
@@ -252,12 +285,14 @@ bool ReplaceFile(const std::string& path, const std::function<bool(File& temp)>&
     {
         File file(fd, true, true);
         if (!write(file)) {
+            error = file.GetError();
             RemoveFile(temp, ignored);
             return false;
         }
-        // Its bytes reach the disk before the name moves.
+        // Its bytes reach the disk before the name moves (a full disk may
+        // only show here).
         if (!file.Sync()) {
-            error = errno;
+            error = file.GetError();
             RemoveFile(temp, ignored);
             return false;
         }

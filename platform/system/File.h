@@ -2,6 +2,7 @@
 // An open file: a descriptor with read, write, positional read, seek, size and
 // truncation. Closed when the object goes.
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -57,14 +58,22 @@ public:
 
     bool CanRead() const { return m_canRead; }
     bool CanWrite() const { return m_canWrite; }
+    // The errno of the last call that failed (a write on a full disk gives
+    // ENOSPC), 0 while none has; EBADF for a read or write the access
+    // does not allow.
+    int GetError() const { return m_error.load(std::memory_order_relaxed); }
 
 private:
     File(int fd, bool canRead, bool canWrite);
     friend bool ReplaceFile(const std::string&, const std::function<bool(File&)>&, int&);
+    // Keeps error as the last failure and gives back -1.
+    int64_t Failed(int error) const;
 
     int m_fd;
     bool m_canRead;
     bool m_canWrite;
+    // Positional reads run on several threads at once.
+    mutable std::atomic<int> m_error{0};
 };
 
 // Removes a file (not a folder); false with errno in error when it fails.
@@ -84,7 +93,8 @@ int RenamePath(const std::string& from, const std::string& to, int& error);
 // symbolic link at path itself is replaced by the new file; what it pointed
 // to is left alone. On any failure the temporary file is removed and an old
 // file at path stays as it was; error is the errno of the step that failed
-// (0 when write itself failed). After a success, temporary files of path
+// (when write fails, the temporary file's last failure: 0 when no call on
+// it failed). After a success, temporary files of path
 // left by an earlier run that ended half-way are removed; so one path is
 // never replaced from two threads at once. The one way this program writes
 // the files it keeps (configuration, profiles, packs, screenshots).

@@ -18,7 +18,7 @@ std::string GetExecutableFolder();
 std::string GetRuntimeFolder();
 
 // Creates a folder and its missing parents (mode 0700 for new ones); true when
-// the folder exists afterwards.
+// the folder exists afterwards (else errno tells why).
 bool MakeFolders(const std::string& path);
 
 }

@@ -313,6 +313,7 @@ TEST_F(ConfigFile, ASaveThatCannotWriteKeepsTheOldFile)
     }
     EXPECT_EQ(ReadText(FilePath()), before);
     EXPECT_NE(debug.Text().find("Error"), std::string::npos) << debug.Text();
+    EXPECT_NE(debug.Text().find("rqx.xml: No space left on device"), std::string::npos) << debug.Text();
 
     EXPECT_TRUE(config->Save());
     EXPECT_NE(ReadText(FilePath()).find("value=\"new\""), std::string::npos);

@@ -53,6 +53,7 @@ struct ModeCase {
     bool exists;
     bool opens;
     const char* contentAfter; // null: no file afterwards
+    const char* reason = "";  // the system's words for why it did not open
 };
 
 void PrintTo(const ModeCase& c, std::ostream* os)
@@ -78,7 +79,7 @@ TEST_P(FileModes, OnExistingAndMissingFiles)
             EXPECT_TRUE(log.empty()) << log;
         } else {
             ExpectDead(f);
-            EXPECT_NE(std::string::npos, log.find("Could not open file: " + Path("f.bin") + " error: ")) << log;
+            EXPECT_NE(std::string::npos, log.find("Could not open file: " + Path("f.bin") + ": " + c.reason)) << log;
         }
     }
     if (c.contentAfter)
@@ -90,13 +91,13 @@ TEST_P(FileModes, OnExistingAndMissingFiles)
 INSTANTIATE_TEST_SUITE_P(Table, FileModes,
     ::testing::Values(ModeCase{"CreateAlwaysExisting", 0, true, true, ""},
         ModeCase{"CreateAlwaysMissing", 0, false, true, ""},
-        ModeCase{"CreateNewExisting", 1, true, false, "old!"},
+        ModeCase{"CreateNewExisting", 1, true, false, "old!", "File exists"},
         ModeCase{"CreateNewMissing", 1, false, true, ""},
         ModeCase{"OpenAlwaysExisting", 2, true, true, "old!"},
         ModeCase{"OpenAlwaysMissing", 2, false, true, ""},
         ModeCase{"OpenExistingExisting", 3, true, true, "old!"},
-        ModeCase{"OpenExistingMissing", 3, false, false, nullptr},
-        ModeCase{"OtherModeIsOpenExisting", 7, false, false, nullptr}),
+        ModeCase{"OpenExistingMissing", 3, false, false, nullptr, "No such file or directory"},
+        ModeCase{"OtherModeIsOpenExisting", 7, false, false, nullptr, "No such file or directory"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(FileStreamTest, ReadOnlyAccessWritesNothing)

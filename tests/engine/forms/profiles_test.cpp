@@ -624,8 +624,9 @@ TEST_F(Profiles, AFailedFileWriteKeepsTheOldFileAndIsLogged)
         EXPECT_FALSE(Profile(u"A")->Save());
         EXPECT_TRUE(M()->CreateProfile(u"C")); // the list changes in memory
     });
-    EXPECT_NE(log.find("65.profile"), std::string::npos);
-    EXPECT_NE(log.find("profiles.data"), std::string::npos);
+    // Each file's line says why, in the system's words.
+    EXPECT_NE(log.find("65.profile: No space left on device"), std::string::npos) << log;
+    EXPECT_NE(log.find("profiles.data: No space left on device"), std::string::npos) << log;
     EXPECT_EQ(Read("65.profile"), profile);
     EXPECT_EQ(Read("profiles.data"), list);
 }
@@ -644,7 +645,7 @@ TEST_F(Profiles, AReadOnlyFolderKeepsTheOldFile)
     ASSERT_EQ(chmod(folder.c_str(), 0500), 0);
     Profile(u"A")->record = "lost?";
     std::string log = CaptureLog([&] { EXPECT_FALSE(Profile(u"A")->Save()); });
-    EXPECT_NE(log.find("65.profile"), std::string::npos);
+    EXPECT_NE(log.find("65.profile (its temporary file): Permission denied"), std::string::npos) << log;
     EXPECT_EQ(Read("65.profile"), profile);
     EXPECT_FALSE(Exists("65.profile.tmp"));
 }
@@ -741,7 +742,7 @@ TEST_F(Profiles, TheWriterWritesTheLatestBytesInOrderAndLogsWhatFails)
         EXPECT_TRUE(Profile(u"A")->SaveLater());
         cProfileWriter::FinishPending();
     });
-    EXPECT_NE(log.find("65.profile"), std::string::npos);
+    EXPECT_NE(log.find("65.profile: No space left on device"), std::string::npos) << log;
     EXPECT_EQ(Read("65.profile"), before);
 }
 

@@ -231,7 +231,9 @@ TEST_F(PackFiles, FailedPackWriteIsReportedAndKeepsTheOldFile)
         ok = M()->WritePackFile(folder / "data", folder / "my_data", 0);
     });
     EXPECT_FALSE(ok);
-    EXPECT_NE(log.find("Could not write the pack file"), std::string::npos) << log;
+    EXPECT_NE(log.find("Could not write the pack file " + (folder / "my_data") + ": No space left on device"),
+              std::string::npos)
+        << log;
     EXPECT_EQ(ReadBytes(folder / "my_data"), ToBytes("old pack"));
 }
 

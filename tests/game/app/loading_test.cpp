@@ -457,6 +457,7 @@ TEST(GameStart, AStartFileThatIsNoRegularFileIsNeverWaitedFor)
     EXPECT_EQ(chosen, "location1");
     EXPECT_EQ(cGame::ChooseStartLocation(nullptr, dir.Path() + "/folder"), "location1");
     EXPECT_TRUE(log.Contains("startup.txt\" is not a regular file")) << log.Text();
+    EXPECT_TRUE(log.Contains("folder\" cannot be read (Is a directory)")) << log.Text();
 }
 
 // Three rooms mounted (empty scenes of their names).

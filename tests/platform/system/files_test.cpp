@@ -17,6 +17,7 @@
 #include "platform/system/Directory.h"
 #include "platform/system/File.h"
 #include "support/bounded_wait.h"
+#include "support/failing_writes.h"
 
 namespace fs = std::filesystem;
 
@@ -217,6 +218,15 @@ TEST_F(Files, AFailedWriteKeepsTheOldFileAndLeavesNothingBehind)
     // No folder: nothing made, the errno of the creation given.
     EXPECT_FALSE(Replace("missing/data", "x", error));
     EXPECT_EQ(error, ENOENT);
+
+    // A full disk: the temporary file's failed write gives its errno.
+    {
+        kit::FailingWrites full;
+        EXPECT_FALSE(Replace("data", "new", error));
+    }
+    EXPECT_EQ(error, ENOSPC);
+    EXPECT_EQ(Get("data"), "old");
+    EXPECT_EQ(Entries(), std::vector<std::string>{"data"});
 }
 
 TEST_F(Files, NamesAtTheLengthLimitStillGetATemporaryFile)
