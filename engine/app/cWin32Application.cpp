@@ -192,11 +192,11 @@ int64_t cWin32Application::WindowProc(const platform::WindowMessage& message)
         }
         return 0;
     case M::Interrupt:
-        // SIGINT / SIGTERM (a kill, Ctrl+C, a logout, a service stop): the
-        // window goes at once and the loop ends after this pass, whatever the
-        // close button would do; the program goes through its ordinary end
-        // (progress and settings saved) with 0. Nothing behind it in the
-        // queue is taken.
+        // SIGINT / SIGTERM / SIGHUP (a kill, Ctrl+C, the terminal closed, a
+        // logout, a service stop): the window goes at once and the loop ends
+        // after this pass, whatever the close button would do; the program
+        // goes through its ordinary end (progress and settings saved) with 0.
+        // Nothing behind it in the queue is taken.
         platform::ShowAppWindow(false);
         m_quit = true;
         return 0;

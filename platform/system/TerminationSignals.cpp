@@ -41,7 +41,7 @@ void InstallTerminationHandlers()
     static std::atomic<bool> installed{false};
     if (installed.exchange(true))
         return;
-    for (int sig : {SIGTERM, SIGINT}) {
+    for (int sig : {SIGTERM, SIGINT, SIGHUP}) {
         struct sigaction previous = {};
         if (sigaction(sig, nullptr, &previous) == 0 && previous.sa_handler == SIG_IGN)
             continue;

@@ -59,7 +59,7 @@ bool SdlMessageSource::Take(WindowMessage& message)
         return true;
     }
     if (InterruptPending()) {
-        // SIGTERM or SIGINT, whenever it came (also before the window existed).
+        // SIGTERM, SIGINT or SIGHUP, whenever it came (also before the window existed).
         ++m_interruptsTaken;
         message.type = WindowMessage::Interrupt;
         message.param = 0;

@@ -16,7 +16,7 @@ bool StartVideo(std::string* error)
         return true;
     // Closing the window is a close request of its own (SDL_WINDOWEVENT_CLOSE).
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
-    // SIGTERM and SIGINT have our own handlers from the first instant
+    // SIGTERM, SIGINT and SIGHUP have our own handlers from the first instant
     // (platform/system/TerminationSignals); SDL keeps its hands off them.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");

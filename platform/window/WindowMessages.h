@@ -12,7 +12,7 @@ struct WindowMessage {
         None,
         Quit,        // ends the loop; param is the exit code
         Close,       // the user asks to close the window (close button)
-        Interrupt,   // SIGINT or SIGTERM: a quit request from outside
+        Interrupt,   // SIGINT, SIGTERM or SIGHUP: a quit request from outside
         Activate,    // window activation; param 0 = deactivated
         ActivateApp, // application focus; param 1 = gained, 0 = lost
         Paint,       // contents must be redrawn

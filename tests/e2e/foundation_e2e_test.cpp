@@ -79,16 +79,24 @@ protected:
 
 TEST_F(Program, RunsFramesUntilATerminationSignalThenExitsWithZero)
 {
-    for (int sig : {SIGTERM, SIGINT}) {
+    // A kill or a service's stop, Ctrl+C, the terminal closed or a logout:
+    // each ends the program in order, which writes the configuration last.
+    const fs::path config = DataFolder() / "Vostek's games" / "rqx" / "rqx.xml";
+    for (int sig : {SIGTERM, SIGINT, SIGHUP}) {
         std::string name = "first" + std::to_string(sig);
+        fs::remove(config);
         pid_t pid = Start(name);
         ASSERT_TRUE(WaitUntilLooping(pid, name)) << Output(name);
+        // SIGQUIT keeps its default (a core dump): nothing catches it.
+        EXPECT_TRUE(CatchesAsTheProgram(pid, sig)) << sig;
+        EXPECT_FALSE(CatchesAsTheProgram(pid, SIGQUIT));
         ASSERT_EQ(kill(pid, sig), 0);
         int status = 0;
         ASSERT_TRUE(Wait(pid, status)) << "no exit after signal " << sig;
         ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
         EXPECT_EQ(WEXITSTATUS(status), 0);
         EXPECT_GT(FramesRun(name), 0) << Output(name);
+        EXPECT_TRUE(fs::is_regular_file(config)) << sig << Output(name);
         EXPECT_EQ(ErrorsBeyondMissingScenes(Output(name)), "") << Output(name);
     }
 }

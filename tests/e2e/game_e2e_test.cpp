@@ -5,8 +5,8 @@
 // location1 and quits through the question. At 1024 x 768 the drawn cursor model shows at
 // the mouse point; at 800 x 600 the X cursor is the program's own 48 x 48
 // pointer and nothing is drawn. The window carries the sample's title.
-// SIGTERM and SIGINT end the program at once, at the menu and in a room,
-// and the next start finds the room as it was.
+// SIGTERM, SIGINT and SIGHUP end the program at once, at the menu and in a
+// room, and the next start finds the room as it was.
 #include <gtest/gtest.h>
 
 // Before X11's headers, whose macros clash with the picture types.
@@ -149,7 +149,7 @@ protected:
     // a new player types the name Kim and goes through the story's opening;
     // a returning one goes from Start through the map.
     void LogosToLocation1(const PlayerRun& run, const std::string& name, bool newPlayer);
-    // SIGTERM or SIGINT: the program ends by itself within 2 s, with 0.
+    // A termination signal: the program ends by itself within 2 s, with 0.
     void StopsAtOnceWith(const PlayerRun& run, const std::string& name, int sig);
 
     std::unique_ptr<Display, DisplayCloser> m_display;
@@ -741,11 +741,12 @@ TEST_F(GameProgram, TheWorkshopsGearTakenBeforeAQuitIsStillTakenAfterARestart)
     ASSERT_NO_FATAL_FAILURE(QuitWithYes(again, "after"));
 }
 
-// SIGTERM and SIGINT (a kill, Ctrl+C in the terminal, a logout) end the real
-// program at once, whatever shows, with 0, and the next start finds what the
-// player did: SIGTERM in the workshop just after the bench drawer was pulled
-// out (nothing but the program's end saves that), SIGINT at the main menu,
-// SIGINT in the drawer's close-up with the gear just taken.
+// SIGTERM, SIGINT and SIGHUP (a kill, Ctrl+C in the terminal, the terminal
+// closed or a logout) end the real program at once, whatever shows, with 0,
+// and the next start finds what the player did: SIGTERM in the workshop just
+// after the bench drawer was pulled out (nothing but the program's end saves
+// that), SIGINT at the main menu, SIGINT in the drawer's close-up with the
+// gear just taken; the start that finds it ends by SIGHUP.
 TEST_F(GameProgram, ATerminationSignalEndsTheProgramAtOnceAndTheNextStartFindsTheProgress)
 {
     Image frame;
@@ -787,7 +788,7 @@ TEST_F(GameProgram, ATerminationSignalEndsTheProgramAtOnceAndTheNextStartFindsTh
     // Back in the drawer's close-up, as it was left, the gear in the first slot.
     EXPECT_TRUE(WaitFor(after, "signals_after", "signals_kept", ItemInFirstSlot, frame));
     EXPECT_EQ(Output("signals_after").find("starts afresh"), std::string::npos) << Output("signals_after");
-    ASSERT_NO_FATAL_FAILURE(StopsAtOnceWith(after, "signals_after", SIGTERM));
+    ASSERT_NO_FATAL_FAILURE(StopsAtOnceWith(after, "signals_after", SIGHUP));
 }
 
 // The xdotool words for a recorded key (a letter typed as it was typed).

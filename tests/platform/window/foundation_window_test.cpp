@@ -32,7 +32,7 @@ SDL_Event Plain(Uint32 type)
 }
 
 // A new source reports every termination signal of the process so far (the
-// signal test raises two): takes them, so the source starts with nothing
+// signal test raises three): takes them, so the source starts with nothing
 // pending whichever tests ran before. Call before queueing any event.
 void TakeEarlierInterrupts(platform::SdlMessageSource& source)
 {
@@ -120,22 +120,32 @@ TEST(SdlMessageSource, WithoutTheEventSystemOnlyPostedQuitsArrive)
 
 TEST(SdlMessageSource, TerminationSignalsAreCaughtFromBeforeMainAndArriveAsInterrupts)
 {
+    // A kill or a service's stop, Ctrl+C, the terminal closed or a logout.
+    const int kStops[] = {SIGTERM, SIGINT, SIGHUP};
     // Installed by static initialisation, so already in place when any test
     // (or the program's start-up) runs.
-    for (int sig : {SIGTERM, SIGINT}) {
+    for (int sig : kStops) {
         struct sigaction now = {};
         ASSERT_EQ(sigaction(sig, nullptr, &now), 0);
         EXPECT_NE(now.sa_handler, SIG_DFL) << sig;
         EXPECT_NE(now.sa_handler, SIG_IGN) << sig;
     }
-    // Before any window or event system: each signal is one interrupt message.
+    // SIGQUIT gets no handler: it keeps its default, the process dying with
+    // a core dump (or stays ignored where the parent ignored it).
+    struct sigaction quit = {};
+    ASSERT_EQ(sigaction(SIGQUIT, nullptr, &quit), 0);
+    EXPECT_TRUE(quit.sa_handler == SIG_DFL || quit.sa_handler == SIG_IGN);
+    // Before any window or event system: each signal is counted once and is
+    // one interrupt message.
     platform::SdlMessageSource source;
     const int before = platform::TerminationRequests();
-    ASSERT_EQ(raise(SIGTERM), 0);
-    ASSERT_EQ(raise(SIGINT), 0);
-    EXPECT_EQ(platform::TerminationRequests(), before + 2);
+    int raised = 0;
+    for (int sig : kStops) {
+        ASSERT_EQ(raise(sig), 0) << sig;
+        EXPECT_EQ(platform::TerminationRequests(), before + ++raised) << sig;
+    }
     WindowMessage m;
-    for (int i = 0; i < before + 2; ++i) {
+    for (int i = 0; i < before + raised; ++i) {
         EXPECT_TRUE(source.Peek());
         ASSERT_TRUE(source.Take(m));
         EXPECT_EQ(m.type, M::Interrupt);
