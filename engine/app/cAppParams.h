@@ -9,6 +9,9 @@ struct cAppParams {
     void* parentWindow = nullptr;   // 0: a top-level window
     const char* commandLine = "";   // the arguments, without the program name
     bool singleInstance = true;     // refuse to start while another instance runs
+    // With singleInstance: the folder of the player's saved games, which one
+    // running copy holds whatever its runtime folder (empty: none).
+    std::string dataFolder;
 };
 
 // The command line of a start: argv[1..] joined by single blanks.

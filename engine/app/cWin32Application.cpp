@@ -38,6 +38,10 @@ bool cWin32Application::Create(const cAppParams& params, const char* className, 
                         platform::ErrorText(m_lock.GetError()).c_str());
             break;
         }
+        if (!HoldDataFolder(name)) {
+            m_lock.Release();
+            return false;
+        }
     }
     if (m_params.parentWindow)
         LOG_WARNING("%s", "A parent window is not supported; the window is made top-level");
@@ -59,6 +63,34 @@ bool cWin32Application::Create(const cAppParams& params, const char* className, 
     platform::GetClientSize(m_clientWidth, m_clientHeight);
     if (m_params.showCommand != 0)
         platform::ShowAppWindow(true);
+    return true;
+}
+
+bool cWin32Application::HoldDataFolder(const std::string& name)
+{
+    // The runtime folder is one per login: two logins on one home (or a
+    // remote one) would each pass the lock above and then write over each
+    // other's saved games. The lock beside the saved games stops that; the
+    // system drops it when its holder dies, so a killed copy never blocks.
+    const std::string& folder = m_params.dataFolder;
+    if (folder.empty())
+        return true;
+    const std::string path = folder + (folder.back() == '/' ? "" : "/") + platform::InstanceLock::FileNameFor(name);
+    if (m_lock.IsHeld() && m_lock.GetPath() == path)
+        return true; // the runtime folder is the data folder: held already
+    switch (m_dataLock.AcquireIn(folder, name)) {
+    case platform::InstanceLock::Acquired:
+        return true;
+    case platform::InstanceLock::AlreadyRunning:
+        LOG_WARNING("Another copy of the game is running on the saved games in %s (another login on this home?): "
+                    "this one leaves without touching them",
+                    folder.c_str());
+        return false;
+    case platform::InstanceLock::Failed:
+        LOG_WARNING("The lock %s on the saved games is unavailable (%s); starting without it",
+                    m_dataLock.GetPath().c_str(), platform::ErrorText(m_dataLock.GetError()).c_str());
+        return true;
+    }
     return true;
 }
 

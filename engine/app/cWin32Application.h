@@ -29,8 +29,11 @@ public:
     ~cWin32Application() override;
 
     // Makes the window. False, without a log line, when another instance holds
-    // the single-instance lock; false with a logged error when the window
-    // cannot be made.
+    // the single-instance lock; false with a logged warning when a running
+    // copy (of another runtime folder: another login on the same home) holds
+    // params' data folder; false with a logged error when the window cannot
+    // be made. Either lock that cannot be taken for another reason is
+    // logged with its reason and the program starts without it.
     bool Create(const cAppParams& params, const char* className, const char* title);
     // The main loop; returns the exit code of the message that ended it (0 normally).
     int Run(cGameInterface* game);
@@ -84,6 +87,8 @@ public:
     void SetClock(platform::Clock* clock);
 
 private:
+    // Takes the lock of params' data folder; false when a running copy holds it.
+    bool HoldDataFolder(const std::string& name);
     void TellFocusListeners(bool focused);
     void DefaultClose();
     double Now() const;
@@ -95,6 +100,8 @@ private:
     cAppParams m_params;
     std::string m_commandLine; // keeps m_params.commandLine valid
     platform::InstanceLock m_lock;
+    // Held in the data folder for the program's life, beside m_lock.
+    platform::InstanceLock m_dataLock;
     CursorHandle m_cursor = nullptr;
     int m_clientWidth = 0;
     int m_clientHeight = 0;

@@ -129,8 +129,13 @@ int GameMain(const cAppParams* params)
     cAppParams start = *params;
     if (packMode)
         start.showCommand = 0;
+    // The profiles live in the user folder: one running copy holds it, also
+    // against a copy of another login on the same home.
+    start.dataFolder = config->GetUserFolder();
 
-    // 4. The window; a second instance leaves at once (configuration saved).
+    // 4. The window; a second instance, or a copy finding the user folder
+    //    held by a running one, leaves at once (configuration saved), before
+    //    anything reads or writes the profiles.
     cWin32Application* app = cWin32Application::GetInstance();
     if (!app->Create(start, "Sample_2", "Loading...")) {
         config->Save();

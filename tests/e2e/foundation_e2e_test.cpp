@@ -156,17 +156,39 @@ TEST_F(Program, SecondInstanceLeavesAtOnceWithoutAWindow)
     EXPECT_NE(Output("second").find("belongs to a running instance"), std::string::npos) << Output("second");
     EXPECT_EQ(ReadText(logFile).rfind(firstLog, 0), 0u) << ReadText(logFile);
 
+    // Another login on the same home (or a remote one): a runtime folder of
+    // its own, the same saved games. It leaves as the second did, saying why
+    // on its standard error (the log file stays the running copy's).
+    const Environment otherLogin = {{"XDG_RUNTIME_DIR", (folder / "run2").string()}};
+    fs::create_directories(folder / "run2");
+    pid_t elsewhere = Start("elsewhere", {}, otherLogin);
+    ASSERT_TRUE(Wait(elsewhere, status)) << "the copy of the other login did not leave";
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    const fs::path savedGames = DataFolder() / "Vostek's games" / "rqx";
+    EXPECT_EQ(Output("elsewhere").find("Main loop started"), std::string::npos) << Output("elsewhere");
+    EXPECT_NE(Output("elsewhere").find("Another copy of the game is running on the saved games in " +
+                                       savedGames.string()),
+              std::string::npos)
+        << Output("elsewhere");
+    EXPECT_EQ(ReadText(logFile).rfind(firstLog, 0), 0u) << ReadText(logFile);
+
     EXPECT_EQ(waitpid(first, nullptr, WNOHANG), 0) << "the first instance still runs";
     ASSERT_EQ(kill(first, SIGTERM), 0);
     ASSERT_TRUE(Wait(first, status));
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);
 
-    // With the first gone, a new start runs again.
-    pid_t third = Start("third");
+    // With the first gone, a new start runs again, the other login's too.
+    pid_t third = Start("third", {}, otherLogin);
     ASSERT_TRUE(WaitUntilLooping(third, "third")) << Output("third");
-    kill(third, SIGTERM);
+    // Killed, it leaves its locks behind as files only: the next start runs.
+    kill(third, SIGKILL);
     ASSERT_TRUE(Wait(third, status));
+    pid_t fourth = Start("fourth");
+    ASSERT_TRUE(WaitUntilLooping(fourth, "fourth")) << Output("fourth");
+    kill(fourth, SIGTERM);
+    ASSERT_TRUE(Wait(fourth, status));
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
 }
 

@@ -10,6 +10,7 @@
 
 #include "engine/app/cWin32Application.h"
 #include "platform/system/InstanceLock.h"
+#include "support/log_catcher.h"
 #include "support/temp_dir.h"
 #include "support/window_messages.h"
 
@@ -503,21 +504,47 @@ TEST_F(MainLoop, GetTimeReadsTheClock)
 
 TEST(Application, SecondInstanceIsRefusedWithoutAWindow)
 {
-    const kit::TempDir temp("rqx-app");
-    ASSERT_FALSE(temp.Path().empty());
-    std::filesystem::path folder = temp.Path();
-    setenv("XDG_RUNTIME_DIR", folder.c_str(), 1);
+    // The first instance holds the lock of its runtime folder, or (another
+    // login on the same home, with a runtime folder of its own) that of the
+    // folder of the saved games. Only the second is worth a line: the copy
+    // of another login would otherwise seem to do nothing.
+    const struct {
+        const char* held;
+        bool saysSo;
+    } cases[] = {{"run", false}, {"data", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.held);
+        const kit::TempDir temp("rqx-app");
+        ASSERT_FALSE(temp.Path().empty());
+        const std::filesystem::path folder = temp.Path();
+        std::filesystem::create_directories(folder / "run");
+        setenv("XDG_RUNTIME_DIR", (folder / "run").c_str(), 1);
 
-    platform::InstanceLock other; // the first instance
-    ASSERT_EQ(other.Acquire("Sample_2my_project"), platform::InstanceLock::Acquired);
+        platform::InstanceLock other; // the first instance
+        ASSERT_EQ(other.AcquireIn(folder / c.held, "Sample_2my_project"), platform::InstanceLock::Acquired);
 
-    cAppParams params;
-    params.commandLine = "";
-    cWin32Application* app = cWin32Application::GetInstance();
-    EXPECT_FALSE(app->Create(params, "Sample_2", "Loading..."));
-    EXPECT_EQ(app->GetWindow(), nullptr);
-    DeleteAllSingletons();
-    other.Release();
+        cAppParams params;
+        params.commandLine = "";
+        params.dataFolder = folder / "data";
+        cWin32Application* app = cWin32Application::GetInstance();
+        {
+            kit::LogCatcher log;
+            EXPECT_FALSE(app->Create(params, "Sample_2", "Loading..."));
+            EXPECT_EQ(app->GetWindow(), nullptr);
+            EXPECT_EQ(log.Contains("Another copy of the game is running on the saved games in " + params.dataFolder),
+                      c.saysSo)
+                << log.Text();
+        }
+        // Refused, it holds neither lock.
+        platform::InstanceLock run, data;
+        EXPECT_EQ(run.AcquireIn(folder / "run", "Sample_2my_project"),
+                  std::string(c.held) == "run" ? platform::InstanceLock::AlreadyRunning
+                                               : platform::InstanceLock::Acquired);
+        EXPECT_EQ(data.AcquireIn(folder / "data", "Sample_2my_project"),
+                  std::string(c.held) == "data" ? platform::InstanceLock::AlreadyRunning
+                                                : platform::InstanceLock::Acquired);
+        DeleteAllSingletons();
+    }
 }
 
 }
