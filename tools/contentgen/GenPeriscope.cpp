@@ -1,6 +1,8 @@
 // The periscope puzzle "periscope": the housing with the eyepiece's round
 // hole, the town at night under it (6 by 8 cells; a lantern trail from the
-// lower left cell along the route to the clockmaker's window), the shutters
+// lower left cell along the route to the clockmaker's window, each step's
+// number on a tag by the lantern it leaves from, pointing the way it goes:
+// a cell the route passes more than once shows each of its numbers), the shutters
 // over that window, the four arrow buttons and the home button, the lamp's
 // green and red glass, the buttons' nudges and the lamp's glow, the crank's
 // whir "moving9loc", the close-up "location3_periscope" it is found in (and
@@ -31,9 +33,9 @@ using namespace contentgen;
 constexpr int kColumns = 6, kRows = 8;
 // The route, (row, column); row 0 at the bottom, column 0 at the left.
 constexpr std::array<std::pair<int, int>, 30> kRoute = {{
-    {0, 0}, {1, 0}, {2, 0}, {2, 1}, {2, 2}, {1, 2}, {0, 2}, {0, 3}, {0, 4}, {0, 5},
-    {1, 5}, {2, 5}, {3, 5}, {3, 4}, {3, 3}, {4, 3}, {4, 2}, {4, 1}, {4, 0}, {5, 0},
-    {6, 0}, {7, 0}, {7, 1}, {7, 2}, {6, 2}, {6, 3}, {7, 3}, {7, 4}, {6, 4}, {5, 4},
+    {0, 0}, {1, 0}, {2, 0}, {2, 1}, {2, 2}, {2, 3}, {1, 3}, {2, 3}, {3, 3}, {4, 3},
+    {4, 4}, {4, 5}, {3, 5}, {2, 5}, {2, 4}, {2, 3}, {2, 2}, {3, 2}, {4, 2}, {5, 2},
+    {5, 1}, {5, 0}, {6, 0}, {7, 0}, {7, 1}, {7, 2}, {7, 3}, {7, 4}, {6, 4}, {5, 4},
 }};
 // The view's picture: a cell of kPixelCell pixels, shown at kViewScale.
 constexpr float kPixelCell = 120, kViewScale = 2;
@@ -43,6 +45,11 @@ constexpr float kHole = 112;
 constexpr uint32_t kButton = 64;
 constexpr float kButtonNudge = 5;
 constexpr uint32_t kWindow = 80;
+// A step's tag: a dark disc with a brass rim and the step's number, its
+// middle kTagOut from the lantern towards the next cell, and a brass point
+// beyond it; all inside the eyepiece's hole (kHole / kViewScale).
+constexpr float kTagOut = 30, kTagRadius = 14;
+constexpr int kTagText = 17;
 
 // The directions: button name, clip, nudge (x, y upwards).
 struct Direction {
@@ -111,10 +118,23 @@ bool OnRoute(int row, int column)
     return std::any_of(kRoute.begin(), kRoute.end(), [&](const auto& cell) { return cell == std::pair{row, column}; });
 }
 
+// The tag of step `number`, from the lantern at (x, y) towards (dx, dy).
+void StepTag(Canvas& c, TextPainter& text, int number, float x, float y, float dx, float dy)
+{
+    const float tx = x + dx * kTagOut, ty = y + dy * kTagOut;
+    const float r = kTagRadius, point = kTagOut + kTagRadius + 3;
+    c.Paint(tx - 34, ty - 34, tx + 34, ty + 34, Arrow(x + dx * point, y + dy * point, dx, dy, 7), look::kBrass);
+    c.Paint(tx - r - 3, ty - r - 3, tx + r + 3, ty + r + 3, Circle(tx, ty, r + 2), look::kBrassDark);
+    c.Paint(tx - r - 3, ty - r - 3, tx + r + 3, ty + r + 3, Ring(tx, ty, r - 1.5f, r + 1), look::kBrass);
+    c.Paint(tx - r, ty - r, tx + r, ty + r, Circle(tx, ty, r - 1.5f), look::kInk);
+    text.Draw(c.img, std::to_string(number), kTagText, int(std::lround(tx)), int(std::lround(ty)), look::kCream);
+}
+
 // The town at night from above: lawns and cobbles, roofs on the cells off
-// the trail, the trail itself with a lantern in each of its cells, and the
-// clockmaker's lit window at its end (shuttered by "window" until the end).
-Image View(float windowX, float windowY)
+// the trail, the trail itself with a lantern in each of its cells and each
+// step's tag, and the clockmaker's lit window at its end (shuttered by
+// "window" until the end).
+Image View(TextPainter& text, float windowX, float windowY)
 {
     Canvas c(kViewW, kViewH, 0xFF1C2E22);
     for (int row = 0; row < kRows; ++row)
@@ -148,6 +168,12 @@ Image View(float windowX, float windowY)
         const auto [x, y] = CellCentre(row, column);
         c.Paint(x - 40, y - 40, x + 40, y + 40, Circle(x, y, 30), 0x40FFD070);
         c.Paint(x - 40, y - 40, x + 40, y + 40, Circle(x, y, 9), 0xFFFFD860);
+    }
+    for (size_t i = 0; i + 1 < kRoute.size(); ++i) {
+        const auto [x, y] = CellCentre(kRoute[i].first, kRoute[i].second);
+        const float dx = float(kRoute[i + 1].second - kRoute[i].second);
+        const float dy = -float(kRoute[i + 1].first - kRoute[i].first);
+        StepTag(c, text, int(i) + 1, x, y, dx, dy);
     }
     // The clockmaker's house at the end and its lit window.
     const auto [ex, ey] = CellCentre(kRoute.back().first, kRoute.back().second);
@@ -229,18 +255,12 @@ float SceneCell(const std::string& resourceFile)
 
 bool GeneratePeriscope(const Context& ctx)
 {
+    TextPainter text;
     PuzzleOutput out;
-    if (!out.Open(ctx, "periscope"))
+    if (!text.Ok() || !out.Open(ctx, "periscope"))
         return false;
     const SceneLayout& scene = out.scene;
     const std::string& dir = out.dir;
-    // The trail shows the way on only where it never comes back to a cell.
-    for (size_t i = 0; i < kRoute.size(); ++i)
-        if (std::find(kRoute.begin(), kRoute.begin() + long(i), kRoute[i]) != kRoute.begin() + long(i)) {
-            std::fprintf(stderr, "periscope: the route comes back to (%d, %d) at step %zu\n", kRoute[i].first,
-                         kRoute[i].second, i);
-            return false;
-        }
     const float cell = SceneCell(std::string(RQX_CONTENT_DIR) + "/data/minigames/periscope/periscope.resource");
     if (cell != kPixelCell * kViewScale) {
         std::fprintf(stderr, "periscope: the view's cell is %g, the art is drawn for %g\n", double(cell),
@@ -266,7 +286,7 @@ bool GeneratePeriscope(const Context& ctx)
     const vector3 window = scene.Position("esb/window");
     const float windowX = (window.x - view.x) / kViewScale;
     const float windowY = float(kViewH) - (window.y - view.y) / kViewScale - float(kWindow);
-    const Image viewPicture = View(windowX, windowY);
+    const Image viewPicture = View(text, windowX, windowY);
     ok &= out.WritePiece("periscope_view", viewPicture, 0, 0);
     const Image shutters = Shutters();
     ok &= out.WritePiece("periscope_window", shutters, 0, 0);

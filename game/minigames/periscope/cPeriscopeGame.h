@@ -2,12 +2,12 @@
 // "periscope": a view ("esb") slid over a hidden grid of 6 columns by 8 rows
 // under the scope ("scope", whose box clips the game camera) with four
 // direction buttons and a centre button. One fixed route through the grid is
-// right; it never comes back to a cell, so the trail drawn along it shows
-// the way on from every cell of it. Each step onto its next cell keeps the
-// lamp green ("green"), a step off it turns the lamp red ("red") until the
-// player steps back. At the route's last cell the view's "window" is hidden
-// and the game is won with the victory sound. The centre button glides the view home (2000 units a
-// second) and starts the route again.
+// right; it passes some cells more than once (the content numbers its
+// steps along the trail). Each step onto its next cell keeps the lamp green
+// ("green"), a step off it turns the lamp red ("red") until the player
+// steps back. At the route's last cell the view's "window" is hidden and
+// the game is won with the victory sound. The centre button glides the view
+// home (2000 units a second) and starts the route again.
 //
 // A step plays the clip of its direction ("left", "right", "up", "down") on
 // the whole game (the content gives it to the buttons or lamps) and glides

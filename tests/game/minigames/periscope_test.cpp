@@ -1,8 +1,8 @@
 // The periscope puzzle: the route checked step by step (a wrong step turns
 // the lamp red until the player steps back), the grid's edges, the view
 // gliding one cell per step and home on the centre button (at home at once),
-// the 29-step win and a click after it, and the trail drawn so that every
-// cell of it shows the way on.
+// the 29-step win and a click after it, the route's cells in order, and
+// every step's number drawn on the trail.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -16,6 +16,7 @@
 #include "platform/gpu/ImageDecode.h"
 #include "support/sample_content.h"
 #include "support/temp_dir.h"
+#include "tools/contentgen/Drawing.h"
 
 namespace {
 
@@ -79,12 +80,11 @@ TEST_F(Periscope, EachStepIsCheckedAgainstTheRouteAndTheViewEndsOnItsCell)
         {"l", 0, 0, 0, false},    // back on it: green
         {"ld", 0, 0, 0, false},   // the edges: nothing
         {"u", 1, 0, 1, false},    // on along the route
-        {"urr", 2, 2, 4, false},
-        {"d", 1, 2, 5, false},    // down to (1, 2) is the route's
-        {"d", 0, 2, 6, false},
-        {"u", 1, 2, 6, true},     // the route never goes back
-        {"d", 0, 2, 6, false},
-        {"r", 0, 3, 7, false},
+        {"urrr", 2, 3, 5, false},
+        {"d", 1, 3, 6, false},    // down to (1, 3) is the route's
+        {"u", 2, 3, 7, false},    // and back up to (2, 3)
+        {"l", 2, 2, 7, true},     // (2, 2) comes later, not now
+        {"r", 2, 3, 7, false},
     };
     for (const Case& c : cases) {
         Press(c.buttons);
@@ -191,47 +191,110 @@ TEST_F(Periscope, The29StepsWinAtTheLastStepAndALaterClickIsIgnored)
     EXPECT_EQ(outcome.result, "win");
 }
 
-// The view's picture as the sample holds it: from every cell of the route
-// the trail's cobbles cross the cell's sides only towards the cells before
-// and after it, so the way on can be read wherever the player stands.
-TEST_F(Periscope, FromEveryCellOfTheRouteTheTrailLeadsOnlyToTheCellsBeforeAndAfterIt)
+TEST(PeriscopeRoute, RunsItsThirtyCellsInOrderThroughSomeOfThemMoreThanOnce)
+{
+    using Cell = std::pair<int, int>;
+    const std::vector<Cell> route = {
+        {0, 0}, {1, 0}, {2, 0}, {2, 1}, {2, 2}, {2, 3}, {1, 3}, {2, 3}, {3, 3}, {4, 3},
+        {4, 4}, {4, 5}, {3, 5}, {2, 5}, {2, 4}, {2, 3}, {2, 2}, {3, 2}, {4, 2}, {5, 2},
+        {5, 1}, {5, 0}, {6, 0}, {7, 0}, {7, 1}, {7, 2}, {7, 3}, {7, 4}, {6, 4}, {5, 4},
+    };
+    EXPECT_EQ(std::vector<Cell>(cPeriscopeGame::Route().begin(), cPeriscopeGame::Route().end()), route);
+}
+
+// The view's picture as the sample holds it: every step's number on a dark
+// tag by the lantern it leaves from, on the side it goes, so that a cell
+// passed more than once shows each of its numbers; no tag on a side no step
+// leaves by.
+TEST_F(Periscope, EveryStepsNumberIsDrawnByTheLanternItLeavesOnTheSideItGoes)
 {
     const kit::Bytes bytes = kit::ReadBytes(kit::SampleFolder() + "/data/minigames/periscope/periscope_view.png");
     platform::gpu::Image view;
     ASSERT_EQ(platform::gpu::DecodeImage(bytes.data(), bytes.size(), view), platform::gpu::ImageError::None);
     // The picture's pixels are the view's model units, its top left the picture's.
     const float* box = game->GetView()->GetBoundingBox();
-    const float cell = (box[3] - box[0]) / float(cPeriscopeGame::kColumns), height = box[4] - box[1];
-    ASSERT_NEAR(cell, (box[4] - box[1]) / float(cPeriscopeGame::kRows), 0.5f);
-    auto cobbles = [&](float x, float y) {
-        int n = 0;
-        for (int dy = -2; dy <= 2; ++dy)
-            for (int dx = -2; dx <= 2; ++dx) {
-                const uint32_t c = view.At(uint32_t(x) + uint32_t(dx), uint32_t(y) + uint32_t(dy));
-                const int r = int(c >> 16 & 0xFF), g = int(c >> 8 & 0xFF), b = int(c & 0xFF);
-                n += r > 80 && g > 75 && b > 60 && std::abs(r - g) < 30;
+    const int cell = int(std::lround((box[3] - box[0]) / float(cPeriscopeGame::kColumns)));
+    const int height = int(std::lround(box[4] - box[1]));
+    ASSERT_EQ(cell * cPeriscopeGame::kRows, height);
+    auto channel = [](uint32_t c, int shift) { return int(c >> shift & 0xFF); };
+    auto tagDark = [&](uint32_t c) { return channel(c, 16) < 40 && channel(c, 8) < 32 && channel(c, 0) < 32; };
+    auto ink = [&](uint32_t c) { return channel(c, 16) > 150 && channel(c, 8) > 150 && channel(c, 0) > 120; };
+    // The tag's dark disc in the half of the cell (row, column) towards (dr,
+    // dc): the box of its pixels, empty when there is none.
+    struct Tag {
+        int x0 = 1 << 20, y0 = 1 << 20, x1 = -1, y1 = -1, pixels = 0;
+    };
+    auto findTag = [&](int row, int column, int dr, int dc) {
+        Tag tag;
+        const int cx = column * cell + cell / 2, cy = height - row * cell - cell / 2;
+        for (int y = cy - cell / 2; y < cy + cell / 2; ++y)
+            for (int x = cx - cell / 2; x < cx + cell / 2; ++x) {
+                const int along = (x - cx) * dc - (y - cy) * dr, across = (x - cx) * dr + (y - cy) * dc;
+                if (along < 12 || std::abs(across) > 24 || !tagDark(view.At(uint32_t(x), uint32_t(y))))
+                    continue;
+                tag = {std::min(tag.x0, x), std::min(tag.y0, y), std::max(tag.x1, x + 1), std::max(tag.y1, y + 1),
+                       tag.pixels + 1};
             }
-        return n > 12;
+        return tag;
+    };
+    // The number whose glyphs, cream on the tag's ink as the sample writes
+    // its labels, cover the same pixels as the tag's (any size a player
+    // reads, the text moved by a pixel at most).
+    contentgen::TextPainter text;
+    ASSERT_TRUE(text.Ok());
+    constexpr int kWindow = 24;
+    struct Glyphs {
+        int number;
+        std::vector<uint8_t> ink;
+    };
+    std::vector<Glyphs> candidates;
+    for (int size = 13; size <= 22; ++size)
+        for (int number = 1; number < 30; ++number) {
+            platform::gpu::Image glyphs(kWindow, kWindow, contentgen::look::kInk);
+            text.Draw(glyphs, std::to_string(number), size, kWindow / 2, kWindow / 2, contentgen::look::kCream);
+            candidates.push_back({number, {}});
+            for (uint32_t i = 0; i < kWindow * kWindow; ++i)
+                candidates.back().ink.push_back(ink(glyphs.At(i % kWindow, i / kWindow)));
+        }
+    auto readTag = [&](const Tag& tag) {
+        const int mx = (tag.x0 + tag.x1) / 2, my = (tag.y0 + tag.y1) / 2;
+        int best = -1, fewest = 1 << 20;
+        for (int sy = -1; sy <= 1; ++sy)
+            for (int sx = -1; sx <= 1; ++sx) {
+                std::vector<uint8_t> seen;
+                for (int i = 0; i < kWindow * kWindow; ++i)
+                    seen.push_back(ink(view.At(uint32_t(mx - kWindow / 2 + i % kWindow + sx),
+                                               uint32_t(my - kWindow / 2 + i / kWindow + sy))));
+                for (const Glyphs& c : candidates) {
+                    int differ = 0;
+                    for (size_t i = 0; i < seen.size(); ++i)
+                        differ += seen[i] != c.ink[i];
+                    if (differ < fewest) {
+                        fewest = differ;
+                        best = c.number;
+                    }
+                }
+            }
+        return std::pair{best, fewest};
     };
     using Cell = std::pair<int, int>;
     const auto& route = cPeriscopeGame::Route();
-    for (size_t i = 0; i < route.size(); ++i) {
-        const auto [row, column] = route[i];
-        const float x = (float(column) + 0.5f) * cell, y = height - (float(row) + 0.5f) * cell;
-        std::set<Cell> drawn, wanted;
-        for (const Cell& d : {Cell{1, 0}, Cell{-1, 0}, Cell{0, 1}, Cell{0, -1}}) {
-            const Cell next{row + d.first, column + d.second};
-            // Just inside the cell's side towards that neighbour.
-            if (next.first >= 0 && next.first < cPeriscopeGame::kRows && next.second >= 0 &&
-                next.second < cPeriscopeGame::kColumns && cobbles(x + float(d.second) * (cell / 2 - 5), y - float(d.first) * (cell / 2 - 5)))
-                drawn.insert(next);
-        }
-        if (i > 0)
-            wanted.insert(route[i - 1]);
-        if (i + 1 < route.size())
-            wanted.insert(route[i + 1]);
-        EXPECT_EQ(drawn, wanted) << "route cell " << i << " (" << row << ", " << column << ")";
+    std::set<std::pair<Cell, Cell>> leaving;
+    for (size_t i = 1; i < route.size(); ++i) {
+        const Cell from = route[i - 1], to = route[i];
+        leaving.insert({from, {to.first - from.first, to.second - from.second}});
+        const Tag tag = findTag(from.first, from.second, to.first - from.first, to.second - from.second);
+        ASSERT_GT(tag.pixels, 200) << "no tag for step " << i;
+        const auto [number, differ] = readTag(tag);
+        EXPECT_EQ(number, int(i)) << "the tag in (" << from.first << ", " << from.second << ")";
+        EXPECT_LT(differ, 12) << "step " << i;
     }
+    for (int row = 0; row < cPeriscopeGame::kRows; ++row)
+        for (int column = 0; column < cPeriscopeGame::kColumns; ++column)
+            for (const Cell& d : {Cell{1, 0}, Cell{-1, 0}, Cell{0, 1}, Cell{0, -1}})
+                if (!leaving.count({{row, column}, d}))
+                    EXPECT_LT(findTag(row, column, d.first, d.second).pixels, 20)
+                        << "a tag in (" << row << ", " << column << ") towards (" << d.first << ", " << d.second << ")";
 }
 
 TEST(PeriscopeWithoutItsView, TheRouteStillPlaysWhenTheViewIsGone)

@@ -137,12 +137,34 @@ TEST(PuzzlesOnTheWindow, ThePeriscopeIsFoundInTheObservatoryAndFollowsItsTrailTo
     EXPECT_GT(Count(shown, 200, 290, 216, 306, brass), 150);
     ASSERT_TRUE(ClickToOpen(rig, eyepiece, [&] { return game->IsVisible(); }));
 
-    // Home; then after the last step (its click at 17.4 s, 0.4 s to glide).
-    const Played played = PlayOpened(rig, game, "periscope", {0.4f, 18.0f},
+    // Home; at (2, 3) after the fifth step (its click at 3.0 s, 0.4 s to
+    // glide); then after the last step (its click at 17.4 s).
+    const Played played = PlayOpened(rig, game, "periscope", {0.4f, 3.5f, 18.0f},
                                      [&] { return closeUp->GetCurrentStateName() == "solved"; });
-    ASSERT_TRUE(Won(played, 2));
+    ASSERT_TRUE(Won(played, 3));
     const Image& home = played.Picture(0);
-    const Image& end = played.Picture(1);
+    const Image& fifth = played.Picture(1);
+    const Image& end = played.Picture(2);
+    // The steps' numbered tags in the eyepiece, a cell from its middle: at
+    // home step 1's above the lantern; at (2, 3), which the route passes
+    // three times, one below (step 6), one above (8) and one on the left
+    // (16), none on the right.
+    auto tag = [](int r, int g, int b) { return r < 40 && g < 32 && b < 32; };
+    auto cream = [](int r, int g, int b) { return r > 220 && g > 210 && b > 170; };
+    const struct {
+        const Image* frame;
+        int dx, dy;
+        bool shown;
+    } tags[] = {{&home, 0, -60, true},    {&home, 0, 60, false},  {&home, -60, 0, false}, {&fifth, 0, 60, true},
+                {&fifth, 0, -60, true},   {&fifth, -60, 0, true}, {&fifth, 60, 0, false}};
+    for (const auto& t : tags) {
+        const int x = 330 + t.dx, y = 298 + t.dy;
+        const int dark = Count(*t.frame, x - 20, y - 20, x + 20, y + 20, tag);
+        EXPECT_EQ(dark > 600, t.shown) << (t.frame == &home ? "home" : "(2, 3)") << " " << t.dx << "," << t.dy
+                                        << ": " << dark;
+        if (t.shown)
+            EXPECT_GT(Count(*t.frame, x - 20, y - 20, x + 20, y + 20, cream), 60) << "the number on the tag";
+    }
     auto golden = [](int r, int g, int b) { return r > 220 && g > 170 && b < 120; };
     auto lawn = [](int r, int g, int b) { return g > r + 15 && g > b + 10 && g < 110; };
     auto lamp = [](int r, int g, int b) { return g > 170 && g > r + 80 && g > b + 60; };
