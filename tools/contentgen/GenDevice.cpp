@@ -2,7 +2,9 @@
 // slots and the terminals where its circuit enters and leaves, six square
 // tiles of copper traces (each joining the middles of the sides its
 // neighbours continue, so the circuit runs through only when every tile sits
-// right), the plan: a small card of the finished board (every tile in its
+// right) with its number upright in its top left corner, each slot showing
+// its tile's traces dimly and its number where the tile's goes (a tile
+// snaps there upright or upside down, never tilted or on its side), the plan: a small card of the finished board (every tile in its
 // place, as the player is to put them back) in a corner no scattered tile
 // reaches, however turned, the click of a tile turned "wire_rotate", and the solution input
 // for the scatter the game draws after the seed on its first line: each
@@ -32,6 +34,31 @@ constexpr uint32_t kPlanX = 134, kPlanY = 186, kPlanW = 528, kPlanH = 264, kShri
 // The sides each tile's traces join (l, r, t, b): the circuit enters at the
 // left of tile 1, winds through the six and leaves at the right of tile 6.
 const char* const kTraces[6] = {"lb", "tb", "tr", "lr", "lt", "lr"};
+// A tile's number: on a dark disc in its top left corner, as its slot shows it.
+constexpr float kNumberAt = 19, kNumberDisc = 14;
+constexpr int kNumberText = 19;
+
+// Traces from the middle (cx, cy) of a tile's square of side kTile to the
+// middles of its sides, in the colours of their edge, body and pads.
+void Traces(Image& img, float cx, float cy, const char* sides, uint32_t edge, uint32_t body)
+{
+    const float h = float(kTile) / 2 - 4;
+    for (const char* s = sides; *s; ++s) {
+        const float x = *s == 'l' ? cx - h : *s == 'r' ? cx + h : cx, y = *s == 't' ? cy - h : *s == 'b' ? cy + h : cy;
+        DrawLine(img, cx, cy, x, y, 10, edge);
+        DrawLine(img, cx, cy, x, y, 6, body);
+        FillCircle(img, x, y, 7, body);
+    }
+    FillCircle(img, cx, cy, 9, body);
+}
+
+// Tile k's number on its disc, the disc's middle at (x, y).
+void Number(TextPainter& text, Image& img, int k, float x, float y)
+{
+    FillCircle(img, x, y, kNumberDisc + 1.5f, look::kBrass);
+    FillCircle(img, x, y, kNumberDisc, look::kInk);
+    text.Draw(img, std::to_string(k), kNumberText, int(x), int(y), look::kCream);
+}
 
 Image Panel(TextPainter& text, const SceneLayout& scene)
 {
@@ -43,6 +70,9 @@ Image Panel(TextPainter& text, const SceneLayout& scene)
         const float x = p.x - origin.x, y = float(kPanelH) - (p.y - origin.y), h = float(kTile) / 2;
         FillRect(img, x - h - 3, y - h - 3, x + h + 3, y + h + 3, 0xFF0A0B0D);
         FillRect(img, x - h, y - h, x + h, y + h, 0xFF202328);
+        // Where the tile goes and how it is turned: its traces dim, its number.
+        Traces(img, x, y, kTraces[(k - 1) % 6], 0xFF2E2A24, 0xFF5A4630);
+        Number(text, img, k, x - h + kNumberAt, y - h + kNumberAt);
     }
     // Where the circuit enters (left of tile 1) and leaves (right of tile 6).
     const vector3 first = scene.Position("mashine_1"), last = scene.Position("mashine_6");
@@ -55,21 +85,15 @@ Image Panel(TextPainter& text, const SceneLayout& scene)
     return img;
 }
 
-// A tile: dark green fibre board with copper traces from the middle to the
-// middles of its sides, pads where they meet the edge, and a corner mark.
-Image Tile(const char* sides)
+// Tile k: dark green fibre board with copper traces from the middle to the
+// middles of its sides, pads where they meet the edge, and its number.
+Image Tile(TextPainter& text, int k, const char* sides)
 {
     Image img(kTile, kTile, 0);
-    const float c = float(kTile) / 2, e = float(kTile) - 4;
+    const float c = float(kTile) / 2;
     FillLitBar(img, 0, 0, kTile, kTile, 0xFF1E5A34, 6);
-    for (const char* s = sides; *s; ++s) {
-        const float x = *s == 'l' ? 4 : *s == 'r' ? e : c, y = *s == 't' ? 4 : *s == 'b' ? e : c;
-        DrawLine(img, c, c, x, y, 10, 0xFF8A5A1A);
-        DrawLine(img, c, c, x, y, 6, 0xFFE0A450);
-        FillCircle(img, x, y, 7, 0xFFE0A450);
-    }
-    FillCircle(img, c, c, 9, 0xFFE0A450);
-    FillCircle(img, 14, 14, 4, 0xFFE8E8E0);
+    Traces(img, c, c, sides, 0xFF8A5A1A, 0xFFE0A450);
+    Number(text, img, k, kNumberAt, kNumberAt);
     return img;
 }
 
@@ -145,7 +169,7 @@ bool GenerateDevice(const Context& ctx)
     std::vector<Image> tilePictures;
     for (int k = 1; scene.Has("mashine_" + std::to_string(k)) && k <= 6; ++k) {
         const std::string name = "device_tile_" + std::to_string(k);
-        tilePictures.push_back(Tile(kTraces[k - 1]));
+        tilePictures.push_back(Tile(text, k, kTraces[k - 1]));
         ok &= WritePicture(dir + "/" + name + ".png", PowerOfTwo(tilePictures.back()));
         ok &= WriteModelFile(dir + "/" + name + ".model",
                              PictureQuad(-float(kTile) / 2, -float(kTile) / 2, kTile, kTile, rel + name + ".png"));

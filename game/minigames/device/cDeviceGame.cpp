@@ -14,6 +14,10 @@ namespace {
 
 constexpr float kStep = 30.0f * 0.0174533f;
 constexpr float kDegrees = 57.29578f;
+// A tile one whole step off its turn is exactly kSnapDegrees off; the turns
+// it took leave that a little over or under, so the test keeps this far
+// below it: such a tile never snaps, whatever the rounding.
+constexpr float kAngleSlack = 0.01f;
 // The box of a scattered tile lands inside these.
 constexpr float kScatterMinX = 242, kScatterMaxX = 782, kScatterMinY = 194, kScatterMaxY = 574;
 
@@ -79,7 +83,7 @@ bool cDeviceGame::Snaps(const matrix& rest, const matrix& now)
     const float up[3] = {0, 1, 0};
     const float a1 = Vec3AngleBetween(rest.m[0], up) * kDegrees;
     const float a2 = Vec3AngleBetween(now.m[0], up) * kDegrees;
-    return d < kSnapDistance && std::fabs(a1 - a2) < kSnapDegrees;
+    return d < kSnapDistance && std::fabs(a1 - a2) < kSnapDegrees - kAngleSlack;
 }
 
 bool cDeviceGame::ProcessInput()

@@ -3,8 +3,9 @@
 // at Show, each turned by a random multiple of 30 degrees. A click takes a
 // loose tile, it follows the cursor (kept inside 192..832 x 144..624), a
 // right click turns it 30 degrees ("wire_rotate"), the next click drops it:
-// within 10 units of its place and 30 degrees of its own turn it snaps in
-// for good ("connect"). Every tile placed wins.
+// within 10 units of its place and less than 30 degrees of its own turn (or
+// of the half turn from it) it snaps in for good ("connect"); a tile a
+// whole 30-degree step off does not. Every tile placed wins.
 
 #include <vector>
 

@@ -1,4 +1,5 @@
-// The tile puzzle: the snap's distance and angle, the scatter inside its
+// The tile puzzle: the snap's distance and angle (a tile one step off never
+// snaps), the scatter inside its
 // box, the plan of the finished board in sight of every scatter, the carried tile kept inside its bounds wherever the pointer goes, a
 // right click that turns only a carried tile, a placed tile that a click no
 // longer takes, and the solution for its seed.
@@ -39,6 +40,26 @@ TEST(DeviceSnap, WithinTenUnitsAndThirtyDegrees)
         now.m[3][1] += c.dy;
         EXPECT_EQ(cDeviceGame::Snaps(rest, now), c.snaps) << c.dx << " " << c.dy << " " << c.turns;
     }
+}
+
+// A tile's turn as the game makes it: the scatter's turns from its place,
+// then the right clicks while it is carried, each 30 degrees on the last.
+// Dropped on its place it snaps only upright or upside down, never one
+// whole step off, however the steps' rounding came out.
+TEST(DeviceSnap, OnlyAtItsTurnOrAHalfTurnFromItHoweverTheTurnsWereTaken)
+{
+    matrix rest;
+    rest.m[3][0] = 392;
+    rest.m[3][1] = 444;
+    rest.m[3][2] = 20;
+    for (int scatter = 0; scatter <= 10; ++scatter)
+        for (int clicks = 0; clicks < 12; ++clicks) {
+            matrix now = Turned(Turned(rest, scatter), clicks);
+            now.m[3][0] = rest.m[3][0] + 4;
+            now.m[3][1] = rest.m[3][1] - 4;
+            EXPECT_EQ(cDeviceGame::Snaps(rest, now), (scatter + clicks) % 6 == 0)
+                << scatter << " turns at the scatter, " << clicks << " right clicks";
+        }
 }
 
 class Device : public PuzzleTest<cDeviceGame> {

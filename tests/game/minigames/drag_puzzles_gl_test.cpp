@@ -6,8 +6,11 @@
 // build/puzzle_frames for a look).
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
+#include <vector>
 
+#include "game/minigames/device/cDeviceGame.h"
 #include "puzzles_gl_support.h"
 
 namespace {
@@ -157,8 +160,43 @@ TEST(EngineRoomPuzzlesOnTheWindow, TheJumpersCloseTheCircuitAndWinWithTheLightCl
 
 TEST(EngineRoomPuzzlesOnTheWindow, TheTilesArePutBackAndWon)
 {
-    const InEngineRoom run = PlayInEngineRoom("device", "panel", {0.4f});
-    ASSERT_TRUE(WonThere(run, 1));
+    // Each right click through SDL's queue turns the carried tile once, by
+    // 30 degrees: the turns seen between frames, and the right presses fed.
+    std::vector<float> turns;
+    int rightPresses = 0;
+    const cObject* carried = nullptr;
+    float lastAngle = 0;
+    const Feed watch = [&](cMiniGame* game, float, std::vector<kit::PuzzleEvent>& input) {
+        if (rightPresses == 0)
+            for (const kit::PuzzleEvent& e : input)
+                rightPresses += e.kind == kit::PuzzleEvent::Kind::RightPress;
+        auto* device = dynamic_cast<cDeviceGame*>(game);
+        cObject* tile = device ? device->GetCarried() : nullptr;
+        if (!tile) {
+            carried = nullptr;
+            return;
+        }
+        const matrix& m = tile->GetTransform().GetLocal();
+        const float angle = std::atan2(m.m[0][1], m.m[0][0]) * 57.29578f;
+        if (tile == carried && std::fabs(angle - lastAngle) > 0.01f)
+            turns.push_back(std::remainder(angle - lastAngle, 360.0f));
+        carried = tile;
+        lastAngle = angle;
+    };
+    // Scattered; then with tiles 1 and 2 dropped on their places (the
+    // second at 3.3 s after four right clicks).
+    const InEngineRoom run = PlayInEngineRoom("device", "panel", {0.4f, 3.6f}, watch);
+    ASSERT_TRUE(WonThere(run, 2));
+    EXPECT_GT(rightPresses, 0);
+    EXPECT_EQ(int(turns.size()), rightPresses);
+    for (float turn : turns)
+        EXPECT_NEAR(turn, 30.0f, 0.01f);
+    // Placed tiles snap to their slots in their full colour (tile 1 at
+    // window 392, 324, tile 2 at 512, 324); tile 3's slot still empty.
+    auto placed = [](int r, int g, int b) { return g > 75 && g > r + 30 && g > b + 20; };
+    EXPECT_GT(Count(run.played.Picture(1), 342, 274, 442, 374, placed), 5000) << "tile 1";
+    EXPECT_GT(Count(run.played.Picture(1), 462, 274, 562, 374, placed), 5000) << "tile 2";
+    EXPECT_LT(Count(run.played.Picture(1), 582, 274, 682, 374, placed), 500) << "tile 3's slot";
     // Scattered and greyed: the tiles' green board shows off their slots too.
     auto board = [](int r, int g, int b) { return g > 35 && g > r + 15 && g > b + 8; };
     const Image& scattered = run.played.Picture(0);
