@@ -3,8 +3,10 @@
 // a wooden-handled hammer with an iron head, the shadow of the head on the
 // stone, the flash of an impact, the strength gauge whose needle rises with
 // the hammer (its green band the good hold), the remarks "Too soft!", "Too
-// hard!" and "Good blow!" that each strike shows, the clips that raise and
-// drop the hammer, shake the bench and fade the cracks in, the thud
+// hard!" and "Good blow!" that each strike shows, the tally of good blows
+// (seven marks, one lit by each good blow's break), the clips that raise and
+// drop the hammer, shake the bench, fade the cracks in and light the
+// tally's marks, the thud
 // "stone_stroke", and the solution input: seven holds, each timed to the
 // middle of the good window on the game's clock as it quickens.
 #include <algorithm>
@@ -20,6 +22,7 @@
 #include "tools/contentgen/ModelWriter.h"
 #include "tools/contentgen/MotionWriter.h"
 #include "tools/contentgen/PuzzleContent.h"
+#include "tools/contentgen/Shapes.h"
 #include "tools/contentgen/SoundSynth.h"
 
 namespace {
@@ -65,7 +68,7 @@ Image Crack(int k)
     Image img(kStoneW, kStoneH, 0);
     float x = float(kStoneW) / 2, y = 14;
     const float reach = 20.0f + 20.0f * float(k);
-    const float width = k == kCracks ? 7.0f : 2.0f + 0.5f * float(k);
+    const float width = k == kCracks ? 8.0f : 3.0f + 0.6f * float(k);
     for (int i = 0; y < 14 + reach && i < 40; ++i) {
         const float nx = x + ((i + k) % 2 == 0 ? 9.0f : -9.0f), ny = y + 14;
         DrawLine(img, x, y, nx, ny, width, 0xFF1A1816);
@@ -172,6 +175,40 @@ Image Remark(TextPainter& text, const std::string& words, uint32_t body)
     return img;
 }
 
+// The tally of good blows: a dark plate with a brass rim, its label and a
+// socket for each of the seven blows; a mark lights in a socket (MarkAt).
+constexpr uint32_t kTallyW = 260, kTallyH = 64;
+constexpr float kMarkRadius = 10;
+
+PicturePoint MarkAt(int k)
+{
+    return {34.0f + 32.0f * float(k - 1), 44.0f};
+}
+
+Image Tally(TextPainter& text)
+{
+    Canvas c(kTallyW, kTallyH, 0);
+    c.Paint(Box(0, 0, float(kTallyW), float(kTallyH), 10), look::kBrassDark);
+    c.Paint(Box(2, 2, float(kTallyW) - 2, float(kTallyH) - 2, 8), look::kBrass);
+    c.Paint(Box(4, 4, float(kTallyW) - 4, float(kTallyH) - 4, 7), look::kWalnutDark);
+    text.Draw(c.img, "GOOD BLOWS", 14, int(kTallyW / 2), 17, look::kCream);
+    for (int k = 1; k <= kCracks; ++k) {
+        const PicturePoint at = MarkAt(k);
+        c.Paint(Circle(at.x, at.y, kMarkRadius + 2), look::kBrassDark);
+        c.Paint(Circle(at.x, at.y, kMarkRadius), look::kInset);
+    }
+    return std::move(c.img);
+}
+
+// A lit mark: the gauge's good green, bright, with a glint.
+Image Mark()
+{
+    Canvas c(24, 24, 0);
+    c.Paint(Circle(12, 12, kMarkRadius), 0xFF48D860, [](float x, float y) { return 1.15f - 0.02f * std::hypot(x - 9, y - 9); });
+    c.Paint(Circle(9, 9, 2.5f), 0xD0FFFFFF);
+    return std::move(c.img);
+}
+
 // Iron on stone: a deep thud with a gritty crack, 0.5 s.
 std::vector<int16_t> StoneStroke()
 {
@@ -209,6 +246,13 @@ bool GenerateHammer(const Context& ctx)
     const Image gauge = Gauge(text);
     ok &= out.WritePiece("hammer_gauge", gauge, 0, 0, gauge.width, gauge.height);
     ok &= out.WritePiece("hammer_needle", Needle(), 0, -14, 40, 28);
+    // The tally's plate from its lower left corner; each mark in its socket,
+    // a quad placed within the plate (the marks' clips key no place).
+    ok &= out.WritePiece("hammer_tally", Tally(text), 0, 0, kTallyW, kTallyH);
+    for (int k = 1; k <= kCracks; ++k) {
+        const PicturePoint at = MarkAt(k);
+        ok &= out.WritePiece("hammer_mark_" + std::to_string(k), Mark(), at.x - 12, float(kTallyH) - at.y - 12, 24, 24);
+    }
     // The remarks: four frames of 240 x 70, each clip running through them
     // all (the remark shows in the middle of it).
     const struct {
@@ -262,6 +306,11 @@ bool GenerateHammer(const Context& ctx)
     crack.colours = {MotionKeyOf(1, 1, 1, 0), MotionKeyOf(1, 1, 1, 1)};
     crack.keyTimes = {0, 1};
     ok &= WriteMotionFile(dir + "/hammer_crack.motion", crack);
+    MotionData mark;
+    mark.positions = {MotionKeyOf(0, 0, -1), MotionKeyOf(0, 0, -1)};
+    mark.colours = {MotionKeyOf(1, 1, 1, 0), MotionKeyOf(1, 1, 1, 1)};
+    mark.keyTimes = {0, 1};
+    ok &= WriteMotionFile(dir + "/hammer_mark.motion", mark);
     // The shadow darkens and spreads as the head lands; weak (hit6) and
     // strong (hit1) strikes leave it fainter and darker.
     MotionData shadow;

@@ -85,13 +85,25 @@ TEST(EngineRoomPuzzlesOnTheWindow, TheLockIsPickedAndWon)
 
 TEST(EngineRoomPuzzlesOnTheWindow, TheStoneIsBrokenBySevenGoodStrikesAndWon)
 {
-    // Whole, then after four good strikes.
+    // Whole, then after four good strikes: the stone cracked, four good
+    // blows counted.
     const InEngineRoom run = PlayInEngineRoom("hammer", "stone", {0.4f, 6.0f});
     ASSERT_TRUE(WonThere(run, 2));
     auto crack = [](int r, int g, int b) { return r < 50 && g < 50 && b < 50; };
     // The stone's top middle: grey rock, then cracked.
     EXPECT_LT(Count(run.played.Picture(0), 360, 380, 400, 470, crack), 20);
     EXPECT_GT(Count(run.played.Picture(1), 360, 380, 400, 470, crack), 100);
+    // The tally's seven marks (window 174, 228 and every 32 pixels to the
+    // right): dark, then the first four lit.
+    auto lit = [](int r, int g, int b) { return g > 180 && g > r + 80 && g > b + 60; };
+    for (int k = 1; k <= 7; ++k) {
+        const int x = 174 + 32 * (k - 1), y = 228;
+        EXPECT_LT(Count(run.played.Picture(0), x - 5, y - 5, x + 6, y + 6, lit), 5) << "mark " << k << " at the start";
+        if (k <= 4)
+            EXPECT_GT(Count(run.played.Picture(1), x - 5, y - 5, x + 6, y + 6, lit), 60) << "mark " << k;
+        else
+            EXPECT_LT(Count(run.played.Picture(1), x - 5, y - 5, x + 6, y + 6, lit), 5) << "mark " << k;
+    }
 }
 
 TEST(EngineRoomPuzzlesOnTheWindow, TheMagnetIsSteeredToTheKeyAndWon)

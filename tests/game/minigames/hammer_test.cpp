@@ -1,10 +1,11 @@
 // The hammer puzzle: the hold table, the forced strike, the waits after
 // Show and after each impact, the clock quickening with good strikes, a
-// strike without its clip that lands at once, and the solution's seven
-// good strikes.
+// strike without its clip that lands at once, the tally lit by the good
+// blows only, and the solution's seven good strikes.
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -93,6 +94,51 @@ TEST_F(Hammer, GoodStrikesCountBreakTheStoneAndQuickenTheClock)
     EXPECT_TRUE(game->FindChild("crack_6")->GetMotionControl().IsCurrent("break6"));
     EXPECT_NEAR(game->ScaledStep(0.01f) / 0.01f, 2.8f, 1e-5f);
     EXPECT_FALSE(game->IsVictory());
+}
+
+// The tally shows the good blows counted so far: marks 1 to n lit, the
+// others dark; a weak or a strong blow lights none; a new Show puts it out.
+TEST_F(Hammer, TheTallyLightsOneMarkForEachGoodBlowAndNoneForAMiss)
+{
+    // How many marks are lit, -1 when they are not marks 1 to n lit and the rest dark.
+    auto tally = [&] {
+        int lit = 0;
+        bool dark = false, mixed = false;
+        for (int k = 1; k <= cHammerGame::kGoodToWin; ++k) {
+            cObject* mark = game->FindByPath("tally/tally_" + std::to_string(k));
+            EXPECT_NE(mark, nullptr) << k;
+            if (!mark)
+                return -1;
+            const float a = Alpha(mark);
+            mixed |= a > 0.1f && a < 0.9f;
+            if (a >= 0.9f)
+                lit += dark ? 100 : 1;
+            dark |= a <= 0.1f;
+        }
+        return mixed || lit > cHammerGame::kGoodToWin ? -1 : lit;
+    };
+    ASSERT_EQ(tally(), 0);
+    // Weak (0.05 s), good (0.375 s on the game's x0.8 clock), strong (1 s),
+    // good (0.375 s at x1.133), each after the wait that follows an impact.
+    const std::string input = "press 0.6 " + kOnStone + "\nrelease 0.65 " + kOnStone + "\npress 1.6 " + kOnStone +
+                              "\nrelease 2.069 " + kOnStone + "\npress 2.9 " + kOnStone + "\nrelease 3.9 " + kOnStone +
+                              "\npress 4.8 " + kOnStone + "\nrelease 5.131 " + kOnStone;
+    const struct {
+        float at;
+        int good;
+    } checks[] = {{1.4f, 0}, {2.6f, 1}, {4.6f, 1}, {6.0f, 2}};
+    size_t next = 0;
+    rig.Play(game, Events(input), 6.1f, [&](float t) {
+        if (next < std::size(checks) && t >= checks[next].at) {
+            EXPECT_EQ(game->GetGoodStrikes(), checks[next].good) << t;
+            EXPECT_EQ(tally(), checks[next].good) << t;
+            ++next;
+        }
+    });
+    EXPECT_EQ(next, std::size(checks));
+    rig.Open(game);
+    rig.Idle(0.1f);
+    EXPECT_EQ(tally(), 0) << "shown again";
 }
 
 TEST_F(Hammer, AStrikeWithoutItsClipLandsAtOnce)

@@ -8,10 +8,11 @@
      sign over the bench pulses until the first hold. The gauge's needle
      rides the hammer's "down", so it rises while the button is held: its
      green band is the good strike. Each strike's clip shows its remark
-     ("remark_soft", "remark_hard", "remark_good"). Positions are in the
-     1024 x 768 screen, y upwards; the generator draws them from here and
-     writes the solution input (seven holds timed on the game's quickening
-     clock). -->
+     ("remark_soft", "remark_hard", "remark_good"). The tally "tally" below
+     the remarks counts the good blows: its mark "tally_<n>" lights with
+     "break<n>". Positions are in the 1024 x 768 screen, y upwards; the
+     generator draws them from here and writes the solution input (seven
+     holds timed on the game's quickening clock). -->
 <resources>
 	<resource name="hammer" type="scene_resource">
 		<geometry name="bg" model="hammer_bench" motion="hammer_bench_shake" local="1 0 0 0 1 0 0 0 1 114 138 30">
@@ -64,7 +65,7 @@
 		     grows and fades about it. -->
 		<object name="strike" local="1 0 0 0 1 0 0 0 1 380 420 5">
 			<geometry name="burst" model="hammer_flash" motion="hammer_flash">
-				<add_motion name="start" first="0" last="0" length="0"/>
+				<add_motion name="start" first="1" last="1" length="0"/>
 				<add_motion name="strike" first="0" last="1" length="0.3"/>
 			</geometry>
 		</object>
@@ -76,6 +77,37 @@
 		<geometry name="remark_soft" model="hammer_remark_soft" local="1 0 0 0 1 0 0 0 1 140 610 9"/>
 		<geometry name="remark_hard" model="hammer_remark_hard" local="1 0 0 0 1 0 0 0 1 140 610 9"/>
 		<geometry name="remark_good" model="hammer_remark_good" local="1 0 0 0 1 0 0 0 1 140 610 9"/>
+		<!-- The tally of good blows: each good blow's "break<n>" lights its mark. -->
+		<geometry name="tally" model="hammer_tally" local="1 0 0 0 1 0 0 0 1 140 520 9">
+			<geometry name="tally_1" model="hammer_mark_1" motion="hammer_mark" local="1 0 0 0 1 0 0 0 1 0 0 -1">
+				<add_motion name="start" first="0" last="0" length="0"/>
+				<add_motion name="break1" first="0" last="1" length="0.3"/>
+			</geometry>
+			<geometry name="tally_2" model="hammer_mark_2" motion="hammer_mark" local="1 0 0 0 1 0 0 0 1 0 0 -1">
+				<add_motion name="start" first="0" last="0" length="0"/>
+				<add_motion name="break2" first="0" last="1" length="0.3"/>
+			</geometry>
+			<geometry name="tally_3" model="hammer_mark_3" motion="hammer_mark" local="1 0 0 0 1 0 0 0 1 0 0 -1">
+				<add_motion name="start" first="0" last="0" length="0"/>
+				<add_motion name="break3" first="0" last="1" length="0.3"/>
+			</geometry>
+			<geometry name="tally_4" model="hammer_mark_4" motion="hammer_mark" local="1 0 0 0 1 0 0 0 1 0 0 -1">
+				<add_motion name="start" first="0" last="0" length="0"/>
+				<add_motion name="break4" first="0" last="1" length="0.3"/>
+			</geometry>
+			<geometry name="tally_5" model="hammer_mark_5" motion="hammer_mark" local="1 0 0 0 1 0 0 0 1 0 0 -1">
+				<add_motion name="start" first="0" last="0" length="0"/>
+				<add_motion name="break5" first="0" last="1" length="0.3"/>
+			</geometry>
+			<geometry name="tally_6" model="hammer_mark_6" motion="hammer_mark" local="1 0 0 0 1 0 0 0 1 0 0 -1">
+				<add_motion name="start" first="0" last="0" length="0"/>
+				<add_motion name="break6" first="0" last="1" length="0.3"/>
+			</geometry>
+			<geometry name="tally_7" model="hammer_mark_7" motion="hammer_mark" local="1 0 0 0 1 0 0 0 1 0 0 -1">
+				<add_motion name="start" first="0" last="0" length="0"/>
+				<add_motion name="break7" first="0" last="1" length="0.3"/>
+			</geometry>
+		</geometry>
 		<geometry name="indicator_sign" model="hammer_sign" motion="hammer_sign_pulse" local="1 0 0 0 1 0 0 0 1 600 600 8">
 			<add_motion name="start" first="0" last="2" length="1.6"/>
 		</geometry>
