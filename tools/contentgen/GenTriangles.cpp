@@ -1,11 +1,14 @@
 // The triangles puzzle "triangles": a slate table with a triangular recess,
 // sixteen tiles whose faces carry a dim band of each side's colour, glowing
-// lamps in four colours, the tiles' third turns, and the solution input for
+// lamps in four colours and the dim sockets the fixed lamps shine from, the
+// tiles' third turns, the close-up it is found in (its tiles as dealt, and
+// as the won puzzle leaves them, every lamp lit), and the solution input for
 // the start the game deals after the seed kTrianglesSeed (on the solution's
 // first line): each tile clicked until it stands home again.
 // Places and colours come from the hand-written scene.
 #include <cmath>
 #include <string>
+#include <utility>
 
 #include "engine/files/cDirectory.h"
 #include "engine/math/Random.h"
@@ -113,6 +116,16 @@ ModelDesc TileModel(bool up, const std::string& texture)
     return m;
 }
 
+// A fixed lamp's socket: its colour dim under a dark rim, so the colour it
+// asks for shows before the lamp shines over it.
+Image Socket(uint32_t colour)
+{
+    Canvas c(24, 24, 0);
+    c.Paint(Circle(12, 12, 10.5f), 0xFF141210);
+    c.Paint(Circle(12, 12, 7.5f), Shade(colour, 0.5f));
+    return std::move(c.img);
+}
+
 Image Lamp(uint32_t colour)
 {
     Canvas c(24, 24, 0);
@@ -165,21 +178,60 @@ bool GenerateTriangles(const Context& ctx)
     for (int c = 0; c < 4; ++c) {
         const std::string name = std::string("triangles_lamp_") + kColourNames[c];
         ok &= out.WritePiece(name, Lamp(kColours[c]), -12, -12, 24, 24);
+        ok &= out.WritePiece(std::string("triangles_socket_") + kColourNames[c], Socket(kColours[c]), -12, -12, 24, 24);
     }
     MotionData turn;
     turn.rotations = {TurnKey(0), TurnKey(-120), TurnKey(-240), TurnKey(-360)};
     turn.keyTimes = {0, 1, 2, 3};
     ok &= WriteMotionFile(dir + "/triangles_turn.motion", turn);
 
-    // The close-up it is found in: the table with the tiles home and lit.
-    Image view = table;
-    const vector3 origin = scene.Position("table");
+    // The start dealt after the seed: each tile's turn state.
+    int dealt[kTiles];
+    SeedRandom(kTrianglesSeed);
     for (int t = 0; t < kTiles; ++t) {
-        const vector3 at = scene.Position("triangle_" + std::to_string(t));
-        const bool up = PointsUp(scene, t);
-        const float top = up ? 2 * kHeight / 3 : kHeight / 3;
-        Paste(view, Face(scene, t), int(at.x - origin.x - kSide / 2), int(float(kTableH) - (at.y - origin.y) - top));
+        int r = Random() % 10;
+        if (r % 2 == 0)
+            ++r;
+        dealt[t] = (r % 3 + 1) % 3;
     }
+
+    // The close-up it is found in: the table with the tiles as dealt and the
+    // fixed lamps' sockets; once won, the tiles home and every lamp lit.
+    const vector3 origin = scene.Position("table");
+    auto pixel = [&](const vector3& at) { return std::pair{at.x - origin.x, float(kTableH) - (at.y - origin.y)}; };
+    auto paintBoard = [&](const int* turns, bool lit) {
+        Image view = table;
+        const float scale = kSide / float(kFace), faceHeight = kHeight / scale;
+        for (int t = 0; t < kTiles; ++t) {
+            const std::string tile = "triangle_" + std::to_string(t);
+            const auto [x, y] = pixel(scene.Position(tile));
+            // A turn state is a third clockwise each; the face turns about the tile's middle.
+            const float middle = PointsUp(scene, t) ? 2 * faceHeight / 3 : faceHeight / 3;
+            PasteTurned(view, Face(scene, t), float(kFace) / 2, middle, x, y, -120.0f * float(turns[t]), scale, scale);
+            if (!lit)
+                continue;
+            for (int c = 0; c < 4; ++c)
+                for (const char* side : {"left", "right", "top", "bottom"}) {
+                    const std::string lamp = tile + "/light_" + kColourNames[c] + "_" + side;
+                    if (!scene.Has(lamp))
+                        continue;
+                    const auto [lx, ly] = pixel(scene.Position(lamp));
+                    Paste(view, Lamp(kColours[c]), int(std::lround(lx)) - 12, int(std::lround(ly)) - 12);
+                }
+        }
+        for (int c = 0; c < 4; ++c)
+            for (int n = 0; n < kTiles + 1; ++n) {
+                const std::string lamp = std::string("light_") + kColourNames[c] + "_" + std::to_string(n);
+                if (!scene.Has(lamp))
+                    continue;
+                const auto [lx, ly] = pixel(scene.Position(lamp));
+                Paste(view, Socket(kColours[c]), int(std::lround(lx)) - 12, int(std::lround(ly)) - 12);
+                if (lit)
+                    Paste(view, Lamp(kColours[c]), int(std::lround(lx)) - 12, int(std::lround(ly)) - 12);
+            }
+        return view;
+    };
+    const Image view = paintBoard(dealt, false);
     ok &= WriteCloseUpView(ctx, "location3_triangles", view);
     // The recess with the tiles in it opens the puzzle, not the slate round it.
     {
@@ -188,19 +240,17 @@ bool GenerateTriangles(const Context& ctx)
         ok &= WriteCloseUpPart(ctx, "location3_triangles", "tiles", view,
                                {{ax, ay}, {ax + half, ay + rise}, {ax - half, ay + rise}});
     }
+    const int home[kTiles] = {};
+    ok &= WriteCloseUpSolved(ctx, "location3_triangles", paintBoard(home, true));
 
-    // The seeded start, dealt as the game deals it; each tile then clicked
-    // back to turn state 0 (a turn takes 0.4 s).
-    SeedRandom(kTrianglesSeed);
+    // Each tile of the seeded start clicked back to turn state 0 (a turn
+    // takes 0.4 s).
     SolutionWriter solution;
     solution.Comment("seed " + std::to_string(kTrianglesSeed));
     solution.Comment("triangles: for the start dealt after the seed, every tile turned home");
     float time = 0.5f;
     for (int t = 0; t < kTiles; ++t) {
-        int r = Random() % 10;
-        if (r % 2 == 0)
-            ++r;
-        const int turnState = (r % 3 + 1) % 3;
+        const int turnState = dealt[t];
         int x, y;
         scene.ScreenPoint("triangle_" + std::to_string(t), 0, 0, x, y);
         for (int k = 0; k < (3 - turnState) % 3; ++k, time += 0.6f)

@@ -11,6 +11,7 @@
 #include <functional>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "game/minigames/cMiniGame.h"
 #include "game/minigames/triangles/cTrianglesGame.h"
@@ -183,10 +184,25 @@ TEST(PuzzlesOnTheWindow, ThePeriscopeIsFoundInTheObservatoryAndFollowsItsTrailTo
 
 TEST(PuzzlesOnTheWindow, TheTrianglesAreTurnedHomeFromTheirCloseUpAndWon)
 {
+    // The fixed lamps by the edge: where each is drawn (window pixels) and
+    // its colour (0 red, 1 white, 2 green, 3 yellow).
+    struct Lamp {
+        std::string name;
+        int x, y, colour;
+    };
+    std::vector<Lamp> lamps;
     // The start its solution input was written for is dealt after the seed
     // on its first line. At the start; then after the last turn (its click
     // at 12.5 s).
-    auto deal = [](cMiniGame* game) { ASSERT_NE(dynamic_cast<cTrianglesGame*>(game), nullptr); };
+    auto deal = [&](cMiniGame* game) {
+        ASSERT_NE(dynamic_cast<cTrianglesGame*>(game), nullptr);
+        for (cObject* child : game->GetHierarchy().GetChildren())
+            if (child->GetName().rfind("light_", 0) == 0) {
+                const matrix& at = child->GetTransform().GetLocal();
+                lamps.push_back({child->GetName(), int(std::lround(at.m[3][0])), int(std::lround(768 - at.m[3][1])),
+                                 cTrianglesGame::ColourFromName(child->GetName())});
+            }
+    };
     const Played played = PlayInCloseUp("triangles", "location3_triangles", "view", "solved", {0.4f, 13.1f}, deal);
     ASSERT_TRUE(Won(played, 2));
     const Image& start = played.Picture(0);
@@ -197,6 +213,45 @@ TEST(PuzzlesOnTheWindow, TheTrianglesAreTurnedHomeFromTheirCloseUpAndWon)
     EXPECT_GT(Count(solved, 487, 180, 499, 192, green), 40);
     EXPECT_GT(Count(solved, 462, 166, 474, 178, green), 40);
     EXPECT_LT(Count(start, 487, 180, 499, 192, green) + Count(start, 462, 166, 474, 178, green), 80);
+
+    // Every fixed lamp shows its colour from the start, dim until the tile
+    // beside it shows that colour back, brighter once it does; the close-up
+    // afterwards shows them all lit where the puzzle drew them.
+    ASSERT_EQ(lamps.size(), 12u);
+    const std::function<bool(int, int, int)> colours[4] = {
+        [](int r, int g, int b) { return r > g + 50 && r > b + 50; },
+        [](int r, int g, int b) { return std::min({r, g, b}) > 90 && std::max({r, g, b}) - std::min({r, g, b}) < 30; },
+        [](int r, int g, int b) { return g > r + 40 && g > b + 30; },
+        [](int r, int g, int b) { return r > b + 50 && g > b + 40 && std::abs(r - g) < 60; },
+    };
+    // The lamp's middle (5 x 5 pixels): how many show its colour, and how bright they are.
+    auto look = [&](const Image& frame, const Lamp& lamp, int& shown, int& brightness) {
+        shown = Count(frame, lamp.x - 2, lamp.y - 2, lamp.x + 3, lamp.y + 3, colours[lamp.colour]);
+        brightness = 0;
+        for (int y = lamp.y - 2; y <= lamp.y + 2; ++y)
+            for (int x = lamp.x - 2; x <= lamp.x + 2; ++x) {
+                const uint32_t c = frame.At(uint32_t(x), uint32_t(y));
+                brightness += int(std::max({c >> 16 & 0xFF, c >> 8 & 0xFF, c & 0xFF}));
+            }
+        brightness /= 25;
+    };
+    int dimAtStart = 0;
+    for (const Lamp& lamp : lamps) {
+        int shownStart, atStart, shownSolved, whenSolved, shownAfter, after;
+        look(start, lamp, shownStart, atStart);
+        look(solved, lamp, shownSolved, whenSolved);
+        look(played.after, lamp, shownAfter, after);
+        EXPECT_GT(shownStart, 18) << lamp.name << " at the start";
+        EXPECT_GT(shownSolved, 18) << lamp.name << " solved";
+        EXPECT_GT(shownAfter, 18) << lamp.name << " on the close-up afterwards";
+        EXPECT_GT(whenSolved, 150) << lamp.name;
+        EXPECT_GT(after * 10, whenSolved * 8) << lamp.name << " lit on the close-up afterwards";
+        if (atStart * 10 < whenSolved * 7)
+            ++dimAtStart;
+        else
+            EXPECT_GT(atStart * 10, whenSolved * 9) << lamp.name << " neither dim nor lit at the start";
+    }
+    EXPECT_GT(dimAtStart, 0) << "the start leaves some fixed lamp unmatched";
 }
 
 TEST(PuzzlesOnTheWindow, ThePictureRingsAreSwappedWholeFromTheirCloseUpAndWon)
@@ -344,13 +399,13 @@ INSTANTIATE_TEST_SUITE_P(
     EveryOne, ObservatoryCloseUps,
     ::testing::Values(
         // The chart's gold XII; the idol's bronze door beside its head; the
-        // heads on the board's last row; a yellow ball in its socket; the top
-        // tile's green side; the eyepiece's brass bezel.
+        // heads on the board's last row; a yellow ball in its socket; the
+        // green sides of the bottom row's tiles; the eyepiece's brass bezel.
         ObservatoryCloseUp{"picture", "location3_picture", "picture", {490, 136, 535, 160}, ChartGold, 60},
         ObservatoryCloseUp{"statue", "location3_statue", "statue", {330, 120, 400, 260}, IdolBronze, 3000},
         ObservatoryCloseUp{"faces", "location3_faces", "faces", {290, 550, 314, 570}, HeadStone, 250},
         ObservatoryCloseUp{"tower", "location3_tower", "tower", {362, 338, 382, 358}, BallYellow, 200},
-        ObservatoryCloseUp{"triangles", "location3_triangles", "triangles", {470, 150, 510, 220}, Emerald, 300},
+        ObservatoryCloseUp{"triangles", "location3_triangles", "triangles", {390, 440, 520, 545}, Emerald, 2000},
         ObservatoryCloseUp{"scope_tube", "location3_periscope", "periscope", {200, 290, 216, 306}, BezelBrass, 150}),
     [](const ::testing::TestParamInfo<ObservatoryCloseUp>& info) { return std::string(info.param.puzzle); });
 

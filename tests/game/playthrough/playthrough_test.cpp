@@ -632,6 +632,16 @@ TEST_F(Playthrough, TheRecordingPlaysTheGameFromTheMenuToTheEnd)
             ASSERT_NE(object, nullptr) << location << " " << lamp;
             EXPECT_TRUE(object->visible) << location << " " << lamp;
         }
+    // The triangles' close-up shows the puzzle as it was won, by what the
+    // saved progress keeps: the won picture shown, the unsolved one hidden.
+    {
+        const cObjectState* won = FindSaved(saved.locationRecords["location3_triangles"].objects, "view_solved");
+        const cObjectState* unsolved = FindSaved(saved.locationRecords["location3_triangles"].objects, "view");
+        ASSERT_NE(won, nullptr);
+        ASSERT_NE(unsolved, nullptr);
+        EXPECT_TRUE(won->visible);
+        EXPECT_FALSE(unsolved->visible);
+    }
     // Every room is open on the map.
     EXPECT_EQ(saved.mapLocations, (std::vector<int32_t>{0, 1, 2, 3, 4}));
     // The end: the next start is a new game.

@@ -2,9 +2,11 @@
 <!-- "triangles": a triangle of sixteen tiles ("triangle_0".."triangle_15",
      four rows) with a lamp towards each of its three sides (children named
      "light_<colour>_<side>"), and twelve fixed lamps round the edge
-     ("light_<colour>_<n>"). A lamp glows when the side facing it shows its
-     colour. The colours were dealt so that every tile in its home pose
-     (turn state 0) matches all round; a tile turns a third clockwise about
+     ("light_<colour>_<n>"), each over its socket ("socket_<colour>_<n>"),
+     which shows its colour dimly from the start. A lamp glows when the side
+     facing it shows its colour; a tile's face shows each side's colour. The
+     colours were dealt so that every tile in its home pose (turn state 0)
+     matches all round; a tile turns a third clockwise about
      its centre with "rotation0".."rotation2". A tile's own picture is its
      face; the small box of its model is the part that takes a click. The
      generator reads this file for the faces' colours and the lamps. -->
@@ -155,6 +157,20 @@
 			<geometry name="light_green_right" model="triangles_lamp_green" local="1 0 0 0 1 0 0 0 1 19.1 11.0 -1"/>
 			<geometry name="light_red_bottom" model="triangles_lamp_red" local="1 0 0 0 1 0 0 0 1 -0.0 -22.0 -1"/>
 		</geometry>
+		<!-- Each fixed lamp's socket shows its colour dimly; the lamp over it shines
+		     once the tile beside it shows that colour back. -->
+		<geometry name="socket_green_0" model="triangles_socket_green" local="1 0 0 0 1 0 0 0 1 468.1 596.0 16"/>
+		<geometry name="socket_white_1" model="triangles_socket_white" local="1 0 0 0 1 0 0 0 1 555.9 596.0 16"/>
+		<geometry name="socket_red_0" model="triangles_socket_red" local="1 0 0 0 1 0 0 0 1 408.1 492.1 16"/>
+		<geometry name="socket_yellow_4" model="triangles_socket_yellow" local="1 0 0 0 1 0 0 0 1 615.9 492.1 16"/>
+		<geometry name="socket_yellow_0" model="triangles_socket_yellow" local="1 0 0 0 1 0 0 0 1 348.1 388.2 16"/>
+		<geometry name="socket_red_4" model="triangles_socket_red" local="1 0 0 0 1 0 0 0 1 675.9 388.2 16"/>
+		<geometry name="socket_white_0" model="triangles_socket_white" local="1 0 0 0 1 0 0 0 1 288.1 284.3 16"/>
+		<geometry name="socket_green_15" model="triangles_socket_green" local="1 0 0 0 1 0 0 0 1 735.9 284.3 16"/>
+		<geometry name="socket_yellow_13" model="triangles_socket_yellow" local="1 0 0 0 1 0 0 0 1 332.0 208.3 16"/>
+		<geometry name="socket_green_16" model="triangles_socket_green" local="1 0 0 0 1 0 0 0 1 452.0 208.3 16"/>
+		<geometry name="socket_white_13" model="triangles_socket_white" local="1 0 0 0 1 0 0 0 1 572.0 208.3 16"/>
+		<geometry name="socket_red_13" model="triangles_socket_red" local="1 0 0 0 1 0 0 0 1 692.0 208.3 16"/>
 		<geometry name="light_green_0" model="triangles_lamp_green" local="1 0 0 0 1 0 0 0 1 468.1 596.0 15"/>
 		<geometry name="light_white_1" model="triangles_lamp_white" local="1 0 0 0 1 0 0 0 1 555.9 596.0 15"/>
 		<geometry name="light_red_0" model="triangles_lamp_red" local="1 0 0 0 1 0 0 0 1 408.1 492.1 15"/>
