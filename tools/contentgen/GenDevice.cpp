@@ -52,12 +52,14 @@ void Traces(Image& img, float cx, float cy, const char* sides, uint32_t edge, ui
     FillCircle(img, cx, cy, 9, body);
 }
 
-// Tile k's number on its disc, the disc's middle at (x, y).
+// Tile k's number on its disc, the disc's middle at (x, y), underlined so
+// that it shows which way is up at any turn (a 6 is no 9).
 void Number(TextPainter& text, Image& img, int k, float x, float y)
 {
     FillCircle(img, x, y, kNumberDisc + 1.5f, look::kBrass);
     FillCircle(img, x, y, kNumberDisc, look::kInk);
-    text.Draw(img, std::to_string(k), kNumberText, int(x), int(y), look::kCream);
+    text.Draw(img, std::to_string(k), kNumberText, int(x), int(y) - 1, look::kCream);
+    FillRect(img, x - 5, y + 8, x + 5, y + 10, look::kCream);
 }
 
 Image Panel(TextPainter& text, const SceneLayout& scene)
