@@ -4,7 +4,8 @@
 // draws them, top to bottom), a pair of
 // red-handled cutters, the strokes that take the cutters from where they
 // rest to the middle of each wire and back, the droop of a cut half, the
-// snip "metal_cut", and the solution input: a click on each wire, each
+// snip "metal_cut", and the solution input: a click on each wire in the
+// order the cutters take them (a click anywhere cuts the next one), each
 // after the last strike has ended. Places come from the hand-written scene.
 #include <cmath>
 #include <string>
@@ -167,7 +168,7 @@ bool GenerateWire(const Context& ctx)
     ok &= WriteBytes(ctx.data + "/sounds/metal_cut.wav", Wav(MetalCut()));
 
     // A strike and its break take 0.9 s; clicks 1.5 s apart, the first once
-    // the frame has appeared, each on the middle of a wire still whole.
+    // the frame has appeared, each on the middle of the wire it cuts.
     SolutionWriter solution;
     solution.Comment("wire: a click on each wire, each once the last strike has ended");
     for (int i = 0; i < 3; ++i)

@@ -1,8 +1,9 @@
 <?xml version="1.0" encoding="UTF-8"?>
 <!-- "wire": a junction box with three live wires and a pair of cutters.
-     A click on a wire sends the cutters to it ("hit1".."hit3" for wires 1
-     to 3); half way the wire snaps and both halves droop from their
-     terminals ("break1".."break3"). The wires' colours, top to bottom, are
+     Each click, wherever it lands, sends the cutters to the next wire still
+     whole, top to bottom ("hit1".."hit3" for wires 1 to 3); half way the
+     wire snaps and both halves droop from their terminals
+     ("break1".."break3"). The wires' colours, top to bottom, are
      the engine room's close-up's. Positions are in the 1024 x 768 screen, y upwards;
      "local" is the matrix row by row (x axis, y axis, z axis, translation).
      The generator reads this file: it draws the terminals where the wires
