@@ -209,9 +209,9 @@ void PuzzleRig::MixSound()
 {
     cSoundDevice& sound = cSoundManager::GetInstance()->GetDevice();
     if (platform::Mixer* mixer = sound.GetMixer()) {
-        constexpr uint32_t kFrames = uint32_t(platform::kOutputRate * kStep + 0.5f);
-        std::vector<int16_t> out(size_t(kFrames) * 2);
-        mixer->Mix(out.data(), kFrames);
+        const uint32_t frames = uint32_t(platform::kOutputRate * m_step + 0.5f);
+        std::vector<int16_t> out(size_t(frames) * 2);
+        mixer->Mix(out.data(), frames);
     }
     sound.Step();
 }
@@ -237,7 +237,7 @@ void PuzzleRig::RunFrames(int count, const std::function<bool(int)>& afterEach,
             ADD_FAILURE() << "the graphics device is not ready";
             return;
         }
-        game.Update(kStep);
+        game.Update(m_step);
         MixSound();
         // Software OpenGL spends nearly all of a rig's time drawing: the
         // window draws every few frames, and every frame a test reads back.
@@ -265,16 +265,16 @@ float PuzzleRig::Run(const std::vector<PuzzleEvent>& events, float maxSeconds, c
     };
     size_t picture = 0;
     auto wantPicture = [&](int frame) {
-        return pictures && picture < pictureTimes.size() && float(frame) * kStep >= pictureTimes[picture] - 1e-4f;
+        return pictures && picture < pictureTimes.size() && float(frame) * m_step >= pictureTimes[picture] - 1e-4f;
     };
     deliverUpTo(0);
-    const int maxFrames = std::max(1, int(std::ceil(maxSeconds / kStep)));
+    const int maxFrames = std::max(1, int(std::ceil(maxSeconds / m_step)));
     int lastFrame = 0;
     RunFrames(
         maxFrames,
         [&](int frame) {
             lastFrame = frame;
-            const float seconds = float(frame) * kStep;
+            const float seconds = float(frame) * m_step;
             // The frame asked for has just been presented.
             if (wantPicture(frame)) {
                 if (platform::gpu::Device* device = cGraphics::GetDevice())
@@ -287,7 +287,7 @@ float PuzzleRig::Run(const std::vector<PuzzleEvent>& events, float maxSeconds, c
             return true;
         },
         wantPicture);
-    return float(lastFrame) * kStep;
+    return float(lastFrame) * m_step;
 }
 
 PuzzleOutcome PuzzleRig::Play(cMiniGame* game, const std::vector<PuzzleEvent>& events, float maxSeconds,
@@ -314,13 +314,13 @@ PuzzleOutcome PuzzleRig::Play(cMiniGame* game, const std::vector<PuzzleEvent>& e
 platform::gpu::Image PuzzleRig::Capture()
 {
     std::vector<std::pair<float, platform::gpu::Image>> pictures;
-    Run({}, kStep, {}, {kStep}, &pictures);
+    Run({}, m_step, {}, {m_step}, &pictures);
     return pictures.empty() ? platform::gpu::Image() : pictures[0].second;
 }
 
 void PuzzleRig::Idle(float seconds)
 {
-    const int frames = std::max(1, int(std::lround(seconds / kStep)));
+    const int frames = std::max(1, int(std::lround(seconds / m_step)));
     RunFrames(frames, [](int) { return true; }, {});
 }
 

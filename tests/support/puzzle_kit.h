@@ -82,6 +82,10 @@ public:
     // The events of that solution input (a failed read fails the test).
     std::vector<PuzzleEvent> SolutionEvents(const std::string& puzzle) const;
     Device GetDevice() const { return m_device; }
+    // The seconds each frame gives the game, kStep unless set: frames may
+    // come as slowly as on a busy machine. Event and picture times are
+    // reached at the first frame at or after them.
+    void SetFrameTime(float seconds) { m_step = seconds; }
     // The plain object the puzzles are made under.
     cObject* GetLocation() const { return m_location; }
 
@@ -125,6 +129,7 @@ private:
     void RunFrames(int count, const std::function<bool(int)>& afterEach, const std::function<bool(int)>& capture);
 
     Device m_device;
+    float m_step = kStep;
     bool m_ok = false;
     cObject* m_location = nullptr;
     std::unique_ptr<PuzzleRigServices> m_services;

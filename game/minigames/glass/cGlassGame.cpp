@@ -1,6 +1,5 @@
 #include "game/minigames/glass/cGlassGame.h"
 
-#include <algorithm>
 #include <string>
 
 #include "engine/gui/cPressTracker.h"
@@ -33,7 +32,7 @@ void cGlassGame::Show()
             SetLocalColour(piece, 1, 1, 1, 1);
     m_stage = 0;
     m_hovered = false;
-    m_blink = 0;
+    m_blinkPhase = kBlinkPhases;
 }
 
 bool cGlassGame::IsOver(int index) const
@@ -59,16 +58,20 @@ bool cGlassGame::ProcessInput()
         PlaySound("glass", false, true);
         ++m_stage;
         m_hovered = false;
-        m_blink = 0;
+        m_blinkPhase = kBlinkPhases;
         return false;
     }
+    bool blinkStarts = false;
     if (!over && IsLeftPressed())
-        for (int later = m_stage + 1; later < kRings; ++later)
-            if (IsOver(later)) {
-                m_blink = kBlinkTime;
-                break;
-            }
-    if (over != m_hovered) {
+        for (int later = m_stage + 1; later < kRings && !blinkStarts; ++later)
+            blinkStarts = IsOver(later);
+    if (blinkStarts) {
+        // Dark from this frame on; its time counts once it has been drawn.
+        m_blinkPhase = 0;
+        m_phaseShown = 0;
+        m_phaseNew = true;
+    }
+    if (over != m_hovered || blinkStarts) {
         m_hovered = over;
         Shade();
     }
@@ -78,9 +81,21 @@ bool cGlassGame::ProcessInput()
 void cGlassGame::Update(float dt)
 {
     cMiniGame::Update(dt);
-    if (m_blink <= 0)
+    if (!IsBlinking())
         return;
-    m_blink = std::max(0.0f, m_blink - dt);
+    // A phase counts the frames' time from the frame that first draws it
+    // (the click's frame had passed before the click), and however long a
+    // frame took, the blink goes on by one phase at most: none is skipped
+    // when the frames come slowly.
+    if (m_phaseNew) {
+        m_phaseNew = false;
+        return;
+    }
+    m_phaseShown += dt;
+    if (m_phaseShown < kBlinkPhase)
+        return;
+    ++m_blinkPhase;
+    m_phaseShown = 0;
     Shade();
 }
 
@@ -88,8 +103,7 @@ void cGlassGame::Shade()
 {
     if (m_stage >= kRings)
         return;
-    // The blink starts dark: halves counted from its start.
-    const bool blinkDark = m_blink > 0 && int((kBlinkTime - m_blink) / kBlinkHalf) % 2 == 0;
+    const bool blinkDark = IsBlinking() && m_blinkPhase % 2 == 0;
     const float shade = m_hovered || blinkDark ? kDark : 1.0f;
     for (cObject* piece : m_rings[size_t(m_stage)])
         SetLocalColour(piece, 1, shade, shade, shade);

@@ -1,11 +1,13 @@
 // The glass puzzle: only the ring whose turn it is darkens and breaks, a
-// click on a later ring makes the due ring blink, the rings broken from
+// click on a later ring makes the due ring blink (every phase of it drawn,
+// however slowly the frames come), the rings broken from
 // the outside in win a second after the last has fallen, and reopening
 // starts again at ring 1.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "game/minigames/glass/cGlassGame.h"
@@ -106,6 +108,45 @@ TEST_F(Glass, AClickOnALaterRingMakesTheDueRingBlink)
     }
     EXPECT_EQ(game->GetStage(), 0) << "nothing broke";
     EXPECT_FALSE(game->IsSoundPlaying("glass"));
+}
+
+// However slowly the frames come, the blink after a click on a later ring
+// draws all of its phases (dark, light, dark, light), each for at least
+// 0.2 s of the frames' time and for no more than a frame beyond, counted
+// from the frame that first draws it; then the due ring stays light.
+TEST_F(Glass, TheWholeBlinkIsDrawnHoweverSlowlyTheFramesCome)
+{
+    for (const float frame : {PuzzleRig::kStep, 1.0f / 24, 0.1f, 0.25f}) {
+        SCOPED_TRACE("frames of " + std::to_string(frame) + " s");
+        rig.SetFrameTime(frame);
+        rig.Open(game);
+        // The due ring's shade each frame draws from the press on, and
+        // whether it was still blinking.
+        std::vector<std::pair<float, bool>> drawn;
+        rig.Play(game, Events("press 0.5 " + kRing3 + "\nrelease 0.55 " + kRing3), 2.0f, [&](float) {
+            if (!drawn.empty() || game->IsBlinking())
+                drawn.emplace_back(Shade(1), game->IsBlinking());
+        });
+        // Runs of one shade while blinking: dark or not, and how long they were shown.
+        std::vector<std::pair<bool, float>> runs;
+        for (const auto& [shade, blinking] : drawn) {
+            if (!blinking)
+                break;
+            const bool dark = shade < 0.5f;
+            if (runs.empty() || runs.back().first != dark)
+                runs.emplace_back(dark, 0.0f);
+            runs.back().second += frame;
+        }
+        ASSERT_EQ(runs.size(), 4u) << "dark, light, dark, light";
+        for (size_t i = 0; i < runs.size(); ++i) {
+            EXPECT_EQ(runs[i].first, i % 2 == 0) << i;
+            EXPECT_GE(runs[i].second, cGlassGame::kBlinkPhase - 1e-4f) << i;
+            EXPECT_LT(runs[i].second, cGlassGame::kBlinkPhase + frame + 1e-4f) << i;
+        }
+        EXPECT_FALSE(game->IsBlinking());
+        EXPECT_NEAR(Shade(1), 1.0f, 1e-6f);
+    }
+    rig.SetFrameTime(PuzzleRig::kStep);
 }
 
 TEST_F(Glass, TheNineRingsInOrderWinASecondAfterTheLastHasFallen)

@@ -454,24 +454,29 @@ TEST(PuzzlesOnTheWindow, TheGlassIsBrokenRingByRingAndWon)
 }
 
 // A click on the window's middle while its outer ring is due breaks
-// nothing: the outer ring blinks dark, then light again.
+// nothing: the outer ring blinks dark, light, dark again, then stays light.
 TEST(PuzzlesOnTheWindow, AClickOnALaterRingOfTheGlassMakesTheDueRingBlink)
 {
     PuzzleRig rig(PuzzleRig::Device::Gl);
     ASSERT_TRUE(rig.Ok());
     cMiniGame* game = rig.Open("glass");
     ASSERT_NE(game, nullptr);
-    const kit::PuzzleOutcome outcome = rig.Play(game, Events("click 0.5 512 348"), 1.0f, {}, {0.4f, 0.6f, 0.8f});
-    ASSERT_EQ(outcome.pictures.size(), 3u);
+    const kit::PuzzleOutcome outcome =
+        rig.Play(game, Events("click 0.5 512 348"), 1.5f, {}, {0.4f, 0.6f, 0.8f, 1.0f, 1.45f});
+    ASSERT_EQ(outcome.pictures.size(), 5u);
     PuzzleRig::SaveFrame(outcome.pictures[1].second, "glass_blink");
-    const Image& before = outcome.pictures[0].second;
-    const Image& dark = outcome.pictures[1].second;
-    const Image& light = outcome.pictures[2].second;
-    // The outer ring's amber at the window's left; the middle disc's emerald.
-    EXPECT_GT(Count(before, 270, 340, 286, 356, Amber), 150);
-    EXPECT_LT(Count(dark, 270, 340, 286, 356, Amber), 20);
-    EXPECT_GT(Count(light, 270, 340, 286, 356, Amber), 150);
-    EXPECT_GT(Count(dark, 504, 340, 520, 356, Emerald), 150) << "the middle disc whole";
+    // The outer ring's amber at the window's left: lit before, dark, lit,
+    // dark, lit once the blink is over.
+    const bool lit[] = {true, false, true, false, true};
+    for (size_t i = 0; i < outcome.pictures.size(); ++i) {
+        const int amber = Count(outcome.pictures[i].second, 270, 340, 286, 356, Amber);
+        if (lit[i])
+            EXPECT_GT(amber, 150) << outcome.pictures[i].first << " s";
+        else
+            EXPECT_LT(amber, 20) << outcome.pictures[i].first << " s";
+    }
+    // The middle disc's emerald: whole.
+    EXPECT_GT(Count(outcome.pictures[1].second, 504, 340, 520, 356, Emerald), 150) << "the middle disc whole";
 }
 
 TEST(PuzzlesOnTheWindow, TheSkullsTubesSendEveryBeamHomeAndWin)
