@@ -3,8 +3,10 @@
 // trace for every pair of nodes the fixed wiring joins), a dark bulb at each
 // node with "POWER" at node 0 and "OUT" at node 29, the outline of each
 // jumper socket, a lit bulb per lamp, the three kinds of jumper (straight,
-// crossed, long), the "circuit closed" light, and the solution input: each
-// jumper of the path clicked, then its socket.
+// diagonal, long), the "circuit closed" light, and the solution input: each
+// jumper of the path clicked, then its socket. A diagonal jumper joins two
+// nodes only, the upper left and the lower right of its square: it is drawn
+// so, and its socket's outline is a slot along that diagonal alone.
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -33,6 +35,9 @@ struct Jumper {
     uint32_t w, h;
 };
 constexpr Jumper kJumpers[3] = {{'h', 80, 20}, {'d', 70, 56}, {'v', 20, 60}};
+// A diagonal jumper's pins lie this far in from its picture's corners; its
+// body is this wide.
+constexpr float kDiagonalEnd = 9, kDiagonalWidth = 15;
 
 const Jumper& JumperOf(char kind)
 {
@@ -55,19 +60,28 @@ Image Board(TextPainter& text, const SceneLayout& scene)
     FillMetal(img, 0, 0, float(kBoardW), float(kBoardH), 0xFF0E4A22, 0xFF1E7A3A, 91);
     const vector3 origin = scene.Position("back");
     auto lamp = [&](int n) { return scene.Position("lamp_" + std::to_string(n + 1)); };
+    // The sockets under the traces: a fixed trace crossing a socket runs on
+    // over it.
+    for (char kind : {'h', 'd', 'v'})
+        for (int i = 1; scene.Has(std::string(1, kind) + "_place_" + std::to_string(i)); ++i) {
+            const vector3 p = scene.Position(std::string(1, kind) + "_place_" + std::to_string(i));
+            const Jumper& j = JumperOf(kind);
+            const float x = Bx(origin, p), y = By(origin, p);
+            if (kind == 'd') {
+                const float dx = float(j.w) / 2 - kDiagonalEnd, dy = float(j.h) / 2 - kDiagonalEnd;
+                DrawLine(img, x - dx, y - dy, x + dx, y + dy, kDiagonalWidth + 12, 0xFFE8E0C0);
+                DrawLine(img, x - dx, y - dy, x + dx, y + dy, kDiagonalWidth + 8, 0xFF0A3018);
+                continue;
+            }
+            const float hw = float(j.w) / 2 + 4, hh = float(j.h) / 2 + 4;
+            FillRect(img, x - hw, y - hh, x + hw, y + hh, 0xFFE8E0C0);
+            FillRect(img, x - hw + 2, y - hh + 2, x + hw - 2, y + hh - 2, 0xFF0A3018);
+        }
     for (const auto& [a, b] : kFixedWiring) {
         const vector3 p = lamp(a), q = lamp(b);
         DrawLine(img, Bx(origin, p), By(origin, p), Bx(origin, q), By(origin, q), 8, 0xFF8A5A1A);
         DrawLine(img, Bx(origin, p), By(origin, p), Bx(origin, q), By(origin, q), 4, 0xFFD89A48);
     }
-    for (char kind : {'h', 'd', 'v'})
-        for (int i = 1; scene.Has(std::string(1, kind) + "_place_" + std::to_string(i)); ++i) {
-            const vector3 p = scene.Position(std::string(1, kind) + "_place_" + std::to_string(i));
-            const Jumper& j = JumperOf(kind);
-            const float x = Bx(origin, p), y = By(origin, p), hw = float(j.w) / 2 + 4, hh = float(j.h) / 2 + 4;
-            FillRect(img, x - hw, y - hh, x + hw, y + hh, 0xFFE8E0C0);
-            FillRect(img, x - hw + 2, y - hh + 2, x + hw - 2, y + hh - 2, 0xFF0A3018);
-        }
     for (int n = 0; n < kNodes; ++n) {
         const vector3 p = lamp(n);
         FillCircle(img, Bx(origin, p), By(origin, p), 17, 0xFFB8B8B0);
@@ -88,17 +102,21 @@ Image LitLamp()
     return img;
 }
 
-// A jumper: red insulated body with silver pins, straight, crossed or long.
+// A jumper: red insulated body with silver pins, straight, diagonal (from
+// its upper left corner to its lower right one) or long.
 Image JumperPicture(const Jumper& j)
 {
     Image img(j.w, j.h, 0);
     const float w = float(j.w), h = float(j.h);
     if (j.kind == 'd') {
-        DrawLine(img, 6, 6, w - 6, h - 6, 9, 0xFFB02020);
-        DrawLine(img, w - 6, 6, 6, h - 6, 9, 0xFFB02020);
-        for (float x : {6.0f, w - 6})
-            for (float y : {6.0f, h - 6})
-                FillCircle(img, x, y, 5, 0xFFD8DCE0);
+        const float x0 = kDiagonalEnd, y0 = kDiagonalEnd, x1 = w - kDiagonalEnd, y1 = h - kDiagonalEnd;
+        DrawLine(img, x0, y0, x1, y1, kDiagonalWidth, 0xFF7A1414);
+        DrawLine(img, x0, y0, x1, y1, kDiagonalWidth - 3, 0xFFB02020);
+        // Lit along its upper side, as the straight ones are from above.
+        const float length = std::hypot(x1 - x0, y1 - y0), nx = (y1 - y0) / length * 3, ny = -(x1 - x0) / length * 3;
+        DrawLine(img, x0 + nx, y0 + ny, x1 + nx, y1 + ny, 2.5f, 0xFFD85050);
+        FillCircle(img, x0, y0, 5, 0xFFD8DCE0);
+        FillCircle(img, x1, y1, 5, 0xFFD8DCE0);
     } else {
         FillLitBar(img, 0, 0, j.w, j.h, 0xFFB02020, 6);
         const bool across = j.kind == 'h';

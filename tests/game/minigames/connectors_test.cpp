@@ -2,11 +2,16 @@
 // jumper on a socket of another kind or a taken one goes home, taking a
 // jumper off darkens what was lit only through it (also a fixed link its
 // socket repeats), a carried jumper waits while the cursor is outside the
-// frame, a node past the lamps is ignored, and the solution lights node 29.
+// frame, a node past the lamps is ignored, a diagonal jumper joins the nodes
+// at the ends it is drawn between, and the solution lights node 29.
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
+#include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "game/minigames/connectors/cConnectorsGame.h"
 #include "minigame_support.h"
@@ -41,7 +46,7 @@ TEST_F(Connectors, TheFixedWiringLightsWhatItJoinsToPower)
 
 TEST_F(Connectors, AJumperOnAnotherKindOrATakenSocketGoesHome)
 {
-    // wire_00 (straight) on a crossed socket; wire_01 into d_place_1, then wire_03 onto it too.
+    // wire_00 (straight) on a diagonal socket; wire_01 into d_place_1, then wire_03 onto it too.
     const std::string input = Plug(0.5f, Wire("wire_00"), Place("d_place_1")) +
                               Plug(1.5f, Wire("wire_01"), Place("d_place_1")) +
                               Plug(2.5f, Wire("wire_03"), Place("d_place_1"));
@@ -93,6 +98,57 @@ TEST_F(Connectors, ACarriedJumperWaitsOutsideTheFrameAndANodeWithoutALampIsIgnor
     EXPECT_EQ(game->GetWirePlace(5), Place("v_place_2"));
     EXPECT_EQ(game->GetLinks().count(40), 1u);
     EXPECT_FALSE(game->IsVictory());
+}
+
+// A diagonal jumper is drawn from its upper left end to its lower right one;
+// plugged into any diagonal socket it joins the two nodes at those ends, and
+// no pair across the other diagonal.
+TEST_F(Connectors, ADiagonalJumperJoinsTheNodesAtTheEndsItIsDrawnBetween)
+{
+    // The node whose lamp is nearest a world point.
+    auto nearestNode = [&](float x, float y) {
+        int best = -1;
+        float bestDistance = 1e9f;
+        for (int node = 0; cObject* lamp = game->FindChild("lamp_" + std::to_string(node + 1)); ++node) {
+            const matrix& at = lamp->GetTransform().GetWorld();
+            const float d = std::hypot(at.m[3][0] - x, at.m[3][1] - y);
+            if (d < bestDistance) {
+                bestDistance = d;
+                best = node;
+            }
+        }
+        return best;
+    };
+    // The pairs the plug added to the links.
+    auto added = [](const std::multimap<int, int>& before, const std::multimap<int, int>& after) {
+        std::multiset<std::pair<int, int>> pairs(after.begin(), after.end());
+        for (const auto& link : before)
+            if (auto it = pairs.find(link); it != pairs.end())
+                pairs.erase(it);
+        return pairs;
+    };
+    const std::vector<cObject*>& places = game->GetPlaces('d');
+    ASSERT_FALSE(places.empty());
+    cObject* jumper = Wire("wire_01");
+    for (cObject* place : places) {
+        SCOPED_TRACE(place->GetName());
+        rig.Open(game);
+        rig.Idle(0.1f);
+        const std::multimap<int, int> before = game->GetLinks();
+        rig.Play(game, Events(Plug(0.2f, jumper, place)), 1.0f);
+        const std::multiset<std::pair<int, int>> plugged = added(before, game->GetLinks());
+        ASSERT_EQ(game->GetWirePlace(2), place);
+        // The jumper's picture's corners in the world (y upwards).
+        const float* box = jumper->GetBoundingBox();
+        const matrix& world = jumper->GetTransform().GetWorld();
+        const float left = world.m[3][0] + box[0], right = world.m[3][0] + box[3];
+        const float bottom = world.m[3][1] + box[1], top = world.m[3][1] + box[4];
+        const int upperLeft = nearestNode(left, top), lowerRight = nearestNode(right, bottom);
+        const int upperRight = nearestNode(right, top), lowerLeft = nearestNode(left, bottom);
+        EXPECT_EQ(plugged, (std::multiset<std::pair<int, int>>{{upperLeft, lowerRight}, {lowerRight, upperLeft}}))
+            << "the drawn diagonal " << upperLeft << "-" << lowerRight << ", the other " << upperRight << "-" << lowerLeft
+            << ", the socket's link " << place->GetProperty("link");
+    }
 }
 
 TEST_F(Connectors, TheSolutionLightsNode29)

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,31 @@ bool RedMark(int r, int g, int b)
 bool Ink(int r, int g, int b)
 {
     return r < 60 && g < 60 && b < 60;
+}
+
+// A jumper's red insulation.
+bool JumperRed(int r, int g, int b)
+{
+    return r > 130 && g < 70 && b < 70;
+}
+
+// Jumper-red pixels within 3 pixels of the line through (x, y) along
+// (dx, dy), as far as that on either side, leaving out 14 pixels round
+// (x, y), where two diagonals would cross.
+int RedAlong(const Image& frame, int x, int y, int dx, int dy)
+{
+    const float length = std::hypot(float(dx), float(dy));
+    int n = 0;
+    for (int py = y - std::abs(dy) - 3; py <= y + std::abs(dy) + 3; ++py)
+        for (int px = x - std::abs(dx) - 3; px <= x + std::abs(dx) + 3; ++px) {
+            const float along = (float(px - x) * float(dx) + float(py - y) * float(dy)) / length;
+            const float across = (float(px - x) * float(dy) - float(py - y) * float(dx)) / length;
+            if (std::fabs(across) > 3 || std::fabs(along) < 14 || std::fabs(along) > length)
+                continue;
+            const uint32_t c = frame.At(uint32_t(px), uint32_t(py));
+            n += JumperRed(int(c >> 16 & 0xFF), int(c >> 8 & 0xFF), int(c & 0xFF));
+        }
+    return n;
 }
 
 // Won by its own victory from its close-up, and the room shows it.
@@ -145,6 +171,18 @@ TEST(EngineRoomPuzzlesOnTheWindow, TheJumpersCloseTheCircuitAndWinWithTheLightCl
     // Node 2's lamp at (380, 148).
     EXPECT_LT(Count(run.played.Picture(0), 366, 134, 394, 162, lit), 20);
     EXPECT_GT(Count(run.played.Picture(1), 366, 134, 394, 162, lit), 200);
+    // A diagonal jumper is drawn joining the upper left and the lower right
+    // of its square only, as it joins those two nodes: the three at rest,
+    // and the first plugged between nodes 8 and 15 (its socket at 425, 253).
+    struct Diagonal {
+        const Image& frame;
+        int x, y;
+    };
+    for (const Diagonal& d : {Diagonal{run.played.Picture(0), 800, 328}, Diagonal{run.played.Picture(0), 800, 408},
+                              Diagonal{run.played.Picture(0), 800, 488}, Diagonal{run.played.Picture(2), 425, 253}}) {
+        EXPECT_GT(RedAlong(d.frame, d.x, d.y, 26, 19), 100) << d.x << ", " << d.y;
+        EXPECT_LT(RedAlong(d.frame, d.x, d.y, 26, -19), 10) << d.x << ", " << d.y;
+    }
 
     ASSERT_TRUE(recorded);
     EXPECT_TRUE(lightShown);

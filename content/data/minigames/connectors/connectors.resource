@@ -4,10 +4,13 @@
      lit while visible). The sockets ("h_place_", "d_place_", "v_place_")
      are invisible targets between two neighbouring nodes, named by their
      property "link"; a horizontal jumper ("wire_00", "wire_02") fits the
-     "h_" sockets, a crossed jumper ("wire_01", "wire_03", "wire_04") the
-     "d_" ones and the long jumper ("wire_05") the "v_" ones. The links are
-     chosen so that node 29 can be reached from node 0 (1-2, 8-15, 11-17,
-     23-28, 28-29); the others lead nowhere. The generator draws the board's
+     "h_" sockets, a diagonal jumper ("wire_01", "wire_03", "wire_04") the
+     "d_" ones and the long jumper ("wire_05") the "v_" ones. A diagonal
+     jumper is drawn from its upper left end to its lower right one, so every
+     "d_" socket joins the node to its upper left with the node to its lower
+     right (n and n + 7), never the other diagonal. The links are chosen so
+     that node 29 can be reached from node 0 (1-2, 8-15, 11-17, 16-23,
+     28-29); the others lead nowhere. The generator draws the board's
      fixed traces, the sockets and the lamps where this file puts them, and
      writes the solution input from the same places (world units, y upwards). -->
 <resources>
@@ -53,7 +56,7 @@
 		<geometry name="h_place_2" model="connectors_socket_h" link="28-29" local="1 0 0 0 1 0 0 0 1 605.0 340.0 10"/>
 		<geometry name="h_place_3" model="connectors_socket_h" link="19-20" local="1 0 0 0 1 0 0 0 1 335.0 410.0 10"/>
 		<geometry name="d_place_1" model="connectors_socket_d" link="8-15" local="1 0 0 0 1 0 0 0 1 425.0 515.0 10"/>
-		<geometry name="d_place_2" model="connectors_socket_d" link="23-28" local="1 0 0 0 1 0 0 0 1 605.0 375.0 10"/>
+		<geometry name="d_place_2" model="connectors_socket_d" link="16-23" local="1 0 0 0 1 0 0 0 1 605.0 445.0 10"/>
 		<geometry name="d_place_3" model="connectors_socket_d" link="13-20" local="1 0 0 0 1 0 0 0 1 335.0 445.0 10"/>
 		<geometry name="v_place_1" model="connectors_socket_v" link="11-17" local="1 0 0 0 1 0 0 0 1 650.0 515.0 10"/>
 		<geometry name="v_place_2" model="connectors_socket_v" link="26-32" local="1 0 0 0 1 0 0 0 1 380.0 305.0 10"/>
