@@ -1,8 +1,8 @@
 // The two wheel locks: "code_enter1", the workshop strongbox's steel plate
 // with three number wheels (their numbers are on the note in the bench
-// drawer), and "code_enter2", the library case's small brass window (its
-// numbers are printed by the archive terminal, in Roman numerals: the strip
-// is drawn here). Each wheel's turns are written from its place in the
+// drawer), and "code_enter2", the library case's small brass window in its
+// walnut lid (its numbers are printed by the archive terminal, in Roman
+// numerals: the strip is drawn here). Both in the puzzles' frame. Each wheel's turns are written from its place in the
 // hand-written scene, and the solution input: each wheel clicked round to
 // its number. Their ratchet "roll" is the sounds generator's.
 #include <array>
@@ -61,6 +61,19 @@ Image Wall()
     FillMetal(img, 0, 0, 796, 564, 0xFF3A2412, 0xFF6A4424, 52);
     for (float y = 0; y < 564; y += 80)
         FillRect(img, 0, y, 796, y + 3, 0xFF24140A);
+    return img;
+}
+
+// The reading case's lid behind its window, as the puzzle's frame holds it:
+// polished walnut, a brass moulding round the lid, the glass's sheen.
+Image Lid()
+{
+    Image img(796, 564, 0);
+    FillMetal(img, 0, 0, 796, 564, look::kWalnutDark, look::kWalnutLight, 53);
+    FillRect(img, 30, 30, 766, 534, look::kBrassDark);
+    FillRect(img, 34, 34, 762, 530, look::kBrass);
+    FillRect(img, 38, 38, 758, 526, look::kInk);
+    FillMetal(img, 40, 40, 756, 524, look::kWalnutDark, look::kWalnut, 54);
     return img;
 }
 
@@ -136,6 +149,8 @@ bool Generate(const Context& ctx, const std::string& game, const std::array<int,
         ok &= WritePicture(dir + "/code_enter1_wall.png", PowerOfTwo(Wall()));
         ok &= WriteModelFile(dir + "/code_enter1_wall.model", PictureQuad(0, 0, 796, 564, rel + "code_enter1_wall.png"));
     } else {
+        ok &= WritePicture(dir + "/code_enter2_lid.png", PowerOfTwo(Lid()));
+        ok &= WriteModelFile(dir + "/code_enter2_lid.model", PictureQuad(0, 0, 796, 564, rel + "code_enter2_lid.png"));
         ok &= WritePicture(dir + "/code_enter2_window.png", PowerOfTwo(Window(scene)));
         // The window as the reading case's close-up shows it, its wheels at rest.
         Image view = Window(scene);

@@ -1,6 +1,7 @@
 // The wheel locks: a wheel steps 1..10 and wraps, only the wheels clicked
 // since Show count, the answer wins a second later without the victory
-// sound, and a press outside the play area closes the lock, frame or none.
+// sound, a press outside the play area closes the lock (on its frame too),
+// and the reading case's lock opens in the frame with its line and Skip.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -73,7 +74,10 @@ TEST_F(CodeEnter1, AfterAReopenAWheelShowingItsNumberCountsOnlyOnceClickedAgain)
     EXPECT_EQ(outcome.result, "win");
 }
 
-TEST_F(CodeEnter2, WithoutAFrameAPressOutsideTheWindowClosesItOnceTheDelayHasPassed)
+// In the puzzles' frame with its line and Skip, like every puzzle; a press
+// outside the window closes it once the delay has passed, also on the
+// frame, and Skip, once filled, wins it.
+TEST_F(CodeEnter2, InTheFrameAPressOutsideTheWindowClosesItAndSkipWins)
 {
     // Outside presses count once the panel exists (here an empty one).
     StandIns standIns;
@@ -81,26 +85,35 @@ TEST_F(CodeEnter2, WithoutAFrameAPressOutsideTheWindowClosesItOnceTheDelayHasPas
     panel->SetVisible(true);
     standIns.panel.form = panel;
     standIns.Register();
-    EXPECT_EQ(game->GetBorder(), nullptr);
+    ASSERT_NE(game->GetBorder(), nullptr);
+    cObject* description = game->FindByPath("border/description");
+    ASSERT_NE(description, nullptr);
+    EXPECT_NE(Shown(description).find("reading case"), std::string::npos) << "its line: " << Shown(description);
+    cObject* skip = game->FindByPath("border/skip");
+    ASSERT_NE(skip, nullptr);
     EXPECT_TRUE(game->ClosesOnOutsideClick());
     // The window is the play area (322..702 x 254..514, y upwards).
     const float* rect = game->GetPlayRect();
     EXPECT_NEAR(rect[0], 322, 1);
     EXPECT_NEAR(rect[3], 702, 1);
     struct Case {
-        const char* input;
+        std::string input;
         bool closes;
+        const char* result;
     };
     const Case cases[] = {
-        {"click 0.2 100 100", false},  // within the delay
-        {"click 0.6 520 300", false},  // inside the window, off the wheels
-        {"click 0.6 100 100", true},   // outside
+        {"click 0.2 100 100", false, ""},             // within the delay
+        {"click 0.6 520 300", false, ""},             // inside the window, off the wheels
+        {"click 0.6 100 100", true, ""},              // on the frame
+        {"click 0.6 200 600", true, ""},              // on the lid, inside the frame
+        {"click 4.5 " + MiddleAt(skip), true, "win"}, // Skip, filled
     };
     for (const Case& c : cases) {
         rig.Open(game);
-        const kit::PuzzleOutcome outcome = rig.Play(game, Events(c.input), 1.5f);
+        const kit::PuzzleOutcome outcome = rig.Play(game, Events(c.input), 5.5f);
         EXPECT_EQ(outcome.closed, c.closes) << c.input;
-        EXPECT_EQ(outcome.result, "") << c.input;
+        EXPECT_EQ(outcome.result, c.result) << c.input;
+        EXPECT_FALSE(outcome.victory) << c.input;
     }
 }
 

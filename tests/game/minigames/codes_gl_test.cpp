@@ -5,6 +5,7 @@
 // (saved under build/puzzle_frames).
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 
 #include "codes_support.h"
@@ -76,13 +77,20 @@ TEST(CodeLocksOnTheWindow, TheStrongbox)
 
 TEST(CodeLocksOnTheWindow, TheReadingCase)
 {
-    const Played played = PlayFromCloseUp("code_enter2", {"location2", "reading_case", "location2_reading_case", "dials"}, true, {0.4f, 5.4f});
-    ExpectWonAndWentOn(played, 2);
-    // The brass window over the room, without the frame round it (where it
-    // would run down the left, above and below the library's organ pipes).
-    EXPECT_GT(Count(played.Picture(0), 330, 470, 700, 500, FrameBrass), 5000);
-    EXPECT_LT(Count(played.Picture(0), 98, 200, 112, 350, FrameBrass) + Count(played.Picture(0), 98, 490, 112, 600, FrameBrass),
-              100);
+    const Played played =
+        PlayFromCloseUp("code_enter2", {"location2", "reading_case", "location2_reading_case", "dials"}, true, {0.4f, 0.9f, 5.4f});
+    ExpectWonAndWentOn(played, 3);
+    const Image& opened = played.Picture(0);
+    // Opened as every puzzle opens: the brass window in the frame, whose
+    // brass runs down the left, with its line along the foot and Skip.
+    EXPECT_GT(Count(opened, 330, 470, 700, 500, FrameBrass), 5000);
+    EXPECT_GT(Count(opened, 98, 200, 112, 600, FrameBrass), 3000);
+    EXPECT_GT(Count(opened, 130, 650, 700, 690, White), 300) << "the line along the frame's foot";
+    auto skipGrey = [](int r, int g, int b) { return r > 70 && r < 130 && std::abs(r - g) < 12 && std::abs(g - b) < 12; };
+    EXPECT_GT(Count(opened, 800, 645, 896, 688, skipGrey), 1500) << "Skip, not yet filled";
+    // The first click (at 0.5 s) turned the first wheel at once.
+    EXPECT_GT(Changed(opened, played.Picture(1), 367, 319, 457, 409), 500);
+    EXPECT_LT(Changed(opened, played.Picture(1), 567, 319, 657, 409), 20) << "the third wheel stays";
 }
 
 TEST(CodeLocksOnTheWindow, TheOrganConsole)
