@@ -8,8 +8,11 @@
 //
 // Every label is drawn upright where its piece belongs, so a piece on
 // another place shows its label turned: where each piece goes can be read
-// from the picture. A piece and a place are each the shape of their
-// sector, so a click anywhere on a piece finds it and the place under it.
+// from the picture. Over every label a small arrow points up, which reads
+// at any turn where a turned numeral does not, and no label lies across a
+// seam: the outer ring is cut between the hours, two whole hours to a
+// piece. A piece and a place are each the shape of their sector, so a click
+// anywhere on a piece finds it and the place under it.
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -33,11 +36,17 @@ constexpr uint32_t kChart = 480, kTableW = 796, kTableH = 564;
 // The chart's radius with its brass rim, and the fixed sun's at its heart.
 constexpr float kChartRadius = 232, kCore = 45;
 
+// A ring of pieces: how many, its radii, and the angle (degrees,
+// counter-clockwise from +x) of the seam before its first piece.
 struct Group {
     int pieces;
-    float inner, outer;
+    float inner, outer, seam;
 };
-constexpr Group kGroups[3] = {{6, 170, 230}, {6, 110, 170}, {4, kCore, 110}};
+constexpr Group kGroups[3] = {{6, 170, 230, 105}, {6, 110, 170, 90}, {4, kCore, 110, 90}};
+// The arrows over the labels: their colour (found nowhere else on the
+// chart), height and width.
+constexpr uint32_t kUpMark = 0xFF50D0E0;
+constexpr float kUpMarkHeight = 12, kUpMarkWidth = 12;
 // The middle ring's constellations, piece by piece clockwise from the top.
 const char* const kConstellations[6] = {"LYRA", "LEO", "ARIES", "ORION", "DRACO", "HYDRA"};
 // The inner ring's quarters, clockwise from the top.
@@ -48,10 +57,11 @@ float Radians(float degrees)
     return float(degrees * kPi / 180);
 }
 
-// The middle angle (degrees, counter-clockwise from +x) of piece k (from 1), clockwise from the top.
+// The middle angle (degrees, counter-clockwise from +x) of piece k (from
+// 1), clockwise from the ring's first seam.
 float MiddleAngle(const Group& g, int k)
 {
-    return 90.0f - (float(k) - 0.5f) * 360.0f / float(g.pieces);
+    return g.seam - (float(k) - 0.5f) * 360.0f / float(g.pieces);
 }
 
 // The chart's pixel at radius r and angle a (degrees) from its middle m.
@@ -80,6 +90,24 @@ Distance CompassPoint(float x0, float y0, float x1, float y1, float w, int side)
     };
 }
 
+// An arrow pointing up over a label of that size centred at (x, y), on a
+// rim of the chart's night so that it stands clear of the stars' lines.
+void UpMark(Canvas& c, int pixels, int x, int y)
+{
+    // The capitals' top lies about 0.39 of the size above the label's middle.
+    const float base = float(y) - 0.39f * float(pixels) - 3, apex = base - kUpMarkHeight;
+    const float half = kUpMarkWidth / 2, side = std::hypot(kUpMarkHeight, half);
+    auto triangle = [=](float grow) {
+        return [=](float px, float py) {
+            const float slope = (std::fabs(px - float(x)) * kUpMarkHeight - (py - apex) * half) / side;
+            return std::max({apex - py, py - base, slope}) - grow;
+        };
+    };
+    const float x0 = float(x) - half - 3, x1 = float(x) + half + 3;
+    c.Paint(x0, apex - 3, x1, base + 3, triangle(1.5f), 0xFF101830);
+    c.Paint(x0, apex - 3, x1, base + 3, triangle(0), kUpMark);
+}
+
 // The whole chart, 480 x 480, centre in the middle (pixels y downwards).
 Image Chart(TextPainter& text)
 {
@@ -92,7 +120,9 @@ Image Chart(TextPainter& text)
     const char* hours[12] = {"XII", "I", "II", "III", "IV", "V", "VI", "VII", "VIII", "IX", "X", "XI"};
     for (int h = 0; h < 12; ++h) {
         const float a = 90.0f - float(h) * 30.0f;
-        text.Draw(c.img, hours[h], 22, int(ChartX(m, 200, a)), int(ChartY(m, 200, a)), 0xFFF0D070);
+        const int x = int(ChartX(m, 200, a)), y = int(ChartY(m, 200, a));
+        text.Draw(c.img, hours[h], 22, x, y, 0xFFF0D070);
+        UpMark(c, 22, x, y);
     }
     // The middle ring: in each piece a constellation of four stars round its
     // name; the stars turn with the piece, the name stands upright.
@@ -106,7 +136,9 @@ Image Chart(TextPainter& text)
                     0xFF8090C0);
         for (const auto& s : stars)
             c.Paint(Circle(ChartX(m, s[0], s[1]), ChartY(m, s[0], s[1]), 4.5f), 0xFFFFFFE0);
-        text.Draw(c.img, kConstellations[k - 1], 15, int(ChartX(m, 140, a)), int(ChartY(m, 140, a)), 0xFFC8D4F8);
+        const int x = int(ChartX(m, 140, a)), y = int(ChartY(m, 140, a));
+        text.Draw(c.img, kConstellations[k - 1], 15, x, y, 0xFFC8D4F8);
+        UpMark(c, 15, x, y);
     }
     // The inner ring: a compass rose, its four points on the seams (north
     // red, the others gold, each lit on one side), the quarters named.
@@ -120,7 +152,9 @@ Image Chart(TextPainter& text)
     const Group& inner = kGroups[2];
     for (int k = 1; k <= inner.pieces; ++k) {
         const float a = MiddleAngle(inner, k);
-        text.Draw(c.img, kQuarters[k - 1], 20, int(ChartX(m, 80, a)), int(ChartY(m, 80, a)), 0xFFF8ECD0);
+        const int x = int(ChartX(m, 80, a)), y = int(ChartY(m, 80, a));
+        text.Draw(c.img, kQuarters[k - 1], 20, x, y, 0xFFF8ECD0);
+        UpMark(c, 20, x, y);
     }
     // The sun at the heart, which stays on the table.
     c.Paint(Circle(m, m, kCore - 3), 0xFFF8C838);

@@ -1,13 +1,14 @@
 // The picture puzzle: selection, a click in another group, a swap that
 // exchanges two rings' places, a piece found by a click anywhere on it,
 // the solved test naming the first place near a ring, the win of a solved
-// layout, and pictures in which no piece looks like another turned onto
-// its place.
+// layout, pictures in which no piece looks like another turned onto its
+// place, and an arrow pointing up over every label, none cut by a seam.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "game/minigames/picture/cPictureGame.h"
@@ -65,6 +66,7 @@ TEST_F(Picture, ASwapExchangesTwoRingsAndAnotherGroupOnlyDeselects)
     cObject* second = RingOn("dummy_1_2");
     ASSERT_NE(first, nullptr);
     ASSERT_NE(second, nullptr);
+    const vector3 home1 = At(Child("dummy_1_1")), home2 = At(Child("dummy_1_2"));
     Click("dummy_1_1");
     EXPECT_EQ(game->GetSelected(), first);
     EXPECT_NEAR(first->GetTransform().GetLocalColor().r, 0.7f, 1e-4f) << "darkened";
@@ -77,8 +79,10 @@ TEST_F(Picture, ASwapExchangesTwoRingsAndAnotherGroupOnlyDeselects)
     EXPECT_EQ(RingOn("dummy_1_1"), second);
     EXPECT_EQ(RingOn("dummy_1_2"), first);
     EXPECT_EQ(first->GetParent(), game) << "back under the game";
-    EXPECT_NEAR(At(Child("dummy_1_1")).x, 612.0f, 0.01f) << "the carriers came back to their own places";
-    EXPECT_NEAR(At(Child("dummy_1_2")).y, 420.0f, 0.01f);
+    EXPECT_NEAR(At(Child("dummy_1_1")).x, home1.x, 0.01f) << "the carriers came back to their own places";
+    EXPECT_NEAR(At(Child("dummy_1_1")).y, home1.y, 0.01f);
+    EXPECT_NEAR(At(Child("dummy_1_2")).x, home2.x, 0.01f);
+    EXPECT_NEAR(At(Child("dummy_1_2")).y, home2.y, 0.01f);
 }
 
 // Anywhere on a piece, near its seams and its rims, finds it and the place
@@ -227,6 +231,97 @@ TEST(PictureArt, NoPieceLooksLikeAnotherTurnedOntoItsPlace)
                 EXPECT_GT(differing, 60) << "piece " << j + 1 << " of ring " << g << " on place " << k + 1;
             }
     }
+}
+
+
+// Every piece shows which way is up at any turn: over each of its labels
+// (two hours on an outer piece, a name or a quarter on the others) an arrow
+// in the chart's only cyan, whole on the piece and pointing up. And no hour
+// is cut by a seam: its gold never reaches the piece's cut edge.
+TEST(PictureArt, EveryLabelHasAWholeArrowPointingUpAndNoHourIsCut)
+{
+    const int pieces[3] = {6, 6, 4};
+    const int labels[3] = {2, 1, 1};
+    auto cyan = [](uint32_t c) {
+        const int r = int(c >> 16 & 0xFF), g = int(c >> 8 & 0xFF), b = int(c & 0xFF);
+        return (c >> 24) > 250 && r < 140 && g > 150 && b > 160 && g > r + 50;
+    };
+    auto hourGold = [](uint32_t c) {
+        return (c >> 24) > 250 && int(c >> 16 & 0xFF) > 225 && int(c >> 8 & 0xFF) > 195 && int(c & 0xFF) < 150;
+    };
+    for (int g = 1; g <= 3; ++g)
+        for (int k = 1; k <= pieces[g - 1]; ++k) {
+            SCOPED_TRACE("piece " + std::to_string(k) + " of ring " + std::to_string(g));
+            const Image img = PiecePicture(g, k);
+            const int w = int(img.width), h = int(img.height);
+            // Within two pixels of the piece's cut edge (a pixel left clear).
+            auto nearEdge = [&](int x, int y) {
+                for (int dy = -2; dy <= 2; ++dy)
+                    for (int dx = -2; dx <= 2; ++dx) {
+                        const int nx = x + dx, ny = y + dy;
+                        if (nx < 0 || ny < 0 || nx >= w || ny >= h || (img.At(uint32_t(nx), uint32_t(ny)) >> 24) < 128)
+                            return true;
+                    }
+                return false;
+            };
+            std::vector<bool> seen(size_t(w * h), false);
+            int arrows = 0;
+            for (int y = 0; y < h; ++y)
+                for (int x = 0; x < w; ++x) {
+                    if (seen[size_t(y * w + x)] || !cyan(img.At(uint32_t(x), uint32_t(y))))
+                        continue;
+                    // The arrow's pixels, joined at sides and corners.
+                    std::vector<std::pair<int, int>> pending{{x, y}}, pixels;
+                    seen[size_t(y * w + x)] = true;
+                    while (!pending.empty()) {
+                        const auto [px, py] = pending.back();
+                        pending.pop_back();
+                        pixels.emplace_back(px, py);
+                        for (int dy = -1; dy <= 1; ++dy)
+                            for (int dx = -1; dx <= 1; ++dx) {
+                                const int nx = px + dx, ny = py + dy;
+                                if (nx < 0 || ny < 0 || nx >= w || ny >= h || seen[size_t(ny * w + nx)] ||
+                                    !cyan(img.At(uint32_t(nx), uint32_t(ny))))
+                                    continue;
+                                seen[size_t(ny * w + nx)] = true;
+                                pending.emplace_back(nx, ny);
+                            }
+                    }
+                    ++arrows;
+                    double cx = 0, cy = 0;
+                    int top = h, bottom = 0, edge = 0;
+                    for (const auto& [px, py] : pixels) {
+                        cx += px;
+                        cy += py;
+                        top = std::min(top, py);
+                        bottom = std::max(bottom, py);
+                        edge += nearEdge(px, py);
+                    }
+                    cx /= double(pixels.size());
+                    cy /= double(pixels.size());
+                    EXPECT_GT(pixels.size(), 25u) << "an arrow at " << cx << ", " << cy;
+                    EXPECT_EQ(edge, 0) << "the arrow at " << cx << ", " << cy << " is whole";
+                    // A triangle pointing up: its tip twice as far above its
+                    // middle as its base below, and over the middle.
+                    EXPECT_GT(cy - top, 1.5 * (bottom - cy)) << "the arrow at " << cx << ", " << cy << " points up";
+                    double tipX = 0;
+                    int tips = 0;
+                    for (const auto& [px, py] : pixels)
+                        if (py <= top + 1) {
+                            tipX += px;
+                            ++tips;
+                        }
+                    EXPECT_NEAR(tipX / tips, cx, 1.5) << "the arrow at " << cx << ", " << cy;
+                }
+            EXPECT_EQ(arrows, labels[g - 1]);
+            if (g != 1)
+                continue;
+            int cut = 0;
+            for (int y = 0; y < h; ++y)
+                for (int x = 0; x < w; ++x)
+                    cut += hourGold(img.At(uint32_t(x), uint32_t(y))) && nearEdge(x, y);
+            EXPECT_EQ(cut, 0) << "an hour's gold at the cut edge";
+        }
 }
 
 }

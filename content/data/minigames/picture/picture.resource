@@ -14,7 +14,7 @@
 <resources>
 	<resource name="picture" type="scene_resource">
 		<geometry name="table" model="picture_table" local="1 0 0 0 1 0 0 0 1 114 138 30"/>
-		<geometry name="dummy_1_1" model="picture_place_1_1" motion="picture_fly_1_1" local="1 0 0 0 1 0 0 0 1 612.00 593.21 5">
+		<geometry name="dummy_1_1" model="picture_place_1_1" motion="picture_fly_1_1" local="1 0 0 0 1 0 0 0 1 563.76 613.19 5">
 			<add_motion name="start" first="0" last="0" length="0"/>
 			<add_motion name="fly_to_1" first="0" last="1" length="0.6"/>
 			<add_motion name="fly_to_2" first="2" last="3" length="0.6"/>
@@ -23,7 +23,7 @@
 			<add_motion name="fly_to_5" first="8" last="9" length="0.6"/>
 			<add_motion name="fly_to_6" first="10" last="11" length="0.6"/>
 		</geometry>
-		<geometry name="dummy_1_2" model="picture_place_1_2" motion="picture_fly_1_2" local="1 0 0 0 1 0 0 0 1 712.00 420.00 5">
+		<geometry name="dummy_1_2" model="picture_place_1_2" motion="picture_fly_1_2" local="1 0 0 0 1 0 0 0 1 705.19 471.76 5">
 			<add_motion name="start" first="0" last="0" length="0"/>
 			<add_motion name="fly_to_1" first="0" last="1" length="0.6"/>
 			<add_motion name="fly_to_2" first="2" last="3" length="0.6"/>
@@ -32,7 +32,7 @@
 			<add_motion name="fly_to_5" first="8" last="9" length="0.6"/>
 			<add_motion name="fly_to_6" first="10" last="11" length="0.6"/>
 		</geometry>
-		<geometry name="dummy_1_3" model="picture_place_1_3" motion="picture_fly_1_3" local="1 0 0 0 1 0 0 0 1 612.00 246.79 5">
+		<geometry name="dummy_1_3" model="picture_place_1_3" motion="picture_fly_1_3" local="1 0 0 0 1 0 0 0 1 653.42 278.58 5">
 			<add_motion name="start" first="0" last="0" length="0"/>
 			<add_motion name="fly_to_1" first="0" last="1" length="0.6"/>
 			<add_motion name="fly_to_2" first="2" last="3" length="0.6"/>
@@ -41,7 +41,7 @@
 			<add_motion name="fly_to_5" first="8" last="9" length="0.6"/>
 			<add_motion name="fly_to_6" first="10" last="11" length="0.6"/>
 		</geometry>
-		<geometry name="dummy_1_4" model="picture_place_1_4" motion="picture_fly_1_4" local="1 0 0 0 1 0 0 0 1 412.00 246.79 5">
+		<geometry name="dummy_1_4" model="picture_place_1_4" motion="picture_fly_1_4" local="1 0 0 0 1 0 0 0 1 460.24 226.81 5">
 			<add_motion name="start" first="0" last="0" length="0"/>
 			<add_motion name="fly_to_1" first="0" last="1" length="0.6"/>
 			<add_motion name="fly_to_2" first="2" last="3" length="0.6"/>
@@ -50,7 +50,7 @@
 			<add_motion name="fly_to_5" first="8" last="9" length="0.6"/>
 			<add_motion name="fly_to_6" first="10" last="11" length="0.6"/>
 		</geometry>
-		<geometry name="dummy_1_5" model="picture_place_1_5" motion="picture_fly_1_5" local="1 0 0 0 1 0 0 0 1 312.00 420.00 5">
+		<geometry name="dummy_1_5" model="picture_place_1_5" motion="picture_fly_1_5" local="1 0 0 0 1 0 0 0 1 318.81 368.24 5">
 			<add_motion name="start" first="0" last="0" length="0"/>
 			<add_motion name="fly_to_1" first="0" last="1" length="0.6"/>
 			<add_motion name="fly_to_2" first="2" last="3" length="0.6"/>
@@ -59,7 +59,7 @@
 			<add_motion name="fly_to_5" first="8" last="9" length="0.6"/>
 			<add_motion name="fly_to_6" first="10" last="11" length="0.6"/>
 		</geometry>
-		<geometry name="dummy_1_6" model="picture_place_1_6" motion="picture_fly_1_6" local="1 0 0 0 1 0 0 0 1 412.00 593.21 5">
+		<geometry name="dummy_1_6" model="picture_place_1_6" motion="picture_fly_1_6" local="1 0 0 0 1 0 0 0 1 370.58 561.42 5">
 			<add_motion name="start" first="0" last="0" length="0"/>
 			<add_motion name="fly_to_1" first="0" last="1" length="0.6"/>
 			<add_motion name="fly_to_2" first="2" last="3" length="0.6"/>
@@ -150,12 +150,12 @@
 			<add_motion name="fly_to_3" first="4" last="5" length="0.6"/>
 			<add_motion name="fly_to_4" first="6" last="7" length="0.6"/>
 		</geometry>
-		<geometry name="ring_1_1" model="picture_piece_1_1" local="0.50000 0.86603 0 -0.86603 0.50000 0 0 0 1 412.00 593.21 10"/>
-		<geometry name="ring_1_2" model="picture_piece_1_2" local="-0.50000 -0.86603 0 0.86603 -0.50000 0 0 0 1 412.00 246.79 10"/>
-		<geometry name="ring_1_3" model="picture_piece_1_3" local="0.50000 0.86603 0 -0.86603 0.50000 0 0 0 1 712.00 420.00 10"/>
-		<geometry name="ring_1_4" model="picture_piece_1_4" local="-1.00000 0.00000 0 -0.00000 -1.00000 0 0 0 1 612.00 593.21 10"/>
-		<geometry name="ring_1_5" model="picture_piece_1_5" local="-0.50000 0.86603 0 -0.86603 -0.50000 0 0 0 1 612.00 246.79 10"/>
-		<geometry name="ring_1_6" model="picture_piece_1_6" local="0.50000 0.86603 0 -0.86603 0.50000 0 0 0 1 312.00 420.00 10"/>
+		<geometry name="ring_1_1" model="picture_piece_1_1" local="0.50000 0.86603 0 -0.86603 0.50000 0 0 0 1 370.58 561.42 10"/>
+		<geometry name="ring_1_2" model="picture_piece_1_2" local="-0.50000 -0.86603 0 0.86603 -0.50000 0 0 0 1 460.24 226.81 10"/>
+		<geometry name="ring_1_3" model="picture_piece_1_3" local="0.50000 0.86603 0 -0.86603 0.50000 0 0 0 1 705.19 471.76 10"/>
+		<geometry name="ring_1_4" model="picture_piece_1_4" local="-1.00000 0.00000 0 -0.00000 -1.00000 0 0 0 1 563.76 613.19 10"/>
+		<geometry name="ring_1_5" model="picture_piece_1_5" local="-0.50000 0.86603 0 -0.86603 -0.50000 0 0 0 1 653.42 278.58 10"/>
+		<geometry name="ring_1_6" model="picture_piece_1_6" local="0.50000 0.86603 0 -0.86603 0.50000 0 0 0 1 318.81 368.24 10"/>
 		<geometry name="ring_2_1" model="picture_piece_2_1" local="0.50000 0.86603 0 -0.86603 0.50000 0 0 0 1 442.00 541.24 10"/>
 		<geometry name="ring_2_2" model="picture_piece_2_2" local="0.50000 0.86603 0 -0.86603 0.50000 0 0 0 1 582.00 541.24 10"/>
 		<geometry name="ring_2_3" model="picture_piece_2_3" local="0.50000 -0.86603 0 0.86603 0.50000 0 0 0 1 442.00 298.76 10"/>
