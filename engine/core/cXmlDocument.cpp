@@ -28,14 +28,17 @@ bool cXmlDocument::Load(cStream& stream)
     return Parse(memory);
 }
 
-bool cXmlDocument::Parse(cMemoryStream& stream)
+bool cXmlDocument::Parse(cMemoryStream& stream, cXmlLines* lines)
 {
     root.Clear();
     m_parseError.clear();
+    m_parseErrorLine = 0;
     const uint32_t at = stream.GetPosition();
     cXmlReader reader(stream.GetBuffer() + at, stream.GetSize() - at);
+    reader.RecordLines(lines);
     cXmlNode* parsed = reader.ParseDocument();
     if (!parsed) {
+        m_parseErrorLine = reader.GetLine();
         m_parseError = reader.GetError();
         while (!m_parseError.empty() && (m_parseError.back() == '\n' || m_parseError.back() == ' '))
             m_parseError.pop_back();
@@ -48,15 +51,16 @@ bool cXmlDocument::Parse(cMemoryStream& stream)
     return true;
 }
 
-bool cXmlDocument::ParseText(const std::string& text)
+bool cXmlDocument::ParseText(const std::string& text, cXmlLines* lines)
 {
     if (text.size() > UINT32_MAX) {
         root.Clear();
         m_parseError = "text too long";
+        m_parseErrorLine = 0;
         return false;
     }
     cMemoryStream memory(text.data(), static_cast<uint32_t>(text.size()));
-    return Parse(memory);
+    return Parse(memory, lines);
 }
 
 bool cXmlDocument::Save(cStream& stream) const

@@ -9,6 +9,7 @@
 
 class cStream;
 class cMemoryStream;
+struct cXmlLines;
 
 class cXmlDocument {
 public:
@@ -30,10 +31,11 @@ public:
     // error returns false with the root left without children and attributes
     // (its name and text unchanged); otherwise the root becomes the parsed
     // top-level element.
-    bool Parse(cMemoryStream& stream);
+    // With lines, the reader records where the elements start (cXmlLines).
+    bool Parse(cMemoryStream& stream, cXmlLines* lines = nullptr);
 
     // Parses text held in memory (same rules as Parse).
-    bool ParseText(const std::string& text);
+    bool ParseText(const std::string& text, cXmlLines* lines = nullptr);
 
     // Truncates the stream and writes the declaration line and the root.
     // Always returns true: the stream's own write failures are not reported.
@@ -45,9 +47,13 @@ public:
     // Why the last Parse failed (the reader's syntax error); empty after a
     // successful one.
     const std::string& GetParseError() const { return m_parseError; }
+    // The line (from 1) where the last failed Parse found the document
+    // broken; 0 after a successful one.
+    int GetParseErrorLine() const { return m_parseErrorLine; }
 
     cXmlNode root;
 
 private:
     std::string m_parseError;
+    int m_parseErrorLine = 0;
 };

@@ -86,18 +86,21 @@ void cXmlReader::ReadByte()
 {
     // At the end nothing is read and current keeps its byte. A stream whose
     // end test never fires (a file stream) ends at its first empty read.
+    const unsigned char previous = m_current;
     if (m_bytes) {
         if (m_next < m_size)
             m_current = m_bytes[m_next++];
         else
             m_ended = true;
-        return;
+    } else {
+        unsigned char c = 0;
+        if (m_stream && m_stream->Read(&c, 1) == 1)
+            m_current = c;
+        else
+            m_ended = true;
     }
-    unsigned char c = 0;
-    if (m_stream && m_stream->Read(&c, 1) == 1)
-        m_current = c;
-    else
-        m_ended = true;
+    if (previous == '\n' && !m_ended)
+        ++m_line;
 }
 
 bool cXmlReader::SkipBlanks()
@@ -116,6 +119,7 @@ bool cXmlReader::ReadToken()
 {
     m_token.clear();
     SkipBlanks();
+    m_tokenLine = m_line;
     m_token += static_cast<char>(m_current);
     if (IsDelimiter(m_current)) {
         ReadByte();
@@ -133,6 +137,7 @@ bool cXmlReader::ReadToken()
 bool cXmlReader::ReadQuoted()
 {
     SkipBlanks();
+    m_unquoted = m_current != '"';
     while (m_current != '"' && !AtEnd())
         ReadByte();
     m_token.clear();
@@ -192,9 +197,28 @@ cXmlNode* cXmlReader::Fail(cXmlNode* root, const char* format, const std::string
     return nullptr;
 }
 
+void cXmlReader::NoteProblem(const std::string& problem, int line)
+{
+    if (m_lines && m_lines->problem.empty()) {
+        m_lines->problem = problem;
+        m_lines->problemLine = line;
+    }
+}
+
+void cXmlReader::NoteFailure(const std::string& failure)
+{
+    if (m_lines) {
+        m_lines->problem = failure;
+        m_lines->problemLine = m_tokenLine;
+    }
+}
+
 cXmlNode* cXmlReader::ParseDocument()
 {
     m_error.clear();
+    if (m_lines)
+        *m_lines = cXmlLines();
+    m_openLines.clear();
     cXmlNode* root = new cXmlNode(std::string());
     cXmlNode* current = nullptr;
     State state = kOutside;
@@ -206,8 +230,10 @@ cXmlNode* cXmlReader::ParseDocument()
                 state = kAfterOpen;
             else if (m_token.compare(0, 3, "\xEF\xBB\xBF") == 0)
                 ; // byte-order mark
-            else
+            else {
+                NoteFailure("\"" + m_token + "\" stands outside any element's start and end tags");
                 return Fail(root, "XmlError::Open tag waiting, but found :%s\n", m_token);
+            }
             break;
 
         case kAfterOpen:
@@ -223,13 +249,21 @@ cXmlNode* cXmlReader::ParseDocument()
                 if (!current) {
                     // The top-level element is the root itself; a later
                     // top-level element renames it and adds to its children.
+                    if (m_lines && !root->name.empty())
+                        NoteProblem("a second top-level element <" + m_token + ">", m_tokenLine);
+                    else if (m_lines)
+                        m_lines->elements.push_back(m_tokenLine);
                     root->name = m_token;
                     current = root;
                 } else {
                     cXmlNode* element = new cXmlNode(m_token);
                     current->AddChild(element);
                     current = element;
+                    if (m_lines)
+                        m_lines->elements.push_back(m_tokenLine);
                 }
+                if (m_lines)
+                    m_openLines.push_back(m_tokenLine);
                 state = kInsideTag;
             }
             break;
@@ -237,9 +271,13 @@ cXmlNode* cXmlReader::ParseDocument()
         case kInsideTag:
             if (m_token == "/") {
                 ReadToken();
-                if (m_token != ">")
+                if (m_token != ">") {
+                    NoteFailure("\"/\" in <" + current->name + "> is not followed by \">\"");
                     return Fail(root, "Xml::Missed close branch in node %s\n", current->name);
+                }
                 current = current->GetParent();
+                if (!m_openLines.empty())
+                    m_openLines.pop_back();
                 state = kOutside;
             } else if (m_token == ">") {
                 ReadText();
@@ -248,21 +286,45 @@ cXmlNode* cXmlReader::ParseDocument()
             } else {
                 cXmlNode* attribute = current->AddAttribute(m_token);
                 ReadToken();
-                if (m_token != "=")
+                if (m_token != "=") {
+                    NoteFailure("the attribute \"" + attribute->name + "\" of <" + current->name +
+                                "> has no \"=\" and value");
                     return Fail(root, "Xml::Expected '=' but found %s\n", m_token);
+                }
+                const int line = m_line;
                 ReadQuoted();
+                if (m_unquoted)
+                    NoteProblem("the value of \"" + attribute->name + "\" is not in double quotes", line);
                 attribute->value = DecodeAttribute(m_token);
             }
             break;
 
         case kClosingTag:
-            if (!current || m_token != current->name)
+            if (!current || m_token != current->name) {
+                NoteFailure(current ? "</" + m_token + "> where <" + current->name + "> (line " +
+                                          std::to_string(m_openLines.empty() ? 0 : m_openLines.back()) +
+                                          ") is still open"
+                                    : "</" + m_token + "> closes no element");
                 return Fail(root, "Xml::Looking for name %s but found\n", current ? current->name : std::string());
+            }
             current = current->GetParent();
+            if (!m_openLines.empty())
+                m_openLines.pop_back();
             SkipUntilClose();
             state = kOutside;
             break;
         }
     }
+    // The bytes may end with the last token of a closing tag ("</a>" or
+    // "/>"), which the loop above never gets to: that element is closed all
+    // the same.
+    const bool closedAtEnd = (state == kClosingTag && current && m_token == current->name) ||
+                             (state == kInsideTag && m_token == "/" && m_current == '>');
+    if (closedAtEnd && current && !m_openLines.empty()) {
+        current = current->GetParent();
+        m_openLines.pop_back();
+    }
+    if (current && !m_openLines.empty())
+        NoteProblem("<" + current->name + "> is not closed", m_openLines.back());
     return root;
 }

@@ -11,9 +11,25 @@
 
 #include <cstddef>
 #include <string>
+#include <vector>
 
 class cStream;
 class cXmlNode;
+
+// What a reading can tell beside the tree, for tools that point an author at
+// a line: where each element starts, and the first thing read that the
+// reader accepts although it is not well-formed XML (an element still open
+// at the end, a value not in double quotes, which reads as the next quoted
+// text, a second top-level element).
+struct cXmlLines {
+    // The line (from 1) of each element's start tag in document order, the
+    // top-level element first; a second top-level element adds none.
+    std::vector<int> elements;
+    // Empty when there is nothing of the kind. After a syntax error, what
+    // breaks the document, in words.
+    std::string problem;
+    int problemLine = 0;
+};
 
 class cXmlReader {
 public:
@@ -29,6 +45,11 @@ public:
 
     // The last syntax error's text, empty when there was none.
     const std::string& GetError() const { return m_error; }
+    // The line (from 1) of the last token read: after a syntax error, the
+    // line where the document breaks.
+    int GetLine() const { return m_tokenLine; }
+    // The next ParseDocument fills lines (cleared first) as well; null stops it.
+    void RecordLines(cXmlLines* lines) { m_lines = lines; }
 
     // Tokenizer steps.
     bool SkipBlanks();
@@ -54,6 +75,10 @@ private:
     void SkipComment();
     void SkipUntilClose();
     cXmlNode* Fail(cXmlNode* root, const char* format, const std::string& argument);
+    // The first problem of a recorded reading is kept; a syntax error
+    // (NoteFailure, at the last token's line) replaces it.
+    void NoteProblem(const std::string& problem, int line);
+    void NoteFailure(const std::string& failure);
 
     cStream* m_stream = nullptr;
     const unsigned char* m_bytes = nullptr;
@@ -63,4 +88,12 @@ private:
     unsigned char m_current = 0;
     bool m_ended = false;
     std::string m_error;
+    // The line of the current byte, and of the last token's first byte.
+    int m_line = 1;
+    int m_tokenLine = 1;
+    // The last quoted value did not start with a double quote.
+    bool m_unquoted = false;
+    cXmlLines* m_lines = nullptr;
+    // The start lines of the elements open, while lines are recorded.
+    std::vector<int> m_openLines;
 };

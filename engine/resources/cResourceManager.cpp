@@ -195,8 +195,9 @@ void cResourceManager::LoadResourceList(const std::string& path, std::vector<cRe
     if (file.IsOpen()) {
         cXmlDocument document(file);
         if (!document.GetParseError().empty())
-            LOG_ERROR("Resource list %s cannot be read (not well-formed XML: %s); it becomes a \"data\" resource",
-                      path.c_str(), document.GetParseError().c_str());
+            LOG_ERROR("Resource list %s cannot be read (not well-formed XML: %s, line %d); it becomes a \"data\" "
+                      "resource",
+                      path.c_str(), document.GetParseError().c_str(), document.GetParseErrorLine());
         else if (m_listDispatcher)
             m_listDispatcher->DispatchDocument(document);
     }

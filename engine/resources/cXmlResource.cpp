@@ -1,5 +1,7 @@
 #include "engine/resources/cXmlResource.h"
 
+#include <string>
+
 #include "engine/core/cStream.h"
 #include "engine/resources/ResourceRegistry.h"
 
@@ -15,7 +17,8 @@ bool cXmlResource::Load()
         return false;
     if (m_document.Parse(bytes))
         return true;
-    LogLoadError("not well-formed XML: " + m_document.GetParseError());
+    LogLoadError("not well-formed XML: " + m_document.GetParseError() + " (line " +
+                 std::to_string(m_document.GetParseErrorLine()) + ")");
     return false;
 }
 

@@ -302,3 +302,54 @@ TEST(XmlDocument, SavesOverALongerFileAndLoadsItBack)
     EXPECT_EQ(DumpXml(root), "config{config{item(id=music_volume,value=0.500000)}}");
     delete root;
 }
+
+// Where a tool points an author: the line of each element's start tag, the
+// line where a document breaks, and what the reader takes although it is not
+// well-formed, each with its line.
+TEST(XmlReader, LinesOfElementsAndOfWhatIsNotWellFormed)
+{
+    struct Case {
+        const char* what;
+        std::string text;
+        bool parses;
+        std::vector<int> elements; // when it parses
+        int line;                  // of the problem, or of the break
+        std::string problem;       // empty: none
+    } cases[] = {
+        {"well-formed", "<?xml version=\"1.0\"?>\n<a>\n\t<b\n\t   x=\"1\"/>\n\t<c>text</c>\n</a>\n", true, {2, 3, 5}, 0,
+         ""},
+        {"a comment and a value over several lines", "<!-- one\ntwo -->\n<a b=\"1\n2\">\n<c/></a>", true, {3, 5}, 0,
+         ""},
+        {"the last tag at the very end", "<a>\n<b/>\n</a>", true, {1, 2}, 0, ""},
+        {"an empty element at the very end", "<a/>", true, {1}, 0, ""},
+        {"an element left open", "<a>\n<b>\n<c/>\n", true, {1, 2, 3}, 2, "<b> is not closed"},
+        {"a value in single quotes", "<a>\n<b x='1'/>\n</a>", true, {1, 2}, 2,
+         "the value of \"x\" is not in double quotes"},
+        {"a second top-level element", "<a/>\n\n<b/>", true, {1}, 3, "a second top-level element <b>"},
+        {"a closing tag that closes another", "<a>\n<b>\n</c>\n</a>", false, {}, 3,
+         "</c> where <b> (line 2) is still open"},
+        {"an attribute without a value", "<a>\n\n<b x/>\n</a>", false, {}, 3,
+         "the attribute \"x\" of <b> has no \"=\" and value"},
+        {"text after a child", "<a><b/>\ntail</a>", false, {}, 2,
+         "\"tail\" stands outside any element's start and end tags"},
+    };
+    for (const Case& c : cases) {
+        cXmlDocument document;
+        cXmlLines lines;
+        EXPECT_EQ(document.ParseText(c.text, &lines), c.parses) << c.what;
+        EXPECT_EQ(lines.problem, c.problem) << c.what;
+        if (c.parses) {
+            EXPECT_EQ(lines.elements, c.elements) << c.what;
+            EXPECT_EQ(lines.problemLine, c.line) << c.what;
+            EXPECT_EQ(document.GetParseErrorLine(), 0) << c.what;
+        } else {
+            EXPECT_EQ(document.GetParseErrorLine(), c.line) << c.what;
+            EXPECT_EQ(lines.problemLine, c.line) << c.what;
+            EXPECT_FALSE(document.GetParseError().empty()) << c.what;
+        }
+        // Without a record the reading is the same.
+        cXmlDocument plain;
+        EXPECT_EQ(plain.ParseText(c.text), c.parses) << c.what;
+        EXPECT_EQ(plain.GetParseErrorLine(), document.GetParseErrorLine()) << c.what;
+    }
+}

@@ -301,18 +301,21 @@ TEST_F(ResourceManager, FolderScanListReaderPackWriterAndReaderShareOneNameRule)
 
 TEST_F(ResourceManager, EveryResourceThatFailsToParseSaysWhichAndWhy)
 {
-    folder.Write("data/game_config.xml", "oops <config><texts/></config>");
-    folder.Write("data/garbage.resource", std::string("\x01\x02 not a list <<"));
+    // Each with the line where it breaks.
+    folder.Write("data/game_config.xml", "<?xml version=\"1.0\"?>\noops <config><texts/></config>");
+    folder.Write("data/garbage.resource", std::string("<resources>\n\x01\x02 not a list\n</list>\n"));
     std::string log = CaptureLog([&] { M()->Mount(folder / "data"); });
     EXPECT_NE(log.find("Resource list " + (folder / "data") + "/garbage.resource cannot be read (not well-formed XML"),
               std::string::npos)
         << log;
+    EXPECT_NE(log.find(", line 3); it becomes a \"data\" resource"), std::string::npos) << log;
     EXPECT_EQ(Names(folder / "data"), (std::vector<std::string>{"xml:game_config", "data:garbage"}));
 
     cXmlResource* config = nullptr;
     log = CaptureLog([&] { config = Get<cXmlResource>("game_config"); });
     ASSERT_NE(config, nullptr);
     EXPECT_NE(log.find("Error: xml game_config cannot be loaded: not well-formed XML: "), std::string::npos) << log;
+    EXPECT_NE(log.find("(line 2)"), std::string::npos) << log;
     M()->ReleaseResource(config);
 }
 
