@@ -135,10 +135,18 @@ void cDialogManager::StartDialog(const std::string& group, const std::string& na
     auto replaced = m_replacements.find(name);
     const std::string& played = replaced != m_replacements.end() ? replaced->second : name;
     m_remaining.clear();
-    if (const Conversation* lines = FindConversation(group, played))
+    if (const Conversation* lines = FindConversation(group, played)) {
         for (const Line& line : *lines)
             if (GetSpeaker(line.speaker))
                 m_remaining.push_back(line);
+    } else if (played == name) {
+        LOG_ERROR("Dialog manager: there is no conversation '%s' in the group '%s'; nothing is said.", name.c_str(),
+                  group.c_str());
+    } else {
+        LOG_ERROR("Dialog manager: there is no conversation '%s' (in place of '%s') in the group '%s'; nothing is "
+                  "said.",
+                  played.c_str(), name.c_str(), group.c_str());
+    }
     m_ending = false;
     for (const Line& line : m_remaining) {
         cForm* speaker = GetSpeaker(line.speaker);

@@ -361,7 +361,12 @@ void cLocationForm::StartPickupFly(const std::string& item, int count)
 
 void cLocationForm::AddAim(const std::string& name, int order)
 {
-    GamePanel().AddAim(name, cTextManager::GetInstance()->Find("aims", GetName(), name), order);
+    const std::u16string& text = cTextManager::GetInstance()->Find("aims", GetName(), name);
+    // The panel keeps the objective without a line: said here, where the room is known.
+    if (text.empty())
+        LOG_ERROR("Location '%s' error. Objective '%s' has no text (\"aims\\%s\\%s\")", GetName().c_str(),
+                  name.c_str(), GetName().c_str(), name.c_str());
+    GamePanel().AddAim(name, text, order);
 }
 
 void cLocationForm::PreloadModel(const std::string& name)

@@ -10,6 +10,7 @@
 #include "engine/gui/cButton.h"
 #include "game/core/cGameServices.h"
 #include "game/dialogs/cDialogManager.h"
+#include "support/log_catcher.h"
 #include "tests/engine/gui/widget_support.h"
 
 namespace {
@@ -250,10 +251,24 @@ TEST_F(DialogManagerTest, LinesOfASpeakerWithoutAFormAreSkippedAndUnknownConvers
     EXPECT_FALSE(Alice()->IsVisible());
     manager->HideSpeakers();
     EXPECT_FALSE(manager->IsActive());
-    for (auto [group, name] : {std::pair{"room", "absent"}, std::pair{"nowhere", "one"}}) {
-        manager->StartDialog(group, name);
+    // A conversation that is not there says nothing, and the log names it
+    // with its group (and the one it stands in for).
+    manager->ChangeDialog("three", "lost");
+    const struct {
+        const char* group;
+        const char* name;
+        const char* logged;
+    } cases[] = {
+        {"room", "absent", "no conversation 'absent' in the group 'room'"},
+        {"nowhere", "one", "no conversation 'one' in the group 'nowhere'"},
+        {"hall", "three", "no conversation 'lost' (in place of 'three') in the group 'hall'"},
+    };
+    for (const auto& c : cases) {
+        kit::LogCatcher log;
+        manager->StartDialog(c.group, c.name);
         Frame();
-        EXPECT_FALSE(manager->IsActive()) << group << "/" << name;
+        EXPECT_FALSE(manager->IsActive()) << c.group << "/" << c.name;
+        EXPECT_TRUE(log.Contains(c.logged)) << log.Text();
     }
 }
 

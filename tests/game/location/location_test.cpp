@@ -546,6 +546,19 @@ TEST_F(Location1, AScenarioWithoutStartupOrWithAMissingStateStopsQuietly)
     Frame(0.1f);
 }
 
+// An objective whose text the room's texts lack is kept without a line by
+// the panel; the log names the room and the text it looked for.
+TEST_F(Location1, AnObjectiveWithoutItsTextIsLoggedWithItsRoom)
+{
+    cLocationForm* location = Enter("location1");
+    kit::LogCatcher log;
+    location->AddAim("no_such_step", 2);
+    EXPECT_EQ(panel.aims["no_such_step"], 1);
+    EXPECT_TRUE(log.Contains("Location 'location1' error. Objective 'no_such_step' has no text "
+                             "(\"aims\\location1\\no_such_step\")"))
+        << log.Text();
+}
+
 // The magnifier's hint walk runs in every frame an object is hovered: a
 // "state" naming a state the scenario lacks is reported once, not per frame.
 TEST_F(Location1, AStateTheScenarioLacksIsReportedOnceHoweverLongItsObjectIsHovered)
