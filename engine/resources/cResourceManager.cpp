@@ -173,17 +173,17 @@ cResource* cResourceManager::CreateResource(const std::string& kind, const std::
     return creator ? creator(name, source) : CreateDataResource(name, source);
 }
 
+std::string cResourceManager::GetExtensionKind(const std::string& extension)
+{
+    std::lock_guard<std::mutex> guard(m_tableLock);
+    auto it = m_extensions.find(LowerAscii(extension));
+    return it != m_extensions.end() ? it->second : std::string();
+}
+
 cResource* cResourceManager::CreateResourceForExtension(const std::string& extension, const std::string& name,
                                                         const cResourceSource& source)
 {
-    std::string kind;
-    {
-        std::lock_guard<std::mutex> guard(m_tableLock);
-        auto it = m_extensions.find(LowerAscii(extension));
-        if (it != m_extensions.end())
-            kind = it->second;
-    }
-    return CreateResource(kind, name, source);
+    return CreateResource(GetExtensionKind(extension), name, source);
 }
 
 void cResourceManager::LoadResourceList(const std::string& path, std::vector<cResource*>& found)

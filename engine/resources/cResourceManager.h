@@ -56,6 +56,10 @@ public:
     // nothing mounts an empty root.
     void Mount(const std::string& path);
 
+    // The kind of a file extension (without the dot, any ASCII case); empty
+    // for an extension no kind has.
+    std::string GetExtensionKind(const std::string& extension);
+
     // A new resource of the kind, or a "data" resource when the kind has no
     // creator. Null when the creator gives nothing.
     cResource* CreateResource(const std::string& kind, const std::string& name, const cResourceSource& source);

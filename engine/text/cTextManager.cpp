@@ -115,6 +115,11 @@ void cTextManager::ImportXml(const cResourceHandle<cXmlResource>& resource)
 
 void cTextManager::ImportXmlRoot(const cXmlNode* root)
 {
+    ImportTextsInto(m_table, root);
+}
+
+void ImportTextsInto(TextTable& table, const cXmlNode* root)
+{
     // The document's top element is its only top-level element.
     if (!root || root->name != "group")
         return;
@@ -124,7 +129,7 @@ void cTextManager::ImportXmlRoot(const cXmlNode* root)
         for (const cXmlNode* c = block->GetFirstChild(); c; c = c->GetNext()) {
             if (c->name != "group")
                 continue;
-            TextChapter& chapter = m_table[XmlGetAttribute(c, "name", kDefault)];
+            TextChapter& chapter = table[XmlGetAttribute(c, "name", kDefault)];
             for (const cXmlNode* s = c->GetFirstChild(); s; s = s->GetNext()) {
                 if (s->name == "group")
                     ImportSection(s, chapter[XmlGetAttribute(s, "name", kDefault)]);

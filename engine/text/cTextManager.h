@@ -36,6 +36,11 @@ void SplitTextId(std::string_view id, std::string_view& chapter, std::string_vie
 // becomes a line feed, then "&#xD;" a line feed, then "&#xA;" is removed.
 void ReplaceTextLineBreaks(std::string& text);
 
+// Merges the texts of a document's top element into a table as the manager
+// imports them (see ImportXmlRoot): for tools that check texts without the
+// manager.
+void ImportTextsInto(TextTable& table, const cXmlNode* root);
+
 class cTextManager : public Singletone<cTextManager> {
 public:
     // Registers the resource kind "text_resource" (no file extension maps to it).

@@ -11,6 +11,9 @@ class cObject;
 
 class cHelpManagerInterface : public cFormService {
 public:
+    // The anchors a help has an arrow for: its window's "arrow_<anchor>".
+    static constexpr const char* kAnchors[] = {"d", "lt", "rt"};
+
     // Opens the window with its arrow of anchor ("d", "lt", "rt") beside
     // object (null: where it last stood); a help with a key shows once per
     // saved game; with a highlight, only a click on it closes the window.

@@ -69,6 +69,21 @@ public:
     bool IsCurrent() { return sCurrent == this; }
 
     // ---- Scene objects ----
+    // The properties a location reads of its scene's top-level objects (only
+    // the exact text "true" counts; "just_close" of the background also
+    // takes "1"): the room's backdrop, whose surroundings close a close-up
+    // (any click with just_close); an object never clicked; a clickable
+    // object shown and enabled from the start; a thing of the hidden-object
+    // search. contentgen refuses an attribute of a room's object that neither
+    // this list nor the object's type reads.
+    static constexpr const char* kBackgroundProperty = "background";
+    static constexpr const char* kJustCloseProperty = "just_close";
+    static constexpr const char* kIgnoreProperty = "ignore";
+    static constexpr const char* kTooltipProperty = "tooltip";
+    static constexpr const char* kIspyProperty = "ispy";
+    static constexpr const char* kObjectProperties[] = {kBackgroundProperty, kJustCloseProperty, kIgnoreProperty,
+                                                        kTooltipProperty, kIspyProperty};
+
     // The object at a dotted path from start (null: the location); a part
     // "parent" means the location's parent. Null when a step is missing.
     virtual cObject* FindObject(const std::string& /*path*/, cObject* /*start*/ = nullptr) { return nullptr; }

@@ -95,9 +95,9 @@ cLocationForm::cLocationForm(const std::string& name, cLocationForm* parent)
     const bool main = parent == nullptr;
     m_findSound.Assign("i_spy");
     if (BuildSceneInto(*this, name)) {
-        m_background = GetHierarchy().FindChildByProperty("background", "true");
+        m_background = GetHierarchy().FindChildByProperty(kBackgroundProperty, "true");
         if (m_background) {
-            const std::string& justClose = m_background->GetProperty("just_close");
+            const std::string& justClose = m_background->GetProperty(kJustCloseProperty);
             m_justClose = justClose == "1" || justClose == "true";
         }
         Classify();
@@ -178,7 +178,7 @@ void cLocationForm::Classify()
 {
     for (cObject* child : GetHierarchy().GetChildren()) {
         m_objects.push_back(child);
-        if (child->GetProperty("ispy") == "true") {
+        if (child->GetProperty(kIspyProperty) == "true") {
             const std::u16string text = GetObjectText(child->GetName());
             auto group = std::find_if(m_ispyGroups.begin(), m_ispyGroups.end(),
                                       [&](const cIspyGroup& g) { return g.text == text; });
@@ -188,9 +188,9 @@ void cLocationForm::Classify()
                 m_ispyGroups.push_back({text, {child}});
             child->SetEnabled(false);
             child->SetVisible(true);
-        } else if (child->GetProperty("ignore") != "true") {
+        } else if (child->GetProperty(kIgnoreProperty) != "true") {
             m_clickables.push_back(child);
-            if (child->GetProperty("tooltip") != "true") {
+            if (child->GetProperty(kTooltipProperty) != "true") {
                 child->SetEnabled(false);
                 child->SetVisible(false);
             }
@@ -244,7 +244,7 @@ void cLocationForm::StartFresh()
         open->SetVisible(false);
     m_openSublocation.Reset();
     for (cObject* object : m_clickables) {
-        const bool shown = object->GetProperty("tooltip") == "true";
+        const bool shown = object->GetProperty(kTooltipProperty) == "true";
         object->SetEnabled(shown);
         object->SetVisible(shown);
         SetAlpha(object, 1.0f);

@@ -61,7 +61,7 @@ void cLocationForm::SetIspyMode(const std::string& items, bool on, bool instant)
             const std::vector<cObject*> pictures = *children;
             for (cObject* picture : pictures) {
                 if (picture->GetName().find("text_items_") != std::string::npos ||
-                    picture->GetProperty("background") == "true")
+                    picture->GetProperty(kBackgroundProperty) == "true")
                     continue;
                 cObject* object = current->FindChild(picture->GetName());
                 if (!object || !object->IsVisible())

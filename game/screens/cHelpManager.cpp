@@ -26,9 +26,8 @@ cHelpManager::cHelpManager(cObject* parent) : cForm("help_manager", parent, fals
 {
     m_window = new cModalForm("help", this, false);
     BuildSceneInto(*m_window, "window_help");
-    m_arrows["d"] = m_window->FindByPath("arrow_d");
-    m_arrows["lt"] = m_window->FindByPath("arrow_lt");
-    m_arrows["rt"] = m_window->FindByPath("arrow_rt");
+    for (const char* anchor : kAnchors)
+        m_arrows[anchor] = m_window->FindByPath(std::string("arrow_") + anchor);
     sInstance = this;
     cGameServices::Help().Set(this);
 }

@@ -19,6 +19,7 @@
 #include "engine/core/cXmlNode.h"
 #include "game/minigames/cMiniGameFactory.h"
 #include "game/scenario/cCommandFactory.h"
+#include "tools/contentgen/ContentCheck.h"
 #include "tools/contentgen/ContentFiles.h"
 #include "tools/contentgen/Generator.h"
 
@@ -40,7 +41,7 @@ using Declarations = std::map<std::string, std::string>;
 
 // Every "resource" element's name, at any depth; false (and each clash
 // printed) when a name was declared before, here or by another list.
-bool CollectDeclared(const cXmlNode* node, const std::string& list, std::set<std::string>& names,
+bool CollectDeclared(const cXmlNode* node, const SampleXml& list, std::set<std::string>& names,
                      Declarations& declared)
 {
     bool ok = true;
@@ -51,52 +52,27 @@ bool CollectDeclared(const cXmlNode* node, const std::string& list, std::set<std
         }
         const std::string name = XmlGetAttribute(child, "name", "");
         names.insert(name);
-        const auto [first, added] = declared.emplace(name, list);
+        const auto [first, added] = declared.emplace(name, list.At(child));
         if (!added) {
             std::fprintf(stderr, "contentgen: \"%s\" is declared by %s and again by %s\n", name.c_str(),
-                         first->second.c_str(), list.c_str());
+                         first->second.c_str(), list.At(child).c_str());
             ok = false;
         }
     }
     return ok;
 }
 
-// The resource names the program will find below a root folder: each file's
-// name without extension (ASCII letters lowered), and for resource lists the
-// names they declare. False when a declared name clashes.
-bool CollectNames(const fs::path& root, std::set<std::string>& names, Declarations& declared)
-{
-    std::error_code error;
-    if (!fs::is_directory(root, error))
-        return true;
-    bool ok = true;
-    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(root, error)) {
-        if (!entry.is_regular_file())
-            continue;
-        const cFilePath file(entry.path().filename().string());
-        if (file.extension == "resource") {
-            cXmlDocument list;
-            if (ParseXmlFile(entry.path().string(), list)) {
-                ok = CollectDeclared(&list.root, entry.path().string(), names, declared) && ok;
-                continue;
-            }
-        }
-        names.insert(Lowered(file.name));
-    }
-    return ok;
-}
-
 // Checks the names of the entries of one section of "game_config".
-bool CheckSection(const cXmlNode* config, const char* section, const char* attribute,
+bool CheckSection(const SampleXml& file, const char* section, const char* attribute,
                   const std::set<std::string>& names)
 {
-    const cXmlNode* list = config->FindChild(section);
+    const cXmlNode* list = file.document.root.FindChild(section);
     bool ok = true;
     for (const cXmlNode* entry = list ? list->GetFirstChild() : nullptr; entry; entry = entry->GetNext()) {
         const std::string name = XmlGetAttribute(entry, attribute, "");
         if (!names.count(name)) {
-            std::fprintf(stderr, "contentgen: game_config \"%s\" names \"%s\", which is not in the sample\n", section,
-                         name.c_str());
+            std::fprintf(stderr, "contentgen: %s: game_config \"%s\" names \"%s\", which is not in the sample\n",
+                         file.At(entry).c_str(), section, name.c_str());
             ok = false;
         }
     }
@@ -105,7 +81,8 @@ bool CheckSection(const cXmlNode* config, const char* section, const char* attri
 
 // Every "model" and "motion" an element of a scene names (motions as the
 // program reads them, lower-cased) must be a resource of the sample.
-bool CheckSceneElements(const cXmlNode* parent, const std::string& scene, const std::set<std::string>& names)
+bool CheckSceneElements(const cXmlNode* parent, const std::string& scene, const SampleXml& file,
+                        const std::set<std::string>& names)
 {
     bool ok = true;
     for (const cXmlNode* e = parent->GetFirstChild(); e; e = e->GetNext()) {
@@ -115,83 +92,93 @@ bool CheckSceneElements(const cXmlNode* parent, const std::string& scene, const 
             const cXmlNode* a = e->FindAttribute(attribute);
             const std::string name = a ? (std::string(attribute) == "motion" ? Lowered(a->value) : a->value) : "";
             if (a && !names.count(name)) {
-                std::fprintf(stderr, "contentgen: scene \"%s\" names the %s \"%s\", which is not in the sample\n",
-                             scene.c_str(), attribute, name.c_str());
+                std::fprintf(stderr, "contentgen: %s: scene \"%s\" names the %s \"%s\", which is not in the sample\n",
+                             file.At(e).c_str(), scene.c_str(), attribute, name.c_str());
                 ok = false;
             }
         }
-        ok = CheckSceneElements(e, scene, names) && ok;
+        ok = CheckSceneElements(e, scene, file, names) && ok;
     }
-    return ok;
-}
-
-// The scenes declared in the resource lists below root.
-bool CheckScenes(const fs::path& root, const std::set<std::string>& names)
-{
-    bool ok = true;
-    ForEachScene(root.string(), [&](const cXmlNode& scene, const std::string& name) {
-        ok = CheckSceneElements(&scene, name, names) && ok;
-    });
     return ok;
 }
 
 // The commands and the actions of "command" that a scenario's element uses,
 // at any depth below it, and the puzzle each "game" item names (an empty name
-// for a "game" without one).
-void CollectCommands(const cXmlNode* parent, std::set<std::string>& commands, std::set<std::string>& actions,
-                     std::vector<std::string>& games)
+// for a "game" without one); each command or action the game does not know
+// is printed with its place, and makes ok false.
+void CollectCommands(const cXmlNode* parent, const SampleXml& file, std::set<std::string>& commands,
+                     std::set<std::string>& actions, std::vector<std::pair<std::string, const cXmlNode*>>& games,
+                     bool& ok)
 {
+    const auto known = [](const auto& table, const std::string& name) {
+        return std::find_if(std::begin(table), std::end(table), [&](const char* k) { return name == k; }) !=
+               std::end(table);
+    };
     for (const cXmlNode* e = parent->GetFirstChild(); e; e = e->GetNext()) {
         if (e->name == "item")
             continue;
         commands.insert(e->name);
+        if (!known(cCommandFactory::kCommandNames, e->name)) {
+            std::fprintf(stderr,
+                         "contentgen: %s: the scenario command \"%s\", which the game does not know, is skipped "
+                         "with everything inside it\n",
+                         file.At(e).c_str(), e->name.c_str());
+            ok = false;
+        }
         if (e->name == "command")
-            for (const cXmlNode* item = e->FindChild("item"); item; item = item->GetNext())
-                if (item->name == "item" && XmlGetAttribute(item, "name", "") != "hint")
-                    actions.insert(XmlGetAttribute(item, "name", ""));
+            for (const cXmlNode* item = e->FindChild("item"); item; item = item->GetNext()) {
+                const std::string action = XmlGetAttribute(item, "name", "");
+                if (item->name != "item" || action == "hint")
+                    continue;
+                actions.insert(action);
+                if (!known(cCommandFactory::kActionNames, action)) {
+                    std::fprintf(stderr,
+                                 "contentgen: %s: the action of \"command\" \"%s\", which the game does not know, "
+                                 "does nothing\n",
+                                 file.At(item).c_str(), action.c_str());
+                    ok = false;
+                }
+            }
         if (e->name == "game") {
             const size_t before = games.size();
             for (const cXmlNode* item = e->FindChild("item"); item; item = item->GetNext())
                 if (item->name == "item")
-                    games.push_back(XmlGetAttribute(item, "name", ""));
+                    games.emplace_back(XmlGetAttribute(item, "name", ""), item);
             if (games.size() == before)
-                games.emplace_back();
+                games.emplace_back(std::string(), e);
         }
-        CollectCommands(e, commands, actions, games);
+        CollectCommands(e, file, commands, actions, games, ok);
     }
 }
 
 // Prints each puzzle name of a scenario that the game's puzzle factory does
 // not know; false when there is one.
-bool CheckGameNames(const std::vector<std::string>& games, const std::string& scenario)
+bool CheckGameNames(const std::vector<std::pair<std::string, const cXmlNode*>>& games, const SampleXml& scenario)
 {
     const auto& known = cMiniGameFactory::GameNames();
     bool ok = true;
-    for (const std::string& name : games)
+    for (const auto& game : games) {
+        const std::string& name = game.first;
+        const cXmlNode* element = game.second;
         if (std::find_if(known.begin(), known.end(), [&](const char* k) { return name == k; }) == known.end()) {
-            std::fprintf(stderr, "contentgen: %s: \"game\" names the puzzle \"%s\", which is no puzzle of the game\n",
-                         scenario.c_str(), name.c_str());
+            std::fprintf(stderr,
+                         "contentgen: %s: \"game\" names the puzzle \"%s\", which is no puzzle of the game (the "
+                         "puzzle factory's table, cMiniGameFactory, lists them)\n",
+                         scenario.At(element).c_str(), name.c_str());
             ok = false;
         }
+    }
     return ok;
 }
 
-// Prints each name of the table that is not in used, and each used name
-// that is not in the table; false when there is one of either.
+// Prints each name of the table that is not in used; false when there is one.
 template <size_t N>
-bool CompareNames(const char* const (&table)[N], const std::set<std::string>& used, const char* what)
+bool CheckAllUsed(const char* const (&table)[N], const std::set<std::string>& used, const char* what)
 {
     bool ok = true;
     for (const char* name : table)
         if (!used.count(name)) {
             std::fprintf(stderr, "contentgen: no scenario uses the %s \"%s\"\n", what, name);
-            ok = false;
-        }
-    for (const std::string& name : used)
-        if (std::find_if(std::begin(table), std::end(table), [&](const char* t) { return name == t; }) ==
-            std::end(table)) {
-            std::fprintf(stderr, "contentgen: a scenario uses the %s \"%s\", which the game does not know\n", what,
-                         name.c_str());
             ok = false;
         }
     return ok;
@@ -220,41 +207,22 @@ bool ParseXmlFile(const std::string& path, cXmlDocument& document)
     return ReadWholeFile(path, text) && document.ParseText(text);
 }
 
-void ForEachScene(const std::string& root, const std::function<void(const cXmlNode&, const std::string&)>& visit)
-{
-    std::error_code error;
-    if (!fs::is_directory(root, error))
-        return;
-    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(root, error)) {
-        cXmlDocument list;
-        if (!entry.is_regular_file() || cFilePath(entry.path().filename().string()).extension != "resource" ||
-            !ParseXmlFile(entry.path().string(), list))
-            continue;
-        for (const cXmlNode* r = list.root.GetFirstChild(); r; r = r->GetNext())
-            if (r->name == "resource" && XmlGetAttribute(r, "type", "") == "scene_resource")
-                visit(*r, XmlGetAttribute(r, "name", ""));
-    }
-}
-
 bool CheckScenarioCommands(const Context& ctx)
 {
     std::set<std::string> commands, actions;
     bool ok = true;
-    std::error_code error;
-    if (fs::is_directory(ctx.data, error))
-        for (const fs::directory_entry& entry : fs::recursive_directory_iterator(ctx.data, error)) {
-            cXmlDocument scenario;
-            if (!entry.is_regular_file() || cFilePath(entry.path().filename().string()).extension != "xml" ||
-                !ParseXmlFile(entry.path().string(), scenario) || scenario.root.name != "scenario")
-                continue;
-            // The states are the root's children; everything below them but items is a command.
-            std::vector<std::string> games;
-            for (const cXmlNode* state = scenario.root.GetFirstChild(); state; state = state->GetNext())
-                CollectCommands(state, commands, actions, games);
-            ok = CheckGameNames(games, entry.path().string()) && ok;
-        }
-    ok = CompareNames(cCommandFactory::kCommandNames, commands, "scenario command") && ok;
-    ok = CompareNames(cCommandFactory::kActionNames, actions, "action of \"command\"") && ok;
+    for (const auto& file : ReadSampleXml(ctx)) {
+        if (file->list || !file->parsed || file->file.relative.rfind("data/", 0) != 0 ||
+            file->document.root.name != "scenario")
+            continue;
+        // The states are the root's children; everything below them but items is a command.
+        std::vector<std::pair<std::string, const cXmlNode*>> games;
+        for (const cXmlNode* state = file->document.root.GetFirstChild(); state; state = state->GetNext())
+            CollectCommands(state, *file, commands, actions, games, ok);
+        ok = CheckGameNames(games, *file) && ok;
+    }
+    ok = CheckAllUsed(cCommandFactory::kCommandNames, commands, "scenario command") && ok;
+    ok = CheckAllUsed(cCommandFactory::kActionNames, actions, "action of \"command\"") && ok;
     return ok;
 }
 
@@ -291,20 +259,37 @@ bool CheckEveryFileHasAWriter(const Context& ctx)
 
 bool CheckReferencedNames(const Context& ctx)
 {
+    // The resource names the program will find: each file's name without
+    // extension (ASCII letters lowered), and the names the lists declare.
+    // A list the program cannot read is a plain resource of its file's name.
     std::set<std::string> names;
+    const SampleXmlFiles files = ReadSampleXml(ctx);
+    std::set<std::string> lists;
+    for (const auto& file : files)
+        if (file->list && file->parsed)
+            lists.insert(file->file.relative);
+    for (const SampleFile& file : SampleFiles(ctx))
+        if (!lists.count(file.relative))
+            names.insert(Lowered(cFilePath(file.relative).name));
     Declarations declared;
-    bool ok = CollectNames(ctx.data, names, declared);
-    ok = CollectNames(ctx.localization, names, declared) && ok;
-    cXmlDocument config;
-    if (!ParseXmlFile(ctx.data + "/game_config.xml", config)) {
+    bool ok = true;
+    const SampleXml* config = nullptr;
+    for (const auto& file : files) {
+        if (file->list && file->parsed)
+            ok = CollectDeclared(&file->document.root, *file, names, declared) && ok;
+        if (file->file.relative == "data/game_config.xml" && file->parsed)
+            config = file.get();
+    }
+    if (!config) {
         std::fprintf(stderr, "contentgen: data/game_config.xml is missing or does not parse\n");
         return false;
     }
-    ok = CheckSection(&config.root, "texts", "name", names) && ok;
-    ok = CheckSection(&config.root, "fonts", "name", names) && ok;
-    ok = CheckSection(&config.root, "cursors", "model", names) && ok;
-    ok = CheckScenes(ctx.data, names) && ok;
-    ok = CheckScenes(ctx.localization, names) && ok;
+    ok = CheckSection(*config, "texts", "name", names) && ok;
+    ok = CheckSection(*config, "fonts", "name", names) && ok;
+    ok = CheckSection(*config, "cursors", "model", names) && ok;
+    ForEachScene(files, [&](const cXmlNode& scene, const std::string& name, const SampleXml& file) {
+        ok = CheckSceneElements(&scene, name, file, names) && ok;
+    });
     return ok;
 }
 

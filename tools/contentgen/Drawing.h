@@ -60,6 +60,8 @@ float Contrast(uint32_t a, uint32_t b);
 struct IllegibleText {
     std::string text;
     float contrast = 0;
+    // For a scene's text: "<file>:<line>" of its object.
+    std::string where;
 };
 // The contrast a text keeps on its surface, from the contrasts measured
 // under it (sorted here): their worst tenth. False when fewer than 8 were

@@ -261,7 +261,7 @@ bool GeneratePeriscope(const Context& ctx)
         return false;
     const SceneLayout& scene = out.scene;
     const std::string& dir = out.dir;
-    const float cell = SceneCell(std::string(RQX_CONTENT_DIR) + "/data/minigames/periscope/periscope.resource");
+    const float cell = SceneCell(ctx.data + "/minigames/periscope/periscope.resource");
     if (cell != kPixelCell * kViewScale) {
         std::fprintf(stderr, "periscope: the view's cell is %g, the art is drawn for %g\n", double(cell),
                      double(kPixelCell * kViewScale));

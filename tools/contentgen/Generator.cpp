@@ -75,7 +75,20 @@ Arguments ParseArguments(const std::vector<std::string>& args)
             return parsed;
         }
     }
-    for (const std::string& arg : args) {
+    bool contentGiven = false;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (arg == "--content") {
+            if (i + 1 == args.size() || args[i + 1].empty())
+                parsed.error = "--content needs a folder";
+            else if (contentGiven)
+                parsed.error = "one content folder only, not " + args[i + 1];
+            if (!parsed.error.empty())
+                return parsed;
+            contentGiven = true;
+            parsed.content = args[++i];
+            continue;
+        }
         if (arg.empty())
             parsed.error = "an empty output folder";
         else if (arg[0] == '-')
@@ -96,9 +109,11 @@ Arguments ParseArguments(const std::vector<std::string>& args)
 
 const char* Usage()
 {
-    return "usage: contentgen <output folder>\n"
-           "Writes the sample game (data and localization) into the folder.\n"
-           "  -h, --help  this text\n";
+    return "usage: contentgen [--content <content folder>] <output folder>\n"
+           "Writes the game (data and localization) into the output folder: the content\n"
+           "folder's files as they are, then what the generators draw, and checks the whole.\n"
+           "  --content DIR  the content folder (default: the source tree's content/)\n"
+           "  -h, --help     this text\n";
 }
 
 }

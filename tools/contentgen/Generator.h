@@ -19,6 +19,10 @@ struct Context {
     std::string root;         // output folder; holds "data" and "localization"
     std::string data;         // root + "/data"
     std::string localization; // root + "/localization"
+    // The content folder the hand-written files come from (ContentCheck.h):
+    // the checks read its files in place of their copies and name them in
+    // their messages. Empty: only the output folder is read.
+    std::string content;
 };
 
 using GeneratorFn = bool (*)(const Context&);
@@ -35,13 +39,15 @@ bool CopyContent(const std::string& source, const Context& ctx);
 bool CheckEveryFileHasAWriter(const Context& ctx);
 // True when every name "game_config" and the scenes (their models and
 // motions) refer to is a resource of the sample and no name is declared by
-// two resource lists; otherwise prints each missing or doubled name.
+// two resource lists; otherwise prints each missing or doubled name (with
+// its file and line).
 bool CheckReferencedNames(const Context& ctx);
 // True when the scenarios below the data folder (XML files whose root is
 // "scenario") use every scenario command of the game's command factory and
 // every action of "command", name no command or action the game does not
 // know, and every "game" names a puzzle of the game's puzzle factory;
-// otherwise prints each missing or unknown name (a puzzle's with its file).
+// otherwise prints each missing name, and each unknown one with its file
+// and line.
 bool CheckScenarioCommands(const Context& ctx);
 
 // The engine's texts the scenes lay out (the objects "text" and
@@ -58,9 +64,6 @@ std::vector<IllegibleText> FindIllegibleSceneTexts(const Context& ctx);
 bool ReadWholeFile(const std::string& path, std::string& out);
 // Parses an XML file; false when it cannot be read or does not parse.
 bool ParseXmlFile(const std::string& path, cXmlDocument& document);
-// Every scene (a "resource" element of the type "scene_resource") that the
-// resource lists (".resource" files) below root declare, with its name.
-void ForEachScene(const std::string& root, const std::function<void(const cXmlNode&, const std::string&)>& visit);
 
 // Returns true; used only for its side effect at static initialisation.
 bool RegisterGenerator(const char* name, GeneratorFn fn);
@@ -81,16 +84,19 @@ bool RunGeneratorAs(const std::string& name, GeneratorFn fn, const Context& ctx)
 std::vector<std::string> DoubledGeneratorNames();
 
 // What contentgen's command line (the arguments after the program's name)
-// asks for: the sample written into one folder, or the usage printed.
+// asks for: the sample written into one folder from a content folder, or
+// the usage printed.
 struct Arguments {
     enum class Action { Write, Help, Refuse };
     Action action = Action::Refuse;
-    std::string output; // the folder, for Write
-    std::string error;  // why, for Refuse
+    std::string output;                   // the folder, for Write
+    std::string content = RQX_CONTENT_DIR; // the content folder, for Write
+    std::string error;                    // why, for Refuse
 };
-// "--help" or "-h" asks for the usage; any other argument starting with "-",
-// no folder or a second one is refused (a folder whose name starts with "-"
-// is given as "./-name").
+// "--help" or "-h" asks for the usage; "--content DIR" names the content
+// folder (the source tree's content/ without it); any other argument
+// starting with "-", no folder or a second one is refused (a folder whose
+// name starts with "-" is given as "./-name").
 Arguments ParseArguments(const std::vector<std::string>& args);
 // The usage text, ending with a newline.
 const char* Usage();

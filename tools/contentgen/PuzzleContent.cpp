@@ -270,7 +270,8 @@ bool SceneLayout::Load(const std::string& resourceFile, const std::string& scene
     text << in.rdbuf();
     cXmlDocument document;
     if (!in || !document.ParseText(text.str())) {
-        std::fprintf(stderr, "contentgen: cannot read the scene list %s\n", resourceFile.c_str());
+        std::fprintf(stderr, "contentgen: %s:%d: cannot read the scene list (%s)\n", resourceFile.c_str(),
+                      document.GetParseErrorLine(), in ? document.GetParseError().c_str() : "no such file");
         return false;
     }
     if (const cXmlNode* resource = FindResource(&document.root, sceneName)) {
@@ -358,7 +359,9 @@ std::string SolutionPath(const std::string& data, const std::string& puzzle)
 
 bool PuzzleOutput::Open(const Context& ctx, const std::string& puzzle)
 {
-    if (!scene.Load(std::string(RQX_CONTENT_DIR) + "/data/minigames/" + puzzle + "/" + puzzle + ".resource", puzzle))
+    // Read where the author wrote it, so that a message names that file.
+    const std::string list = "/data/minigames/" + puzzle + "/" + puzzle + ".resource";
+    if (!scene.Load(ctx.content.empty() ? ctx.root + list : ctx.content + list, puzzle))
         return false;
     dir = ctx.data + "/minigames/" + puzzle;
     rel = "minigames/" + puzzle + "/";

@@ -118,7 +118,8 @@ private:
 std::string SolutionPath(const std::string& data, const std::string& puzzle);
 
 // Where a puzzle's generator works: its hand-written scene (the scene of the
-// puzzle's name in content/data/minigames/<name>/<name>.resource), the output
+// puzzle's name in data/minigames/<name>/<name>.resource of the content
+// folder, or of the output folder without one), the output
 // folder data/minigames/<name> (made) and the prefix of its files' names as
 // models name their textures.
 struct PuzzleOutput {

@@ -19,6 +19,7 @@
 #include "engine/math/Math.h"
 #include "engine/math/cBoundingBox.h"
 #include "platform/gpu/ImageDecode.h"
+#include "tools/contentgen/ContentCheck.h"
 #include "tools/contentgen/Drawing.h"
 #include "tools/contentgen/Generator.h"
 
@@ -59,7 +60,11 @@ public:
         }
     }
 
-    void Scene(const cXmlNode& scene, const std::string& name) { Walk(scene, IdentityMatrix, nullptr, name); }
+    void Scene(const cXmlNode& scene, const std::string& name, const SampleXml& file)
+    {
+        m_file = &file;
+        Walk(scene, IdentityMatrix, nullptr, name);
+    }
 
     std::vector<IllegibleText> found;
 
@@ -82,7 +87,7 @@ private:
             const std::string here = path + "/" + XmlGetAttribute(e, "name", "");
             const ModelArea* model = Model(XmlGetAttribute(e, "model", ""));
             if (IsText(e->name) && model && surface)
-                Measure(*model, world, *surface, here);
+                Measure(*model, world, *surface, here, m_file->At(e));
             Surface own{model, world};
             const bool shows = model && !model->texture.empty() && Picture(model->texture);
             Walk(*e, world, shows ? &own : surface, here);
@@ -91,7 +96,8 @@ private:
 
     // The opaque pixels of the surface's picture under the text's area,
     // against white.
-    void Measure(const ModelArea& text, const matrix& textWorld, const Surface& surface, const std::string& name)
+    void Measure(const ModelArea& text, const matrix& textWorld, const Surface& surface, const std::string& name,
+                 const std::string& where)
     {
         matrix toSurface;
         if (!MatrixInverse(toSurface, nullptr, surface.world))
@@ -125,7 +131,7 @@ private:
             }
         float worst = 0;
         if (WorstContrast(contrasts, worst) && worst < 4.5f)
-            found.push_back({name, worst});
+            found.push_back({name, worst, where});
     }
 
     const ModelArea* Model(const std::string& name)
@@ -185,6 +191,7 @@ private:
     }
 
     const Context& m_ctx;
+    const SampleXml* m_file = nullptr;
     std::map<std::string, std::string> m_modelFiles;
     std::map<std::string, std::unique_ptr<ModelArea>> m_models;
     std::map<std::string, std::unique_ptr<Image>> m_pictures;
@@ -195,8 +202,10 @@ private:
 std::vector<IllegibleText> FindIllegibleSceneTexts(const Context& ctx)
 {
     SceneTextCheck check(ctx);
-    for (const std::string& root : {ctx.data, ctx.localization})
-        ForEachScene(root, [&](const cXmlNode& scene, const std::string& name) { check.Scene(scene, name); });
+    ForEachScene(ReadSampleXml(ctx),
+                 [&](const cXmlNode& scene, const std::string& name, const SampleXml& file) {
+                     check.Scene(scene, name, file);
+                 });
     return check.found;
 }
 

@@ -1,12 +1,14 @@
-// contentgen <output folder>: writes the sample game (data and localization):
-// the hand-written sources of content/ first, then what the generators compute
-// (each writes its own files, so they run side by side, one per processor),
-// then checks that every name "game_config" refers to exists, that the
-// scenarios use every scenario command and action and play only puzzles the
-// game has, and that every text drawn into a picture, and every text a scene
-// lays out over one, reads on its surface. A file that two writers claim
-// fails the run whichever came first, and in a folder that was empty every
-// file must have been claimed (ContentFiles.h).
+// contentgen [--content <folder>] <output folder>: writes the sample game
+// (data and localization): the hand-written sources of the content folder
+// (content/ by default) first, with a model for each picture file among them,
+// then what the generators compute (each writes its own files, so they run
+// side by side, one per processor), then checks that every XML file is
+// well-formed, that every name "game_config", the scenes and the scenarios
+// refer to exists, that the scenarios use every scenario command and action
+// and play only puzzles the game has, and that every text drawn into a
+// picture, and every text a scene lays out over one, reads on its surface.
+// A file that two writers claim fails the run whichever came first, and in a
+// folder that was empty every file must have been claimed (ContentFiles.h).
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
@@ -15,6 +17,7 @@
 #include <thread>
 #include <vector>
 
+#include "tools/contentgen/ContentCheck.h"
 #include "tools/contentgen/Drawing.h"
 #include "tools/contentgen/Generator.h"
 
@@ -31,9 +34,16 @@ int main(int argc, char** argv)
         return 2;
     }
     std::error_code ignored;
+    if (!std::filesystem::is_directory(args.content, ignored)) {
+        std::fprintf(stderr, "contentgen: the content folder %s is not a folder\n", args.content.c_str());
+        return 2;
+    }
     const bool fresh = !std::filesystem::exists(args.output, ignored) || std::filesystem::is_empty(args.output, ignored);
-    const Context ctx = MakeContext(args.output);
-    int failed = CopyContent(RQX_CONTENT_DIR, ctx) ? 0 : 1;
+    Context ctx = MakeContext(args.output);
+    ctx.content = args.content;
+    int failed = CopyContent(args.content, ctx) ? 0 : 1;
+    if (!WriteContentPictureModels(ctx))
+        ++failed;
     for (const std::string& name : DoubledGeneratorNames()) {
         std::fprintf(stderr, "contentgen: two generators are named \"%s\"\n", name.c_str());
         ++failed;
@@ -75,13 +85,24 @@ int main(int argc, char** argv)
 
     // The engine's texts in the scenes, on the pictures the generators drew.
     for (const IllegibleText& text : FindIllegibleSceneTexts(ctx)) {
-        std::fprintf(stderr, "contentgen: the scene's text \"%s\" reads at %.2f:1 on the picture under it (4.5:1 at least)\n",
-                     text.text.c_str(), double(text.contrast));
+        std::fprintf(stderr,
+                     "contentgen: %s: the scene's text \"%s\" reads at %.2f:1 on the picture under it (4.5:1 at "
+                     "least)\n",
+                     text.where.c_str(), text.text.c_str(), double(text.contrast));
         ++failed;
     }
+    const bool wellFormed = CheckWellFormed(ctx);
+    if (!wellFormed)
+        ++failed;
     if (!CheckReferencedNames(ctx))
         ++failed;
     if (!CheckScenarioCommands(ctx))
+        ++failed;
+    // What a file that cannot be read declares is missing from the whole:
+    // the names are checked once every file reads.
+    if (!wellFormed)
+        std::fputs("contentgen: the names the scenarios and the rooms use are checked once every file reads\n", stderr);
+    else if (!CheckContentNames(ctx))
         ++failed;
     if (fresh && !CheckEveryFileHasAWriter(ctx))
         ++failed;
