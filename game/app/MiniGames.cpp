@@ -32,7 +32,9 @@
 
 void RegisterMiniGames()
 {
-    // In the factory's order.
+    // In no particular order: each call gives its puzzle's name its class at
+    // the name's place in the factory's table (cMiniGameFactory.cpp), so the
+    // order of the calls changes no type number.
     RegisterHammerGame();
     RegisterConnectorsGame();
     RegisterStatueGame();
