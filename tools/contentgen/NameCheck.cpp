@@ -199,8 +199,9 @@ private:
     // Whether the path leads to an object in every way the location can
     // stand (one per location it is a close-up of); why not, when not.
     bool Resolve(const Location& location, const std::string& path, std::string& why);
+    // owner: the location "parent" led to, for the message.
     bool ResolveFrom(const Location& location, Reached at, const std::vector<std::string>& parts, size_t from,
-                     std::string& why);
+                     const std::string& owner, std::string& why);
     const cXmlNode* TopLevel(const Location& location, const std::string& name);
     bool IsClickable(const cXmlNode* object) const;
     const std::set<std::string>& Animations(const Location& location);
@@ -447,7 +448,7 @@ Reached NameCheck::Child(const Reached& at, const std::string& name)
 }
 
 bool NameCheck::ResolveFrom(const Location& location, Reached at, const std::vector<std::string>& parts, size_t from,
-                            std::string& why)
+                            const std::string& owner, std::string& why)
 {
     for (size_t i = from; i < parts.size(); ++i) {
         if (parts[i] == "parent" && i + 1 < parts.size()) {
@@ -458,7 +459,7 @@ bool NameCheck::ResolveFrom(const Location& location, Reached at, const std::vec
             }
             for (const std::string& parent : location.parents) {
                 const Location* owner = FindLocation(parent);
-                if (!ResolveFrom(location, {true, owner->scene.element, owner, {}, nullptr}, parts, i + 1, why))
+                if (!ResolveFrom(location, {true, owner->scene.element, owner, {}, nullptr}, parts, i + 1, parent, why))
                     return false;
             }
             return true;
@@ -467,7 +468,7 @@ bool NameCheck::ResolveFrom(const Location& location, Reached at, const std::vec
         if (!at.found) {
             std::string reached;
             for (size_t j = 0; j < i; ++j)
-                reached += parts[j] + ".";
+                reached += parts[j] + (parts[j] == "parent" && !owner.empty() ? " (" + owner + ")." : ".");
             why = reached.empty() ? "the scene of \"" + location.name + "\" has no object \"" + parts[i] + "\""
                                   : "\"" + reached.substr(0, reached.size() - 1) + "\" has no child \"" + parts[i] +
                                         "\"";
@@ -491,7 +492,7 @@ bool NameCheck::Resolve(const Location& location, const std::string& path, std::
             break;
         from = dot + 1;
     }
-    return ResolveFrom(location, {true, location.scene.element, &location, {}, nullptr}, parts, 0, why);
+    return ResolveFrom(location, {true, location.scene.element, &location, {}, nullptr}, parts, 0, std::string(), why);
 }
 
 const cXmlNode* NameCheck::TopLevel(const Location& location, const std::string& name)
