@@ -21,7 +21,8 @@
 //   "aims\<location>\<name>", a puzzle's line "default\minigame\<name>";
 // - a sound is a file of a sound kind, an animation a clip of the location
 //   (its scene's "add_motion", or a clip of a model it shows, close-ups and
-//   puzzles included);
+//   puzzles included); a word-list page's pictures are named like the
+//   room's things they stand for;
 // - a room's objects are of the object types the game registers, and their
 //   attributes are ones the game reads: the scene reader's own (found by
 //   reading a probe), the location's (top-level objects only) and the
@@ -871,8 +872,29 @@ void NameCheck::CheckAction(Location& location, const cXmlNode* item)
     } else if (action == "ispy") {
         const std::string phase = argument(1);
         if (phase == "start") {
-            if (!argument(2).empty() && !HasScene(argument(2)))
+            const auto page = m_scenes.find(argument(2));
+            if (!argument(2).empty() && page == m_scenes.end())
                 Report(file, item, "\"ispy\" names the word-list page \"" + argument(2) + "\", which has no scene");
+            // The page's pictures name the things of the room in front (the
+            // room the close-up belongs to) that the search lists.
+            std::vector<const Location*> rooms;
+            for (const std::string& parent : location.parents)
+                rooms.push_back(FindLocation(parent));
+            if (rooms.empty())
+                rooms.push_back(&location);
+            for (const cXmlNode* picture = page == m_scenes.end() ? nullptr : page->second.element->GetFirstChild();
+                 picture; picture = picture->GetNext()) {
+                const std::string name = Attr(picture, "name");
+                if (!IsSceneObject(picture) || name.find("text_items_") != std::string::npos ||
+                    Attr(picture, cLocationInterface::kBackgroundProperty) == "true")
+                    continue;
+                for (const Location* room : rooms)
+                    if (!TopLevel(*room, name))
+                        Report(*page->second.file, picture,
+                               "the word-list page \"" + argument(2) + "\" shows \"" + name +
+                                   "\", which is no object of the scene of \"" + room->name +
+                                   "\" (a picture of the page is named like the thing it stands for)");
+            }
         } else if (phase == "random") {
             if (!IsNumber(argument(2)) || !IsNumber(argument(3)))
                 Report(file, item, "\"ispy\" \"random\" takes the total and the count as numbers");
