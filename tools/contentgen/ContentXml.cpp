@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
-#include <set>
 
 #include "engine/core/StringFunctions.h"
 #include "engine/files/cFilePath.h"
