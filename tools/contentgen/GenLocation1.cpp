@@ -71,24 +71,20 @@ Image Room()
     return std::move(c.img);
 }
 
-// The door: two frames side by side, closed (left) and open on a dark
-// doorway (right); 256 x 512 each.
-Image Door()
+// The door, 256 x 512: shut, or open on a dark doorway.
+Image Door(bool open)
 {
-    Canvas c(512, 512);
-    for (int frame = 0; frame < 2; ++frame) {
-        const float ox = float(frame) * 256.0f;
-        c.Paint(Box(ox + 4, 4, ox + 252, 508, 6), 0xFF2A1A0C);
-        if (frame == 0) {
-            c.Paint(Box(ox + 16, 16, ox + 240, 508, 4), 0xFF8C5A30, Grain(-1, 0.7f));
-            c.Paint(Box(ox + 40, 40, ox + 216, 230, 6), 0xFF74482A, Grain(-1, 0.7f));
-            c.Paint(Box(ox + 40, 270, ox + 216, 480, 6), 0xFF74482A, Grain(-1, 0.7f));
-        } else {
-            // A dark doorway, the door swung in against the frame.
-            c.Paint(Box(ox + 16, 16, ox + 240, 508), 0xFF120C08);
-            c.Paint(Box(ox + 16, 16, ox + 70, 508), 0xFF6C4426, Grain(-1, 0.7f));
-            c.Paint(Circle(ox + 58, 270, 9), 0xFFD8B048);
-        }
+    Canvas c(256, 512);
+    c.Paint(Box(4, 4, 252, 508, 6), 0xFF2A1A0C);
+    if (!open) {
+        c.Paint(Box(16, 16, 240, 508, 4), 0xFF8C5A30, Grain(-1, 0.7f));
+        c.Paint(Box(40, 40, 216, 230, 6), 0xFF74482A, Grain(-1, 0.7f));
+        c.Paint(Box(40, 270, 216, 480, 6), 0xFF74482A, Grain(-1, 0.7f));
+    } else {
+        // A dark doorway, the door swung in against the frame.
+        c.Paint(Box(16, 16, 240, 508), 0xFF120C08);
+        c.Paint(Box(16, 16, 70, 508), 0xFF6C4426, Grain(-1, 0.7f));
+        c.Paint(Circle(58, 270, 9), 0xFFD8B048);
     }
     return std::move(c.img);
 }
@@ -336,17 +332,10 @@ bool GenerateLocation1(const Context& ctx)
     CreateDirectoryRecursive(dir);
     bool ok = WriteObject(dir, "location1", "location1_room", Room(), 1024, 768);
 
-    // The door's two frames: "door_open" turns it to the open one.
-    ok &= WritePicture(dir + "/location1_door.png", Door());
-    {
-        ModelDesc door = CellQuad(200, 400, 0.5f, 1.0f, "location1/location1_door.png");
-        door.frameWidth = 0.5f;
-        door.frameHeight = 1.0f;
-        door.frameCount = 2;
-        door.columns = 2;
-        door.textureClips = {{"door_open", {0, 1, 0.6f, false}}, {"door_shut", {0, 0, 0, false}}};
-        ok &= WriteModelFile(dir + "/location1_door.model", door);
-    }
+    // The door shut, and open as its own thing ("door.open", shown over
+    // it once the key has turned): what shows is kept with the game.
+    ok &= WriteObject(dir, "location1", "location1_door", Door(false), 200, 400);
+    ok &= WriteObject(dir, "location1", "location1_door_open", Door(true), 200, 400);
     // The door shakes in its frame when it is locked. A motion's positions
     // are the object's own translation, so these are the door's place in
     // location1's scene, (770, 200, 50), shaken sideways.

@@ -16,20 +16,22 @@
 	<resource name="location1" type="scene_resource">
 		<geometry name="room" model="location1_room" background="true" ignore="true"
 		          local="1 0 0 0 1 0 0 0 1 0 0 100"/>
-		<!-- The wall clock; its pendulum swings with "animation_loop". -->
+		<!-- The wall clock; its pendulum swings with "animation_loop", for
+		     good (its swing loops also when the room comes back). -->
 		<geometry name="clock" model="location1_clock" ignore="true" local="1 0 0 0 1 0 0 0 1 90 420 60">
 			<geometry name="pendulum" model="location1_pendulum" motion="location1_pendulum"
 			          local="1 0 0 0 1 0 0 0 1 55 115 -1">
-				<add_motion name="pendulum" first="0" last="4" length="2"/>
+				<add_motion name="pendulum" first="0" last="4" length="2" loop="true"/>
 			</geometry>
 		</geometry>
-		<!-- The door: its picture turns open with "door_open", it shakes with
-		     "door_rattle"; the knob is its child "door.knob" (gone once the
-		     door stands open). -->
+		<!-- The door: it shakes with "door_rattle"; the knob is its child
+		     "door.knob" (gone once the door stands open), and the open door
+		     its child "door.open", shown over it once the key has turned. -->
 		<geometry name="door" model="location1_door" motion="location1_door_rattle" tooltip="true"
 		          local="1 0 0 0 1 0 0 0 1 770 200 50">
 			<add_motion name="door_rattle" first="0" last="5" length="0.5"/>
 			<geometry name="knob" model="location1_knob" local="1 0 0 0 1 0 0 0 1 22 188 -1"/>
+			<geometry name="open" model="location1_door_open" visible="0" local="1 0 0 0 1 0 0 0 1 0 0 -1"/>
 		</geometry>
 		<!-- On the bench: the toolbox and the desk lamp glow while hovered
 		     (where they overlap, the toolbox's glow, the nearer, is lit); the

@@ -464,17 +464,19 @@ TEST_F(Location1, TheWorkshopsScenarioPlaysItsObjectAndFlowCommands)
     settle(0.6f);
     EXPECT_FALSE(light->IsVisible());
     EXPECT_FALSE(light->IsEnabled());
-    // The key on the door: "dropinventory", "animation_stop", "animation" of
-    // the door's picture, "hide" of "door.knob", "delay", "state" (the check,
-    // then "main" again). A texture-frame clip plays without taking the
-    // clip's name, so the picture is seen turning rather than asked for
-    // "door_open" by name.
+    // The key on the door: "dropinventory", "animation_stop", "hide" of
+    // "door.knob", "showfade" of the open door "door.open", "delay" (for the
+    // fade), "state" (the check, then "main" again).
     panel.carried = "key";
     ClickOn(door);
     panel.carried.clear();
-    EXPECT_TRUE(location->GetAnimationControl().IsAnyPlaying());
+    cObject* open = location->FindObject("door.open");
+    ASSERT_NE(open, nullptr);
+    EXPECT_TRUE(open->IsVisible());
+    EXPECT_LT(Alpha(open), 0.5f);
     EXPECT_FALSE(location->FindObject("door.knob")->IsVisible());
     settle(1);
+    EXPECT_FLOAT_EQ(Alpha(open), 1.0f);
     EXPECT_EQ(location->GetCurrentStateName(), "main");
     // "click_but" takes the open door: without the clockwork the heroine stays.
     dialogs.started.clear();
