@@ -371,6 +371,13 @@ bool DrawerShut(const Image& f)
     return Near(At(f, 430, 555), 0xFFC8A040, 30);
 }
 
+// The workshop's door open: the dark doorway where the shut door shows its
+// upper wooden panel, at (890, 300).
+bool DoorOpen(const Image& f)
+{
+    return Near(At(f, 890, 300), 0xFF120C08, 24);
+}
+
 // An item's brass in the panel's first slot, round (282, 706) (the slot
 // itself is dark).
 bool ItemInFirstSlot(const Image& f)
@@ -812,23 +819,24 @@ std::string XKey(const playthrough::Event& e)
 // window closed and the quit answered Yes, and the player's progress saved
 // in location2. Where a wait names a state the window does not show (a
 // close-up's state, a puzzle's win), the play rests a few seconds instead.
+// Once the key has opened the workshop's door, the window is closed and
+// the quit answered Yes, and the program started again goes from Start
+// through the map back into the workshop, where the door is drawn open; the
+// play goes on there.
 TEST_F(GameProgram, TheRecordedPlayFromTheLogosToLocation2OnTheRealProgram)
 {
     std::vector<playthrough::Section> sections;
     std::string error;
     ASSERT_TRUE(playthrough::ReadRecording(ReadText(RQX_PLAYTHROUGH_RECORDING), 1.0f / 60.0f, sections, &error))
         << error;
-    PlayerRun run;
+    PlayerRun run, again;
     StartPlayerRun("played", run);
     if (IsSkipped() || HasFatalFailure())
         return;
-    // Named copies, not structured bindings: clang 14 cannot capture those in a lambda.
-    auto* const display = run.display;
-    const auto pid = run.pid;
-    const auto window = run.window;
-    const auto& id = run.id;
-    const auto& shots = run.shots;
-    RunCommand({"xdotool", "windowfocus", "--sync", id});
+    // The run the play goes on in, and its output's name.
+    PlayerRun* current = &run;
+    std::string name = "played";
+    RunCommand({"xdotool", "windowfocus", "--sync", current->id});
 
     // What the window shows at the waits it can show (the same places as
     // the tests above read).
@@ -846,14 +854,14 @@ TEST_F(GameProgram, TheRecordedPlayFromTheLogosToLocation2OnTheRealProgram)
     Image frame;
     auto waitFor = [&](const std::string& what, const std::function<bool(const Image&)>& test) {
         for (int attempt = 0; attempt < 600; ++attempt) {
-            frame = Grab(display, window);
+            frame = Grab(current->display, current->window);
             if (frame.width && test(frame))
                 return true;
             Nap();
         }
         if (frame.width)
-            contentgen::WritePicture((shots / ("e2e_played_missing_" + what + ".png")).string(), frame);
-        ADD_FAILURE() << "the window never showed \"" << what << "\"\n" << Output("played");
+            contentgen::WritePicture((current->shots / ("e2e_played_missing_" + what + ".png")).string(), frame);
+        ADD_FAILURE() << "the window never showed \"" << what << "\"\n" << Output(name);
         return false;
     };
     // A section's events at their times, in one xdotool run.
@@ -868,7 +876,8 @@ TEST_F(GameProgram, TheRecordedPlayFromTheLogosToLocation2OnTheRealProgram)
             using K = playthrough::Event::Kind;
             switch (e.kind) {
             case K::Move:
-                command.insert(command.end(), {"mousemove", "--window", id, std::to_string(e.x), std::to_string(e.y)});
+                command.insert(command.end(),
+                               {"mousemove", "--window", current->id, std::to_string(e.x), std::to_string(e.y)});
                 break;
             case K::Press: command.insert(command.end(), {"mousedown", "1"}); break;
             case K::Release: command.insert(command.end(), {"mouseup", "1"}); break;
@@ -908,8 +917,23 @@ TEST_F(GameProgram, TheRecordedPlayFromTheLogosToLocation2OnTheRealProgram)
         }
         if (what == "location location2 main") {
             arrived = true;
-            contentgen::WritePicture((shots / "e2e_played_location2.png").string(), frame);
+            contentgen::WritePicture((current->shots / "e2e_played_location2.png").string(), frame);
             break;
+        }
+        if (what == "aim step_clockwork active") {
+            // The key has opened the door: quit, start again, and the door
+            // is still drawn open.
+            ASSERT_TRUE(waitFor("door_open", DoorOpen));
+            contentgen::WritePicture((current->shots / "e2e_played_door_open.png").string(), frame);
+            ASSERT_NO_FATAL_FAILURE(QuitWithYes(run, name));
+            StartPlayerRun("played_again", again);
+            ASSERT_FALSE(HasFatalFailure());
+            current = &again;
+            name = "played_again";
+            ASSERT_NO_FATAL_FAILURE(LogosToLocation1(again, name, false));
+            EXPECT_TRUE(WaitFor(again, name, "played_door_open_again", DoorOpen, frame))
+                << "the workshop's door, opened before the quit, is drawn shut after the start again";
+            RunCommand({"xdotool", "windowfocus", "--sync", current->id});
         }
         // A puzzle's clicks at twice the recording's gaps: on a slow frame
         // the game's turn of a wheel or press of a key lags the pointer.
@@ -920,20 +944,20 @@ TEST_F(GameProgram, TheRecordedPlayFromTheLogosToLocation2OnTheRealProgram)
         const bool again = what == "map" || what.rfind("form ", 0) == 0;
         if (again && i + 1 < sections.size())
             if (const auto next = seen.find(playthrough::WaitText(sections[i + 1])); next != seen.end())
-                for (int tries = 0; tries < 20 && !next->second(Grab(display, window)); ++tries) {
+                for (int tries = 0; tries < 20 && !next->second(Grab(current->display, current->window)); ++tries) {
                     RunCommand({"xdotool", "sleep", "1"});
-                    if (!next->second(Grab(display, window)))
+                    if (!next->second(Grab(current->display, current->window)))
                         play(section, 1.0f);
                 }
     }
     ASSERT_TRUE(arrived) << "the recording never reached the library";
 
     // The window's close button: the quit question, answered Yes.
-    SendClose(display, window);
+    SendClose(current->display, current->window);
     ASSERT_TRUE(waitFor("quit_question", BoxShows));
-    RunCommand({"xdotool", "sleep", "0.5", "mousemove", "--window", id, "416", "468", "sleep", "0.4", "mousedown", "1",
-                "sleep", "0.4", "mouseup", "1"});
-    ASSERT_NO_FATAL_FAILURE(ExpectEndsWithZero(pid, "played"));
+    RunCommand({"xdotool", "sleep", "0.5", "mousemove", "--window", current->id, "416", "468", "sleep", "0.4", "mousedown",
+                "1", "sleep", "0.4", "mouseup", "1"});
+    ASSERT_NO_FATAL_FAILURE(ExpectEndsWithZero(current->pid, name));
     // Kim's profile (its file named by the name's bytes) saved in the library.
     const fs::path folder = DataFolder() / "Vostek's games" / "rqx";
     std::string files;
