@@ -20,6 +20,7 @@
 #include "tools/contentgen/Drawing.h"
 #include "tools/contentgen/Generator.h"
 #include "tools/contentgen/PuzzleContent.h"
+#include "tools/contentgen/Regulator.h"
 #include "tools/contentgen/SoundSynth.h"
 
 namespace {
@@ -31,9 +32,6 @@ constexpr uint32_t kSeed = 1789;
 // The plan shows the panel's pixels x 134..662, y 186..450 (the slots and
 // both terminals) shrunk by 3, on a paper mount.
 constexpr uint32_t kPlanX = 134, kPlanY = 186, kPlanW = 528, kPlanH = 264, kShrink = 3, kMount = 4;
-// The sides each tile's traces join (l, r, t, b): the circuit enters at the
-// left of tile 1, winds through the six and leaves at the right of tile 6.
-const char* const kTraces[6] = {"lb", "tb", "tr", "lr", "lt", "lr"};
 // A tile's number: on a dark disc in its top left corner, as its slot shows it.
 constexpr float kNumberAt = 19, kNumberDisc = 14;
 constexpr int kNumberText = 19;
@@ -73,7 +71,7 @@ Image Panel(TextPainter& text, const SceneLayout& scene)
         FillRect(img, x - h - 3, y - h - 3, x + h + 3, y + h + 3, 0xFF0A0B0D);
         FillRect(img, x - h, y - h, x + h, y + h, 0xFF202328);
         // Where the tile goes and how it is turned: its traces dim, its number.
-        Traces(img, x, y, kTraces[(k - 1) % 6], 0xFF2E2A24, 0xFF5A4630);
+        Traces(img, x, y, kRegulatorTraces[(k - 1) % 6], 0xFF2E2A24, 0xFF5A4630);
         Number(text, img, k, x - h + kNumberAt, y - h + kNumberAt);
     }
     // Where the circuit enters (left of tile 1) and leaves (right of tile 6).
@@ -171,7 +169,7 @@ bool GenerateDevice(const Context& ctx)
     std::vector<Image> tilePictures;
     for (int k = 1; scene.Has("mashine_" + std::to_string(k)) && k <= 6; ++k) {
         const std::string name = "device_tile_" + std::to_string(k);
-        tilePictures.push_back(Tile(text, k, kTraces[k - 1]));
+        tilePictures.push_back(Tile(text, k, kRegulatorTraces[k - 1]));
         ok &= WritePicture(dir + "/" + name + ".png", PowerOfTwo(tilePictures.back()));
         ok &= WriteModelFile(dir + "/" + name + ".model",
                              PictureQuad(-float(kTile) / 2, -float(kTile) / 2, kTile, kTile, rel + name + ".png"));

@@ -1,16 +1,18 @@
 // The art of location4, the engine room, and of its close-ups: iron walls
 // with pipes and the great clock's weights hanging on their chains, the eight
-// things its puzzles are played on (a circuit board, a control panel of
-// tiles, a glass plate with prints, a junction box, a vent fan, a stone with
-// a hammer, a padlock on the hatch, a grimy key), a lamp lit over each thing
-// once it is mended, the door back to the observatory and the hatch on.
-// Every thing is one picture shown twice: small in the room, large on the
-// wooden frame of its close-up; and once more as its close-up shows it mended
-// ("<thing>_mended_large"): the board's jumpers in, the panel's tiles in
-// line, the prints on their outlines, the wires cut, the fan turning, the
-// stone split, the padlock open, the grimy key gone from its cloth.
+// things its puzzles are played on (a circuit board, the control panel of
+// the clock's regulator, a glass plate with prints, a junction box, a vent
+// fan, a stone with a hammer, a padlock on the hatch, a grimy key), a lamp
+// lit over each thing once it is mended, the door back to the observatory
+// and the hatch on. Every thing is one picture shown twice: small in the
+// room, large on the wooden frame of its close-up; and once more, at both
+// sizes, as it is once mended ("<thing>_mended", "<thing>_mended_large"):
+// the board's jumpers in, the regulator's tiles in place, the prints on their
+// outlines, the wires cut, the fan turning, the stone split, the padlock
+// open, the grimy key gone from its cloth.
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <utility>
 #include <string>
 
@@ -20,6 +22,7 @@
 #include "tools/contentgen/Generator.h"
 #include "tools/contentgen/JunctionBox.h"
 #include "tools/contentgen/ModelWriter.h"
+#include "tools/contentgen/Regulator.h"
 #include "tools/contentgen/RoomArt.h"
 #include "tools/contentgen/Shapes.h"
 #include "tools/contentgen/StoryArt.h"
@@ -98,20 +101,47 @@ Image Board(bool mended = false)
     return std::move(c.img);
 }
 
-// The machine's control panel: a steel box with a grid of tiles.
+// The machine's control panel: the clock's regulator, its dark wiring board
+// with the six sunken slots of its puzzle ("device") in two rows of three
+// and the terminals where the circuit enters (red) and leaves (green).
+// Broken, its tiles lie turned this way and that and one slot is empty;
+// mended, every tile sits in its place as the puzzle's plan shows it.
 Image ControlPanel(bool mended = false)
 {
     Canvas c(kThingSide, kThingSide);
-    c.Paint(Box(8, 16, 248, 240, 14), 0xFF70767C, [](float, float y) { return 1.2f - 0.4f * y / 256.0f; });
-    for (int row = 0; row < 3; ++row)
-        for (int col = 0; col < 3; ++col) {
-            const float x0 = 36 + 64.0f * float(col), y0 = 44 + 64.0f * float(row);
-            c.Paint(Box(x0, y0, x0 + 56, y0 + 56, 6), 0xFF1E5A34);
-            // Mended, the traces run on from tile to tile.
-            c.Paint(Stroke(mended ? x0 - 4 : x0 + 10, y0 + 28, mended ? x0 + 60 : x0 + 46, y0 + 28, 5), 0xFFD0A040);
-            if ((row + col) % 2 == 0 || mended)
-                c.Paint(Stroke(x0 + 28, mended ? y0 - 4 : y0 + 10, x0 + 28, mended ? y0 + 60 : y0 + 46, 5), 0xFFD0A040);
+    c.Paint(Box(8, 40, 248, 216, 12), 0xFF30343A, [](float, float y) { return 1.15f - 0.35f * y / 256.0f; });
+    constexpr float kSlot = 60, kX0 = 38, kY0 = 68;
+    const uint32_t trace = 0xFFE0A450;
+    // The terminals, left of tile 1 and right of tile 6.
+    c.Paint(Stroke(24, kY0 + kSlot / 2, kX0, kY0 + kSlot / 2, 5), 0xFFD89A48);
+    c.Paint(Circle(22, kY0 + kSlot / 2, 8), 0xFFC02020);
+    c.Paint(Stroke(kX0 + 3 * kSlot, kY0 + 1.5f * kSlot, 234, kY0 + 1.5f * kSlot, 5), 0xFFD89A48);
+    c.Paint(Circle(234, kY0 + 1.5f * kSlot, 8), 0xFF20A040);
+    // A broken board's tiles: each a quarter turn or more off its place
+    // (turns clockwise), the fifth gone from its slot.
+    const int turns[6] = {1, 2, 3, 1, -1, 2};
+    for (int k = 0; k < 6; ++k) {
+        const float x0 = kX0 + kSlot * float(k % 3), y0 = kY0 + kSlot * float(k / 3);
+        c.Paint(Box(x0, y0, x0 + kSlot, y0 + kSlot), 0xFF0A0B0D);
+        c.Paint(Box(x0 + 2, y0 + 2, x0 + kSlot - 2, y0 + kSlot - 2), 0xFF202328);
+        const int turn = mended ? 0 : turns[k];
+        if (turn < 0)
+            continue;
+        c.Paint(Box(x0 + 3, y0 + 3, x0 + kSlot - 3, y0 + kSlot - 3, 4), 0xFF1E5A34);
+        const float cx = x0 + kSlot / 2, cy = y0 + kSlot / 2, reach = kSlot / 2 - 4;
+        for (const char* side = kRegulatorTraces[k]; *side; ++side) {
+            // The side's direction (x right, y down), turned clockwise.
+            float dx = *side == 'l' ? -1.0f : *side == 'r' ? 1.0f : 0.0f;
+            float dy = *side == 't' ? -1.0f : *side == 'b' ? 1.0f : 0.0f;
+            for (int q = 0; q < turn; ++q) {
+                const float t = dx;
+                dx = -dy;
+                dy = t;
+            }
+            c.Paint(Stroke(cx, cy, cx + dx * reach, cy + dy * reach, 5), trace);
         }
+        c.Paint(Circle(cx, cy, 5), trace);
+    }
     return std::move(c.img);
 }
 
@@ -119,7 +149,7 @@ Image ControlPanel(bool mended = false)
 Image GlassPlate(bool mended = false)
 {
     Canvas c(kThingSide, kThingSide);
-    c.Paint(Box(28, 20, 228, 210, 10), 0xB0A8C8D8, [](float x, float y) { return 0.9f + 0.25f * (x + y) / 512.0f; });
+    c.Paint(Box(28, 20, 228, 210, 10), 0xFFA8C8D8, [](float x, float y) { return 0.9f + 0.25f * (x + y) / 512.0f; });
     c.Paint(Box(20, 206, 236, 236, 6), 0xFFC89B3C);
     for (int p = 0; p < 3; ++p) {
         const float cx = 74 + 54.0f * float(p), cy = 90 + 30.0f * float(p % 2);
@@ -177,19 +207,25 @@ Image VentFan(bool mended = false)
     return std::move(c.img);
 }
 
-// A grey stone with a hammer leaning on it.
+// A grey stone with a hammer leaning on it; split, the same stone broken in
+// two along a jagged crack, the hollow the gear lay in open between the
+// halves (the mended picture covers the whole one, which the room shows
+// under it).
 Image StoneAndHammer(bool mended = false)
 {
     Canvas c(kThingSide, kThingSide);
     auto lit = [](float x, float y) { return 1.2f - 0.4f * (x + y) / 512.0f; };
+    c.Paint(Circle(118, 160, 86), 0xFF7E7A74, lit);
     if (mended) {
-        // Split in two, the hollow the gear lay in between the halves.
-        c.Paint([](float x, float y) { return std::max(std::hypot(x - 100, y - 170) - 80, x - 104); }, 0xFF7E7A74, lit);
-        c.Paint([](float x, float y) { return std::max(std::hypot(x - 150, y - 170) - 80, 146 - x); }, 0xFF7E7A74, lit);
-        c.Paint(Circle(104, 170, 26), 0xFF3A3632);
-        c.Paint(Circle(146, 170, 26), 0xFF3A3632);
+        const float crack[][2] = {{126, 74}, {114, 104}, {130, 132}, {108, 168}, {126, 204}, {112, 246}};
+        const Distance stone = Circle(118, 160, 86);
+        for (size_t i = 0; i + 1 < std::size(crack); ++i) {
+            const Distance part = Stroke(crack[i][0], crack[i][1], crack[i + 1][0], crack[i + 1][1], 16);
+            c.Paint([&](float x, float y) { return std::max(part(x, y), stone(x, y)); }, 0xFF2A2622);
+        }
+        c.Paint(Circle(118, 160, 30), 0xFF3A3632);
+        c.Paint(Ring(118, 160, 30, 34), 0xFF5A5650);
     } else {
-        c.Paint(Circle(118, 160, 86), 0xFF7E7A74, lit);
         c.Paint(Stroke(96, 130, 130, 170, 3), 0xFF4A4642);
     }
     c.Paint(Stroke(190, 230, 236, 60, 14), 0xFF8A5A2A);
@@ -290,16 +326,26 @@ bool GenerateLocation4(const Context& ctx)
     ok &= WriteThing(dir, "location4_stone", StoneAndHammer());
     ok &= WriteThing(dir, "location4_padlock", Padlock());
     ok &= WriteThing(dir, "location4_key", GrimyKey());
-    const std::pair<const char*, Image> mended[] = {
-        {"location4_board", Board(true)},       {"location4_panel", ControlPanel(true)},
-        {"location4_plate", GlassPlate(true)},  {"location4_fusebox", JunctionBox(true)},
-        {"location4_fan", VentFan(true)},       {"location4_stone", StoneAndHammer(true)},
-        {"location4_padlock", Padlock(true)},   {"location4_key", Cloth()}};
-    for (const auto& [name, picture] : mended) {
+    // Mended: large on the close-up, and small over the thing in the room
+    // (its child "mended"), but for the padlock and the key, which leave the
+    // room once mended. Each mended picture covers its broken one.
+    const struct {
+        const char* name;
+        Image picture;
+        bool inRoom;
+    } mended[] = {
+        {"location4_board", Board(true), true},          {"location4_panel", ControlPanel(true), true},
+        {"location4_plate", GlassPlate(true), true},     {"location4_fusebox", JunctionBox(true), true},
+        {"location4_fan", VentFan(true), true},          {"location4_stone", StoneAndHammer(true), true},
+        {"location4_padlock", Padlock(true), false},     {"location4_key", Cloth(), false}};
+    for (const auto& [name, picture, inRoom] : mended) {
         const std::string own = std::string(name) + "_mended";
         ok &= WritePicture(dir + "/" + own + ".png", picture);
         ok &= WriteModelFile(dir + "/" + own + "_large.model",
                              CutOutQuad(0, 0, kCloseUpSize, kCloseUpSize, 0, picture, {"location4/" + own + ".png"}));
+        if (inRoom)
+            ok &= WriteModelFile(dir + "/" + own + ".model",
+                                 CutOutQuad(0, 0, kRoomSize, kRoomSize, 0, picture, {"location4/" + own + ".png"}));
     }
     ok &= WriteStoryArt(ctx, "location4");
     return ok;

@@ -76,10 +76,18 @@
 		<character name="parrot_preen" model="location1_parrot_preen" set="parrot" prob="1"
 		           local="1 0 0 0 1 0 0 0 1 25 235 52"/>
 		<!-- The three things with code locks, and the telephone: each opens
-		     its close-up. A lamp on each lock's thing lights once it is open. -->
-		<geometry name="strongbox" model="location1_strongbox" tooltip="true" local="0.2 0 0 0 0.2 0 0 0 1 112 134 50"/>
-		<geometry name="satchel" model="location1_satchel" tooltip="true" local="0.2 0 0 0 0.2 0 0 0 1 560 134 50"/>
-		<geometry name="tool_chest" model="location1_tool_chest" tooltip="true" local="0.2 0 0 0 0.2 0 0 0 1 562 271 50"/>
+		     its close-up. A lamp on each lock's thing lights once it is open,
+		     and the thing shows open (its child "open", shown by its close-up
+		     with the same picture the close-up shows). -->
+		<geometry name="strongbox" model="location1_strongbox" tooltip="true" local="0.2 0 0 0 0.2 0 0 0 1 112 134 50">
+			<geometry name="open" model="location1_strongbox_open" visible="0" local="1 0 0 0 1 0 0 0 1 0 0 -1"/>
+		</geometry>
+		<geometry name="satchel" model="location1_satchel" tooltip="true" local="0.2 0 0 0 0.2 0 0 0 1 560 134 50">
+			<geometry name="open" model="location1_satchel_open" visible="0" local="1 0 0 0 1 0 0 0 1 0 0 -1"/>
+		</geometry>
+		<geometry name="tool_chest" model="location1_tool_chest" tooltip="true" local="0.2 0 0 0 0.2 0 0 0 1 562 271 50">
+			<geometry name="open" model="location1_tool_chest_open" visible="0" local="1 0 0 0 1 0 0 0 1 0 0 -1"/>
+		</geometry>
 		<geometry name="telephone" model="phone_body" tooltip="true" local="0.3 0 0 0 0.3 0 0 0 1 260 400 50"/>
 		<geometry name="lamp_strongbox" model="location1_signal" ignore="true" visible="0" local="1 0 0 0 1 0 0 0 1 208 212 46"/>
 		<geometry name="lamp_satchel" model="location1_signal" ignore="true" visible="0" local="1 0 0 0 1 0 0 0 1 656 212 46"/>

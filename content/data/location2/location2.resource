@@ -29,12 +29,25 @@
 		<geometry name="hourglass" model="location2_hourglass" ispy="true" local="1 0 0 0 1 0 0 0 1 902 609 40"/>
 		<geometry name="cardbox" model="location2_cardbox" tooltip="true" local="1 0 0 0 1 0 0 0 1 226 300 45"/>
 		<geometry name="card" model="location2_card" local="1 0 0 0 1 0 0 0 1 238 302 45"/>
-		<!-- The things with code locks: each opens its close-up. -->
-		<geometry name="monitor" model="location2_computer" tooltip="true" local="0.2 0 0 0 0.2 0 0 0 1 652 140 50"/>
-		<geometry name="reading_case" model="location2_reading_case" tooltip="true" local="0.2 0 0 0 0.2 0 0 0 1 790 140 50"/>
-		<geometry name="archive_terminal" model="location2_terminal" tooltip="true" local="0.2 0 0 0 0.2 0 0 0 1 164 140 50"/>
-		<geometry name="wall_safe" model="location2_safe" tooltip="true" local="0.2 0 0 0 0.2 0 0 0 1 24 140 50"/>
-		<geometry name="organ" model="location2_organ" tooltip="true" local="0.26 0 0 0 0.26 0 0 0 1 50 285 55"/>
+		<!-- The things with code locks: each opens its close-up, and once
+		     it is opened shows what its close-up shows (the safe's and the
+		     reading case's open door, the terminal's printout, the computer's
+		     granted screen, the organ's stops), shown by the close-up. -->
+		<geometry name="monitor" model="location2_computer" tooltip="true" local="0.2 0 0 0 0.2 0 0 0 1 652 140 50">
+			<geometry name="granted" model="computer_granted" visible="0" local="0.8 0 0 0 0.8 0 0 0 1 120 286 -1"/>
+		</geometry>
+		<geometry name="reading_case" model="location2_reading_case" tooltip="true" local="0.2 0 0 0 0.2 0 0 0 1 790 140 50">
+			<geometry name="open" model="location2_reading_case_open" visible="0" local="1 0 0 0 1 0 0 0 1 0 0 -1"/>
+		</geometry>
+		<geometry name="archive_terminal" model="location2_terminal" tooltip="true" local="0.2 0 0 0 0.2 0 0 0 1 164 140 50">
+			<geometry name="printout" model="location2_printout" visible="0" local="1 0 0 0 1 0 0 0 1 408 26 -1"/>
+		</geometry>
+		<geometry name="wall_safe" model="location2_safe" tooltip="true" local="0.2 0 0 0 0.2 0 0 0 1 24 140 50">
+			<geometry name="open" model="location2_safe_open" visible="0" local="1 0 0 0 1 0 0 0 1 0 0 -1"/>
+		</geometry>
+		<geometry name="organ" model="location2_organ" tooltip="true" local="0.26 0 0 0 0.26 0 0 0 1 50 285 55">
+			<geometry name="stops" model="location2_organ_stops" visible="0" local="1 0 0 0 1 0 0 0 1 40 356 -1"/>
+		</geometry>
 		<!-- An amber lamp over each of them, lit once its lock is opened. -->
 		<geometry name="lamp_wall_safe" model="location2_lamp" ignore="true" visible="0" local="1 0 0 0 1 0 0 0 1 72 240 40"/>
 		<geometry name="lamp_archive_terminal" model="location2_lamp" ignore="true" visible="0" local="1 0 0 0 1 0 0 0 1 212 240 40"/>

@@ -11,13 +11,23 @@
 		<geometry name="telescope" model="location3_telescope" tooltip="true" local="1 0 0 0 1 0 0 0 1 360 200 50"/>
 		<geometry name="telescope_up" model="location3_telescope_up" local="1 0 0 0 1 0 0 0 1 360 200 50"/>
 		<!-- The puzzles' close-ups, each shown small where it stands (the idol
-		     before the door down, clear of the panel). -->
-		<geometry name="statue" model="location3_statue_view" tooltip="true" local="0.2 0 0 0 0.2 0 0 0 1 40 135 58"/>
-		<geometry name="faces" model="location3_faces_view" tooltip="true" local="0.2 0 0 0 0.2 0 0 0 1 250 560 60"/>
-		<geometry name="tower" model="location3_tower_view" tooltip="true" local="0.2 0 0 0 0.2 0 0 0 1 420 560 60"/>
+		     before the door down, clear of the panel); once won, the close-up
+		     shows its child "solved" (the picture its close-up shows then), and
+		     the periscope's eyepiece its lit window ("scope_tube.lit"). -->
+		<geometry name="statue" model="location3_statue_view" tooltip="true" local="0.2 0 0 0 0.2 0 0 0 1 40 135 58">
+			<geometry name="solved" model="location3_statue_solved" visible="0" local="1 0 0 0 1 0 0 0 1 0 0 -1"/>
+		</geometry>
+		<geometry name="faces" model="location3_faces_view" tooltip="true" local="0.2 0 0 0 0.2 0 0 0 1 250 560 60">
+			<geometry name="solved" model="location3_faces_solved" visible="0" local="1 0 0 0 1 0 0 0 1 0 0 -1"/>
+		</geometry>
+		<geometry name="tower" model="location3_tower_view" tooltip="true" local="0.2 0 0 0 0.2 0 0 0 1 420 560 60">
+			<geometry name="solved" model="location3_tower_solved" visible="0" local="1 0 0 0 1 0 0 0 1 0 0 -1"/>
+		</geometry>
 		<geometry name="triangles" model="location3_triangles_view" tooltip="true" local="0.2 0 0 0 0.2 0 0 0 1 600 560 60"/>
 		<geometry name="picture" model="location3_picture_view" tooltip="true" local="0.2 0 0 0 0.2 0 0 0 1 760 560 60"/>
-		<geometry name="scope_tube" model="location3_periscope_tube" tooltip="true" local="1 0 0 0 1 0 0 0 1 676 170 55"/>
+		<geometry name="scope_tube" model="location3_periscope_tube" tooltip="true" local="1 0 0 0 1 0 0 0 1 676 170 55">
+			<geometry name="lit" model="location3_periscope_lit" visible="0" local="0.142857 0 0 0 0.142857 0 0 0 1 39 259 -1"/>
+		</geometry>
 		<geometry name="door" model="location3_door" tooltip="true" local="1 0 0 0 1 0 0 0 1 760 150 60"/>
 		<!-- The door down is locked until the six lamps burn; then it stands
 		     open, its child "door_down.open". -->

@@ -3,18 +3,29 @@
      room), a grand piano with a skull grinning on its lid, a music box of
      rollers on a side table, a flute on its stand, and the round window of
      leaded glass. Each of the four, and the globe on its stand, opens its close-up, where its puzzle is
-     played; a solved one stays solved and lights a lamp by it. The great
+     played; a solved one stays solved, shows so in the room (its child
+     "solved", the close-up's own solved picture) and lights a lamp by it. The great
      clock's face waits for its works; the lens, the things it searches for,
      and Pip. -->
 <resources>
 	<resource name="location5" type="scene_resource">
 		<geometry name="room" model="location5_room" background="true" ignore="true"
 		          local="1 0 0 0 1 0 0 0 1 0 0 100"/>
-		<geometry name="skull" model="location5_room_skull" tooltip="true" local="1 0 0 0 1 0 0 0 1 230 360 50"/>
-		<geometry name="platens" model="location5_room_platens" tooltip="true" local="1 0 0 0 1 0 0 0 1 440 165 50"/>
-		<geometry name="flute" model="location5_room_flute" tooltip="true" local="1 0 0 0 1 0 0 0 1 880 130 50"/>
-		<geometry name="glass" model="location5_room_glass" tooltip="true" local="1 0 0 0 1 0 0 0 1 620 400 60"/>
-		<geometry name="globe_stand" model="location5_room_globe" tooltip="true" local="1 0 0 0 1 0 0 0 1 670 130 50"/>
+		<geometry name="skull" model="location5_room_skull" tooltip="true" local="1 0 0 0 1 0 0 0 1 230 360 50">
+			<geometry name="solved" model="location5_skull_solved" visible="0" local="1 0 0 0 1 0 0 0 1 -80 -90 -1"/>
+		</geometry>
+		<geometry name="platens" model="location5_room_platens" tooltip="true" local="1 0 0 0 1 0 0 0 1 440 165 50">
+			<geometry name="solved" model="location5_platens_solved" visible="0" local="1 0 0 0 1 0 0 0 1 -60 -85 -1"/>
+		</geometry>
+		<geometry name="flute" model="location5_room_flute" tooltip="true" local="1 0 0 0 1 0 0 0 1 880 130 50">
+			<geometry name="solved" model="location5_flute_solved" visible="0" local="1 0 0 0 1 0 0 0 1 -100 -10 -1"/>
+		</geometry>
+		<geometry name="glass" model="location5_room_glass" tooltip="true" local="1 0 0 0 1 0 0 0 1 620 400 60">
+			<geometry name="solved" model="location5_glass_solved" visible="0" local="1 0 0 0 1 0 0 0 1 -40 -40 -1"/>
+		</geometry>
+		<geometry name="globe_stand" model="location5_room_globe" tooltip="true" local="1 0 0 0 1 0 0 0 1 670 130 50">
+			<geometry name="solved" model="location5_globe_solved" visible="0" local="1 0 0 0 1 0 0 0 1 -70 -30 -1"/>
+		</geometry>
 		<!-- An amber lamp by each of the five, lit once its puzzle is solved. -->
 		<geometry name="lamp_skull" model="location5_lamp" ignore="true" visible="0" local="1 0 0 0 1 0 0 0 1 222 380 40"/>
 		<geometry name="lamp_platens" model="location5_lamp" ignore="true" visible="0" local="1 0 0 0 1 0 0 0 1 524 316 40"/>

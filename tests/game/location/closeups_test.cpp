@@ -6,11 +6,18 @@
 #include "tests/game/location/location_support.h"
 
 #include <algorithm>
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "engine/core/cXmlDocument.h"
+#include "engine/graphics/cMaterialController.h"
+#include "engine/graphics/cModelController.h"
+#include "engine/scene/cVisual.h"
 #include "game/scenario/cCommand.h"
 #include "support/sample_content.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -56,6 +63,43 @@ void CollectPuzzleObjects(const cCommand* command, std::vector<std::string>& out
         out.push_back(command->GetResultKey());
     for (size_t i = 0; i < command->GetChildCount(); ++i)
         CollectPuzzleObjects(command->GetChild(i), out);
+}
+
+// The close-ups a room's things open: its scenario's "sublocation"
+// commands, each chosen by the click on a thing (close-up -> thing).
+void CollectOpeners(const cXmlNode* node, std::map<std::string, std::string>& out)
+{
+    for (const cXmlNode* child = node->GetFirstChild(); child; child = child->GetNext()) {
+        if (child->name == "sublocation")
+            for (const cXmlNode* item = child->GetFirstChild(); item; item = item->GetNext())
+                if (item->name == "item")
+                    out[XmlGetAttribute(item, "name", "")] = XmlGetAttribute(child, "result", "");
+        CollectOpeners(child, out);
+    }
+}
+
+// The pictures (textures) an object and its children draw now.
+void CollectPictures(cObject* o, std::set<std::string>& out)
+{
+    if (!o->IsVisible() || !(o->GetTransform().GetCombinedColor().a > 0))
+        return;
+    if (cVisual* visual = o->GetVisual())
+        if (cModelController* model = visual->GetModelInstance())
+            for (const cMaterialController& material : model->GetMaterials())
+                if (const std::string texture = material.GetTextureName(0); !texture.empty())
+                    out.insert(texture);
+    for (cObject* child : o->GetHierarchy().GetChildren())
+        CollectPictures(child, out);
+}
+
+// The objects of a form shown now, at any depth.
+void CollectShown(cObject* o, std::set<cObject*>& out)
+{
+    for (cObject* child : o->GetHierarchy().GetChildren())
+        if (child->IsVisible()) {
+            out.insert(child);
+            CollectShown(child, out);
+        }
 }
 
 class CloseUps : public LocationBench, public ::testing::WithParamInterface<const char*> {
@@ -205,6 +249,73 @@ TEST_P(CloseUps, EachPuzzlesObjectLiesInsideTheFrame)
         }
     }
     EXPECT_GT(puzzles, 0) << GetParam() << "'s close-ups hold its puzzles";
+}
+
+// A puzzle won in a close-up shows on the thing that opens the close-up in
+// the room: once its puzzle is won (no puzzle is linked in here, so the
+// click on the puzzle's own object wins it), the thing draws a picture of
+// what the close-up shows anew (the statue raised, the stone split, the
+// strongbox open), or it is gone from the room (the padlock picked).
+TEST_P(CloseUps, APuzzleWonShowsOnItsThingInTheRoom)
+{
+    const std::string sample = kit::SampleFolder();
+    ASSERT_FALSE(sample.empty());
+    cXmlDocument scenario;
+    ASSERT_TRUE(scenario.ParseText(kit::ReadText(sample + "/data/" + GetParam() + "/" + GetParam() + ".xml")));
+    std::map<std::string, std::string> openers;
+    CollectOpeners(&scenario.root, openers);
+    int shown = 0;
+    for (cLocationForm* closeUp : m_closeUps) {
+        std::vector<std::string> puzzles;
+        for (const auto& [name, state] : closeUp->GetStates())
+            CollectPuzzleObjects(state.get(), puzzles);
+        if (puzzles.empty())
+            continue;
+        SCOPED_TRACE(closeUp->GetName());
+        const auto opener = openers.find(closeUp->GetName());
+        ASSERT_NE(opener, openers.end()) << "no thing of " << GetParam() << " opens it";
+        cObject* thing = m_room->FindObject(opener->second);
+        ASSERT_NE(thing, nullptr) << opener->second;
+        std::set<std::string> before, after, anew;
+        CollectPictures(thing, before);
+        std::set<cObject*> hidden, won;
+        CollectShown(closeUp, hidden);
+        ASSERT_NO_FATAL_FAILURE(Open(closeUp));
+        cObject* puzzle = closeUp->FindObject(puzzles.front());
+        ASSERT_NE(puzzle, nullptr) << puzzles.front();
+        const Area a = AreaOf(puzzle);
+        ClickAt((a.x0 + a.x1) / 2, (a.y0 + a.y1) / 2);
+        Settle(0.6f);
+        CollectShown(closeUp, won);
+        for (cObject* o : won)
+            if (!hidden.count(o))
+                CollectPictures(o, anew);
+        if (auto* holder = dynamic_cast<cLocationForm*>(closeUp->GetParent()))
+            holder->CloseSublocation();
+        Settle(0.6f);
+        ASSERT_FALSE(closeUp->IsVisible());
+        if (!thing->IsVisible()) {
+            ++shown;
+            continue;
+        }
+        CollectPictures(thing, after);
+        // A win that shows nothing new in its close-up (only a lamp in the
+        // room) has nothing to show on the thing either.
+        if (anew.empty())
+            continue;
+        std::string drawn, wanted;
+        bool seen = false;
+        for (const std::string& picture : after) {
+            drawn += " " + picture;
+            seen |= !before.count(picture) && anew.count(picture);
+        }
+        for (const std::string& picture : anew)
+            wanted += " " + picture;
+        EXPECT_TRUE(seen) << "won, the close-up shows" << wanted << "; the room's " << opener->second
+                          << " still draws" << drawn;
+        shown += seen;
+    }
+    EXPECT_GT(shown, 0) << GetParam() << "'s close-ups hold its puzzles";
 }
 
 std::string RoomName(const ::testing::TestParamInfo<const char*>& info)

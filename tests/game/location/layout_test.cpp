@@ -76,13 +76,17 @@ struct Screen {
     // The screen's child drawn nearest at the point (null: only the background).
     cObject* Top(size_t at) const { return top[at] < 0 ? nullptr : drawings[size_t(top[at])].owner; }
 
-    // The thing's drawing: its own and its children's, and Pip's where he
-    // sits on its click area (he is clicked through what he sits on).
+    // The thing's drawing: its own and its shown children's (a hidden one,
+    // such as the open door a won lock shows, is neither seen nor clicked
+    // yet), and Pip's where he sits on its click area (he is clicked through
+    // what he sits on).
     Mask Drawn(cObject* thing) const
     {
         Mask out = EmptyMask();
         auto it = clicks.find(thing);
         for (const Drawing& d : drawings) {
+            if (!d.shown && d.object != thing)
+                continue;
             bool own = IsCharacters(d.owner) && it != clicks.end();
             if (own) {
                 own = false;

@@ -269,6 +269,78 @@ TEST(SceneTexts, AreMeasuredOnThePictureOfTheObjectTheyAreWrittenOn)
     }
 }
 
+// The sides of each of the regulator's six tiles whose traces a picture of
+// its board shows: the board is the 3 x 2 block of the tiles' green (the
+// columns and rows where it is thick), and a side has a trace when copper
+// covers the middle of its edge. Tiles 1 to 3 are the top row.
+std::vector<std::string> RegulatorTraceSides(const Image& img)
+{
+    auto tileGreen = [](uint32_t c) {
+        const int a = int(c >> 24), r = int(c >> 16 & 0xFF), g = int(c >> 8 & 0xFF), b = int(c & 0xFF);
+        return a > 200 && g > r + 25 && g > b + 10 && g < 130;
+    };
+    auto copper = [](uint32_t c) {
+        return (c >> 24) > 200 && (c >> 16 & 0xFF) > 150 && (c >> 8 & 0xFF) > 100 && (c & 0xFF) < 110;
+    };
+    std::vector<int> columns(img.width), rows(img.height);
+    for (uint32_t y = 0; y < img.height; ++y)
+        for (uint32_t x = 0; x < img.width; ++x)
+            if (tileGreen(img.At(x, y)))
+                ++columns[x], ++rows[y];
+    const int thickColumn = *std::max_element(columns.begin(), columns.end()) / 4;
+    const int thickRow = *std::max_element(rows.begin(), rows.end()) / 4;
+    float x0 = float(img.width), x1 = 0, y0 = float(img.height), y1 = 0;
+    for (uint32_t x = 0; x < img.width; ++x)
+        if (columns[x] > 0 && columns[x] >= thickColumn)
+            x0 = std::min(x0, float(x)), x1 = std::max(x1, float(x + 1));
+    for (uint32_t y = 0; y < img.height; ++y)
+        if (rows[y] > 0 && rows[y] >= thickRow)
+            y0 = std::min(y0, float(y)), y1 = std::max(y1, float(y + 1));
+    std::vector<std::string> tiles;
+    const float w = (x1 - x0) / 3, h = (y1 - y0) / 2;
+    for (int k = 0; k < 6; ++k) {
+        const float tx = x0 + w * float(k % 3), ty = y0 + h * float(k / 3);
+        const struct {
+            char side;
+            float x, y;
+        } edges[] = {{'l', tx + 0.15f * w, ty + h / 2},
+                     {'r', tx + 0.85f * w, ty + h / 2},
+                     {'t', tx + w / 2, ty + 0.15f * h},
+                     {'b', tx + w / 2, ty + 0.85f * h}};
+        std::string sides;
+        const int reach = std::max(1, int(0.08f * w));
+        for (const auto& e : edges) {
+            int all = 0, hit = 0;
+            for (int y = int(e.y) - reach; y <= int(e.y) + reach; ++y)
+                for (int x = int(e.x) - reach; x <= int(e.x) + reach; ++x)
+                    if (x >= 0 && y >= 0 && x < int(img.width) && y < int(img.height)) {
+                        ++all;
+                        hit += copper(img.At(uint32_t(x), uint32_t(y)));
+                    }
+            if (all && hit * 5 > all)
+                sides += e.side;
+        }
+        tiles.push_back(sides);
+    }
+    return tiles;
+}
+
+// The engine room's control panel, in the room and on its close-up, is the
+// clock's regulator whose puzzle ("device") the close-up opens: mended, its
+// board shows each tile's traces as the puzzle's plan of the finished board
+// does; broken, it shows them otherwise.
+TEST_F(SampleArt, TheEngineRoomsControlPanelShowsItsRegulatorsBoard)
+{
+    ASSERT_TRUE(contentgen::CopyContent(RQX_CONTENT_DIR, ctx));
+    for (const char* generator : {"location4", "device"})
+        ASSERT_TRUE(contentgen::RunGenerator(generator, ctx)) << generator;
+    const std::vector<std::string> plan = RegulatorTraceSides(Picture("minigames/device/device_plan.png"));
+    ASSERT_EQ(plan.size(), 6u);
+    const std::vector<std::string> mended = RegulatorTraceSides(Picture("location4/location4_panel_mended.png"));
+    EXPECT_EQ(mended, plan);
+    EXPECT_NE(RegulatorTraceSides(Picture("location4/location4_panel.png")), plan);
+}
+
 // Every generator of the sample, each on its own: every text it draws into
 // a picture reads.
 class SampleTexts : public ::testing::TestWithParam<std::string> {};
