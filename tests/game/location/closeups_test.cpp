@@ -1,8 +1,9 @@
-// Every close-up of the sample game can be left, and opens its puzzle only
-// where the puzzle lies: on the CPU-only device with scripted input and a
-// clock the test moves, each room's close-ups (as its scenario built them)
-// are opened over the room, fresh, and their close button, a click beside
-// their frame and the objects whose click plays a puzzle are tried.
+// Every close-up of the sample game shows its close button and can be left,
+// opens its puzzle only where the puzzle lies, and once its puzzle is won
+// the room shows it: on the CPU-only device with scripted input and a clock
+// the test moves, each room's close-ups (as its scenario built them) are
+// opened over the room, fresh, and their close button, a click beside their
+// frame and the objects whose click plays a puzzle are tried.
 #include "tests/game/location/location_support.h"
 
 #include <algorithm>
@@ -160,25 +161,36 @@ protected:
     std::vector<cLocationForm*> m_closeUps;
 };
 
-// The rooms whose close-ups have close buttons (the library's are left by a
-// click beside them only).
-class CloseButtons : public CloseUps {};
-
-// No clickable object of the close-up lies under any part of its close
-// button (the object would take the press: a puzzle opened under a button
-// that should leave), and a click on the button leaves.
-TEST_P(CloseButtons, AreUncoveredAndLeave)
+// Every close-up shows its close button: drawn in front of all of the
+// close-up that lies where it is, on the screen above the panel. No
+// clickable object of the close-up lies under any part of it (the object
+// would take the press: a puzzle opened under a button that should leave),
+// and a click on it leaves.
+TEST_P(CloseUps, ShowTheirCloseButtonUncoveredAndItLeaves)
 {
-    int buttons = 0;
     for (cLocationForm* closeUp : m_closeUps) {
         cObject* close = closeUp->FindObject("border.close");
+        EXPECT_NE(close, nullptr) << closeUp->GetName() << " has no close button";
         if (!close)
             continue;
-        ++buttons;
         ASSERT_NO_FATAL_FAILURE(Open(closeUp));
         const std::string state = closeUp->GetCurrentStateName();
         const Area a = AreaOf(close);
         const float w = a.x1 - a.x0, h = a.y1 - a.y0;
+        EXPECT_TRUE(close->IsVisible() && close->GetParent()->IsVisible() &&
+                    close->GetTransform().GetCombinedColor().a > 0.99f)
+            << closeUp->GetName() << ": its close button is not shown";
+        EXPECT_TRUE(w > 0 && h > 0 && a.x0 >= 0 && a.x1 <= 1024 && a.y0 >= kPanelTop && a.y1 <= 768)
+            << closeUp->GetName() << ": its close button at " << Describe(a) << " is not on the screen above the panel";
+        std::set<cObject*> shown;
+        CollectShown(closeUp, shown);
+        for (cObject* o : shown) {
+            const Area b = AreaOf(o);
+            const bool overlaps = b.x0 < a.x1 && a.x0 < b.x1 && b.y0 < a.y1 && a.y0 < b.y1;
+            if (o != close && o->GetVisual() && overlaps &&
+                o->GetTransform().GetWorldZ() <= close->GetTransform().GetWorldZ())
+                ADD_FAILURE() << closeUp->GetName() << ": " << o->GetName() << " is drawn over its close button";
+        }
         // Its middle and a point near each corner (in hundredths of its size).
         for (const auto& [px, py] : {std::pair{50, 50}, {20, 20}, {80, 20}, {20, 80}, {80, 80}}) {
             MoveTo(a.x0 + float(px) / 100 * w, a.y0 + float(py) / 100 * h);
@@ -189,7 +201,6 @@ TEST_P(CloseButtons, AreUncoveredAndLeave)
         ClickAt(a.x0 + w / 2, a.y0 + h / 2);
         ExpectLeft(closeUp, state, "its close button");
     }
-    EXPECT_GT(buttons, 0) << GetParam() << "'s close-ups";
 }
 
 // A close-up has a frame (its background) with room beside it above the
@@ -324,7 +335,5 @@ std::string RoomName(const ::testing::TestParamInfo<const char*>& info)
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryRoom, CloseUps, ::testing::ValuesIn(kRooms), RoomName);
-INSTANTIATE_TEST_SUITE_P(WithCloseButtons, CloseButtons,
-                         ::testing::Values("location1", "location3", "location4", "location5"), RoomName);
 
 } // namespace
