@@ -4,7 +4,7 @@
 // glass and a globe on its stand; a close-up frame, and each thing near
 // (before) and solved (after its puzzle: the skull's eyes dark, the rollers
 // still, the flute with its end slid open, the window open on the night,
-// the globe open on its velvet hollow; what the flute and the globe held,
+// the globe open on its pale silk lining; what the flute and the globe held,
 // the winding key and the clock's hands, are the inventory items' own
 // pictures laid over them).
 #include <cmath>
@@ -106,7 +106,8 @@ Image Window(float side, bool open)
 }
 
 // A globe on its wooden stand with the brass meridian; opened, its north
-// half is gone and the keys shine in the hollow.
+// half is gone and its hollow is lined with pale silk, on which the clock's
+// dark hands stand out.
 Image Globe(bool open)
 {
     Canvas c(180, 260);
@@ -123,7 +124,7 @@ Image Globe(bool open)
     } else {
         c.Paint(Circle(90, 95, 70), 0xFF4A2C16);
         c.Paint(Ring(90, 95, 64, 70), 0xFFC8A040);
-        c.Paint(Circle(90, 95, 56), 0xFF5A1A28); // velvet
+        c.Paint(Circle(90, 95, 56), 0xFFEADCB8, [](float x, float y) { return 1.05f - 0.2f * std::hypot(x - 70, y - 75) / 56; });
     }
     return std::move(c.img);
 }

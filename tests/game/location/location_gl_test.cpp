@@ -630,3 +630,150 @@ TEST_F(RoomsGl, TheWorkshopsOpenedSatchelLightsItsLamp)
     Save(run.after, "location1_satchel_lamp.png");
     ExpectLampsLit(run, lamps, 1);
 }
+
+namespace {
+
+// A thing a close-up gives the player: the room, the close-up, the object
+// whose click plays its puzzle first (none: it lies there from the start),
+// and the thing.
+struct ThingToTake {
+    const char* room;
+    const char* closeUp;
+    const char* puzzle;
+    const char* thing;
+};
+
+// How a thing to take shows in its close-up: its drawn pixels' box on the
+// window and its mean luminance against that of what lies under it there.
+struct Showing {
+    int width = 0, height = 0;
+    double contrast = 0;
+};
+
+Showing Measure(const Image& with, const Image& without)
+{
+    Showing s;
+    int x0 = int(with.width), y0 = int(with.height), x1 = -1, y1 = -1;
+    double thing = 0, under = 0;
+    int count = 0;
+    for (uint32_t y = 0; y < with.height; ++y)
+        for (uint32_t x = 0; x < with.width; ++x) {
+            const uint32_t a = with.At(x, y), b = without.At(x, y);
+            bool differs = false;
+            for (int shift : {16, 8, 0})
+                differs |= std::abs(int(Channel(a, shift)) - int(Channel(b, shift))) > 24;
+            if (!differs)
+                continue;
+            ++count;
+            thing += contentgen::Luminance(a | 0xFF000000u);
+            under += contentgen::Luminance(b | 0xFF000000u);
+            x0 = std::min(x0, int(x)), y0 = std::min(y0, int(y));
+            x1 = std::max(x1, int(x)), y1 = std::max(y1, int(y));
+        }
+    if (count == 0)
+        return s;
+    s.width = x1 - x0 + 1;
+    s.height = y1 - y0 + 1;
+    thing /= count, under /= count;
+    s.contrast = (std::max(thing, under) + 0.05) / (std::min(thing, under) + 0.05);
+    return s;
+}
+
+} // namespace
+
+// Every thing a close-up gives the player stands out in it on the real
+// window, as the workshop's gear, mainspring and key do: at least 90
+// pixels across, and at 3:1 or more against what lies under it (its pixels'
+// mean luminance against theirs without it). Each close-up is opened over
+// its room, its puzzle won where it has one (a click through SDL's queue on
+// the puzzle's object: no puzzle is linked in here, so it is won at once),
+// the pointer taken aside, and its frame read back with the thing and, for
+// that frame alone, without it (build/take_<thing>.png).
+TEST_F(RoomsGl, EveryThingToTakeInACloseUpStandsOut)
+{
+    const ThingToTake things[] = {
+        {"location1", "location1_drawer", "", "gear"},
+        {"location1", "location1_strongbox", "wheels", "spring"},
+        {"location1", "location1_bag", "clasp", "key"},
+        {"location5", "location5_globe", "globe_stand", "hands"},
+        {"location5", "location5_tube", "flute", "winding_key"},
+    };
+    constexpr size_t kThings = std::size(things);
+    std::vector<Image> with(kThings), without(kThings);
+    Clicks clicks;
+    size_t at = 0;
+    int step = 0;
+    cLocationForm* closeUp = nullptr;
+    RunFrames(3000, [&] {
+        loader->Wait();
+        if (clicks.Release())
+            return true;
+        if (at == kThings)
+            return false;
+        const ThingToTake& t = things[at];
+        auto* current = dynamic_cast<cLocationForm*>(cLocationInterface::sCurrent.Get());
+        if (step == 0 && current && current->GetLocationName() != t.room) {
+            delete current;
+            return true;
+        }
+        if (step == 0 && !current && !loader->IsBusy()) {
+            loader->StartLoader(t.room, false);
+            return true;
+        }
+        cLocationForm* room = Shown(t.room);
+        if (!room)
+            return true;
+        switch (step) {
+        case 0:  // the close-up opened over its room
+            closeUp = nullptr;
+            for (const auto& watch : room->GetSublocations())
+                if (watch.Get() && watch->GetName() == t.closeUp)
+                    closeUp = watch.Get();
+            EXPECT_NE(closeUp, nullptr) << t.closeUp;
+            if (!closeUp)
+                return false;
+            room->OpenSublocation(closeUp);
+            step = *t.puzzle ? 1 : 2;
+            return true;
+        case 1:  // its puzzle played (and so won)
+            if (closeUp->GetState() != cForm::Working || !closeUp->GetFades().empty() || clicks.Paused())
+                return true;
+            clicks.Press(WindowPoint(closeUp->FindObject(t.puzzle)));
+            step = 2;
+            return true;
+        case 2:
+        case 3: {  // the thing shown, the pointer aside: read with it and without it
+            cObject* thing = closeUp->FindObject(t.thing);
+            if (!thing || closeUp->GetState() != cForm::Working || !closeUp->GetFades().empty() ||
+                !thing->IsVisible() || thing->GetTransform().GetCombinedColor().a < 1.0f)
+                return true;
+            if (step == 2) {
+                clicks.sdl.MouseMove(4, 4);
+                step = 3;
+                return true;
+            }
+            with[at] = RenderFrame();
+            thing->SetVisible(false);
+            without[at] = RenderFrame();
+            thing->SetVisible(true);
+            room->CloseSublocation();
+            step = 4;
+            return true;
+        }
+        default:  // closed again
+            if (room->GetOpenSublocation())
+                return true;
+            ++at;
+            step = 0;
+            return true;
+        }
+    });
+    EXPECT_EQ(at, kThings) << "the flow stopped early";
+    for (size_t i = 0; i < at; ++i) {
+        const ThingToTake& t = things[i];
+        Save(with[i], (std::string("take_") + t.thing + ".png").c_str());
+        const Showing s = Measure(with[i], without[i]);
+        EXPECT_GE(std::max(s.width, s.height), 90) << t.thing << " is " << s.width << " x " << s.height << " pixels";
+        EXPECT_GE(s.contrast, 3.0) << t.thing << " stands out at " << s.contrast << ":1";
+    }
+}
