@@ -546,10 +546,10 @@ TEST(PuzzlesOnTheWindow, TheGlobesFiguresArePrickedInOrderAndWon)
     EXPECT_GT(Count(played.Picture(2), 330, 260, 510, 440, gold), 1000);
     EXPECT_LT(Count(played.Picture(2), 220, 150, 620, 550, sea), 2000);
     // Back in the close-up: the globe stands open, the clock's dark hands
-    // lying in its velvet hollow.
-    auto velvet = [](int r, int g, int b) { return r > 70 && g < 40 && b < 50 && r > b + 30; };
+    // lying in its hollow's pale silk.
+    auto silk = [](int r, int g, int b) { return r > 170 && g > 150 && b > 110 && r > b + 20; };
     auto steel = [](int r, int g, int b) { return r < 70 && g < 70 && b < 70 && std::abs(r - b) < 15; };
-    EXPECT_GT(Count(played.after, 504, 309, 584, 389, velvet), 1000);
+    EXPECT_GT(Count(played.after, 504, 309, 584, 389, silk), 1000);
     EXPECT_GT(Count(played.after, 504, 309, 584, 389, steel), 100);
     EXPECT_LT(Count(played.after, 504, 309, 584, 389, sea), 20);
 }
