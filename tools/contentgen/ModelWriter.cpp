@@ -207,6 +207,42 @@ ModelDesc Quad(float x0, float y0, float x1, float y1, float z, float cu, float 
 
 }
 
+void FillHoles(std::vector<uint8_t>& used, int columns, int rows)
+{
+    std::vector<uint8_t> outside(used.size(), 0);
+    std::vector<size_t> next;
+    auto reach = [&](int c, int r) {
+        const size_t at = size_t(r) * size_t(columns) + size_t(c);
+        if (!used[at] && !outside[at]) {
+            outside[at] = 1;
+            next.push_back(at);
+        }
+    };
+    for (int c = 0; c < columns; ++c) {
+        reach(c, 0);
+        reach(c, rows - 1);
+    }
+    for (int r = 0; r < rows; ++r) {
+        reach(0, r);
+        reach(columns - 1, r);
+    }
+    while (!next.empty()) {
+        const size_t at = next.back();
+        next.pop_back();
+        const int c = int(at % size_t(columns)), r = int(at / size_t(columns));
+        if (c > 0)
+            reach(c - 1, r);
+        if (c + 1 < columns)
+            reach(c + 1, r);
+        if (r > 0)
+            reach(c, r - 1);
+        if (r + 1 < rows)
+            reach(c, r + 1);
+    }
+    for (size_t at = 0; at < used.size(); ++at)
+        used[at] = used[at] || !outside[at];
+}
+
 ModelDesc TexturedQuad(float x0, float y0, float x1, float y1, float z, const std::vector<std::string>& textures)
 {
     return Quad(x0, y0, x1, y1, z, 1, 1, textures);
@@ -237,6 +273,7 @@ ModelDesc CutOutQuad(float x0, float y0, float x1, float y1, float z, const plat
                         used[size_t(cy / cell) * columns + size_t(cx / cell)] = 1;
                 }
         }
+    FillHoles(used, columns, rows);
     // Each row's runs of used cells; a run the row below repeats grows
     // downwards, so a plain shape takes few rectangles.
     struct Rect {

@@ -58,15 +58,22 @@ ModelDesc TexturedQuad(float x0, float y0, float x1, float y1, float z, const st
 
 // The quad of TexturedQuad showing the picture from (0, 0) to (cu, cv) (a
 // picture padded to a power of two shows less than 1), cut down to the
-// rectangles of the picture that hold anything drawn. It draws exactly what
-// the whole quad draws, and the pointer, which hits a model's triangles,
-// finds it only where it is drawn: its click area is its drawing (to within
-// a few pixels). Its bounding box stays the whole quad's, so it is placed,
+// rectangles of the picture that hold anything drawn, and of any hole the
+// drawing closes round (a ring's middle). It draws exactly what the whole
+// quad draws, and the pointer, which hits a model's triangles, finds it only
+// where it is drawn: its click area is its drawing with its holes filled (to
+// within a few pixels). Its bounding box stays the whole quad's, so it is placed,
 // centred and framed as before. (A picture of the same size standing for it
 // may say where to cut instead: what it draws and more.) A picture with
 // nothing drawn keeps the whole quad.
 ModelDesc CutOutQuad(float x0, float y0, float x1, float y1, float z, const platform::gpu::Image& picture,
                      const std::vector<std::string>& textures, float cu = 1, float cv = 1);
+
+// Marks the unused cells of a grid (columns x rows, row by row; non-zero:
+// used) that no path of unused cells (four ways) joins to the grid's edge: a
+// ring's middle, a wheel's gaps between its spokes. A player clicks a
+// thing's middle first, so a hole belongs to its thing.
+void FillHoles(std::vector<uint8_t>& used, int columns, int rows);
 
 // Lays the columns fromX .. fromX + width (0: all) of `other` over the
 // rectangle x, y, w, h of `shape` (pixels, y downwards), stretched to fit,

@@ -1,8 +1,9 @@
 // Picking: the two ray-triangle tests from a table of cases (hits, misses,
 // vertices, rays along the plane, crossings behind the origin, the edge
-// fallback, degenerate triangles and values that are not numbers), and the
-// two instance queries over models (the nearest of overlapping triangles, a
-// shared edge, an edge-on square, a direction that is not of unit length).
+// fallback, degenerate triangles and values that are not numbers), the two
+// instance queries over models (the nearest of overlapping triangles, a
+// shared edge, an edge-on square, a direction that is not of unit length),
+// and the click area of a thing cut out of its picture.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -206,6 +207,63 @@ TEST_F(InstancePicking, EmptyInstanceAnswersNoHit)
     float point[3];
     EXPECT_FALSE(empty.IntersectRay(ray, point));
     EXPECT_EQ(point[2], 99990.0f);
+}
+
+// A thing's click area as the generator cuts it from its picture: a ring
+// (opaque from 10 to 24 pixels round the middle of a 64 x 64 picture, shown
+// at twice its size) takes clicks on its drawing and in its hole, none
+// beside its outline; the same ring opened to the edge by a gap has no hole,
+// and its middle stays beside it.
+class CutOutPicking : public NullGraphicsTest {
+protected:
+    void SetUp() override
+    {
+        NullGraphicsTest::SetUp();
+        m_folder.Write("ring.model", contentgen::WriteModel(contentgen::CutOutQuad(0, 0, 128, 128, 0, Ring(false), {})));
+        m_folder.Write("open_ring.model",
+                       contentgen::WriteModel(contentgen::CutOutQuad(0, 0, 128, 128, 0, Ring(true), {})));
+        Mount();
+    }
+
+    static platform::gpu::Image Ring(bool gap)
+    {
+        platform::gpu::Image picture(64, 64, 0);
+        for (uint32_t y = 0; y < 64; ++y)
+            for (uint32_t x = 0; x < 64; ++x) {
+                const float d = std::hypot(float(x) + 0.5f - 32, float(y) + 0.5f - 32);
+                if (d >= 10 && d <= 24 && !(gap && x >= 28 && x < 36 && y < 32))
+                    picture.At(x, y) = 0xFF804020;
+            }
+        return picture;
+    }
+};
+
+TEST_F(CutOutPicking, AThingTakesClicksInItsHolesButNotBesideItsOutline)
+{
+    cModelController closed{cModelRef("ring")};
+    cModelController open{cModelRef("open_ring")};
+    ASSERT_NE(closed.GetModel(), nullptr);
+    ASSERT_NE(open.GetModel(), nullptr);
+    struct Case {
+        const char* what;
+        cModelController* instance;
+        float x, y;  // world units; picture rows run downwards, y upwards
+        bool hit;
+    };
+    const Case cases[] = {
+        {"ring, the middle of its hole", &closed, 64, 64, true},
+        {"ring, the hole by its inner edge", &closed, 64 + 16, 64, true},
+        {"ring, on its drawing", &closed, 64, 64 - 34, true},
+        {"ring, beside its outline", &closed, 64 + 40, 64 + 40, false},
+        {"ring, a corner of its quad", &closed, 4, 124, false},
+        {"open ring, on its drawing", &open, 64, 64 - 34, true},
+        {"open ring, its middle", &open, 64, 64, false},
+        {"open ring, in its gap", &open, 64, 64 + 34, false},
+    };
+    for (const Case& c : cases) {
+        const float ray[6] = {c.x, c.y, -10, 0, 0, 1};
+        EXPECT_EQ(c.instance->HitTest(ray), c.hit) << c.what;
+    }
 }
 
 }  // namespace

@@ -23,6 +23,7 @@
 #include "platform/gpu/ImageDecode.h"
 #include "support/sample_content.h"
 #include "support/temp_dir.h"
+#include "tools/contentgen/ModelWriter.h"
 
 namespace layouttest {
 
@@ -35,6 +36,16 @@ inline float GridX(int column) { return float(column * kStep) + kStep / 2.0f; }
 inline float GridY(int row) { return float(row * kStep) + kStep / 2.0f; }
 inline Mask EmptyMask() { return Mask(size_t(kColumns) * kRows, false); }
 inline int Count(const Mask& mask) { return int(std::count(mask.begin(), mask.end(), true)); }
+
+// The mask with its holes filled, as the generator fills a cut-out thing's
+// (contentgen::FillHoles): a thing's click area is its drawing with its
+// holes filled.
+inline Mask Filled(const Mask& mask)
+{
+    std::vector<uint8_t> cells(mask.begin(), mask.end());
+    contentgen::FillHoles(cells, kColumns, kRows);
+    return Mask(cells.begin(), cells.end());
+}
 
 // The sample's pictures by name, each decoded once.
 class Pictures {

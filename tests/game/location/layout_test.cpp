@@ -3,9 +3,9 @@
 // engine's own pick ray says what is clicked at a point, and the objects'
 // pictures, read through their models' texture coordinates, say what is
 // drawn there. So every thing the player clicks or searches for takes clicks
-// where it is drawn and hardly anywhere else; the name under the pointer is
-// that of the thing drawn there (Pip, who takes no clicks of his own, lies
-// on his perch's); things are clicked above the panel; and a close-up's
+// where it is drawn (in its holes too) and hardly anywhere else; the name
+// under the pointer is that of the thing drawn there (Pip, who takes no
+// clicks of his own, lies on his perch's); things are clicked above the panel; and a close-up's
 // frame (its background) lies on the screen above the panel with everything
 // it shows inside it. A screen whose things fail is written as a picture
 // beside the test program (left what is drawn, right what is clicked, red
@@ -193,9 +193,10 @@ TEST_P(Layout, EveryThingTakesClicksWhereItIsDrawnAndIsNamedThere)
     for (const Screen& s : Screens(GetParam())) {
         std::vector<std::string> faults;
         auto fault = [&](const std::string& what) { faults.push_back(what); };
-        // Each thing's click area and its drawing are one.
+        // Each thing's click area and its drawing, its holes filled, are
+        // one: a click in a ring's middle finds the ring.
         for (const auto& [thing, click] : s.clicks) {
-            const Mask drawn = s.Drawn(thing), nearDrawn = Grown(drawn), nearClick = Grown(click);
+            const Mask drawn = Filled(s.Drawn(thing)), nearDrawn = Grown(drawn), nearClick = Grown(click);
             int onDrawing = 0, takesClicks = 0;
             for (size_t i = 0; i < click.size(); ++i) {
                 onDrawing += click[i] && nearDrawn[i];
@@ -212,8 +213,9 @@ TEST_P(Layout, EveryThingTakesClicksWhereItIsDrawnAndIsNamedThere)
                 fault(name + ": of its drawing of " + std::to_string(shown) + " points " +
                       std::to_string(shown - takesClicks) + " take no clicks");
         }
-        // The name under the pointer is that of the thing drawn there, or
-        // of one seen right next to it. Pip, who takes no clicks of his
+        // The name under the pointer is that of the thing drawn there (or
+        // in a hole of what is seen of it), or of one seen right next to
+        // it. Pip, who takes no clicks of his
         // own, lies wholly on one thing's area.
         std::map<cObject*, Mask> seen;
         for (size_t at = 0; at < s.picked.size(); ++at)
@@ -222,7 +224,7 @@ TEST_P(Layout, EveryThingTakesClicksWhereItIsDrawnAndIsNamedThere)
                 seen[owner][at] = true;
             }
         for (auto& [owner, mask] : seen)
-            mask = Grown(mask);
+            mask = Grown(Filled(mask));
         std::map<std::pair<cObject*, cObject*>, int> strays;
         std::map<cObject*, std::set<cObject*>> carriers;  // Pip: the things named where he is drawn
         for (size_t at = 0; at < s.picked.size(); ++at) {

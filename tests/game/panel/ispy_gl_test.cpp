@@ -1,6 +1,6 @@
 // location1's search on the real window: the search is set going as the
 // scenario's actions do, then every listed object is clicked through SDL's
-// event queue; each find bursts where it lay and fades, the gears' line
+// event queue (the gears in their holes); each find bursts where it lay and fades, the gears' line
 // counts down, each word is crossed out (read back on the notebook) and
 // slides away, the search ends and the room's scenario takes clicks again.
 // And the library's search by pictures, started by a click on the card
@@ -57,7 +57,8 @@ TEST_F(Location1Search, EveryListedObjectIsFoundByClicksAndTheRoomGoesOn)
     location->SetParent(scene->GetRoot(), false);
     const std::vector<std::string> order = {"screwdriver", "gear1", "spring", "gear2"};
     // Each object's picture, and where it is clicked: the middle of what a
-    // player sees of it (a gear's box has its hole in the middle).
+    // player sees of it; a gear in the middle of its box, its hole, where a
+    // player clicks a ring first.
     std::vector<Rect> places;
     std::vector<std::array<int, 2>> clicks;
     for (const std::string& name : order) {
@@ -65,7 +66,10 @@ TEST_F(Location1Search, EveryListedObjectIsFoundByClicksAndTheRoomGoesOn)
         ASSERT_NE(o, nullptr) << name;
         places.push_back(WindowRect(o));
         clicks.emplace_back();
-        paneltest::WindowCentre(o, clicks.back()[0], clicks.back()[1]);
+        if (name.rfind("gear", 0) == 0)
+            clicks.back() = {(places.back().x0 + places.back().x1) / 2, (places.back().y0 + places.back().y1) / 2};
+        else
+            paneltest::WindowCentre(o, clicks.back()[0], clicks.back()[1]);
     }
     std::array<int, 2> key{};
     paneltest::WindowCentre(location->FindObject("drawer_front"), key[0], key[1]);
