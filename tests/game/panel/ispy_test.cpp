@@ -2,7 +2,8 @@
 // scripted input: the panel's word list on its notebook page (counts, the
 // cross-out, fades and slides), its effect descriptions and the flights of
 // collected objects, word-list pages, and a location's search with the real
-// panel (listing by name and at random, the pick, the help timer, the end).
+// panel (listing by name and at random, the pick, the help timer and where
+// the help points, the end).
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -11,6 +12,7 @@
 #include "engine/core/StringFunctions.h"
 #include "engine/core/cXmlDocument.h"
 #include "engine/core/cXmlReader.h"
+#include "engine/forms/cModalForm.h"
 #include "engine/graphics/cModelController.h"
 #include "engine/gui/cTextObject.h"
 #include "engine/math/Random.h"
@@ -19,6 +21,8 @@
 #include "game/objects/cLight.h"
 #include "game/scenario/ScenarioFile.h"
 #include "game/scenario/cCommand.h"
+#include "game/screens/cHelpManager.h"
+#include "tests/game/location/layout_support.h"
 #include "tests/game/panel/panel_support.h"
 
 namespace {
@@ -580,6 +584,41 @@ TEST_F(Search, TheHelpComesAfterNineSecondsThenEveryThirtyAndTwentyAfterAFind)
     run(21.0f);
     ASSERT_EQ(help.shown.size(), 3u);
     EXPECT_NEAR(help.shown[2].first - found, 20.0f, 0.1f);
+}
+
+// The search's timed help is shown at the panel's place for it: its arrow
+// lies on the hint lamp, where the help the player is being pointed to is
+// to be had, and not in the room over a thing of no search; its note stands
+// whole on the screen.
+TEST_F(Search, TheHelpsArrowPointsAtTheHintLamp)
+{
+    cGameServices::Help().Clear(&help);
+    auto* manager = new cHelpManager(scene->GetRoot());
+    manager->Show();
+    location->EnableIspyHelp();
+    StartMode();
+    location->AddIspyItem("key1");
+    Object("key1")->SetEnabled(true);
+    location->StartIspySearch();
+    Run(10.0f);
+    ASSERT_TRUE(manager->IsActive());
+    cObject* arrow = manager->GetArrow("rt");
+    ASSERT_TRUE(arrow && arrow->IsVisible());
+    layouttest::Pictures pictures;
+    const layouttest::Mask drawn = layouttest::Opaque(arrow, pictures);
+    const layouttest::Mask lamp = layouttest::Opaque(Find("hint_button"), pictures);
+    int on = 0;
+    for (size_t at = 0; at < drawn.size(); ++at)
+        on += drawn[at] && lamp[at];
+    EXPECT_GE(on, 4) << "the arrow's drawing on the hint lamp's, in grid points of "
+                     << layouttest::Count(drawn);
+    cObject* note = manager->GetWindow()->FindChild("note");
+    ASSERT_NE(note, nullptr);
+    const float* box = note->GetBoundingBox();
+    const matrix& w = note->GetTransform().GetWorld();
+    EXPECT_GE(w.m[3][0] + box[0], 0.0f) << "the note's left edge";
+    EXPECT_LE(w.m[3][0] + box[3], 1024.0f) << "the note's right edge";
+    EXPECT_GE(w.m[3][1] + box[1], 0.0f) << "the note's foot";
 }
 
 // A page lists what it pictures. An object a line names is a word, its

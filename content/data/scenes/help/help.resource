@@ -3,7 +3,8 @@
      standing above the point it shows (the window's origin is placed on the
      anchor object), and the arrow of its anchor between: "arrow_d" straight
      down with its tip on the point, "arrow_lt" and "arrow_rt" down to the
-     left and to the right from the note's lower corners. The code shows one
+     left and to the right from under the note's lower corners, their tips
+     99 units to the side of the point and 15 above it. The code shows one
      arrow at a time. The note is small and stands clear of the point, so
      what it shows stays in sight and can be clicked. -->
 <resources>
@@ -13,7 +14,7 @@
 			      local="1 0 0 0 1 0 0 0 1 -88 12 -1"/>
 		</geometry>
 		<geometry name="arrow_d" model="help_arrow_d" visible="0" local="1 0 0 0 1 0 0 0 1 0 2 -2"/>
-		<geometry name="arrow_lt" model="help_arrow_lt" visible="0" local="1 0 0 0 1 0 0 0 1 -96 6 -2"/>
-		<geometry name="arrow_rt" model="help_arrow_rt" visible="0" local="1 0 0 0 1 0 0 0 1 96 6 -2"/>
+		<geometry name="arrow_lt" model="help_arrow_lt" visible="0" local="1 0 0 0 1 0 0 0 1 -84 6 -2"/>
+		<geometry name="arrow_rt" model="help_arrow_rt" visible="0" local="1 0 0 0 1 0 0 0 1 84 6 -2"/>
 	</resource>
 </resources>

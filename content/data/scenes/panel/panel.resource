@@ -130,8 +130,10 @@
 			<geometry name="music_room" model="panel_plaque_music_room" location5="true" visible="0" local="1 0 0 0 1 0 0 0 1 432 112 0"/>
 		</object>
 
-		<!-- Where the location shows its hidden-object help. -->
-		<object name="help_hint" local="1 0 0 0 1 0 0 0 1 512 200 -20"/>
+		<!-- Where the location shows its hidden-object help: the note stands
+		     above the bar's left end, its arrow ("rt") on the hint lamp's
+		     glass. -->
+		<object name="help_hint" local="1 0 0 0 1 0 0 0 1 106 73 -20"/>
 
 		<!-- The hint effects: a ring of light over the object a hint points
 		     at, and over the slot of the item it needs. -->
