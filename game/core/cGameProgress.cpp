@@ -199,6 +199,17 @@ void WriteMap(cStream& s, const Map& map, WriteValue value)
 
 } // namespace
 
+std::string AimKey(const std::string& room, const std::string& name)
+{
+    return room.empty() ? name : room + "/" + name;
+}
+
+bool IsAimOfRoom(const std::string& key, const std::string& room)
+{
+    const size_t slash = key.find('/');
+    return slash == std::string::npos || key.compare(0, slash, room) == 0;
+}
+
 cProfile* CreateGameProgress()
 {
     return new (std::nothrow) cGameProgress();

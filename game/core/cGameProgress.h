@@ -67,6 +67,7 @@ struct cGameProgressFields {
     std::vector<std::string> ispyRemaining;
     std::string ispyItems;
     std::string music;
+    // Objectives by key (AimKey: the room that gave it and its name).
     std::map<std::string, int32_t> aims;
     std::map<std::string, std::u16string> aimTexts;
     float hintCharge = 0.0f;
@@ -147,6 +148,14 @@ public:
     // Nesting of saved object states a file may hold; deeper files are corrupt.
     static constexpr int kMaxObjectDepth = 256;
 };
+
+// An objective's key in the progress: the main location (room) whose
+// scenario or close-up gave it, "/", and its name. Each room keeps its own
+// objectives, shown while the player is there (rooms reuse names such as
+// "goal"). A key without a room (a save of an older build, or one given
+// with no room) belongs to every room.
+std::string AimKey(const std::string& room, const std::string& name);
+bool IsAimOfRoom(const std::string& key, const std::string& room);
 
 // The creator the profile manager is given: a new progress.
 cProfile* CreateGameProgress();

@@ -130,7 +130,7 @@ bool cLocationInterface::PanelHasInventory(const std::string& name, int count)
     return GamePanel().HasInventoryItem(name, count);
 }
 
-void cLocationInterface::PanelSolveAim(const std::string& name)
+void cLocationInterface::SolveAim(const std::string& name)
 {
     GamePanel().SolveAim(name);
 }

@@ -144,6 +144,8 @@ public:
     // count of the item flies from the last clicked object into the inventory.
     virtual void StartPickupFly(const std::string& /*item*/, int /*count*/) {}
     virtual void AddAim(const std::string& /*name*/, int /*order*/) {}
+    // The objective of that name is solved (the panel's, by the name alone).
+    virtual void SolveAim(const std::string& name);
     // Keeps the inventory item's model loaded while the location lives.
     virtual void PreloadModel(const std::string& /*name*/) {}
     virtual void AddToCursor(const std::string& /*path*/) {}
@@ -201,10 +203,9 @@ public:
     static void ShowPanel(bool show);
     // Keeps the sound of that name loaded for the program's life (each once).
     static void PreloadSound(const std::string& name);
-    // The panel's inventory and objectives.
+    // The panel's inventory.
     static void PanelRemoveInventory(const std::string& name, int count);
     static bool PanelHasInventory(const std::string& name, int count);
-    static void PanelSolveAim(const std::string& name);
     // The current location hides for the map, the sounds stop and the
     // message boxes go.
     static void LeaveLocationForMap();

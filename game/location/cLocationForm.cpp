@@ -221,8 +221,9 @@ void cLocationForm::StartFresh()
             progress->soundLoops.clear();
             progress->cursorObjects.clear();
             progress->hintCharge = 1.0f;
-            progress->aimTexts.clear();
-            progress->aims.clear();
+            // This room's objectives start again; the other rooms keep theirs.
+            std::erase_if(progress->aims, [&](const auto& aim) { return IsAimOfRoom(aim.first, GetName()); });
+            std::erase_if(progress->aimTexts, [&](const auto& aim) { return IsAimOfRoom(aim.first, GetName()); });
             progress->music.clear();
         }
         panel.ResetForLocation();
@@ -359,6 +360,14 @@ void cLocationForm::StartPickupFly(const std::string& item, int count)
         panel.CollectObject(m_lastClick, IdentityMatrix, nullptr);
 }
 
+const std::string& cLocationForm::GetRoomName() const
+{
+    const cLocationForm* room = this;
+    while (room->m_parentLocation)
+        room = room->m_parentLocation;
+    return room->GetName();
+}
+
 void cLocationForm::AddAim(const std::string& name, int order)
 {
     const std::u16string& text = cTextManager::GetInstance()->Find("aims", GetName(), name);
@@ -366,7 +375,12 @@ void cLocationForm::AddAim(const std::string& name, int order)
     if (text.empty())
         LOG_ERROR("Location '%s' error. Objective '%s' has no text (\"aims\\%s\\%s\")", GetName().c_str(),
                   name.c_str(), GetName().c_str(), name.c_str());
-    GamePanel().AddAim(name, text, order);
+    GamePanel().AddAim(AimKey(GetRoomName(), name), text, order);
+}
+
+void cLocationForm::SolveAim(const std::string& name)
+{
+    GamePanel().SolveAim(AimKey(GetRoomName(), name));
 }
 
 void cLocationForm::PreloadModel(const std::string& name)

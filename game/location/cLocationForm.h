@@ -98,8 +98,10 @@ public:
     // The item flies into the inventory from the centre of the object
     // clicked last (without such an object it is added where it is).
     void StartPickupFly(const std::string& item, int count) override;
-    // The objective with its text "aims\<this location>\<name>".
+    // The objective with its text "aims\<this location>\<name>", kept as
+    // its room's (AimKey).
     void AddAim(const std::string& name, int order) override;
+    void SolveAim(const std::string& name) override;
     void PreloadModel(const std::string& name) override;
 
     // ---- Hidden-object mode ----
@@ -215,6 +217,8 @@ protected:
     void DeleteSelf();
     // A main location (built without a parent location).
     bool IsMain() const { return m_parentLocation == nullptr; }
+    // The name of the main location this one is, or is a close-up of.
+    const std::string& GetRoomName() const;
     // A prepared comics or movie screen, shown; null when none was prepared.
     struct PreparedScreen {
         cGameScreenInterface* screen = nullptr;

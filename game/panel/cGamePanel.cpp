@@ -230,11 +230,14 @@ void cGamePanel::Show()
     HideAtOnce(m_objectives);
     SetTooltip(std::u16string());
     if (cGameProgress* progress = Progress()) {
-        // Every active objective is announced again, the last name last.
+        // The room's active objectives are announced again, the last name
+        // last; a room with none shows no other room's.
         std::vector<std::string> active;
         for (const auto& [name, state] : progress->aims)
-            if (state == kAimActive)
+            if (state == kAimActive && IsAimOfRoom(name, progress->currentLocation))
                 active.push_back(name);
+        if (cObject* line = FindChild("text_aim"); line && active.empty())
+            line->GetProperties().SetPropertyW("text", std::u16string());
         for (const std::string& name : active) {
             progress->aims[name] = kAimNotGiven;
             AddAim(name, progress->aimTexts[name], 0);
@@ -448,7 +451,7 @@ void cGamePanel::OnAimsClick(cObject*)
         return;
     std::vector<std::u16string> texts;
     for (const auto& [name, state] : progress->aims)
-        if (state == kAimActive)
+        if (state == kAimActive && IsAimOfRoom(name, progress->currentLocation))
             texts.push_back(progress->aimTexts[name]);
     std::sort(texts.begin(), texts.end());
     for (cObject* background : m_objectiveBackgrounds)

@@ -1,4 +1,4 @@
-// "removeaim": the listed objectives are solved.
+// "removeaim": the listed objectives of the owner's room are solved.
 #include <string>
 #include <vector>
 
@@ -15,8 +15,12 @@ public:
 
     void Start() override
     {
-        for (const std::string& name : m_names)
-            GamePanel().SolveAim(name);
+        for (const std::string& name : m_names) {
+            if (m_owner)
+                m_owner->SolveAim(name);
+            else
+                GamePanel().SolveAim(name);
+        }
     }
     int Update() override { return kDone; }
     void ParseItem(const cXmlNode& item) override { m_names.push_back(Attribute(item, "name")); }

@@ -527,7 +527,7 @@ TEST_F(LocationChange, CloseUpsWithoutAStateOfTheirOwnComeBackWithTheirLocation)
     holder->FindObject("thing")->SetVisible(false);
     holder->FindObject("holder_a.inside")->SetVisible(false);
     progress.inventory = {{"coin", 2}};
-    progress.aims["find_coin"] = 1;
+    progress.aims["holder/find_coin"] = 1;
     delete holder;
     Frame(0.0f);
 
@@ -536,7 +536,7 @@ TEST_F(LocationChange, CloseUpsWithoutAStateOfTheirOwnComeBackWithTheirLocation)
     EXPECT_EQ(holder->GetCurrentStateName(), "done");
     EXPECT_FALSE(holder->FindObject("thing")->IsVisible());
     EXPECT_FALSE(holder->FindObject("holder_a.inside")->IsVisible());
-    EXPECT_EQ(progress.aims.count("find_coin"), 1u);
+    EXPECT_EQ(progress.aims.count("holder/find_coin"), 1u);
     ASSERT_FALSE(panel.flies.empty());
     EXPECT_EQ(panel.flies.back().item, "coin");
     EXPECT_EQ(panel.flies.back().count, 2);
@@ -545,7 +545,8 @@ TEST_F(LocationChange, CloseUpsWithoutAStateOfTheirOwnComeBackWithTheirLocation)
 }
 
 // A saved state that cannot be used says so: what was not used, and that
-// the location starts afresh (and with it the inventory and objectives).
+// the location starts afresh (and with it the inventory and its own
+// objectives).
 TEST_F(LocationChange, ASavedStateThatCannotBeUsedIsNamedInTheLogBeforeTheFreshStart)
 {
     struct Damage {
@@ -572,14 +573,16 @@ TEST_F(LocationChange, ASavedStateThatCannotBeUsedIsNamedInTheLogBeforeTheFreshS
         delete saver;
         ASSERT_EQ(progress.GetLocationStateName("saver"), "s2");
         damage.apply(progress.locationRecords["saver"]);
-        progress.aims["open_lid"] = 1;
+        progress.aims["saver/open_lid"] = 1;
+        progress.aims["holder/find_coin"] = 1;
 
         kit::LogCatcher log;
         saver = Load("saver");
         EXPECT_TRUE(log.Contains(damage.said)) << log.Text();
         EXPECT_TRUE(log.Contains("Location 'saver' starts afresh")) << log.Text();
         EXPECT_TRUE(saver->FindObject("thing")->IsVisible()) << "started afresh";
-        EXPECT_TRUE(progress.aims.empty());
+        EXPECT_EQ(progress.aims.count("saver/open_lid"), 0u) << "its own objectives go";
+        EXPECT_EQ(progress.aims.count("holder/find_coin"), 1u) << "another room's stay";
         delete saver;
         Frame(0.0f);
     }

@@ -208,8 +208,8 @@ TEST_F(Story, TheWorkshopsKeyIsAtTheEndOfItsLocksAndTheDoorLetsTheClockworkOut)
 {
     cLocationForm* room = EnterRoom("location1");
     ASSERT_EQ(room->GetCurrentStateName(), "main");
-    EXPECT_EQ(panel.aims["goal"], 1);
-    EXPECT_EQ(panel.newestAim, "step_key");
+    EXPECT_EQ(panel.aims["location1/goal"], 1);
+    EXPECT_EQ(panel.newestAim, "location1/step_key");
     // The door is locked, and nothing lies about that opens it; Pip says
     // where to look.
     ClickOnDrawn(room->FindObject("door"));
@@ -244,7 +244,7 @@ TEST_F(Story, TheWorkshopsKeyIsAtTheEndOfItsLocksAndTheDoorLetsTheClockworkOut)
     EXPECT_TRUE(chest->FindObject("tag")->IsVisible());
     Close(room, chest);
     // The satchel: the door's key.
-    EXPECT_EQ(panel.newestAim, "step_key");
+    EXPECT_EQ(panel.newestAim, "location1/step_key");
     cLocationForm* satchel = OpenAndWin(room, {"satchel", "location1_bag", "clasp", "lamp_satchel"});
     ASSERT_NE(satchel, nullptr);
     ClickOnDrawn(satchel->FindObject("key"));
@@ -252,8 +252,8 @@ TEST_F(Story, TheWorkshopsKeyIsAtTheEndOfItsLocksAndTheDoorLetsTheClockworkOut)
     EXPECT_EQ(Flown(), (std::vector<std::string>{"gear", "spring", "key"}));
     panel.inventory = {"gear", "spring", "key"};
     Close(room, satchel);
-    EXPECT_EQ(panel.aims["step_key"], 2);
-    EXPECT_EQ(panel.newestAim, "step_door");
+    EXPECT_EQ(panel.aims["location1/step_key"], 2);
+    EXPECT_EQ(panel.newestAim, "location1/step_door");
     // With the key found, the heroine and Pip no longer ask where it is.
     dialogs.started.clear();
     ClickOnDrawn(room->FindObject("door"));
@@ -266,7 +266,7 @@ TEST_F(Story, TheWorkshopsKeyIsAtTheEndOfItsLocksAndTheDoorLetsTheClockworkOut)
     panel.inventory = {"gear", "spring"};
     Settle(1);
     EXPECT_FALSE(room->FindObject("door.knob")->IsVisible());
-    EXPECT_EQ(panel.newestAim, "step_clockwork");
+    EXPECT_EQ(panel.newestAim, "location1/step_clockwork");
     // The door open, Pip talks of taking the clockwork along.
     dialogs.started.clear();
     ClickOnDrawn(room->FindObject("perch"));
@@ -281,8 +281,8 @@ TEST_F(Story, TheWorkshopsKeyIsAtTheEndOfItsLocksAndTheDoorLetsTheClockworkOut)
     panel.carried.clear();
     EXPECT_EQ(panel.combined, std::vector<std::string>{"clockwork"});
     Settle(0.2f);
-    EXPECT_EQ(panel.aims["step_clockwork"], 2);
-    EXPECT_EQ(panel.newestAim, "step_leave");
+    EXPECT_EQ(panel.aims["location1/step_clockwork"], 2);
+    EXPECT_EQ(panel.newestAim, "location1/step_leave");
     LeaveBy(room, "door", "location2");
 }
 
@@ -520,7 +520,7 @@ TEST_F(Story, TheLibrarysFiveLocksLightTheirLampsAndTheLampsOpenTheDoor)
         {"reading_case", "location2_reading_case", "dials", "lamp_reading_case"},
         {"organ", "location2_organ", "keys", "lamp_organ"},
     };
-    EXPECT_EQ(panel.newestAim, "step_lamps");
+    EXPECT_EQ(panel.newestAim, "location2/step_lamps");
     // The card index, searched, leaves the archive's card in its place.
     EXPECT_FALSE(room->FindObject("card")->IsVisible());
     // Each lock; the last one's close-up left, the door creaks open.
@@ -530,7 +530,7 @@ TEST_F(Story, TheLibrarysFiveLocksLightTheirLampsAndTheLampsOpenTheDoor)
     }
     Settle(0.5f);
     EXPECT_TRUE(room->FindObject("door.open")->IsVisible());
-    EXPECT_EQ(panel.newestAim, "step_door");
+    EXPECT_EQ(panel.newestAim, "location2/step_door");
     // The door open, Pip talks of the way up.
     dialogs.started.clear();
     ClickOnDrawn(room->FindObject("perch"));
@@ -573,13 +573,13 @@ TEST_F(Story, TheCrankRaisesTheTelescopeAndTheObservatorysLampsOpenTheWayDown)
         {"picture", "location3_picture", "view", "lamp_picture"},
         {"scope_tube", "location3_periscope", "view", "lamp_periscope"},
     };
-    EXPECT_EQ(panel.newestAim, "step_lamps");
+    EXPECT_EQ(panel.newestAim, "location3/step_lamps");
     for (const Puzzle& p : puzzles)
         ASSERT_NO_FATAL_FAILURE(Solve(room, p));
     // The last close-up left, the door down fades open; a click leads on.
     Settle(1);
     EXPECT_TRUE(room->FindObject("door_down.open")->IsVisible());
-    EXPECT_EQ(panel.newestAim, "step_door");
+    EXPECT_EQ(panel.newestAim, "location3/step_door");
     dialogs.started.clear();
     ClickOnDrawn(room->FindObject("perch"));
     EXPECT_EQ(dialogs.started, std::vector<std::string>{"location3/pip_observatory_open"});
@@ -625,15 +625,15 @@ TEST_F(Story, TheEngineRoomsHatchTakesTheCleanKeyOnlyOnceEverythingIsMended)
     EXPECT_EQ(dialogs.started[0], "location4/hatch_locked");
     EXPECT_EQ(dialogs.started[1].rfind("special/", 0), 0u) << dialogs.started[1];
     panel.carried.clear();
-    EXPECT_EQ(panel.newestAim, "step_padlock");
+    EXPECT_EQ(panel.newestAim, "location4/step_padlock");
     ASSERT_NO_FATAL_FAILURE(Solve(room, {"padlock", "location4_lock", "padlock", ""}));
-    EXPECT_EQ(panel.newestAim, "step_hatch");
+    EXPECT_EQ(panel.newestAim, "location4/step_hatch");
     panel.carried = "key";
     ClickAt(hatch[0], hatch[1]);
     panel.carried.clear();
     Settle(1);
     EXPECT_TRUE(room->FindObject("hatch.open")->IsVisible());
-    EXPECT_EQ(panel.newestAim, "step_go");
+    EXPECT_EQ(panel.newestAim, "location4/step_go");
     dialogs.started.clear();
     ClickOnDrawn(room->FindObject("perch"));
     EXPECT_EQ(dialogs.started, std::vector<std::string>{"location4/pip_engine_open"});
@@ -655,7 +655,7 @@ TEST_F(Story, TheMusicRoomEndsTheGameOnceTheClockIsWholeAndEveryLampBurns)
     ASSERT_EQ(Flown(), (std::vector<std::string>{"clockwork", "gear"}));
     for (const PanelStandIn::Fly& fly : panel.flies)
         EXPECT_FALSE(fly.fly) << fly.item;
-    EXPECT_EQ(panel.newestAim, "step_works");
+    EXPECT_EQ(panel.newestAim, "location5/step_works");
     // Each part carried onto the clock in turn (none: nothing yet), and
     // what the clock, looked at, and Pip say then.
     struct Fit {
@@ -683,7 +683,7 @@ TEST_F(Story, TheMusicRoomEndsTheGameOnceTheClockIsWholeAndEveryLampBurns)
                {"clockwork", "clock_needs_hands_key", "pip_music_works"}});
     EXPECT_TRUE(room->FindObject("clock.gear")->IsVisible());
     EXPECT_TRUE(room->FindObject("clock.spring")->IsVisible());
-    EXPECT_EQ(panel.newestAim, "step_lamps");
+    EXPECT_EQ(panel.newestAim, "location5/step_lamps");
     // The globe's hands and the flute's winding key, taken from their close-ups.
     cLocationForm* globe = OpenAndWin(room, {"globe_stand", "location5_globe", "globe_stand", "lamp_globe"});
     ASSERT_NE(globe, nullptr);

@@ -327,7 +327,7 @@ TEST_F(Location1Conversation, OnceTheDoorIsOpenPipAndTheObjectiveSpeakOfTheWayOu
     EXPECT_EQ(pipLine, u"Door's open! Door's open!");
     EXPECT_GT(Count(talking, 460, 258, 860, 360, IsInk), 150) << "Pip's line is written in his cloud";
     EXPECT_EQ(aimBuilt, u"Go through the door to the library");
-    EXPECT_EQ(progress->aims["step_clockwork"], 2);
+    EXPECT_EQ(progress->aims["location1/step_clockwork"], 2);
     // The objective's line is drawn anew where the panel shows it.
     WindowCentre(panel->FindChild("text_aim"), aimX, aimY);
     int changed = 0;

@@ -43,7 +43,7 @@ TEST_F(Location1WithPanel, TheSatchelsKeyFliesIntoASlotIsPickedUpAndOpensTheDoor
     int satchelX, satchelY, doorX, doorY;
     WindowCentre(satchel, satchelX, satchelY);
     WindowCentre(door, doorX, doorY);
-    EXPECT_EQ(progress->aims["step_key"], 1) << "the first step is given at the start";
+    EXPECT_EQ(progress->aims["location1/step_key"], 1) << "the first step is given at the start";
 
     platform::InputEventScript sdl(platform::InputEventScript::Target::SdlQueue);
     sdl.MouseMove(20, 20);
@@ -142,14 +142,14 @@ TEST_F(Location1WithPanel, TheSatchelsKeyFliesIntoASlotIsPickedUpAndOpensTheDoor
     EXPECT_GT(Count(inBag, keyX - 30, keyY - 8, keyX + 30, keyY + 8, IsBrass), 100) << "the key in the satchel";
     // The key lies in slot 0 (window x 246..318, y 670..742).
     EXPECT_GT(Count(landed, 250, 676, 314, 736, IsBrass), 300) << "the key in its slot";
-    EXPECT_EQ(progress->aims["step_key"], 2);
+    EXPECT_EQ(progress->aims["location1/step_key"], 2);
     // Carried: centred 30 right of and 40 below the cursor, over the door.
     EXPECT_GT(Count(carried, doorX + 2, doorY + 12, doorX + 58, doorY + 68, IsBrass), 300) << "the key at the cursor";
     // Used on the door: it opened, the key is used up and its slot is empty.
     EXPECT_TRUE(panel->GetUsedSlots().empty());
     EXPECT_EQ(panel->GetCursorItem(), "");
     EXPECT_LT(Count(opened, 250, 676, 314, 736, IsBrass), 20) << "the slot is empty";
-    EXPECT_EQ(progress->aims["step_door"], 2);
+    EXPECT_EQ(progress->aims["location1/step_door"], 2);
     EXPECT_TRUE(progress->inventory.empty());
     // The door's picture changed where it stands.
     int changed = 0;

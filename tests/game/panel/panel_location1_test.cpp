@@ -91,10 +91,10 @@ protected:
 
 TEST_F(Location1Panel, TheObjectivesAreTheRoomsGoalAndTheStepShownOnThePanel)
 {
-    EXPECT_EQ(progress->aims["goal"], 1);
-    EXPECT_EQ(progress->aimTexts["goal"], u"1#Build the clockwork, then leave");
-    EXPECT_EQ(progress->aims["step_key"], 1);
-    EXPECT_EQ(progress->aimTexts["step_key"], u"2#Find the key to the door");
+    EXPECT_EQ(progress->aims["location1/goal"], 1);
+    EXPECT_EQ(progress->aimTexts["location1/goal"], u"1#Build the clockwork, then leave");
+    EXPECT_EQ(progress->aims["location1/step_key"], 1);
+    EXPECT_EQ(progress->aimTexts["location1/step_key"], u"2#Find the key to the door");
     // The panel's line shows the step, without its order.
     EXPECT_EQ(AimLine(), u"Find the key to the door");
 }
@@ -146,8 +146,8 @@ TEST_F(Location1Panel, TheSatchelsKeyFromItsSlotOpensTheDoorAndIsUsedUp)
     EXPECT_EQ(Held("key"), 1u);
     EXPECT_TRUE(location->FindObject("lamp_satchel")->IsVisible());
     CloseCloseUp();
-    EXPECT_EQ(progress->aims["step_key"], 2);
-    EXPECT_EQ(progress->aims["step_door"], 1);
+    EXPECT_EQ(progress->aims["location1/step_key"], 2);
+    EXPECT_EQ(progress->aims["location1/step_door"], 1);
     ClickOn(SlotPlace(0));
     ASSERT_EQ(panel->GetCursorItem(), "key");
     ClickOn(Seen(door));
@@ -157,8 +157,8 @@ TEST_F(Location1Panel, TheSatchelsKeyFromItsSlotOpensTheDoorAndIsUsedUp)
     Settle(1.2f);
     EXPECT_FALSE(location->FindObject("door.knob")->IsVisible());
     // Open, but the clockwork is not built: that is the step now.
-    EXPECT_EQ(progress->aims["step_door"], 2);
-    EXPECT_EQ(progress->aims["step_clockwork"], 1);
+    EXPECT_EQ(progress->aims["location1/step_door"], 2);
+    EXPECT_EQ(progress->aims["location1/step_clockwork"], 1);
     EXPECT_EQ(AimLine(), u"Fit the spring to the gear at the vice");
 }
 
@@ -175,14 +175,14 @@ TEST_F(Location1Panel, TheClockworkBuiltAfterTheDoorOpensMovesTheObjectiveOnToTh
     ClickOn(Centre(location->FindObject("door")));
     Settle(1.2f);
     ASSERT_FALSE(location->FindObject("door.knob")->IsVisible());
-    EXPECT_EQ(progress->aims["step_clockwork"], 1);
+    EXPECT_EQ(progress->aims["location1/step_clockwork"], 1);
     ClickOn(SlotPlace(1));
     ASSERT_EQ(panel->GetCursorItem(), "spring");
     ClickOn(Centre(location->FindObject("vice")));
     Settle(1.5f);
     EXPECT_EQ(Held("clockwork"), 1u);
-    EXPECT_EQ(progress->aims["step_clockwork"], 2);
-    EXPECT_EQ(progress->aims["step_leave"], 1);
+    EXPECT_EQ(progress->aims["location1/step_clockwork"], 2);
+    EXPECT_EQ(progress->aims["location1/step_leave"], 1);
     EXPECT_EQ(AimLine(), u"Go through the door to the library");
 }
 

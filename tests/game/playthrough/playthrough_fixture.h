@@ -18,6 +18,7 @@
 #include "engine/app/cWin32Application.h"
 #include "engine/core/Singletone.h"
 #include "engine/core/cConfigManager.h"
+#include "engine/core/StringFunctions.h"
 #include "engine/core/cStream.h"
 #include "engine/forms/cEditBoxForm.h"
 #include "engine/forms/cMessageBoxes.h"
@@ -28,6 +29,7 @@
 #include "engine/graphics/cGraphicsText.h"
 #include "engine/gui/WidgetTypes.h"
 #include "engine/gui/cCursorManager.h"
+#include "engine/gui/cTextObject.h"
 #include "engine/input/cInputManager.h"
 #include "engine/math/Random.h"
 #include "engine/render/cGraphics.h"
@@ -342,9 +344,19 @@ protected:
             cGameProgress* progress = cGameProgress::GetCurrent();
             if (!progress)
                 return false;
-            const auto found = progress->aims.find(arg(1));
+            const auto found = progress->aims.find(AimKey(progress->currentLocation, arg(1)));
             const int state = found == progress->aims.end() ? 0 : found->second;
             return state == (arg(2) == "solved" ? 2 : 1);
+        }
+        if (what == "objective") {
+            // objective <words>: the panel's line reads the words as the
+            // newest objective.
+            std::string words;
+            for (size_t i = 1; i < w.size(); ++i)
+                words += (i > 1 ? " " : "") + w[i];
+            cForm* panel = GamePanel().GetForm();
+            auto* line = panel ? dynamic_cast<cTextObject*>(panel->FindChild("text_aim")) : nullptr;
+            return line && line->GetTextVisual() && ToUtf8String(line->GetTextVisual()->GetText()) == words;
         }
         if (what == "shows") {
             // shows <path>: an object of the current room, or of its open

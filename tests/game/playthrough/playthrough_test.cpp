@@ -13,7 +13,8 @@
 // termination signal (it quits at once, saving) and by SIGKILL (its player
 // folder is put back as it was at that instant once the services are gone,
 // so nothing of the program's end reaches the next start), and finds what
-// the player did.
+// the player did. A fourth (travel.txt) travels on and back between the
+// rooms and finds each room's own objective on the panel at every arrival.
 #include "tests/game/playthrough/playthrough_fixture.h"
 
 namespace {
@@ -92,6 +93,14 @@ TEST_F(Playthrough, TheGameQuitAndStartedAgainInEveryRoomIsFoundAsItWasLeft)
     ASSERT_NO_FATAL_FAILURE(PlayWhole(RQX_RESTART_RECORDING));
     // Quit and started again in each of the five rooms.
     EXPECT_EQ(m_restarts, 5);
+}
+
+TEST_F(Playthrough, TravellingOnAndBackEveryArrivalShowsTheRoomsOwnObjective)
+{
+    // Four rooms through the map with F6 and F5, on and back and on again;
+    // each arrival waits for the room's own newest objective on the panel.
+    ASSERT_NO_FATAL_FAILURE(PlayWhole(RQX_TRAVEL_RECORDING));
+    EXPECT_EQ(m_restarts, 0);
 }
 
 TEST_F(Playthrough, StoppedFromOutsideAtEveryStageTheGameKeepsWhatThePlayerDid)

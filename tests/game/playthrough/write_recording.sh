@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Writes playthrough.txt from playthrough_plan.txt, restart.txt from
-# restart_plan.txt and kill.txt from kill_plan.txt, with a generated sample
+# restart_plan.txt, kill.txt from kill_plan.txt and travel.txt from
+# travel_plan.txt, with a generated sample
 # game: the plans' lines are copied, and each "open <puzzle> x y" becomes
 # the click at (x, y) that opens the puzzle (after the seed its solution
 # input is written for, when it has one), the wait for it, its solution
@@ -38,3 +39,4 @@ write() {
 write playthrough_plan.txt playthrough.txt
 write restart_plan.txt restart.txt
 write kill_plan.txt kill.txt
+write travel_plan.txt travel.txt
