@@ -144,6 +144,28 @@ void cCursorManager::Draw()
     graphics->SetDepthTest(true);
 }
 
+void cCursorManager::GetPictureRect(float rect[4]) const
+{
+    const float* mouse = cInputManager::GetInstance()->GetCursorPosition();
+    float ray[6];
+    m_camera.ScreenToRay(ray, vector3(mouse[0], mouse[1], 0.0f), nullptr);
+    rect[0] = ray[0];
+    rect[1] = ray[1] - kPictureSize;
+    rect[2] = ray[0] + kPictureSize;
+    rect[3] = ray[1];
+    auto drawn = m_softwareCursors.find(m_currentName);
+    const cModel* model = drawn == m_softwareCursors.end() ? nullptr : drawn->second.GetModel();
+    if (!model)
+        return;
+    auto hot = m_hotSpots.find(m_currentName);
+    const std::array<float, 3> offset = hot == m_hotSpots.end() ? m_currentHotSpot : hot->second;
+    const float* box = model->GetBoundingBox();
+    rect[0] = ray[0] + offset[0] + box[0];
+    rect[1] = ray[1] + offset[1] + box[1];
+    rect[2] = ray[0] + offset[0] + box[3];
+    rect[3] = ray[1] + offset[1] + box[4];
+}
+
 void cCursorManager::SetupCamera()
 {
     const int* screen = cGraphics::GetInstance()->GetScreenRect();

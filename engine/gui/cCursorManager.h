@@ -63,6 +63,13 @@ public:
     void Draw();
     // The cursor camera over the logical screen, its eye at (0, 0, -1000).
     void SetupCamera();
+    // Where the current cursor's picture lies on the logical screen (world
+    // units, y upwards: x0, y0, x1, y1): the drawn model's box at the mouse
+    // point plus the hot spot, also in system mode, which shows the same
+    // picture; a cursor without a drawn model takes kPictureSize to the
+    // lower right of the mouse point.
+    void GetPictureRect(float rect[4]) const;
+    static constexpr float kPictureSize = 48.0f;
 
     // Replaces the window layer (null restores the default one). Cursors
     // loaded so far stay with the layer that made them only in tests.

@@ -5,6 +5,7 @@
 #include "engine/core/StringFunctions.h"
 #include "engine/core/cLog.h"
 #include "engine/core/cXmlNode.h"
+#include "engine/gui/cCursorManager.h"
 #include "engine/input/cInputManager.h"
 #include "engine/resources/cResourceHandle.h"
 #include "engine/resources/cXmlResource.h"
@@ -51,6 +52,8 @@ cDialogManager::cDialogManager(cObject* parent) : cForm("dialog_manager", nullpt
 cDialogManager::~cDialogManager()
 {
     cGameServices::Dialogs().Clear(this);
+    if (m_pointerHidden && cCursorManager::HasInstance())
+        cCursorManager::GetInstance()->Show(true);
 }
 
 void cDialogManager::ReadStrings()
@@ -191,6 +194,7 @@ void cDialogManager::Update(float dt)
 {
     m_clickTimer -= dt;
     cForm::Update(dt);
+    KeepLineReadable();
     if (m_waiting) {
         m_waiting = std::any_of(m_activeSpeakers.begin(), m_activeSpeakers.end(), [](const cObjectWatch<cForm>& s) {
             return s.Get() && IsBusy(s.Get());
@@ -220,6 +224,12 @@ void cDialogManager::Update(float dt)
             text->SetProperty("text", ToUtf8String(line.text));
         else
             LOG_ERROR("Dialog manager: speaker '%s' has neither 'cloud/text' nor 'text'.", line.speaker.c_str());
+        m_lineText.Reset(text);
+        const float* pointer = cInputManager::GetInstance()->GetCursorPosition();
+        m_pointerAtLine[0] = pointer[0];
+        m_pointerAtLine[1] = pointer[1];
+        m_pointerResting = true;
+        KeepLineReadable();
         return;
     }
     cForm* current = m_currentSpeaker.Get();
@@ -227,8 +237,49 @@ void cDialogManager::Update(float dt)
         StepEnding();
 }
 
+void cDialogManager::KeepLineReadable()
+{
+    cObject* text = m_lineText.Get();
+    if (!text) {
+        ShowPointer();
+        return;
+    }
+    const float* pointer = cInputManager::GetInstance()->GetCursorPosition();
+    if (m_pointerResting && (pointer[0] != m_pointerAtLine[0] || pointer[1] != m_pointerAtLine[1]))
+        m_pointerResting = false;
+    // The line stands until the ending begins.
+    cForm* speaker = m_currentSpeaker.Get();
+    const bool said = speaker && speaker->IsVisible() && !m_ending;
+    bool covered = false;
+    if (said && m_pointerResting && cCursorManager::HasInstance()) {
+        const float* box = text->GetBoundingBox();
+        const matrix& w = text->GetTransform().GetWorld();
+        const float x0 = w.m[3][0] + box[0] * w.m[0][0], x1 = w.m[3][0] + box[3] * w.m[0][0];
+        const float y0 = w.m[3][1] + box[1] * w.m[1][1], y1 = w.m[3][1] + box[4] * w.m[1][1];
+        float picture[4];
+        cCursorManager::GetInstance()->GetPictureRect(picture);
+        covered = picture[0] < x1 && picture[2] > x0 && picture[1] < y1 && picture[3] > y0;
+    }
+    if (covered && !m_pointerHidden) {
+        cCursorManager::GetInstance()->Show(false);
+        m_pointerHidden = true;
+    } else if (!covered) {
+        ShowPointer();
+    }
+}
+
+void cDialogManager::ShowPointer()
+{
+    if (!m_pointerHidden)
+        return;
+    m_pointerHidden = false;
+    cCursorManager::GetInstance()->Show(true);
+}
+
 void cDialogManager::StepEnding()
 {
+    m_lineText.Reset();
+    KeepLineReadable();
     bool allDone = true;
     for (const cObjectWatch<cForm>& watch : m_activeSpeakers) {
         cForm* speaker = watch.Get();
@@ -292,6 +343,8 @@ void cDialogManager::Hide()
 
 void cDialogManager::HideSpeakers()
 {
+    ShowPointer();
+    m_lineText.Reset();
     for (const cObjectWatch<cForm>& watch : m_activeSpeakers)
         if (cForm* speaker = watch.Get())
             HideAtOnce(speaker);

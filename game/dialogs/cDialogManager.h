@@ -14,6 +14,11 @@
 // button, shown while more than one line remains) ends it: every speaker
 // takes its stop pose, then moves out ("move_out"), and is forgotten.
 //
+// A line is never shown under a pointer left lying on it: while the pointer
+// rests where it was when the line appeared and its picture covers the
+// line's text area, the pointer is hidden; it shows again as soon as it
+// moves, and at the end of the conversation.
+//
 // Requests made while the form is hidden wait for the next Show (the last
 // one only). Threads: built on the loading thread, detached, and handed to
 // the tree; afterwards main thread only.
@@ -80,6 +85,10 @@ private:
     static bool IsBusy(cObject* speaker);
     // The ending, frame by frame: stop poses, moving out, speakers forgotten.
     void StepEnding();
+    // The pointer hidden while it rests on the shown line's text, shown
+    // again once it moves or nothing is said (see above).
+    void KeepLineReadable();
+    void ShowPointer();
 
     std::map<std::string, std::map<std::string, Conversation>> m_dialogs;
     std::map<std::string, cObjectWatch<cForm>> m_speakers;
@@ -95,4 +104,10 @@ private:
     // A skip before the first line: the ending runs without a current speaker.
     bool m_ending = false;
     float m_clickTimer = 0.0f;
+    // The text the current line was written into, and where the pointer
+    // was then (it rests until it moves).
+    cObjectWatch<cObject> m_lineText;
+    float m_pointerAtLine[2] = {0.0f, 0.0f};
+    bool m_pointerResting = false;
+    bool m_pointerHidden = false;
 };

@@ -40,13 +40,16 @@ protected:
         kit::SetSceneCamera(camera->GetCamera());
     }
 
-    // One render pass of the scene into the back buffer (cleared to black), read back.
-    platform::gpu::Image RenderFrame()
+    // One render pass of the scene into the back buffer (cleared to black),
+    // then whatever drawOver draws over it (the game's pointer), read back.
+    platform::gpu::Image RenderFrame(const std::function<void()>& drawOver = nullptr)
     {
         cGraphics* g = cGraphics::GetInstance();
         g->BeginFrame();
         cGraphics::Clear(0xFF000000);
         scene->Render();
+        if (drawOver)
+            drawOver();
         platform::gpu::Image pixels;
         const auto back = cGraphics::GetBackBuffer();
         EXPECT_TRUE(back);

@@ -1,13 +1,14 @@
 // The conversation form with conversations and speakers of the test's own on
 // the CPU-only device, the clock moved by the frames: reading "strings",
 // speakers moving in, lines advancing on clicks, the skip button, requests
-// while hidden, replacements, and the ending.
+// while hidden, replacements, the ending, and the pointer kept off a line.
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "engine/core/StringFunctions.h"
 #include "engine/gui/cButton.h"
+#include "engine/gui/cCursorManager.h"
 #include "game/core/cGameServices.h"
 #include "game/dialogs/cDialogManager.h"
 #include "support/log_catcher.h"
@@ -18,9 +19,8 @@ namespace {
 // A speaker: a quad whose motion has the four clips of a conversation (half a
 // second to move in and out, a quarter to take or leave the speaking pose),
 // with a text object under "cloud" or directly under the speaker.
-std::string Speaker(const std::string& name, bool cloud)
+std::string Speaker(const std::string& name, bool cloud, const std::string& text = "<object name=\"text\"/>")
 {
-    const std::string text = "<object name=\"text\"/>";
     return "<resource name=\"" + name +
            "\" type=\"scene_resource\"><geometry name=\"body\" model=\"quad\" motion=\"fade\">"
            "<add_motion name=\"move_in\" first=\"0\" last=\"1\" length=\"0.5\"/>"
@@ -40,6 +40,9 @@ constexpr const char* kStrings = R"(<group>
       <dialog name="ghost"><line name="nobody" text="Lost."/><line name="bob" text="Kept."/></dialog>
       <dialog name="one"><line name="bob" text="Appended."/></dialog>
     </group>
+    <group name="talk">
+      <dialog name="carol"><line name="carol" text="C1"/><line name="carol" text="C2"/><line name="carol" text="C3"/></dialog>
+    </group>
     <group name="hall">
       <dialog name="two"><line name="bob" text="Hall two."/></dialog>
       <dialog name="three"><line name="alice" text="Hall three."/></dialog>
@@ -51,7 +54,11 @@ class DialogManagerTest : public widgettest::WidgetTest {
 protected:
     void SetUp() override
     {
-        std::string scenes = "<resources>" + Speaker("alice", true) + Speaker("bob", false) +
+        // Carol's line is written in an area of 200 x 100 at (400, 300).
+        const std::string carol =
+            Speaker("carol", true, "<geometry name=\"text\" model=\"quad\" local=\"1 0 0 0 1 0 0 0 1 400 300 0\"/>");
+        folder.Write("pointer.model", contentgen::WriteModel(contentgen::TexturedQuad(0, 0, 48, 48, 0, {""})));
+        std::string scenes = "<resources>" + Speaker("alice", true) + Speaker("bob", false) + carol +
                              "<resource name=\"skip_button\" type=\"scene_resource\">"
                              "<button name=\"skip\" model=\"knob\" local=\"1 0 0 0 1 0 0 0 1 900 20 0\"/>"
                              "</resource></resources>";
@@ -270,6 +277,60 @@ TEST_F(DialogManagerTest, LinesOfASpeakerWithoutAFormAreSkippedAndUnknownConvers
         EXPECT_FALSE(manager->IsActive()) << c.group << "/" << c.name;
         EXPECT_TRUE(log.Contains(c.logged)) << log.Text();
     }
+}
+
+// A line is never shown under a pointer left lying on it: while the drawn
+// pointer (48 x 48 to the lower right of the mouse point) rests where it
+// was when the line appeared and covers the line's text area, it is hidden;
+// moved, it shows, also over the text; the end of the talk shows it.
+TEST_F(DialogManagerTest, ALineIsNeverShownUnderAPointerLeftLyingOnIt)
+{
+    cCursorManager* cursors = cCursorManager::GetInstance();
+    cursors->AddCursor("dialog", "pointer");
+    const float hot[3] = {0, -48, 0};
+    cursors->SetHotSpot("dialog", hot);
+    cursors->Show(true);
+    auto click = [&](float x, float y) {
+        MoveTo(x, y);
+        Frame(0.01f);
+        Button(true);
+        Frame(0.01f);
+        Button(false);
+        Frame(0.01f);
+        Frame(0.01f);
+    };
+    cForm* carol = manager->GetSpeaker("carol");
+    ASSERT_NE(carol, nullptr);
+    // The conversation is started by a click on the spot where the line
+    // will stand.
+    MoveTo(450, 380);
+    Frame(0.01f);
+    StartAndSettle("talk", "carol");
+    EXPECT_EQ(TextOf(carol), "C1");
+    EXPECT_FALSE(cursors->IsVisible()) << "the pointer left on the first line";
+    // Moved, it shows, also when it comes back over the text.
+    MoveTo(700, 600);
+    Frame(0.3f);
+    EXPECT_TRUE(cursors->IsVisible());
+    MoveTo(450, 380);
+    Frame(0.3f);
+    EXPECT_TRUE(cursors->IsVisible()) << "brought back over the text by the player";
+    // The next line clicked for from beside the text (the pointer's
+    // picture just clear of the area): shown. From on the text: hidden.
+    click(352, 300);
+    EXPECT_EQ(TextOf(carol), "C2");
+    EXPECT_TRUE(cursors->IsVisible());
+    Frame(0.3f);
+    click(450, 380);
+    EXPECT_EQ(TextOf(carol), "C3");
+    EXPECT_FALSE(cursors->IsVisible());
+    // The click after the last line ends the talk: the pointer is back as
+    // soon as the line goes.
+    Frame(0.3f);
+    click(450, 380);
+    EXPECT_TRUE(cursors->IsVisible());
+    ASSERT_TRUE(FramesUntil([&] { return !manager->IsActive(); }));
+    EXPECT_TRUE(cursors->IsVisible());
 }
 
 class DialogManagerBadStrings : public DialogManagerTest,

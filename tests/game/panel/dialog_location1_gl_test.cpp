@@ -1,11 +1,13 @@
 // location1's conversation and the hint button on the real window, the room,
 // the panel and the conversation form built as the game builds them: Pip,
 // named under the pointer and clicked through SDL's queue, starts the talk, a click shows the next
-// line, the skip button ends it; then the hint button, clicked with a full
+// line (made where that line stands: the pointer resting there is hidden
+// while it would cover the line), the skip button ends it; then the hint button, clicked with a full
 // charge, rings the middle of the object the hint points at. The frames are kept in the
 // build tree (frames/panel_dialog_*.png).
 #include <gtest/gtest.h>
 
+#include "engine/gui/cCursorManager.h"
 #include "engine/gui/cTextObject.h"
 #include "engine/gui/cTextVisual.h"
 #include "game/dialogs/cDialogManager.h"
@@ -65,7 +67,39 @@ protected:
         auto* text = dynamic_cast<cTextObject*>(speaker->FindByPath("cloud/text"));
         return text && text->GetTextVisual() ? text->GetTextVisual()->GetText() : u"";
     }
+
+    // The game's drawn pointers, as its configuration gives them.
+    static void SetUpPointers()
+    {
+        cCursorManager* cursors = cCursorManager::GetInstance();
+        const float hot[3] = {0, -48, 0};
+        for (const auto& [name, model] : {std::pair{"cursor", "cursor_pointer"}, {"dialog", "cursor_dialog"}}) {
+            cursors->AddCursor(name, model);
+            cursors->SetHotSpot(name, hot);
+        }
+        cursors->Select("cursor");
+        cursors->Show(true);
+        cursors->SetupCamera();
+    }
+
+    // A frame as the game draws it, the pointer over the scene, read back
+    // and kept; beside it the same frame without the pointer.
+    platform::gpu::Image FrameWithPointer(const std::string& name, platform::gpu::Image& without)
+    {
+        without = RenderFrame();
+        return Frame(name, [] { cCursorManager::GetInstance()->Draw(); });
+    }
 };
+
+// Pixels of a window rectangle where two frames differ.
+int Differing(const Image& a, const Image& b, int x0, int y0, int x1, int y1)
+{
+    int n = 0;
+    for (int y = std::max(y0, 0); y < std::min(y1, int(a.height)); ++y)
+        for (int x = std::max(x0, 0); x < std::min(x1, int(a.width)); ++x)
+            n += a.At(uint32_t(x), uint32_t(y)) != b.At(uint32_t(x), uint32_t(y));
+    return n;
+}
 
 TEST_F(Location1Conversation, PipTalksALineIsClickedOnTheRestIsSkippedAndTheHintRingsItsTarget)
 {
@@ -80,6 +114,10 @@ TEST_F(Location1Conversation, PipTalksALineIsClickedOnTheRestIsSkippedAndTheHint
     cForm* pip = dialogs->GetSpeaker("parrot");
     cForm* heroine = dialogs->GetSpeaker("heroine");
     ASSERT_TRUE(pip && heroine) << "the sample's speakers";
+    SetUpPointers();
+    cCursorManager* cursors = cCursorManager::GetInstance();
+    // The next line is asked for from where the heroine's answer will stand.
+    const int askX = 364, askY = 300;
 
     platform::InputEventScript sdl(platform::InputEventScript::Target::SdlQueue);
     sdl.MouseMove(20, 20);
@@ -88,7 +126,8 @@ TEST_F(Location1Conversation, PipTalksALineIsClickedOnTheRestIsSkippedAndTheHint
         sdl.MouseMove(x, y);
         sdl.MouseButton(0, true);
     };
-    Image first, second, after, hinted;
+    Image first, second, after, hinted, firstBare, secondBare;
+    bool pointerAtFirst = false, pointerAtSecond = true;
     std::u16string firstLine, secondLine, birdName;
     int at = 0, waited = 0, skipX = 0, skipY = 0, hintX = 0, hintY = 0, birdX = 0, birdY = 0;
     RunFrames(800, [&] {
@@ -122,8 +161,9 @@ TEST_F(Location1Conversation, PipTalksALineIsClickedOnTheRestIsSkippedAndTheHint
             if (dialogs->GetCurrentSpeaker() != pip || pip->GetMotionControl().IsAnyPlaying() || ++waited < 3)
                 return true;
             firstLine = Said(pip);
-            first = Frame("dialog_first");
-            click(512, 400);
+            first = FrameWithPointer("dialog_first", firstBare);
+            pointerAtFirst = cursors->IsVisible();
+            click(askX, askY);
             ++at;
             return true;
         case 4:
@@ -134,7 +174,8 @@ TEST_F(Location1Conversation, PipTalksALineIsClickedOnTheRestIsSkippedAndTheHint
             if (dialogs->GetCurrentSpeaker() != heroine || heroine->GetMotionControl().IsAnyPlaying())
                 return true;
             secondLine = Said(heroine);
-            second = Frame("dialog_second");
+            second = FrameWithPointer("dialog_second", secondBare);
+            pointerAtSecond = cursors->IsVisible();
             WindowCentre(dialogs->FindByPath("skip/skip"), skipX, skipY);
             click(skipX, skipY);
             ++at;
@@ -183,6 +224,15 @@ TEST_F(Location1Conversation, PipTalksALineIsClickedOnTheRestIsSkippedAndTheHint
     EXPECT_GT(letters(first, pipText), 150) << "Pip's line is written in his cloud";
     EXPECT_LT(letters(after, pipText), letters(first, pipText) / 4) << "and gone after";
     EXPECT_GT(letters(second, herText), 150) << "the heroine's line in hers";
+    // The pointer stays on Pip while he speaks, drawn there; the heroine's
+    // answer, shown where the player clicked for it, is not under the
+    // pointer: it is hidden while it rests there.
+    EXPECT_TRUE(pointerAtFirst);
+    EXPECT_GT(Differing(first, firstBare, birdX - 10, birdY - 10, birdX + 60, birdY + 60), 100)
+        << "the pointer drawn on Pip";
+    EXPECT_FALSE(pointerAtSecond);
+    EXPECT_EQ(Differing(second, secondBare, askX - 10, askY - 10, askX + 60, askY + 60), 0)
+        << "nothing drawn over the answer where the pointer rests";
     // Pip himself sits drawn on his perch, green feathers where his set
     // shows him, and the pointer on him named him.
     EXPECT_EQ(birdName, u"Pip the parrot");

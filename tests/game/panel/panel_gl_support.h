@@ -140,10 +140,11 @@ protected:
         application->SetClock(nullptr);
     }
 
-    // A frame drawn and read back, and kept as frames/panel_<name>.png.
-    platform::gpu::Image Frame(const std::string& name)
+    // A frame drawn (drawOver after the scene) and read back, and kept as
+    // frames/panel_<name>.png.
+    platform::gpu::Image Frame(const std::string& name, const std::function<void()>& drawOver = nullptr)
     {
-        platform::gpu::Image pixels = RenderFrame();
+        platform::gpu::Image pixels = RenderFrame(drawOver);
         std::filesystem::create_directories(RQX_BINARY_DIR "/frames");
         EXPECT_TRUE(platform::gpu::SavePng(pixels, RQX_BINARY_DIR "/frames/panel_" + name + ".png"));
         return pixels;
