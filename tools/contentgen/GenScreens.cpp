@@ -695,24 +695,32 @@ bool GenerateScreens(const Context& ctx)
     model("movie_case_noon", Picture(0, 0, 256, 512, picture("movie_case_noon", ClockCase(true))));
     model("movie_pendulum", Picture(-32, -256, 32, 0, picture("movie_pendulum", Pendulum())));
     model("movie_caption_area", Area(800, 60));
-    {
+    // The pendulum's swings, one a second, from rest back to rest.
+    auto swings = [&](const std::string& name, int seconds) {
         MotionData m;
-        for (int i = 0; i <= 6; ++i) {
+        for (int i = 0; i <= seconds; ++i) {
             const float swing = (i % 2 ? 1.0f : -1.0f) * 0.3f;
-            m.rotations.push_back(TurnZ(i == 0 || i == 6 ? 0.0f : swing));
+            m.rotations.push_back(TurnZ(i == 0 || i == seconds ? 0.0f : swing));
             m.keyTimes.push_back(float(i));
         }
-        motion("movie_swing", m);
-    }
+        motion(name, m);
+    };
+    swings("movie_swing", 6);
     motion("movie_caption", Fade({0, 0, 1, 1}, {0, 2, 3, 6}));
+    // The ending, twelve seconds: its line comes in over the second second
+    // and stands to the end, ten seconds to be read.
+    swings("movie_ending_swing", 12);
+    motion("movie_ending_caption", Fade({0, 0, 1, 1}, {0, 1, 2, 12}));
 
-    // The credits roll up from where the title stands under the top of the
-    // screen until the last line has left it.
+    // The credits come up from the bottom of the screen, the title first,
+    // at about a line a second (each line is seen whole for 16 s), until the
+    // last line stands in the middle of the screen, where it stays for the
+    // last five seconds.
     model("credits_line_area", Area(800, 48));
     {
         MotionData m;
-        m.positions = {MotionKeyOf(112, 560, -1), MotionKeyOf(112, 1620, -1)};
-        m.keyTimes = {0, 1};
+        m.positions = {MotionKeyOf(112, 0, -1), MotionKeyOf(112, 1110, -1), MotionKeyOf(112, 1110, -1)};
+        m.keyTimes = {0, 25, 30};
         motion("credits_roll", m);
     }
 

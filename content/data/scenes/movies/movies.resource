@@ -1,10 +1,12 @@
 <?xml version="1.0" encoding="UTF-8"?>
 <!-- The movies: "movie_intro" (the great clock's pendulum swings, then a
      line fades in; six seconds), "movie_ending" (the same clock at the
-     story's end, its hands at twelve, with its own line) and "credits" (the
-     roles and names roll up the screen from the first moment; sixteen
-     seconds). Each plays its clip "movie" once and closes at its
-     end; a click or Escape after two seconds ends it earlier. -->
+     story's end, its hands at twelve, with its own line to read; twelve
+     seconds) and "credits" (the roles and names come up from the bottom of
+     the screen at a reading pace until the last line stands in the middle;
+     thirty seconds). Each plays its clip "movie" once and closes at its
+     end; a click or Escape after two seconds ends it earlier (the ending is
+     played as one that no click ends). -->
 <resources>
 	<resource name="movie_intro" type="scene_resource">
 		<geometry name="backdrop" model="comics_back" local="1 0 0 0 1 0 0 0 1 0 0 10"/>
@@ -20,24 +22,24 @@
 	</resource>
 
 	<!-- The ending: the great clock, its hands at twelve, swings its
-	     pendulum again and the line that ends the story fades in; six
-	     seconds. -->
+	     pendulum again and the line that ends the story fades in over the
+	     second second and stands to the end; twelve seconds. -->
 	<resource name="movie_ending" type="scene_resource">
 		<geometry name="backdrop" model="comics_back" local="1 0 0 0 1 0 0 0 1 0 0 10"/>
 		<geometry name="case" model="movie_case_noon" local="1 0 0 0 1 0 0 0 1 384 200 0"/>
-		<geometry name="pendulum" model="movie_pendulum" motion="movie_swing" local="1 0 0 0 1 0 0 0 1 512 512 -1">
-			<add_motion name="movie" first="0" last="6" length="6"/>
+		<geometry name="pendulum" model="movie_pendulum" motion="movie_ending_swing" local="1 0 0 0 1 0 0 0 1 512 512 -1">
+			<add_motion name="movie" first="0" last="12" length="12"/>
 		</geometry>
-		<text name="caption" model="movie_caption_area" motion="movie_caption" text_id="movie_ending_caption"
+		<text name="caption" model="movie_caption_area" motion="movie_ending_caption" text_id="movie_ending_caption"
 		      font_id="5" alignment="cc" local="1 0 0 0 1 0 0 0 1 112 110 -2">
-			<add_motion name="movie" first="0" last="3" length="6"/>
+			<add_motion name="movie" first="0" last="12" length="12"/>
 		</text>
 	</resource>
 
 	<resource name="credits" type="scene_resource">
 		<geometry name="backdrop" model="comics_back" local="1 0 0 0 1 0 0 0 1 0 0 10"/>
-		<object name="roll" motion="credits_roll" local="1 0 0 0 1 0 0 0 1 112 560 -1">
-			<add_motion name="movie" first="0" last="1" length="16"/>
+		<object name="roll" motion="credits_roll" local="1 0 0 0 1 0 0 0 1 112 0 -1">
+			<add_motion name="movie" first="0" last="30" length="30"/>
 			<text name="title" model="credits_line_area" text_id="credits_title" font_id="6" alignment="cc"
 			      local="1 0 0 0 1 0 0 0 1 0 0 0"/>
 			<text name="line1" model="credits_line_area" text_id="credits_1" font_id="5" alignment="cc"
