@@ -555,7 +555,7 @@ TEST_F(Location1, AnObjectiveWithoutItsTextIsLoggedWithItsRoom)
     cLocationForm* location = Enter("location1");
     kit::LogCatcher log;
     location->AddAim("no_such_step", 2);
-    EXPECT_EQ(panel.aims["no_such_step"], 1);
+    EXPECT_EQ(panel.aims[AimKey("location1", "no_such_step")], 1);
     EXPECT_TRUE(log.Contains("Location 'location1' error. Objective 'no_such_step' has no text "
                              "(\"aims\\location1\\no_such_step\")"))
         << log.Text();
