@@ -391,7 +391,10 @@ std::atomic<uint32_t> g_laneWidth{16};
 }
 
 // The records of eight particles from their centres, colours, sines,
-// cosines and half sides: one 8 x 8 transpose.
+// cosines and half sides: one 8 x 8 transpose. Each row is stored straight
+// from its register: rows gathered into an array first were spilled to the
+// stack by GCC and read back as 64-byte loads across two 32-byte stores,
+// which the processor cannot forward (a stall per group of eight).
 [[gnu::target("avx2"), gnu::always_inline]] inline void StoreDrawRecords(ParticleDrawRecord* drawn, __m256 cx,
                                                                         __m256 cy, __m256 cz, __m256 colour,
                                                                         __m256 s, __m256 c, __m256 h)
@@ -400,9 +403,14 @@ std::atomic<uint32_t> g_laneWidth{16};
     __m256 r7 = _mm256_setzero_ps();
     Transpose8(r0, r1, r2, r3, r4, r5, r6, r7);
     float* out = reinterpret_cast<float*>(drawn);
-    const __m256 rows[8] = {r0, r1, r2, r3, r4, r5, r6, r7};
-    for (int j = 0; j < 8; ++j)
-        _mm256_storeu_ps(out + 8 * j, rows[j]);
+    _mm256_storeu_ps(out, r0);
+    _mm256_storeu_ps(out + 8, r1);
+    _mm256_storeu_ps(out + 16, r2);
+    _mm256_storeu_ps(out + 24, r3);
+    _mm256_storeu_ps(out + 32, r4);
+    _mm256_storeu_ps(out + 40, r5);
+    _mm256_storeu_ps(out + 48, r6);
+    _mm256_storeu_ps(out + 56, r7);
 }
 
 // What drawing reads of particles first .. first + n - 1, eight at a time
