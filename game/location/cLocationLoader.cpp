@@ -43,29 +43,92 @@ void ShowWhenUploaded(const cObjectWatch<cObject>& location, uint64_t ticket)
 
 } // namespace
 
+// The loader's one thread: it builds each location asked for, one at a time,
+// and waits between builds. One thread for every build keeps what the builds
+// allocate in one heap of the C library's: a thread that ends leaves its heap
+// to whichever thread starts next, and a room's worth of free memory left in
+// a heap another thread took over stays resident for ever, while the next
+// build grows a heap of its own again.
 class cLocationLoader::cBuildThread : public cThread {
 public:
-    cBuildThread(std::string name, std::function<void()> gate)
-        : m_name(std::move(name)), m_gate(std::move(gate)), m_startFrame(cGraphics::GetPresentedFrames())
+    ~cBuildThread() override
     {
+        {
+            std::lock_guard<std::mutex> guard(m_lock);
+            m_quit = true;
+        }
+        m_signal.notify_all();
+        StopAndJoin();
     }
-    ~cBuildThread() override { StopAndJoin(); }
+
+    // Starts building the location (the previous build has been handed over).
+    void Build(std::string name, std::function<void()> gate)
+    {
+        {
+            std::lock_guard<std::mutex> guard(m_lock);
+            m_name = std::move(name);
+            m_gate = std::move(gate);
+            m_startFrame = cGraphics::GetPresentedFrames();
+            m_startNow = false;
+            m_pending = true;
+            m_done = false;
+        }
+        m_signal.notify_all();
+    }
 
     void Run() override
+    {
+        for (;;) {
+            std::string name;
+            std::function<void()> gate;
+            uint64_t startFrame = 0;
+            {
+                std::unique_lock<std::mutex> hold(m_lock);
+                m_signal.wait(hold, [this] { return m_pending || m_quit; });
+                if (!m_pending)
+                    return;
+                m_pending = false;
+                name = std::move(m_name);
+                gate = std::move(m_gate);
+                startFrame = m_startFrame;
+            }
+            BuildOne(name, gate, startFrame);
+            {
+                std::lock_guard<std::mutex> guard(m_lock);
+                m_done = true;
+            }
+            m_signal.notify_all();
+        }
+    }
+
+    // Blocks until the build asked for last has handed its location over (a
+    // stop is never asked before that, so no build is skipped); a build still
+    // waiting for its frame begins at once.
+    void WaitUntilBuilt()
+    {
+        m_startNow.store(true);
+        std::unique_lock<std::mutex> hold(m_lock);
+        m_signal.wait(hold, [this] { return m_done; });
+    }
+
+private:
+    static constexpr double kFrameWaitSlice = 0.001;
+
+    void BuildOne(const std::string& name, const std::function<void()>& gate, uint64_t startFrame)
     {
         // The frame that started the build goes first (polled: a frame takes
         // milliseconds, the build much longer).
         const int slices = int(sFrameWaitLimit.load() / kFrameWaitSlice);
-        for (int slice = 0; slice < slices && !m_startNow.load() && cGraphics::GetPresentedFrames() == m_startFrame;
+        for (int slice = 0; slice < slices && !m_startNow.load() && cGraphics::GetPresentedFrames() == startFrame;
              ++slice) {
             if (!WaitFor(kFrameWaitSlice))
                 break;
         }
         cLocationInterface::SetBuildingThread(true);
         SelectCursorLater("hours");
-        if (m_gate)
-            m_gate();
-        auto* form = new cLocationForm(m_name, nullptr);
+        if (gate)
+            gate();
+        auto* form = new cLocationForm(name, nullptr);
         SelectCursorLater("cursor");
         {
             cSceneManager* scene = cSceneManager::GetInstance();
@@ -79,30 +142,18 @@ public:
             scene->ReparentLater(form, target, ObjectHandler(&cLocationLoader::OnLocationAttached));
         }
         sBusy.store(false, std::memory_order_release);
-        std::lock_guard<std::mutex> guard(m_doneLock);
-        m_done = true;
-        m_doneSignal.notify_all();
     }
 
-    // Blocks until Run has handed its location over (a stop asked before
-    // the thread ran would skip the build, so none is asked for); a build
-    // still waiting for its frame begins at once.
-    void WaitUntilBuilt()
-    {
-        m_startNow.store(true);
-        std::unique_lock<std::mutex> hold(m_doneLock);
-        m_doneSignal.wait(hold, [this] { return m_done; });
-    }
-
-private:
-    static constexpr double kFrameWaitSlice = 0.001;
+    std::mutex m_lock;
+    std::condition_variable m_signal;
+    // The build asked for (under m_lock).
     std::string m_name;
     std::function<void()> m_gate;
-    const uint64_t m_startFrame;      // frames presented when the build was asked for
+    uint64_t m_startFrame = 0;  // frames presented when the build was asked for
+    bool m_pending = false;     // asked for, not yet begun
+    bool m_done = true;         // the last build asked for has handed over
+    bool m_quit = false;
     std::atomic<bool> m_startNow{false};
-    std::mutex m_doneLock;
-    std::condition_variable m_doneSignal;
-    bool m_done = false;
 };
 
 cLocationLoader::cLocationLoader()
@@ -122,7 +173,7 @@ void cLocationLoader::StartLoader(const std::string& name, bool withMap)
         LOG_ERROR("Location '%s' is not loaded: another location is being loaded", name.c_str());
         return;
     }
-    // The thread of the last build has queued its location: it ends at once.
+    // The last build has queued its location: this returns at once.
     Wait();
     sBusy.store(true, std::memory_order_release);
     if (withMap) {
@@ -136,16 +187,17 @@ void cLocationLoader::StartLoader(const std::string& name, bool withMap)
         std::lock_guard<std::mutex> guard(m_lock);
         gate = m_gate;
     }
-    m_thread = std::make_unique<cBuildThread>(name, std::move(gate));
-    m_thread->Resume();
+    if (!m_thread) {
+        m_thread = std::make_unique<cBuildThread>();
+        m_thread->Resume();
+    }
+    m_thread->Build(name, std::move(gate));
 }
 
 void cLocationLoader::Wait()
 {
-    if (!m_thread)
-        return;
-    m_thread->WaitUntilBuilt();
-    m_thread.reset();
+    if (m_thread)
+        m_thread->WaitUntilBuilt();
 }
 
 void cLocationLoader::SetMapForm(cMapFormInterface* map)

@@ -18,9 +18,10 @@
 // when no frame is presented.
 //
 // The loader is the game's one cLocationLoaderInterface (registered with
-// cGameServices while it lives). It owns its thread: a finished thread is
-// joined by the next start and by Wait, which game main calls before the
-// services go. Nothing is killed or suspended from outside.
+// cGameServices while it lives). It owns its thread, one for every build
+// (made at the first), which waits between builds and ends with the loader;
+// Wait blocks until the last build has handed over, and game main calls it
+// before the services go. Nothing is killed or suspended from outside.
 
 #include <atomic>
 #include <cstdint>
@@ -54,7 +55,7 @@ public:
     // Called on the loader thread just before the build (tests hold it back).
     void SetBuildGate(std::function<void()> gate);
     // How long a build waits at most for the frame that started it to be
-    // presented (see cBuildThread::Run); tests that present their frames
+    // presented (see cBuildThread::BuildOne); tests that present their frames
     // themselves lengthen it.
     static void SetFrameWaitLimit(double seconds) { sFrameWaitLimit.store(seconds); }
 

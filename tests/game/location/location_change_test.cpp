@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <vector>
 
 #include "engine/core/cConfigManager.h"
 #include "engine/core/cXmlDocument.h"
@@ -299,6 +300,26 @@ TEST_F(LocationChange, FiveChangesLeaveOneLocationInTheTreeAndNoneAlive)
     EXPECT_EQ(cLocationInterface::sReplaced.Get(), nullptr);
     // Each was placed under the page effect's target.
     EXPECT_EQ(Current()->GetParent(), effect->FindByPath("rt/target"));
+}
+
+// A thread that ends leaves its heap to the next thread started, and the
+// free memory of the rooms built in it stays resident there: every build
+// runs on the loader's one thread, which counts them as they come.
+TEST_F(LocationChange, EveryBuildRunsOnTheLoadersOneThread)
+{
+    std::vector<int> countsSeen;
+    loader->SetBuildGate([&countsSeen] {
+        thread_local int builds = 0;
+        countsSeen.push_back(++builds);
+    });
+    Load("room_a");
+    for (const char* next : {"room_b", "room_a", "room_b"}) {
+        PressOn(Current()->FindObject("door"));
+        ASSERT_TRUE(SettlesIn(next)) << next;
+    }
+    loader->Wait();
+    loader->SetBuildGate(nullptr);
+    EXPECT_EQ(countsSeen, (std::vector<int>{1, 2, 3, 4}));
 }
 
 TEST_F(LocationChange, HideAtOnceVanishesInTheFrameOfTheChangeOtherwiseThePageTurnsFirst)
