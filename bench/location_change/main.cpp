@@ -1,31 +1,40 @@
-// The frames of location changes on the loader thread: the sample's library
-// and observatory changed between, on the CPU-only device and on OpenGL (a
-// hidden window). For each device:
-//   - the longest frame of 20 changes (each change's frames from its request
-//     until the new location is shown and working and the one left is gone)
-//     against the 99th-percentile frame in the rooms of the same run (a
-//     second of frames in each room after its change, the frames a player
-//     looks at a room in), bound 2.0; the same longest frame against the
-//     rooms' median frame is printed beside without a bound. On the CPU-only
-//     device, which draws nothing, a frame's work is a few microseconds:
-//     there a frame counts at least its 1/60 s step, which a shorter frame
-//     waits out as the game waits for the display, and only a frame longer
-//     than two steps is a hitch. The first visit of each location is not
-//     counted: it also builds the programs of the draw states met for the
-//     first time; the longest frame's work is printed beside in its parts
-//     (update, drawing, present; no bound);
-//   - the bytes the program holds (as the allocator counts them) after 20
-//     changes against after the first one (bound 1.1): what a leak raises;
+// The frames of location changes on the loader thread, and the memory over a
+// long journey: 100 changes through the sample's five rooms, on the CPU-only
+// device and on OpenGL (a hidden window). The first ten go as a player
+// travelling with the map goes (the workshop on to the music room, back to
+// the workshop and on to the library), so that every room has been seen
+// once they are done; then 20 changes between library and observatory,
+// counted; then on through the rooms, back and forth, to the hundredth; then
+// back to the menu. For each device:
+//   - the longest frame of the 20 counted changes (each change's frames from
+//     its request until the new location is shown and working and the one
+//     left is gone) against the 99th-percentile frame in the rooms of the
+//     same changes (a second of frames in each room after its change, the
+//     frames a player looks at a room in), bound 2.0; the same longest frame
+//     against the rooms' median frame is printed beside without a bound. On
+//     the CPU-only device, which draws nothing, a frame's work is a few
+//     microseconds: there a frame counts at least its 1/60 s step, which a
+//     shorter frame waits out as the game waits for the display, and only a
+//     frame longer than two steps is a hitch. Every room's first visit is
+//     among the first ten changes and is not counted: it also builds the
+//     programs of the draw states met for the first time; the longest
+//     frame's work is printed beside in its parts (update, drawing, present;
+//     no bound);
+//   - the bytes the program holds (as the allocator counts them) after the
+//     20 counted changes against after the first of them (bound 1.1): what a
+//     leak raises;
 //   - the live location forms beyond the current location's own (itself and
-//     its sublocations) after 20 changes and after the first one (bound 0);
-//   - the resident memory after 20 changes against after 1 (no bound), and
-//     after every room has been visited (the workshop first, then the
-//     changes, the engine room and the music room) and the game has gone
-//     back to the menu as a player goes there, against after the first room
-//     (no bound),
-//     with where it is at the menu beside it (the main heap, the other
-//     anonymous memory: the other threads' heaps, the graphics driver's;
-//     the files mapped) and the heap's bytes in use there.
+//     its sublocations) after the 20 counted changes and after the first of
+//     them (bound 0);
+//   - the resident memory after 100 changes against after 10 (bound 1.1):
+//     what keeps growing once every room has been seen; where it is at both
+//     (the main heap, the other anonymous memory: the other threads' heaps,
+//     the graphics driver's; the files mapped) with the heap's bytes in use
+//     printed beside;
+//   - the resident memory back at the menu (as a player goes there) against
+//     after the first room (no bound), with where it is at the menu.
+// Takes about 4 minutes for both devices on two processors of an idle
+// machine (the CPU-only device's frames are paced at the game's step).
 // Run by hand after generating the sample game (build/contentgen build/sample),
 // under X or with SDL_VIDEODRIVER=offscreen:
 //   build-*/bench/location_change/bench_location_change [null|gl] [sample folder]
@@ -60,7 +69,13 @@ namespace {
 
 constexpr double kFrameBound = 2.0;
 constexpr double kMemoryBound = 1.1;
+constexpr double kResidentBound = 1.1;
+// The changes counted for the frames and the live heap.
 constexpr int kChanges = 20;
+// All the changes, and those after which every room has been seen.
+constexpr int kAllChanges = 100;
+constexpr int kEveryRoomSeen = 10;
+constexpr int kRooms = 5;
 // A second of looking at each room once it works.
 constexpr int kDwellFrames = 60;
 constexpr float kStep = 1.0f / 60.0f;
@@ -132,11 +147,12 @@ struct Held {
     double live = 0;
     // Live location forms beyond the current location's own.
     int extraLocations = 0;
+    ResidentParts parts;
 };
 
 Held Measure()
 {
-    return Held{ResidentBytes(), LiveBytes(), cLocationForm::GetLiveCount() - OwnForms(Current())};
+    return Held{ResidentBytes(), LiveBytes(), cLocationForm::GetLiveCount() - OwnForms(Current()), ResidentInParts()};
 }
 
 // On the CPU-only device a frame done within its step waits for the
@@ -316,27 +332,44 @@ bool Run(const std::string& device, const std::string& sample)
         cLocationLoader loader;
         loader.StartLoader("location1", false);
         loader.Wait();
-        // The first visits build the programs of the draw states they meet
-        // for the first time; they are not counted.
+        // The rooms as a player travels with the map: on to the next one or
+        // back to the one before, turning at the first and the last.
+        int room = 1, step = 1;
+        auto nextRoom = [&room, &step] {
+            if (room + step < 1 || room + step > kRooms)
+                step = -step;
+            room += step;
+            return "location" + std::to_string(room);
+        };
+        // Every room's first visit builds the programs of the draw states it
+        // meets for the first time; none of the first ten is counted.
         FrameRun warmUp;
+        int changes = 1;
         bool came = Change("location1", loader, warmUp);
         const Held firstRoom = Measure();
-        came = came && Change("location2", loader, warmUp) && Change("location3", loader, warmUp) &&
-               Change("location2", loader, warmUp);
-        // The changes, alternating.
+        for (; changes < kEveryRoomSeen && came; ++changes)
+            came = Change(nextRoom(), loader, warmUp);
+        const Held everyRoomSeen = Measure();
+        // The counted changes, alternating (from the library).
         FrameRun run;
         Held afterFirst;
-        for (int i = 0; i < kChanges && came; ++i) {
+        for (int i = 0; i < kChanges && came; ++i, ++changes) {
             came = Change(i % 2 ? "location2" : "location3", loader, run);
             if (i == 0)
                 afterFirst = Measure();
         }
         const Held afterAll = Measure();
-        // The rooms not seen yet, then the menu.
-        came = came && Change("location4", loader, warmUp) && Change("location5", loader, warmUp) && BackToMenu();
+        // On through the rooms, then the menu.
+        room = 2;
+        step = 1;
+        for (; changes < kAllChanges && came; ++changes) {
+            FrameRun journey;
+            came = Change(nextRoom(), loader, journey);
+        }
+        const Held afterJourney = Measure();
+        came = came && BackToMenu();
         loader.Wait();
         const Held atMenu = Measure();
-        const ResidentParts menuParts = ResidentInParts();
         within &= came;
         std::printf("bounded:\n");
         const double p99 = FrameRun::Percentile(run.roomFrames, 0.99);
@@ -356,21 +389,30 @@ bool Run(const std::string& device, const std::string& sample)
                     ("location forms beyond the current (" + device + ")").c_str(), kChanges,
                     afterAll.extraLocations, afterFirst.extraLocations, noneLeft ? "ok" : "OVER");
         within &= noneLeft;
+        const double residentRatio = afterJourney.resident / everyRoomSeen.resident;
+        std::printf("%-46s after %3d changes %7.1f MB  after %2d %7.1f MB  cost ratio %6.3f  (bound %.2f: %s)\n",
+                    ("resident memory (" + device + ")").c_str(), kAllChanges, afterJourney.resident / 1e6,
+                    kEveryRoomSeen, everyRoomSeen.resident / 1e6, residentRatio, kResidentBound,
+                    residentRatio <= kResidentBound ? "ok" : "OVER");
+        within &= residentRatio <= kResidentBound;
         std::printf("for comparison:\n");
         bench::ReportFigure(("longest change frame / median in a room (" + device + ")").c_str(), run.longestChange,
                             median);
         std::printf("%-46s %9.3f ms  (no bound): %s\n", ("longest change frame's work (" + device + ")").c_str(),
                     run.longestWork.work * 1e3, run.longestWork.Describe().c_str());
-        std::printf("%-46s after %2d changes %7.1f MB  after 1 %7.1f MB  ratio %6.3f  (no bound)\n",
-                    ("resident memory (" + device + ")").c_str(), kChanges, afterAll.resident / 1e6,
-                    afterFirst.resident / 1e6, afterAll.resident / afterFirst.resident);
         std::printf("%-46s at the menu %7.1f MB  after the first room %7.1f MB  ratio %6.3f  (no bound)\n",
                     ("resident memory, every room seen (" + device + ")").c_str(), atMenu.resident / 1e6,
                     firstRoom.resident / 1e6, atMenu.resident / firstRoom.resident);
-        std::printf("%-46s main heap %6.1f MB  other anonymous %6.1f MB  files %6.1f MB; heap in use %6.1f MB  "
-                    "(no bound)\n",
-                    ("resident at the menu (" + device + ")").c_str(), menuParts.heap / 1e6, menuParts.anonymous / 1e6,
-                    menuParts.files / 1e6, atMenu.live / 1e6);
+        auto where = [&device](const char* when, const Held& held) {
+            std::printf("%-46s main heap %6.1f MB  other anonymous %6.1f MB  files %6.1f MB; heap in use %6.1f MB  "
+                        "(no bound)\n",
+                        ("resident " + std::string(when) + " (" + device + ")").c_str(), held.parts.heap / 1e6,
+                        held.parts.anonymous / 1e6, held.parts.files / 1e6, held.live / 1e6);
+        };
+        where("after the first room", firstRoom);
+        where("after 10 changes", everyRoomSeen);
+        where("after 100 changes", afterJourney);
+        where("at the menu", atMenu);
     }
     DeleteAllSingletons();
     std::error_code ignored;
