@@ -33,8 +33,8 @@
 //     printed beside;
 //   - the resident memory back at the menu (as a player goes there) against
 //     after the first room (no bound), with where it is at the menu.
-// Takes about 4 minutes for both devices on two processors of an idle
-// machine (the CPU-only device's frames are paced at the game's step).
+// Takes about 4 minutes for both devices on two processors (the CPU-only
+// device about 2.5, its frames paced at the game's step).
 // Run by hand after generating the sample game (build/contentgen build/sample),
 // under X or with SDL_VIDEODRIVER=offscreen:
 //   build-*/bench/location_change/bench_location_change [null|gl] [sample folder]
