@@ -2,7 +2,8 @@
 // pieces (a clock's hours round its rim, named constellations in the
 // middle ring, a compass rose round the sun at the heart), the invisible
 // carriers with their flights, a wooden knock "wood_take", the close-up
-// it is found in, and the solution input: each ring's pieces swapped onto
+// it is found in (the chart as the puzzle deals it, and whole as the won
+// puzzle leaves it), and the solution input: each ring's pieces swapped onto
 // their places one by one. The pieces' places and turns come from the
 // hand-written scene.
 //
@@ -229,13 +230,14 @@ std::vector<int16_t> WoodTake()
     return ToPcm16(track, 0.7);
 }
 
-// The close-up: the table with the chart whole ("location3_picture_view",
-// its background) and the chart's disc alone ("location3_picture_chart",
-// what a click opens the puzzle on), both from the table's corner.
-bool WriteCloseUp(const Context& ctx, const Image& view, float tx, float ty)
+// The close-up: the table with the chart as dealt ("location3_picture_view",
+// its background), the chart's disc alone ("location3_picture_chart", what a
+// click opens the puzzle on) and the table with the chart whole
+// ("location3_picture_solved", shown once won), all from the table's corner.
+bool WriteCloseUp(const Context& ctx, const Image& view, const Image& solved, float tx, float ty)
 {
     const std::string closeUp = "location3_picture";
-    bool ok = WriteCloseUpView(ctx, closeUp, view);
+    bool ok = WriteCloseUpView(ctx, closeUp, view) && WriteCloseUpSolved(ctx, closeUp, solved);
     const float side = float(PowerOfTwo(view).width);
     const float cx = tx, cy = float(kTableH) - ty;
     auto uv = [&](float x, float y, float& u, float& v) {
@@ -283,9 +285,11 @@ bool GeneratePicture(const Context& ctx)
     bool ok = out.WritePiece("picture_table", table.img, 0, 0, table.img.width, table.img.height);
     ok &= WritePicture(dir + "/picture_place.png", Image(4, 4, 0));
 
-    // The close-up shows the chart whole, pixel for pixel as the solved puzzle does.
+    // Won, the close-up shows the chart whole, pixel for pixel as the solved
+    // puzzle does; before, each piece where and as the puzzle deals it.
+    Image solved = table.img;
+    Paste(solved, chart, int(tx - kChart / 2.0f), int(ty - kChart / 2.0f));
     Image view = table.img;
-    Paste(view, chart, int(tx - kChart / 2.0f), int(ty - kChart / 2.0f));
     SolutionWriter solution;
     solution.Comment("picture: each ring's pieces swapped onto their own places, place by place");
     float t = 0.5f;
@@ -300,6 +304,10 @@ bool GeneratePicture(const Context& ctx)
             const std::string id = n + "_" + std::to_string(k);
             const std::string name = "picture_piece_" + id;
             const Cut piece = Piece(chart, group, k);
+            const matrix dealt = scene.World("ring_" + id);
+            PasteTurned(view, piece.img, piece.x, piece.y, dealt.m[3][0] - origin.x,
+                        float(kTableH) - (dealt.m[3][1] - origin.y),
+                        std::atan2(dealt.m[0][1], dealt.m[0][0]) * float(180 / kPi));
             ok &= WritePicture(dir + "/" + name + ".png", piece.img);
             ok &= WriteModelFile(dir + "/" + name + ".model", SectorAboutMiddle(group, k, piece, rel + name + ".png"));
             ok &= WriteModelFile(dir + "/picture_place_" + id + ".model",
@@ -345,7 +353,7 @@ bool GeneratePicture(const Context& ctx)
     ok &= WriteBytes(SolutionPath(ctx.data, "picture"), solution.Text());
     CreateDirectoryRecursive(ctx.data + "/sounds");
     ok &= WriteBytes(ctx.data + "/sounds/wood_take.wav", Wav(WoodTake()));
-    ok &= WriteCloseUp(ctx, view, tx, ty);
+    ok &= WriteCloseUp(ctx, view, solved, tx, ty);
     return ok;
 }
 

@@ -26,7 +26,9 @@
 		<geometry name="triangles" model="location3_triangles_view" tooltip="true" local="0.2 0 0 0 0.2 0 0 0 1 600 560 60">
 			<geometry name="solved" model="location3_triangles_solved" visible="0" local="1 0 0 0 1 0 0 0 1 0 0 -1"/>
 		</geometry>
-		<geometry name="picture" model="location3_picture_view" tooltip="true" local="0.2 0 0 0 0.2 0 0 0 1 760 560 60"/>
+		<geometry name="picture" model="location3_picture_view" tooltip="true" local="0.2 0 0 0 0.2 0 0 0 1 760 560 60">
+			<geometry name="solved" model="location3_picture_solved" visible="0" local="1 0 0 0 1 0 0 0 1 0 0 -1"/>
+		</geometry>
 		<geometry name="scope_tube" model="location3_periscope_tube" tooltip="true" local="1 0 0 0 1 0 0 0 1 676 170 55">
 			<geometry name="lit" model="location3_periscope_lit" visible="0" local="0.142857 0 0 0 0.142857 0 0 0 1 39 259 -1"/>
 		</geometry>

@@ -66,6 +66,19 @@ void CollectPuzzleObjects(const cCommand* command, std::vector<std::string>& out
         CollectPuzzleObjects(command->GetChild(i), out);
 }
 
+// Whether a command, or one in its branches, goes on after a puzzle's win.
+bool GoesOnAfterAWin(const cCommand* command)
+{
+    if (!command)
+        return false;
+    if (command->GetResultKey() == "win")
+        return true;
+    for (size_t i = 0; i < command->GetChildCount(); ++i)
+        if (GoesOnAfterAWin(command->GetChild(i)))
+            return true;
+    return false;
+}
+
 // The close-ups a room's things open: its scenario's "sublocation"
 // commands, each chosen by the click on a thing (close-up -> thing).
 void CollectOpeners(const cXmlNode* node, std::map<std::string, std::string>& out)
@@ -264,9 +277,11 @@ TEST_P(CloseUps, EachPuzzlesObjectLiesInsideTheFrame)
 
 // A puzzle won in a close-up shows on the thing that opens the close-up in
 // the room: once its puzzle is won (no puzzle is linked in here, so the
-// click on the puzzle's own object wins it), the thing draws a picture of
-// what the close-up shows anew (the statue raised, the stone split, the
-// strongbox open), or it is gone from the room (the padlock picked).
+// click on the puzzle's own object wins it), the close-up shows something
+// it did not show before, and the thing draws a picture of what the
+// close-up shows anew (the statue raised, the stone split, the strongbox
+// open, the star chart whole), or it is gone from the room (the padlock
+// picked).
 TEST_P(CloseUps, APuzzleWonShowsOnItsThingInTheRoom)
 {
     const std::string sample = kit::SampleFolder();
@@ -278,8 +293,11 @@ TEST_P(CloseUps, APuzzleWonShowsOnItsThingInTheRoom)
     int shown = 0;
     for (cLocationForm* closeUp : m_closeUps) {
         std::vector<std::string> puzzles;
-        for (const auto& [name, state] : closeUp->GetStates())
+        bool winnable = false;
+        for (const auto& [name, state] : closeUp->GetStates()) {
             CollectPuzzleObjects(state.get(), puzzles);
+            winnable |= GoesOnAfterAWin(state.get());
+        }
         if (puzzles.empty())
             continue;
         SCOPED_TRACE(closeUp->GetName());
@@ -310,8 +328,10 @@ TEST_P(CloseUps, APuzzleWonShowsOnItsThingInTheRoom)
             continue;
         }
         CollectPictures(thing, after);
-        // A win that shows nothing new in its close-up (only a lamp in the
-        // room) has nothing to show on the thing either.
+        // A puzzle that can be won shows its win in its close-up: one that
+        // showed nothing new had shown the puzzle solved before (a puzzle
+        // with no win, the telephone, shows nothing).
+        EXPECT_TRUE(anew.size() > 0 || !winnable) << "won, the close-up shows nothing it did not show before";
         if (anew.empty())
             continue;
         std::string drawn, wanted;

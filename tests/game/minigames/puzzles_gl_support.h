@@ -8,6 +8,7 @@
 #include <cmath>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/math/Random.h"
@@ -118,7 +119,8 @@ struct Played {
     // The scenario went on after the puzzle: it hid the object.
     bool scenarioWentOn = false;
     // From a close-up: the room before its thing was clicked, the close-up
-    // before its lock was clicked.
+    // before its lock was clicked; from a location alone, the location
+    // before its thing was clicked.
     Image room;
     Image closeUp;
     Image after;
@@ -137,13 +139,18 @@ inline bool Won(const Played& played, size_t pictures)
 }
 
 // Clicks the object's middle through SDL's queue (the release delivered
-// too) and runs frames until opened answers true; true then.
-inline bool ClickToOpen(PuzzleRig& rig, cObject* object, const std::function<bool()>& opened)
+// too) and runs frames until opened answers true; true then. before, when
+// given, receives the frame read back just before the click.
+inline bool ClickToOpen(PuzzleRig& rig, cObject* object, const std::function<bool()>& opened, Image* before = nullptr)
 {
     int x, y;
     ScreenCentre(object, x, y);
+    std::vector<std::pair<float, Image>> pictures;
     rig.Run(Events("click 0.6 " + std::to_string(x) + " " + std::to_string(y)), 3,
-            [&](float t) { return t > 0.75f && opened(); });
+            [&](float t) { return t > 0.75f && opened(); }, before ? std::vector<float>{0.55f} : std::vector<float>{},
+            before ? &pictures : nullptr);
+    if (before && !pictures.empty())
+        *before = std::move(pictures.front().second);
     return opened();
 }
 
@@ -213,8 +220,11 @@ inline Played PlayFromLocation(PuzzleRig& rig, cLocationForm* location, const st
     if (prepare)
         prepare(game);
     SeedFromSolution(rig, puzzle);
-    EXPECT_TRUE(ClickToOpen(rig, thing, [&] { return game->IsVisible(); })) << "the click opened " << puzzle;
-    return PlayOpened(rig, game, puzzle, pictureTimes, wentOn, arrange, feed);
+    Image before;
+    EXPECT_TRUE(ClickToOpen(rig, thing, [&] { return game->IsVisible(); }, &before)) << "the click opened " << puzzle;
+    Played played = PlayOpened(rig, game, puzzle, pictureTimes, wentOn, arrange, feed);
+    played.closeUp = std::move(before);
+    return played;
 }
 
 // The room of the test's own entered on the window; the scenario goes on by

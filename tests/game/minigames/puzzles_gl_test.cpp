@@ -259,14 +259,14 @@ TEST(PuzzlesOnTheWindow, ThePictureRingsAreSwappedWholeFromTheirCloseUpAndWon)
     // Shuffled; then whole, before the victory closes it.
     const Played played = PlayInCloseUp("picture", "location3_picture", "view", "solved", {0.4f, 16.3f});
     ASSERT_TRUE(Won(played, 2));
-    // The close-up afterwards shows the chart whole where the puzzle drew
-    // it: the upper half of the rings (above the overlay) matches the solved
-    // frame, not the shuffled one.
-    auto differing = [&](const Image& frame) {
+    const Image &shuffled = played.Picture(0), &whole = played.Picture(1);
+    PuzzleRig::SaveFrame(played.closeUp, "picture_closeup");
+    // The pixels of the upper half of the rings (above the overlay) that differ between two frames.
+    auto differing = [](const Image& one, const Image& other) {
         int n = 0;
         for (int y = 130; y < 290; ++y)
             for (int x = 300; x < 720; ++x) {
-                const uint32_t a = frame.At(uint32_t(x), uint32_t(y)), b = played.after.At(uint32_t(x), uint32_t(y));
+                const uint32_t a = one.At(uint32_t(x), uint32_t(y)), b = other.At(uint32_t(x), uint32_t(y));
                 int d = 0;
                 for (int shift : {0, 8, 16})
                     d += std::abs(int(a >> shift & 0xFF) - int(b >> shift & 0xFF));
@@ -274,9 +274,16 @@ TEST(PuzzlesOnTheWindow, ThePictureRingsAreSwappedWholeFromTheirCloseUpAndWon)
             }
         return n;
     };
-    const int shuffled = differing(played.Picture(0)), whole = differing(played.Picture(1));
-    EXPECT_GT(shuffled, 3000);
-    EXPECT_LT(whole * 3, shuffled) << "the overlay's first rays and the pointer differ only";
+    // The close-up before showed the chart as the puzzle deals it, not
+    // whole: the player is not shown the answer.
+    const int dealt = differing(played.closeUp, shuffled), answer = differing(played.closeUp, whole);
+    EXPECT_GT(answer, 3000);
+    EXPECT_LT(dealt * 3, answer) << "the close-up before the win shows the chart dealt";
+    // The close-up afterwards shows the chart whole where the puzzle drew
+    // it: it matches the solved frame, not the shuffled one.
+    const int unsolved = differing(played.after, shuffled), solved = differing(played.after, whole);
+    EXPECT_GT(unsolved, 3000);
+    EXPECT_LT(solved * 3, unsolved) << "the overlay's first rays and the pointer differ only";
 }
 
 // An observatory's close-up: the room's thing that opens it, the puzzle in
