@@ -7,7 +7,10 @@
 
 namespace contentgen {
 
-// The sides each tile's traces join (l, r, t, b), the tile upright.
-inline constexpr const char* kRegulatorTraces[6] = {"lb", "tb", "tr", "lr", "lt", "lr"};
+// The sides each tile's traces join (l, r, t, b), the tile upright: with
+// every tile home they make one circuit, from the left terminal down
+// through tiles 1 and 4, up through 5 and 2, and down through 3 and 6 to
+// the right terminal.
+inline constexpr const char* kRegulatorTraces[6] = {"lb", "br", "lb", "tr", "lt", "tr"};
 
 } // namespace contentgen

@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -26,6 +27,7 @@
 #include "tools/contentgen/ContentFiles.h"
 #include "tools/contentgen/Drawing.h"
 #include "tools/contentgen/Generator.h"
+#include "tools/contentgen/Regulator.h"
 
 namespace fs = std::filesystem;
 using platform::gpu::Image;
@@ -323,6 +325,40 @@ std::vector<std::string> RegulatorTraceSides(const Image& img)
         tiles.push_back(sides);
     }
     return tiles;
+}
+
+// The regulator's tiles, each at its place and upright, make one circuit:
+// from the left terminal into tile 1, each tile's traces lead into the next
+// tile through the side they share, through all six, and out at the right
+// of tile 6 to the right terminal.
+TEST(RegulatorBoard, TheTilesAtHomeJoinTheLeftTerminalToTheRightThroughEveryTile)
+{
+    auto opposite = [](char side) { return side == 'l' ? 'r' : side == 'r' ? 'l' : side == 't' ? 'b' : 't'; };
+    int tile = 0;
+    char in = 'l';
+    std::string path = "1";
+    std::set<int> through;
+    bool out = false;
+    for (int step = 0; step < 6 && !out; ++step) {
+        through.insert(tile);
+        const std::string sides = contentgen::kRegulatorTraces[tile];
+        ASSERT_EQ(sides.size(), 2u) << "tile " << tile + 1 << "'s traces join two sides: " << sides;
+        ASSERT_NE(sides.find(in), std::string::npos)
+            << "tile " << tile + 1 << " (" << sides << ") has no trace where the circuit comes in, after " << path;
+        const char leaves = sides[0] == in ? sides[1] : sides[0];
+        out = tile == 5 && leaves == 'r';
+        if (out)
+            break;
+        const int row = tile / 3 + (leaves == 'b') - (leaves == 't');
+        const int column = tile % 3 + (leaves == 'r') - (leaves == 'l');
+        ASSERT_TRUE(row >= 0 && row < 2 && column >= 0 && column < 3)
+            << "tile " << tile + 1 << " (" << sides << ") leads off the board, after " << path;
+        tile = row * 3 + column;
+        in = opposite(leaves);
+        path += " " + std::to_string(tile + 1);
+    }
+    EXPECT_TRUE(out) << "the circuit never reaches the right terminal: " << path;
+    EXPECT_EQ(through.size(), 6u) << "the circuit runs through every tile: " << path;
 }
 
 // The engine room's control panel, in the room and on its close-up, is the
