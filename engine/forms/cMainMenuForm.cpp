@@ -149,11 +149,17 @@ void cMainMenuForm::Update(float dt)
     cInputManager* input = cInputManager::HasInstance() ? cInputManager::GetInstance() : nullptr;
     cEditBox* console = m_console.Get();
     if (console && input && input->IsPressed(cInputManager::kKeyboardSlot, platform::key::Grave)) {
-        console->SetVisible(!console->IsVisible());
+        const bool opening = !console->IsVisible();
+        console->SetVisible(opening);
         console->SetText(u"");
-        // The grave that opens it is still held and types itself as the
-        // line's first character, also when the grave closed it last time.
         console->SetEnabled(true);
+        if (opening) {
+            // The line is what is typed after the grave, from the keys that
+            // came after it in this frame on; the grave itself, typed or
+            // held on, is no text.
+            console->TakeTypedTextAfter(input->GetKeyText(platform::key::Grave));
+            console->HoldBackKey(platform::key::Grave);
+        }
     }
 
     if (m_namePromptPending && m_logoEnd && !IsEnabled()) {
@@ -245,9 +251,7 @@ void cMainMenuForm::OnCheatCheck(cObject*)
         return;
     const std::u16string line = console->GetText();
     const std::string code = cConfigManager::GetInstance()->GetValue("cheat_code");
-    // The line's first character is the grave the held key typed; an empty
-    // line (all of it deleted) is simply a wrong one.
-    if (!code.empty() && !line.empty() && line.substr(1) == ToWideString(code)) {
+    if (!code.empty() && line == ToWideString(code)) {
         cProfileManager::GetInstance()->cheatMode = true;
         cWin32Application::GetInstance()->SetTitle("Cheat mode");
     }

@@ -1,8 +1,9 @@
 #pragma once
 // The title screen: start, options, profiles, quit, the greeting of the
 // current player and the name prompt for a new one, the menu music, and a
-// hidden one-line console (the grave key) whose line switches cheat mode on
-// when it holds the setting "cheat_code" after its first character.
+// hidden one-line console (the grave key opens and closes it) whose line
+// switches cheat mode on when it is the setting "cheat_code": the line is
+// what is typed after the grave, which is no text itself.
 //
 // The menu may sit in a transition scene: a separate object tree whose
 // render target ("rt/target") carries the menu, so that it leaves as, say, a

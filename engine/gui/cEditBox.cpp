@@ -82,12 +82,26 @@ bool cEditBox::TakeTypedText()
     if (m_takenFrame == input->GetFrameNumber())
         return m_typedThisFrame;
     m_takenFrame = input->GetFrameNumber();
+    return Type(input->GetTypedQueue());
+}
+
+void cEditBox::TakeTypedTextAfter(const std::u16string& mark)
+{
+    cInputManager* input = cInputManager::GetInstance();
+    m_takenFrame = input->GetFrameNumber();
+    const std::u16string& queue = input->GetTypedQueue();
+    const size_t at = mark.empty() ? std::u16string::npos : queue.find(mark);
+    Type(at == std::u16string::npos ? std::u16string() : queue.substr(at + mark.size()));
+}
+
+bool cEditBox::Type(const std::u16string& queue)
+{
     // Every key typed since the last frame, in order: a letter typed twice
     // counts twice, and a Backspace between two letters removes the first.
     std::u16string typed;
     bool changed = false;
     m_typedThisFrame = false;
-    for (char16_t c : input->GetTypedQueue()) {
+    for (char16_t c : queue) {
         if (c == u'\b') {
             if (!typed.empty()) {
                 typed.pop_back();
@@ -119,6 +133,8 @@ bool cEditBox::ProcessInput()
     using platform::key::Backspace;
     cInputManager* input = cInputManager::GetInstance();
     const int keys = cInputManager::kKeyboardSlot;
+    if (m_heldBack >= 0 && !input->IsDown(keys, m_heldBack))
+        m_heldBack = -1;
     const bool typedNow = TakeTypedText();
     if (input->IsPressed(cInputManager::kCombinedSlot, cInputManager::kEnter)) {
         RaiseEvent(m_onEnter);
@@ -141,7 +157,7 @@ bool cEditBox::ProcessInput()
         return false;
     }
     std::u16string held;
-    input->GetTypedText(held);
+    input->GetTypedText(held, m_heldBack);
     held = Printable(held);
     if (held.empty()) {
         if (m_repeatTimer > 0.0f)

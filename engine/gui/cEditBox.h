@@ -35,6 +35,12 @@ public:
     // must see the whole text before it acts on this frame's Enter. True
     // when a key was typed in this frame.
     bool TakeTypedText();
+    // The same for a box that opens in this frame: only what was typed
+    // after the first mark (the key that opened it) is taken; nothing when
+    // the mark is not there.
+    void TakeTypedTextAfter(const std::u16string& mark);
+    // The key, held on from now, types nothing until it is let go.
+    void HoldBackKey(int key) { m_heldBack = key; }
 
     // Replaces the text (no length limit), refreshes, raises "on_change".
     void SetText(const std::u16string& text);
@@ -49,6 +55,8 @@ private:
     void Refresh();
     // Appends typed text, cut at the maximum length (silently once there).
     void Append(const std::u16string& typed);
+    // Types a queue of typed characters (see TakeTypedText).
+    bool Type(const std::u16string& queue);
 
     cTextVisual* m_textVisual;
     cSoundHandle m_sound;
@@ -62,4 +70,5 @@ private:
     bool m_caretOn = false;
     unsigned m_takenFrame = ~0u; // the input frame whose typed text is in
     bool m_typedThisFrame = false;
+    int m_heldBack = -1; // a key code, or none
 };

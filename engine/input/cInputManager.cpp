@@ -165,22 +165,22 @@ void cInputManager::ReadCursor()
     m_cursor[2] = 0.0f;
 }
 
-bool cInputManager::GetTypedText(std::u16string& out)
+bool cInputManager::GetTypedText(std::u16string& out, int leftOut)
 {
     out.clear();
-    if (!m_keyboard)
-        return false;
-    const std::uint8_t* keys = m_slots[kKeyboardSlot].current;
-    char16_t buffer[platform::KeyboardDevice::kMaxKeyText];
-    for (int code = 0; code < cInputSlot::kSize; ++code) {
-        if (!keys[code])
-            continue;
-        const int n = m_keyboard->GetKeyText(static_cast<std::uint8_t>(code), buffer,
-                                             platform::KeyboardDevice::kMaxKeyText);
-        if (n > 0)
-            out.append(buffer, buffer + n);
-    }
+    for (int code = 0; code < cInputSlot::kSize; ++code)
+        if (code != leftOut)
+            out += GetKeyText(code);
     return !out.empty();
+}
+
+std::u16string cInputManager::GetKeyText(int key) const
+{
+    if (!m_keyboard || key < 0 || key >= cInputSlot::kSize || !m_slots[kKeyboardSlot].current[key])
+        return std::u16string();
+    char16_t buffer[platform::KeyboardDevice::kMaxKeyText];
+    const int n = m_keyboard->GetKeyText(static_cast<std::uint8_t>(key), buffer, platform::KeyboardDevice::kMaxKeyText);
+    return std::u16string(buffer, buffer + std::max(n, 0));
 }
 
 void cInputManager::OnFocus(bool focused)

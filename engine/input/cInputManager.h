@@ -62,8 +62,12 @@ public:
     // Samples every device; dt is not used. Always true.
     bool Update(float dt);
     // Clears out, then appends the characters of every key down this frame in
-    // ascending key-code order; true when out is not empty.
-    bool GetTypedText(std::u16string& out);
+    // ascending key-code order, but for the key leftOut (none when it is not
+    // a key code); true when out is not empty.
+    bool GetTypedText(std::u16string& out, int leftOut = -1);
+    // The characters the key types, when it is down this frame; empty
+    // otherwise, and for a key that types nothing.
+    std::u16string GetKeyText(int key) const;
     // Everything typed between the previous sampling and this frame's, in
     // the order it was typed: each key's text once per press (a letter
     // typed twice in one frame counts twice), and a backspace character

@@ -72,20 +72,31 @@ protected:
         auto* text = dynamic_cast<cTextObject*>(menu->FindChild("text_profile_welcome"));
         return text ? ToUtf8String(text->GetTextVisual()->GetText()) : "?";
     }
-    // The console opened by the grave key, which types itself while held,
-    // then the line and Enter.
-    void TypeConsoleLine(const std::string& line, bool withGrave = true)
+    // The console opened by the grave key, held for a few frames as a
+    // player's finger holds it, then the line typed key by key.
+    void TypeConsoleLine(const std::string& line)
     {
         script.TypeKey(key::Grave, "`");
         Frame();
-        if (withGrave)
-            Frame(); // still held: the open console types it
+        Frame();
+        Frame();
         script.Key(key::Grave, false);
         Frame();
         for (char c : line) {
             const char s[2] = {c, 0};
             Type(key::A, s);
         }
+    }
+    // Keys typed faster than the frames come: everything, the grave with
+    // the rest, arrives in one frame.
+    void TypeQuickly(const std::string& keys)
+    {
+        for (char c : keys) {
+            const char s[2] = {c, 0};
+            script.TypeKey(c == '`' ? key::Grave : key::A, s);
+            script.Key(c == '`' ? key::Grave : key::A, false);
+        }
+        Frame();
     }
 
     cTextManager* texts = nullptr;
@@ -147,7 +158,7 @@ TEST_F(MainMenu, StartClickedTwiceRaisesOnGameOnceAfterGameStartHasPlayed)
     EXPECT_TRUE(menu->IsEnabled());
 }
 
-TEST_F(MainMenu, TheConsoleSwitchesCheatModeOnOnlyForTheSettingsCodeAfterTheGrave)
+TEST_F(MainMenu, TheConsoleTakesExactlyWhatIsTypedAfterTheGraveAndSwitchesCheatModeOnForTheCode)
 {
     ASSERT_TRUE(cProfileManager::GetInstance()->CreateProfile(u"Ann"));
     ASSERT_TRUE(cProfileManager::GetInstance()->SelectProfile(u"Ann"));
@@ -157,29 +168,24 @@ TEST_F(MainMenu, TheConsoleSwitchesCheatModeOnOnlyForTheSettingsCodeAfterTheGrav
     cProfileManager* profiles = cProfileManager::GetInstance();
     ASSERT_FALSE(console->IsVisible());
 
-    // The code alone: its first letter is dropped, so no cheat.
-    TypeConsoleLine("pumpkins", false);
+    // The grave held for frames types nothing; a wrong line just closes.
+    TypeConsoleLine("pumpkin");
     ASSERT_TRUE(console->IsVisible());
-    EXPECT_EQ(console->GetProperty("text"), "pumpkins");
+    EXPECT_EQ(console->GetProperty("text"), "pumpkin");
     Press(key::Enter);
     EXPECT_FALSE(console->IsVisible());
     EXPECT_FALSE(profiles->cheatMode);
 
-    // An empty line: Backspace, then Enter.
-    script.TypeKey(key::Grave, "`");
-    Frame();
-    Frame();
-    script.Key(key::Grave, false);
-    Frame();
-    EXPECT_EQ(console->GetProperty("text"), "`");
-    Press(key::Backspace);
+    // An empty line: Backspace on nothing, then Enter.
+    TypeConsoleLine("");
     EXPECT_EQ(console->GetProperty("text"), "");
+    Press(key::Backspace);
     Press(key::Enter);
     EXPECT_FALSE(console->IsVisible());
     EXPECT_FALSE(profiles->cheatMode);
 
     // The grave key again closes the console without a check.
-    TypeConsoleLine("pumpkin");
+    TypeConsoleLine("pumpkins");
     script.TypeKey(key::Grave, "`");
     Frame();
     EXPECT_FALSE(console->IsVisible());
@@ -187,12 +193,36 @@ TEST_F(MainMenu, TheConsoleSwitchesCheatModeOnOnlyForTheSettingsCodeAfterTheGrav
     Frame();
     EXPECT_FALSE(profiles->cheatMode);
 
-    // The grave typed by the held key, then the code.
-    TypeConsoleLine("pumpkins");
-    EXPECT_EQ(console->GetProperty("text"), "`pumpkins");
+    // Typed faster than the frames come, the grave and the code in one
+    // frame, what came before the grave left out: the code, whole.
+    TypeQuickly("x`pumpkins");
+    ASSERT_TRUE(console->IsVisible());
+    EXPECT_EQ(console->GetProperty("text"), "pumpkins");
     Press(key::Enter);
     EXPECT_TRUE(profiles->cheatMode);
     EXPECT_EQ(cWin32Application::GetInstance()->GetTitle(), "Cheat mode");
+}
+
+TEST_F(MainMenu, TheCodeTypedAfterTheGraveHeldOnSwitchesCheatModeOn)
+{
+    ASSERT_TRUE(cProfileManager::GetInstance()->CreateProfile(u"Ann"));
+    ASSERT_TRUE(cProfileManager::GetInstance()->SelectProfile(u"Ann"));
+    cMainMenuForm* menu = MakeMenu();
+    ShowAndSettle(menu);
+    // The first letters typed while the grave is still down, past the
+    // key repeat's wait.
+    script.TypeKey(key::Grave, "`");
+    Frame();
+    for (const char* letter : {"p", "u"}) {
+        Frame(0.3f);
+        Type(key::A, letter);
+    }
+    script.Key(key::Grave, false);
+    for (const char* letter : {"m", "p", "k", "i", "n", "s"})
+        Type(key::A, letter);
+    EXPECT_EQ(menu->GetConsole()->GetProperty("text"), "pumpkins");
+    Press(key::Enter);
+    EXPECT_TRUE(cProfileManager::GetInstance()->cheatMode);
 }
 
 TEST_F(MainMenu, TheCheatCodeComesFromTheSettingAndAnEmptyOneNeverMatches)
@@ -209,7 +239,7 @@ TEST_F(MainMenu, TheCheatCodeComesFromTheSettingAndAnEmptyOneNeverMatches)
 
     config->SetValue("cheat_code", "");
     TypeConsoleLine("");
-    EXPECT_EQ(menu->GetConsole()->GetProperty("text"), "`");
+    EXPECT_EQ(menu->GetConsole()->GetProperty("text"), "");
     Press(key::Enter);
     EXPECT_FALSE(profiles->cheatMode) << "an empty code disables the check";
 

@@ -15,8 +15,8 @@
 //                                at (x1, y1) s seconds later
 //   key t <name>                 a key down at t and up 0.1 s on, as a
 //                                player's press (the grave key types its
-//                                "`", which the menu's console takes while
-//                                the key is still held)
+//                                "`" too, which the menu's console it
+//                                opens leaves out of its line)
 //   type t <letters>             each letter a key, 0.7 s apart (the real
 //                                program reads keys once a frame; letters
 //                                too close come out of order)
@@ -207,7 +207,7 @@ inline bool ReadRecording(const std::string& text, float step, std::vector<Secti
             if (in >> rest)
                 return fail("too much after the name");
             if (action == "key") {
-                // The grave key types its character as well (the menu's console takes it).
+                // The grave key types its character as well (the menu's console leaves it out).
                 const std::string typed = word == "Grave" ? "`" : "";
                 events.push_back(KeyEvent(t, K::KeyDown, word, typed));
                 events.push_back(KeyEvent(t + std::max(step, 0.1f), K::KeyUp, word, typed));
