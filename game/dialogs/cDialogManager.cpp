@@ -135,6 +135,7 @@ void cDialogManager::StartDialog(const std::string& group, const std::string& na
     }
     // A location's first step may start a conversation on its loader thread.
     mainthread::SelectCursor("dialog");
+    m_talkPointer = true;
     auto replaced = m_replacements.find(name);
     const std::string& played = replaced != m_replacements.end() ? replaced->second : name;
     m_remaining.clear();
@@ -235,6 +236,15 @@ void cDialogManager::Update(float dt)
     cForm* current = m_currentSpeaker.Get();
     if (m_lineDue && ((current && current->IsVisible()) || m_ending))
         StepEnding();
+    EndTalkPointer();
+}
+
+void cDialogManager::EndTalkPointer()
+{
+    if (!m_talkPointer || IsActive())
+        return;
+    m_talkPointer = false;
+    mainthread::SelectCursor("cursor");
 }
 
 void cDialogManager::KeepLineReadable()
@@ -350,6 +360,7 @@ void cDialogManager::HideSpeakers()
             HideAtOnce(speaker);
     m_activeSpeakers.clear();
     m_ending = false;
+    EndTalkPointer();
 }
 
 void cDialogManager::EndConversation()

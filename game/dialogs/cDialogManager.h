@@ -89,6 +89,9 @@ private:
     // again once it moves or nothing is said (see above).
     void KeepLineReadable();
     void ShowPointer();
+    // The talk's pointer goes with the talk: the plain one is back once
+    // nothing is said any more, whatever shows then (the map, a close-up).
+    void EndTalkPointer();
 
     std::map<std::string, std::map<std::string, Conversation>> m_dialogs;
     std::map<std::string, cObjectWatch<cForm>> m_speakers;
@@ -110,4 +113,5 @@ private:
     float m_pointerAtLine[2] = {0.0f, 0.0f};
     bool m_pointerResting = false;
     bool m_pointerHidden = false;
+    bool m_talkPointer = false;
 };

@@ -333,6 +333,49 @@ TEST_F(DialogManagerTest, ALineIsNeverShownUnderAPointerLeftLyingOnIt)
     EXPECT_TRUE(cursors->IsVisible());
 }
 
+// The talk's pointer shows while a conversation runs and goes with it,
+// however it ends, so that whatever opens next (the map over a room that
+// has not had a frame since) shows the plain pointer.
+TEST_F(DialogManagerTest, ThePlainPointerIsBackOnceTheConversationHasEndedHoweverItEnds)
+{
+    cCursorManager* cursors = cCursorManager::GetInstance();
+    cursors->AddCursor("cursor", "pointer");
+    cursors->AddCursor("dialog", "pointer");
+    const struct {
+        const char* how;
+        const char* group;
+        const char* name;
+    } cases[] = {{"clicked through", "room", "two"},
+                 {"skipped", "room", "three"},
+                 {"hidden", "room", "two"},
+                 {"not there", "room", "absent"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        cursors->Select("cursor");
+        manager->StartDialog(c.group, c.name);
+        EXPECT_EQ(cursors->GetCurrentName(), "dialog");
+        const std::string how = c.how;
+        if (how == "clicked through") {
+            ASSERT_TRUE(FramesUntil([&] { return manager->GetCurrentSpeaker() == Alice(); }));
+            for (int click = 0; click < 2; ++click) {
+                Frame(0.3f);
+                ClickAnywhere();
+            }
+        } else if (how == "skipped") {
+            manager->OnSkip();
+        } else if (how == "hidden") {
+            ASSERT_TRUE(FramesUntil([&] { return manager->GetCurrentSpeaker() == Alice(); }));
+            manager->EndConversation();
+            manager->HideSpeakers();
+        }
+        if (manager->IsActive())
+            EXPECT_EQ(cursors->GetCurrentName(), "dialog");
+        ASSERT_TRUE(FramesUntil([&] { return !manager->IsActive() && cursors->GetCurrentName() == "cursor"; }))
+            << "the pointer is still " << cursors->GetCurrentName();
+        EXPECT_EQ(manager->GetActiveSpeakerCount(), 0u);
+    }
+}
+
 class DialogManagerBadStrings : public DialogManagerTest,
                                 public ::testing::WithParamInterface<const char*> {
 protected:
