@@ -213,6 +213,8 @@ void cLocationForm::GiveInventoryBack()
 void cLocationForm::StartFresh()
 {
     m_effects.Reset();
+    // Until its scenario switches it on again (a restore may have).
+    m_ispyHelpOn = false;
     cGamePanelInterface& panel = GamePanel();
     cGameProgress* progress = cGameProgress::GetCurrent();
     if (IsCurrent()) {

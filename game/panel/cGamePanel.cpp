@@ -226,6 +226,12 @@ void cGamePanel::Show()
             child->SetVisible(false);
     }
     cForm::Show();
+    // Shown during a search (a room restored in the middle of one): the
+    // notebook stays in the slots' place, which "appear" would bring back.
+    if (cObject* slots = FindChild("slots_parent"); slots && cLocationInterface::sIspyMode) {
+        slots->GetMotionControl().Play("ispy_close");
+        slots->GetMotionControl().StopAll();
+    }
     PlayFormClip("start");
     HideAtOnce(m_objectives);
     SetTooltip(std::u16string());

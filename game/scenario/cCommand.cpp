@@ -119,6 +119,16 @@ bool cCommand::RestoreState(cStream& stream)
     return true;
 }
 
+bool cCommand::Holds(const cCommand* command) const
+{
+    if (command == this)
+        return true;
+    for (const std::unique_ptr<cCommand>& child : m_children)
+        if (child->Holds(command))
+            return true;
+    return false;
+}
+
 void cCommand::CollectHints(std::vector<cHintRecord>& out, bool oneObject)
 {
     m_busy = true;

@@ -75,6 +75,8 @@ public:
     // False when a name differs from the tree's or the bytes end early; the
     // command saved as running becomes the location's running command.
     virtual bool RestoreState(cStream& stream);
+    // The command is this one or one of its subtree's.
+    bool Holds(const cCommand* command) const;
     // Adds the hint records of the subtree; the base walks the children.
     virtual void CollectHints(std::vector<cHintRecord>& out, bool oneObject);
 

@@ -147,6 +147,19 @@ public:
         return kDone;
     }
 
+    bool RestoreState(cStream& stream) override
+    {
+        if (!cCommand::RestoreState(stream))
+            return false;
+        // The search's help stays on for the rest of the location's life, and
+        // a step after this one (nested in it) runs only once it has run: a
+        // location restored there has the help on again.
+        if (m_action == "enable_ispy_help" && m_owner && m_owner->GetRunning() &&
+            m_owner->GetRunning() != this && Holds(m_owner->GetRunning()))
+            m_owner->EnableIspyHelp();
+        return true;
+    }
+
     void CollectHints(std::vector<cHintRecord>& out, bool oneObject) override
     {
         if (m_hint)

@@ -13,6 +13,7 @@
 
 #include "engine/core/StringFunctions.h"
 #include "engine/gui/cTextObject.h"
+#include "game/core/cGameServices.h"
 #include "game/location/cLocationForm.h"
 #include "game/panel/cGamePanel.h"
 #include "platform/input/InputEventScript.h"
@@ -197,6 +198,107 @@ TEST_F(Location1Search, EveryListedObjectIsFoundByClicksAndTheRoomGoesOn)
     EXPECT_FALSE(cLocationInterface::sIspySearch.load());
     EXPECT_EQ(list.GetPage(), nullptr) << "the word list was cleared";
     EXPECT_TRUE(location->FindObject("drawer")->IsVisible()) << "the drawer was pulled out after the search";
+    delete panel;
+}
+
+// The help window as the location calls it: what each help pointed at.
+class RecordingHelp : public cHelpManagerInterface {
+public:
+    void ShowHelp(const std::string&, const std::string&, cObject* object, cObject*) override
+    {
+        shownAt.push_back(object ? object->GetName() : std::string("(none)"));
+    }
+    std::vector<std::string> shownAt;
+};
+
+// The workshop quit in the middle of its search with the drawer's gear
+// carried, and started again (a new panel and a new room from the saved
+// progress): the notebook lies alone in the slots' place, the carried gear
+// is not drawn over it, and the search's timed help points at the hint
+// lamp again after its first 9 s.
+TEST_F(Location1Search, ARoomRestoredInTheMiddleOfItsSearchShowsTheNotebookAloneAndItsTimedHelpAgain)
+{
+    RecordingHelp help;
+    cGameServices::Help().Set(&help);
+    auto* panel = new cGamePanel(nullptr);
+    auto* location = new cLocationForm("location1", nullptr);
+    location->SetParent(scene->GetRoot(), false);
+    int lensX, lensY;
+    WindowCentre(location->FindObject("magnifier"), lensX, lensY);
+    platform::InputEventScript sdl(platform::InputEventScript::Target::SdlQueue);
+    sdl.MouseMove(20, 20);
+    ASSERT_TRUE(sdl.Ok());
+    // The first slot, where the gear is drawn when the slots show.
+    const int slotX = 240 + 42, slotY = 768 - (12 + 50);
+    Image before, after;
+    bool restarted = false;
+    int at = 0;
+    float searched = 0;
+    RunFrames(1200, [&] {
+        switch (at) {
+        case 0:
+            location->Show();
+            panel->Show();
+            panel->SetFormWorldZ(-1000.0f);
+            at = restarted ? 3 : 1;
+            return true;
+        case 1:  // at work: the gear is carried, and the magnifier clicked
+            if (location->GetState() != cForm::Working || panel->GetState() != cForm::Working ||
+                location->GetCurrentStateName() != "main")
+                return true;
+            panel->StartFlyEffect(IdentityMatrix, "gear", 1, false);
+            sdl.MouseMove(lensX, lensY);
+            sdl.MouseButton(0, true);
+            ++at;
+            return true;
+        case 2:
+            sdl.MouseButton(0, false);
+            sdl.MouseMove(20, 20);
+            ++at;
+            return true;
+        case 3:  // the search collects, its notebook open
+            if (!cLocationInterface::sIspySearch || panel->IsFormMotionPlaying("ispy_open"))
+                return true;
+            if (!restarted) {
+                before = Frame("ispy_before_quit");
+                // The program quits (the room saves itself as it goes) and
+                // starts again.
+                delete location;
+                delete panel;
+                cLocationInterface::sIspyMode = false;
+                cLocationInterface::sIspySearch = false;
+                panel = new cGamePanel(nullptr);
+                location = new cLocationForm("location1", nullptr);
+                location->SetParent(scene->GetRoot(), false);
+                restarted = true;
+                at = 0;
+                return true;
+            }
+            if (panel->IsFormMotionPlaying("appear") || panel->IsFormMotionPlaying("start"))
+                return true;
+            after = Frame("ispy_after_restart");
+            ++at;
+            return true;
+        case 4:  // the search's help comes 9 s after the mode was switched on
+            searched += 0.05f;
+            return searched < 10.0f;
+        }
+        return false;
+    });
+    const bool searching = cLocationInterface::sIspySearch;
+    cLocationInterface::sIspyMode = false;
+    cLocationInterface::sIspySearch = false;
+    cGameServices::Help().Clear(&help);
+    ASSERT_EQ(at, 4) << "the flow stopped early" << (restarted ? " after the restart" : "");
+    EXPECT_TRUE(searching);
+    EXPECT_TRUE(panel->HasInventoryItem("gear", 1));
+    ASSERT_GT(after.width, 0u);
+    EXPECT_EQ(Count(before, slotX - 30, slotY - 30, slotX + 30, slotY + 30, IsBrass), 0)
+        << "the notebook lies over the slots before the quit";
+    EXPECT_EQ(Count(after, slotX - 30, slotY - 30, slotX + 30, slotY + 30, IsBrass), 0)
+        << "the carried gear is drawn over the notebook after the restart";
+    EXPECT_EQ(help.shownAt, std::vector<std::string>{"help_hint"}) << "the search's timed help after the restart";
+    delete location;
     delete panel;
 }
 
