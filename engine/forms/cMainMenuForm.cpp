@@ -155,9 +155,12 @@ void cMainMenuForm::Update(float dt)
         console->SetEnabled(true);
         if (opening) {
             // The line is what is typed after the grave, from the keys that
-            // came after it in this frame on; the grave itself, typed or
-            // held on, is no text.
-            console->TakeTypedTextAfter(input->GetKeyText(platform::key::Grave));
+            // came after it in this frame on (while the menu takes the keys:
+            // not under its options or its profiles); the grave itself,
+            // typed or held on, is no text.
+            cObject* capture = cSceneManager::GetActiveCapture();
+            if (IsEnabled() && (!capture || capture == this))
+                console->TakeTypedTextAfter(input->GetKeyText(platform::key::Grave));
             console->HoldBackKey(platform::key::Grave);
         }
     }

@@ -97,6 +97,7 @@ protected:
             script.Key(c == '`' ? key::Grave : key::A, false);
         }
         Frame();
+        Frame(); // the keys read up again
     }
 
     cTextManager* texts = nullptr;
@@ -192,6 +193,19 @@ TEST_F(MainMenu, TheConsoleTakesExactlyWhatIsTypedAfterTheGraveAndSwitchesCheatM
     script.Key(key::Grave, false);
     Frame();
     EXPECT_FALSE(profiles->cheatMode);
+
+    // Under the options window, which holds the keys, the console takes none.
+    Click(menu->FindByPath("main_menu_back/options"));
+    Frame();
+    ASSERT_EQ(menu->GetOptionsForm()->GetState(), cForm::Working);
+    TypeQuickly("`pu");
+    EXPECT_TRUE(console->IsVisible());
+    EXPECT_EQ(console->GetProperty("text"), "");
+    Type(key::Grave, "`");
+    EXPECT_FALSE(console->IsVisible());
+    Click(menu->GetOptionsForm()->FindByPath("window_options/close"));
+    Frame();
+    ASSERT_NE(menu->GetOptionsForm()->GetState(), cForm::Working);
 
     // Typed faster than the frames come, the grave and the code in one
     // frame, what came before the grave left out: the code, whole.
