@@ -67,17 +67,49 @@ void Parrot(Canvas& c, float dx, float dy, bool eyeOpen)
 
 // The speech bubble: dark walnut with a brass rim (the white text reads on
 // it, as on the game's other windows) and a tail pointing down to the
-// speaker's side (tailLeft: the tail near its left end).
-Image Bubble(bool tailLeft)
+// speaker's side (tailLeft: the tail near its left end); height 192 for the
+// 440 x 165 bubble, 184 for the rooms' 390 x 140 one.
+Image Bubble(bool tailLeft, float height = 192)
 {
-    Canvas c(512, 192);
+    Canvas c(512, uint32_t(height));
     const float tx = tailLeft ? 70.0f : 442.0f;
-    c.Paint(Box(4, 4, 508, 156, 36), kBrassTrim);
-    c.Paint(Stroke(tx, 150, tx + (tailLeft ? -40.0f : 40.0f), 188, 14), kBrassTrim);
-    c.Paint(Box(10, 10, 502, 150, 30), 0xF02A1C10);
-    c.Paint(Stroke(tx, 144, tx + (tailLeft ? -36.0f : 36.0f), 180, 8), 0xF02A1C10);
+    const float foot = height - 42;
+    c.Paint(Box(4, 4, 508, foot + 6, 36), kBrassTrim);
+    c.Paint(Stroke(tx, foot, tx + (tailLeft ? -40.0f : 40.0f), height - 4, 14), kBrassTrim);
+    c.Paint(Box(10, 10, 502, foot, 30), 0xF02A1C10);
+    c.Paint(Stroke(tx, foot - 6, tx + (tailLeft ? -36.0f : 36.0f), height - 12, 8), 0xF02A1C10);
     return std::move(c.img);
 }
+
+// Where Pip's talk stands in each room (logical screen, y upwards; each
+// place is a picture's lower left corner): the portraits, at 0.56 of their
+// size (112 x 140), slide in from the side given by off and stop at on; the
+// bubbles (390 x 140) stand at their place. Each room's talk keeps clear of
+// Pip on his perch, of what the talk is about (the room's locks, puzzles,
+// lamps and ways on) and of the panel (content/data/scenes/dialogs holds
+// the scenes that use these motions).
+struct TalkPlace {
+    const char* room;
+    float heroineOff, heroineX, heroineY;
+    float pipOff, pipX, pipY;
+    float heroineBubbleX, heroineBubbleY;
+    float pipBubbleX, pipBubbleY;
+};
+constexpr TalkPlace kTalkPlaces[] = {
+    // The workshop: a row along the wall's top, between the clock and the door.
+    {"location1", -140, 205, 618, 1040, 723, 618, 325, 618, 325, 618},
+    // The library: over the right bookcase, the portraits under the bubble,
+    // clear of the talk's skip button.
+    {"location2", -140, 520, 403, 1040, 798, 403, 520, 553, 520, 553},
+    // The observatory: the bubble on the dome between the way down and the
+    // periscope, the portraits over the door up.
+    {"location3", 1040, 788, 403, 1040, 906, 403, 252, 403, 252, 403},
+    // The engine room: a row along the pipes, above the lamps.
+    {"location4", -140, 12, 622, 1040, 530, 622, 132, 622, 132, 622},
+    // The music room: the bubble on the wall between the clock and the
+    // rings, the portraits under it right of the skull.
+    {"location5", -140, 366, 476, 1040, 500, 476, 228, 622, 228, 622},
+};
 
 // The parrot on its own, two frames side by side (frame 0 awake, frame 1
 // blinking or preening), 256 x 320 each, on a transparent ground.
@@ -220,6 +252,24 @@ bool GenerateDialogs(const Context& ctx)
     ok &= WriteMotionFile(dir + "/speaker_slide_right.motion", Slide(1040, 800, 90));
     ok &= WriteMotionFile(dir + "/speaker_bubble_left.motion", BubbleFade(144, 360));
     ok &= WriteMotionFile(dir + "/speaker_bubble_right.motion", BubbleFade(440, 360));
+    // The rooms' talks: a smaller bubble, and each room's places.
+    ok &= WritePicture(dir + "/speaker_bubble_small_left.png", Bubble(true, 184));
+    ok &= WritePicture(dir + "/speaker_bubble_small_right.png", Bubble(false, 184));
+    ok &= WriteModelFile(dir + "/speaker_bubble_small_left.model",
+                         TexturedQuad(0, 0, 390, 140, 0, {"dialogs/speaker_bubble_small_left.png"}));
+    ok &= WriteModelFile(dir + "/speaker_bubble_small_right.model",
+                         TexturedQuad(0, 0, 390, 140, 0, {"dialogs/speaker_bubble_small_right.png"}));
+    ok &= WriteModelFile(dir + "/speaker_text_area_small.model", TexturedQuad(0, 0, 340, 84, 0, {""}));
+    for (const TalkPlace& p : kTalkPlaces) {
+        const std::string room = p.room;
+        ok &= WriteMotionFile(dir + "/speaker_slide_" + room + "_heroine.motion",
+                              Slide(p.heroineOff, p.heroineX, p.heroineY));
+        ok &= WriteMotionFile(dir + "/speaker_slide_" + room + "_parrot.motion", Slide(p.pipOff, p.pipX, p.pipY));
+        ok &= WriteMotionFile(dir + "/speaker_bubble_" + room + "_heroine.motion",
+                              BubbleFade(p.heroineBubbleX, p.heroineBubbleY));
+        ok &= WriteMotionFile(dir + "/speaker_bubble_" + room + "_parrot.motion",
+                              BubbleFade(p.pipBubbleX, p.pipBubbleY));
+    }
 
     // Pip in the workshop: awake and blinking, or preening.
     const std::string room = ctx.data + "/location1";

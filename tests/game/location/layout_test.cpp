@@ -25,6 +25,7 @@
 #include "engine/graphics/cModelController.h"
 #include "engine/gui/cPressTracker.h"
 #include "engine/scene/cVisual.h"
+#include "game/dialogs/cDialogManager.h"
 #include "platform/gpu/ImageDecode.h"
 #include "tests/game/location/layout_support.h"
 
@@ -363,6 +364,154 @@ TEST_F(Layout, TheArchiveTerminalsLampLabelsReadOnTheSmallestWindow)
     ASSERT_EQ(heights.size(), 2u) << "two labels";
     for (int h : heights)
         EXPECT_GE(float(h) * shown, 7.0f) << "a label " << h << " pixels high in its picture";
+}
+
+// Pip's talk in each room: the heroine's and Pip's portraits and their
+// bubbles, where they stand to speak, cover neither each other, nor Pip on
+// his perch, nor what the talk is about (the room's locks and puzzles, the
+// lamps they light, the way on), nor the panel, and lie clear of the talk's
+// skip button. The room with the talk over
+// it is written beside the test program (talk_<room>.png: the room's kept
+// things grey, the talk blue, red where they meet).
+TEST_P(Layout, PipsTalkCoversNeitherPipNorWhatItIsAbout)
+{
+    const std::map<std::string, std::pair<const char*, std::vector<const char*>>> talks = {
+        {"location1", {"parrot_talk", {"perch", "parrot", "clock", "door", "drawer_front", "vice"}}},
+        {"location2",
+         {"pip_library",
+          {"perch", "parrot", "portrait", "cardbox", "door", "wall_safe", "archive_terminal", "monitor",
+           "reading_case", "organ", "lamp_wall_safe", "lamp_archive_terminal", "lamp_monitor", "lamp_reading_case",
+           "lamp_organ"}}},
+        {"location3",
+         {"pip_observatory",
+          {"perch", "parrot", "telescope", "crank", "door_down", "statue", "faces", "tower", "triangles", "picture",
+           "scope_tube", "lamp_statue", "lamp_faces", "lamp_tower", "lamp_triangles", "lamp_picture",
+           "lamp_periscope"}}},
+        {"location4",
+         {"pip_engine",
+          {"perch", "parrot", "hatch", "padlock", "board", "fusebox", "vent", "panel", "plate", "stone", "dirty_key",
+           "lamp_board", "lamp_fusebox", "lamp_vent", "lamp_panel", "lamp_plate", "lamp_stone", "lamp_dirty_key"}}},
+        {"location5",
+         {"pip_music",
+          {"perch", "parrot", "clock", "globe_stand", "flute", "skull", "platens", "glass", "lamp_skull",
+           "lamp_platens", "lamp_flute", "lamp_glass", "lamp_globe"}}},
+    };
+    const std::string name = GetParam();
+    const auto& [conversation, kept] = talks.at(name);
+    cLocationForm* room = Enter(name);
+    auto* talk = new cDialogManager(nullptr);
+    Frame();
+    talk->Show();
+    Frame();
+    // Every picture of an object and of what it holds, shown or not (a
+    // door's open picture too).
+    auto drawn = [&](cObject* object) {
+        Mask out = EmptyMask();
+        std::function<void(cObject*)> walk = [&](cObject* o) {
+            const Mask own = Opaque(o, m_pictures);
+            for (size_t i = 0; i < out.size(); ++i)
+                out[i] = out[i] || own[i];
+            for (cObject* child : o->GetHierarchy().GetChildren())
+                walk(child);
+        };
+        walk(object);
+        return Filled(out);
+    };
+    auto meet = [](const Mask& a, const Mask& b) {
+        int n = 0;
+        for (size_t i = 0; i < a.size(); ++i)
+            n += a[i] && b[i];
+        return n;
+    };
+    // The speakers where they stand once the first line is said.
+    const cDialogManager::Conversation* lines = talk->FindConversation(name, conversation);
+    ASSERT_NE(lines, nullptr) << conversation;
+    talk->StartDialog(name, conversation);
+    for (int i = 0; i < 100 && (talk->GetCurrentSpeaker() == nullptr || talk->GetCurrentSpeaker()->GetMotionControl().IsAnyPlaying());
+         ++i)
+        Frame(0.05f);
+    ASSERT_NE(talk->GetCurrentSpeaker(), nullptr);
+    std::vector<std::pair<std::string, cForm*>> speakers;
+    for (const cDialogManager::Line& line : *lines)
+        if (std::none_of(speakers.begin(), speakers.end(), [&](const auto& s) { return s.first == line.speaker; }))
+            speakers.emplace_back(line.speaker, talk->GetSpeaker(line.speaker));
+    ASSERT_EQ(speakers.size(), 2u) << "the heroine and Pip";
+    struct Part {
+        std::string name;
+        Mask mask;
+    };
+    std::vector<Part> parts;
+    for (const auto& [speaker, form] : speakers) {
+        ASSERT_NE(form, nullptr) << speaker;
+        for (const char* piece : {"body", "cloud"}) {
+            cObject* object = form->FindChild(piece);
+            ASSERT_NE(object, nullptr) << speaker << " " << piece;
+            parts.push_back({speaker + " " + piece, drawn(object)});
+            EXPECT_GT(Count(parts.back().mask), 0) << parts.back().name;
+        }
+    }
+    std::vector<std::string> faults;
+    for (const Part& part : parts) {
+        for (const char* thing : kept) {
+            cObject* object = room->FindObject(thing);
+            if (!object) {
+                faults.push_back(std::string("the room has no ") + thing);
+                continue;
+            }
+            if (const int n = meet(part.mask, drawn(object)))
+                faults.push_back(part.name + " covers " + thing + " (" + std::to_string(n) + " cells)");
+        }
+        for (int row = 0; row < int(kPanelTop) / kStep; ++row)
+            for (int column = 0; column < kColumns; ++column)
+                if (part.mask[size_t(row) * kColumns + column]) {
+                    faults.push_back(part.name + " lies on the panel");
+                    row = kRows;
+                    break;
+                }
+    }
+    // Nor the talk's skip button (in front of it).
+    if (cObject* skip = talk->FindByPath("skip/skip"))
+        for (const Part& part : parts)
+            if (meet(part.mask, drawn(skip)))
+                faults.push_back(part.name + " lies under the skip button");
+    // Neither speaker's portrait or bubble covers the other's portrait.
+    for (const Part& a : parts)
+        for (const Part& b : parts)
+            if (a.name.substr(0, a.name.find(' ')) != b.name.substr(0, b.name.find(' ')) &&
+                b.name.find(" body") != std::string::npos && meet(a.mask, b.mask))
+                faults.push_back(a.name + " covers " + b.name);
+    if (!faults.empty()) {
+        Image img(kColumns, kRows, 0xFF000000);
+        Mask keptMask = EmptyMask(), talkMask = EmptyMask();
+        for (const char* thing : kept)
+            if (cObject* object = room->FindObject(thing)) {
+                const Mask m = drawn(object);
+                for (size_t i = 0; i < m.size(); ++i)
+                    keptMask[i] = keptMask[i] || m[i];
+            }
+        for (const Part& part : parts)
+            for (size_t i = 0; i < part.mask.size(); ++i)
+                talkMask[i] = talkMask[i] || part.mask[i];
+        for (int row = 0; row < kRows; ++row)
+            for (int column = 0; column < kColumns; ++column) {
+                const size_t at = size_t(row) * kColumns + column;
+                uint32_t c = row < int(kPanelTop) / kStep ? 0xFF202020 : 0xFF000000;
+                if (keptMask[at])
+                    c = 0xFF808080;
+                if (talkMask[at])
+                    c = keptMask[at] ? 0xFFFF0000 : 0xFF3060C0;
+                img.At(uint32_t(column), uint32_t(kRows - 1 - row)) = c;
+            }
+        std::string png;
+        if (platform::gpu::EncodePng(img, false, png))
+            std::ofstream(std::string(RQX_BINARY_DIR "/talk_") + name + ".png", std::ios::binary) << png;
+    }
+    std::string all;
+    for (const std::string& f : faults)
+        all += "\n  " + f;
+    EXPECT_TRUE(faults.empty()) << name << ":" << all;
+    delete talk;
+    delete room;
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryRoom, Layout, ::testing::ValuesIn(kRooms),

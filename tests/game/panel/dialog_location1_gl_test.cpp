@@ -111,13 +111,13 @@ TEST_F(Location1Conversation, PipTalksALineIsClickedOnTheRestIsSkippedAndTheHint
     location->SetParent(scene->GetRoot(), false);
     cObject* perch = location->FindObject("perch");
     ASSERT_TRUE(perch);
-    cForm* pip = dialogs->GetSpeaker("parrot");
-    cForm* heroine = dialogs->GetSpeaker("heroine");
-    ASSERT_TRUE(pip && heroine) << "the sample's speakers";
+    cForm* pip = dialogs->GetSpeaker("parrot_location1");
+    cForm* heroine = dialogs->GetSpeaker("heroine_location1");
+    ASSERT_TRUE(pip && heroine) << "the workshop's speakers";
     SetUpPointers();
     cCursorManager* cursors = cCursorManager::GetInstance();
     // The next line is asked for from where the heroine's answer will stand.
-    const int askX = 364, askY = 300;
+    const int askX = 440, askY = 60;
 
     platform::InputEventScript sdl(platform::InputEventScript::Target::SdlQueue);
     sdl.MouseMove(20, 20);
@@ -215,9 +215,10 @@ TEST_F(Location1Conversation, PipTalksALineIsClickedOnTheRestIsSkippedAndTheHint
     // Pip's first line and the heroine's answer, each in its speaker's cloud.
     EXPECT_EQ(firstLine, u"Squawk! Tick-tock, tick-tock!");
     EXPECT_EQ(secondLine, u"Hello, Pip. Where did Grandfather go?");
-    // Inside the clouds where they stand to speak: the heroine's at x 144,
-    // Pip's at x 440, both 440 wide, their tops at window y 243.
-    const int pipText[4] = {460, 258, 860, 360}, herText[4] = {164, 258, 564, 360};
+    // Inside the clouds where they stand to speak: both at x 325, 390 wide,
+    // their tops at window y 10, along the wall's top between the clock and
+    // the door.
+    const int pipText[4] = {350, 30, 690, 114}, herText[4] = {350, 30, 690, 114};
     const auto letters = [](const Image& frame, const int* box) {
         return Count(frame, box[0], box[1], box[2], box[3], IsInk);
     };
@@ -242,6 +243,9 @@ TEST_F(Location1Conversation, PipTalksALineIsClickedOnTheRestIsSkippedAndTheHint
     const auto feather = [](uint32_t c) { return Green(c) > Red(c) + 40 && Green(c) > Blue(c) + 40; };
     EXPECT_GT(Count(after, birdX - 50, birdY - 50, birdX + 50, birdY + 50, feather), 300)
         << "Pip is drawn at (" << birdX << ", " << birdY << ")";
+    // And seen while they talk: neither portrait covers him.
+    EXPECT_GT(Count(second, birdX - 50, birdY - 50, birdX + 50, birdY + 50, feather), 300)
+        << "Pip is covered at (" << birdX << ", " << birdY << ") while he talks";
     // The skip button ended the conversation with two lines left unsaid:
     // Pip's second line never reached his cloud.
     EXPECT_EQ(dialogs->GetRemainingCount(), 0u);
@@ -283,7 +287,7 @@ TEST_F(Location1Conversation, OnceTheDoorIsOpenPipAndTheObjectiveSpeakOfTheWayOu
     auto* dialogs = new cDialogManager(nullptr);
     auto* location = new cLocationForm("location1", nullptr);
     location->SetParent(scene->GetRoot(), false);
-    cForm* pip = dialogs->GetSpeaker("parrot");
+    cForm* pip = dialogs->GetSpeaker("parrot_location1");
     ASSERT_TRUE(pip);
     ASSERT_EQ(panel->GetUsedSlots().size(), 3u) << "what the player carries is in the panel";
     int doorX, doorY, viceX, viceY, aimX, aimY, birdX = 0, birdY = 0, skipX, skipY;
@@ -375,7 +379,7 @@ TEST_F(Location1Conversation, OnceTheDoorIsOpenPipAndTheObjectiveSpeakOfTheWayOu
 
     EXPECT_EQ(aimOpen, u"Fit the spring to the gear at the vice");
     EXPECT_EQ(pipLine, u"Door's open! Door's open!");
-    EXPECT_GT(Count(talking, 460, 258, 860, 360, IsInk), 150) << "Pip's line is written in his cloud";
+    EXPECT_GT(Count(talking, 350, 30, 690, 114, IsInk), 150) << "Pip's line is written in his cloud";
     EXPECT_EQ(aimBuilt, u"Go through the door to the library");
     EXPECT_EQ(progress->aims["location1/step_clockwork"], 2);
     // The objective's line is drawn anew where the panel shows it.
