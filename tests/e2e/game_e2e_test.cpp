@@ -149,6 +149,8 @@ protected:
     // a new player types the name Kim and goes through the story's opening;
     // a returning one goes from Start through the map.
     void LogosToLocation1(const PlayerRun& run, const std::string& name, bool newPlayer);
+    // The same from the main menu on.
+    void MenuToLocation1(const PlayerRun& run, const std::string& name, bool newPlayer);
     // A termination signal: the program ends by itself within 2 s, with 0.
     void StopsAtOnceWith(const PlayerRun& run, const std::string& name, int sig);
 
@@ -378,6 +380,34 @@ bool DoorOpen(const Image& f)
     return Near(At(f, 890, 300), 0xFF120C08, 24);
 }
 
+// The search's notebook in the panel, in the slots' place: its dark page
+// at (400, 690).
+bool NotebookShows(const Image& f)
+{
+    return Near(At(f, 400, 690), 0xFF3F362B, 16);
+}
+
+// An item's gold (not the notebook's red margin nor its white words) in
+// the panel's first slot.
+bool GoldInFirstSlot(const Image& f)
+{
+    int gold = 0;
+    for (int y = 680; y < 732; ++y)
+        for (int x = 256; x < 308; ++x) {
+            const uint32_t p = At(f, x, y);
+            const int r = int((p >> 16) & 0xFF), g = int((p >> 8) & 0xFF), b = int(p & 0xFF);
+            gold += r > 0x90 && g > 0x60 && r > b + 0x50;
+        }
+    return gold > 40;
+}
+
+// The search's help note over the panel's hint lamp: its brass frame at
+// (8, 614) round its dark ground at (30, 614).
+bool SearchHelpShows(const Image& f)
+{
+    return Near(At(f, 8, 614), 0xFFEECF85, 30) && Near(At(f, 30, 614), 0xFF2F1F13, 16);
+}
+
 // An item's brass in the panel's first slot, round (282, 706) (the slot
 // itself is dark).
 bool ItemInFirstSlot(const Image& f)
@@ -446,6 +476,11 @@ void GameProgram::LogosToMenu(const PlayerRun& run, const std::string& name, boo
 void GameProgram::LogosToLocation1(const PlayerRun& run, const std::string& name, bool newPlayer)
 {
     ASSERT_NO_FATAL_FAILURE(LogosToMenu(run, name, newPlayer));
+    ASSERT_NO_FATAL_FAILURE(MenuToLocation1(run, name, newPlayer));
+}
+
+void GameProgram::MenuToLocation1(const PlayerRun& run, const std::string& name, bool newPlayer)
+{
     Image frame = Grab(run.display, run.window);
     auto click = [&](int x, int y) { ClickAt(run, x, y); };
     click(512, 323);
@@ -710,9 +745,13 @@ TEST_F(GameProgram, FullScreenOnTheXScreenKeepsThePictureShapeAndClicksLandWhere
 
 // What a player did in the workshop outlasts the program: the bench drawer
 // pulled out and the gear taken from its close-up flies into the panel's
-// first slot; the window is closed and the question answered Yes; the
-// program started again goes from Start through the map back into the
-// workshop, where the gear is still in the inventory and the drawer still out.
+// first slot; the magnifier starts the bench's search; the window is closed
+// and the question answered Yes; the program started again switches cheat
+// mode on from the menu's console (typed at xdotool's speed) and goes from
+// Start through the map back into the workshop, where the search's notebook
+// lies alone in the slots' place and its timed help points at the hint lamp
+// again; F3 ends the search, and the gear is still in the inventory and the
+// drawer still out.
 TEST_F(GameProgram, TheWorkshopsGearTakenBeforeAQuitIsStillTakenAfterARestart)
 {
     PlayerRun run;
@@ -734,14 +773,50 @@ TEST_F(GameProgram, TheWorkshopsGearTakenBeforeAQuitIsStillTakenAfterARestart)
     ClickAt(run, 698, 358);
     ASSERT_TRUE(WaitFor(run, "before", "gear_taken", ItemInFirstSlot, frame, [&] { ClickAt(run, 698, 358); }));
     ClickAt(run, 846, 174);
+    // The magnifier starts the bench's search: its notebook covers the
+    // slots, the gear with them. The program is quit during the search.
+    ClickAt(run, 722, 454);
+    ASSERT_TRUE(WaitFor(run, "before", "search", [](const Image& f) { return NotebookShows(f) && !GoldInFirstSlot(f); },
+                        frame, [&] {
+                            if (!NotebookShows(frame))
+                                ClickAt(run, 722, 454);
+                        }));
     ASSERT_NO_FATAL_FAILURE(QuitWithYes(run, "before"));
 
     PlayerRun again;
     StartPlayerRun("after", again);
     ASSERT_FALSE(HasFatalFailure());
-    ASSERT_NO_FATAL_FAILURE(LogosToLocation1(again, "after", false));
-    EXPECT_TRUE(WaitFor(again, "after", "gear_kept", [](const Image& f) { return !DrawerShut(f) && ItemInFirstSlot(f); },
+    ASSERT_NO_FATAL_FAILURE(LogosToMenu(again, "after", false));
+    // The cheat console, typed as quickly as xdotool types: the grave that
+    // opens it and the code at once. Its whole line is the code.
+    RunCommand({"xdotool", "windowfocus", "--sync", again.id});
+    RunCommand({"xdotool", "type", "`pumpkins"});
+    RunCommand({"xdotool", "key", "Return"});
+    std::string title;
+    for (int i = 0; i < 100 && title != "Cheat mode"; ++i) {
+        Nap();
+        title = RunCommand({"xdotool", "getwindowname", again.id});
+    }
+    EXPECT_EQ(title, "Cheat mode");
+    ASSERT_NO_FATAL_FAILURE(MenuToLocation1(again, "after", false));
+    // The room as it was left: the drawer out, the search's notebook alone
+    // in the slots' place (the gear carried, not drawn over it), and the
+    // search's timed help over the hint lamp again (9 s after the start).
+    EXPECT_TRUE(WaitFor(again, "after", "search_kept",
+                        [](const Image& f) { return !DrawerShut(f) && NotebookShows(f) && !GoldInFirstSlot(f); },
                         frame));
+    EXPECT_TRUE(WaitFor(again, "after", "search_help", SearchHelpShows, frame));
+    // The note clicked away, F3 (cheat mode) ends the search: the slots
+    // come back, the gear kept.
+    ClickAt(again, 105, 614);
+    RunCommand({"xdotool", "key", "F3"});
+    EXPECT_TRUE(WaitFor(again, "after", "gear_kept", [](const Image& f) { return !DrawerShut(f) && ItemInFirstSlot(f); },
+                        frame, [&] {
+                            if (SearchHelpShows(frame))
+                                ClickAt(again, 105, 614);
+                            else if (NotebookShows(frame))
+                                RunCommand({"xdotool", "key", "F3"});
+                        }));
     EXPECT_EQ(Output("after").find("not used"), std::string::npos) << Output("after");
     EXPECT_EQ(Output("after").find("starts afresh"), std::string::npos) << Output("after");
     // Closed again: Yes quits.
