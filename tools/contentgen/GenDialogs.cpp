@@ -239,19 +239,14 @@ bool GenerateDialogs(const Context& ctx)
     ok &= WriteModelFile(dir + "/speaker_heroine.model", TexturedQuad(0, 0, 200, 250, 0, {"dialogs/speaker_heroine.png"}));
     ok &= WriteModelFile(dir + "/speaker_parrot.model", TexturedQuad(0, 0, 200, 250, 0, {"dialogs/speaker_parrot.png"}));
     ok &= WritePicture(dir + "/speaker_bubble_left.png", Bubble(true));
-    ok &= WritePicture(dir + "/speaker_bubble_right.png", Bubble(false));
     ok &= WriteModelFile(dir + "/speaker_bubble_left.model",
                          TexturedQuad(0, 0, 440, 165, 0, {"dialogs/speaker_bubble_left.png"}));
-    ok &= WriteModelFile(dir + "/speaker_bubble_right.model",
-                         TexturedQuad(0, 0, 440, 165, 0, {"dialogs/speaker_bubble_right.png"}));
     // The text's area inside the bubble; never drawn.
     ok &= WriteModelFile(dir + "/speaker_text_area.model", TexturedQuad(0, 0, 380, 100, 0, {""}));
-    // The heroine from the left, Pip from the right; their bubbles above
-    // them, towards the middle.
+    // The heroine's remarks on a wrong click: from the left, her bubble
+    // above her, towards the middle.
     ok &= WriteMotionFile(dir + "/speaker_slide_left.motion", Slide(-240, 24, 90));
-    ok &= WriteMotionFile(dir + "/speaker_slide_right.motion", Slide(1040, 800, 90));
     ok &= WriteMotionFile(dir + "/speaker_bubble_left.motion", BubbleFade(144, 360));
-    ok &= WriteMotionFile(dir + "/speaker_bubble_right.motion", BubbleFade(440, 360));
     // The rooms' talks: a smaller bubble, and each room's places.
     ok &= WritePicture(dir + "/speaker_bubble_small_left.png", Bubble(true, 184));
     ok &= WritePicture(dir + "/speaker_bubble_small_right.png", Bubble(false, 184));
