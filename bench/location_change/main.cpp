@@ -19,10 +19,11 @@
 //     among the first ten changes and is not counted: it also builds the
 //     programs of the draw states met for the first time; the longest
 //     frame's work is printed beside in its parts (update, drawing, present;
-//     no bound);
-//   - the bytes the program holds (as the allocator counts them) after the
-//     20 counted changes against after the first of them (bound 1.1): what a
-//     leak raises;
+//     no bound), and the time of the changes from request until the new room
+//     works (median and longest, no bound);
+//   - the bytes the program holds (as the allocator counts them, with the
+//     large blocks mapped on their own) after the 20 counted changes against
+//     after the first of them (bound 1.1): what a leak raises;
 //   - the live location forms beyond the current location's own (itself and
 //     its sublocations) after the 20 counted changes and after the first of
 //     them (bound 0);
@@ -64,6 +65,7 @@
 #include "game/location/cLocationForm.h"
 #include "game/location/cLocationLoader.h"
 #include "game/scenario/cCommandFactory.h"
+#include "platform/system/Process.h"
 
 namespace {
 
@@ -120,11 +122,12 @@ double ResidentBytes()
 }
 
 // The bytes in use as the allocator counts them, over every arena, with its
-// own mappings of large blocks.
+// own mappings of large blocks, and the large blocks mapped on their own (the
+// pictures' pixels).
 double LiveBytes()
 {
     const struct mallinfo2 info = mallinfo2();
-    return double(info.uordblks) + double(info.hblkhd);
+    return double(info.uordblks) + double(info.hblkhd) + double(platform::GetMappedBlockBytes());
 }
 
 cLocationForm* Current()
@@ -234,6 +237,8 @@ FrameParts Frame()
 // changes themselves and those in a room (the second after each change).
 struct FrameRun {
     std::vector<double> changeFrames, roomFrames;
+    // Each change's time from its request until the new room works.
+    std::vector<double> changeTimes;
     double longestChange = 0;
     // The longest change frame's work without the step, in its parts.
     FrameParts longestWork;
@@ -277,6 +282,7 @@ int ExtraForms()
 // second.
 bool Change(const std::string& name, cLocationLoader& loader, FrameRun& run)
 {
+    const double requested = bench::Now();
     cLocationForm::SetNextLocation(name);
     bool came = false;
     // Frames as long as the build runs, then a bounded number for the showing.
@@ -292,6 +298,7 @@ bool Change(const std::string& name, cLocationLoader& loader, FrameRun& run)
         std::fprintf(stderr, "location %s never came\n", name.c_str());
         return false;
     }
+    run.changeTimes.push_back(bench::Now() - requested);
     for (int i = 0; i < kDwellFrames; ++i)
         run.Add(Frame(), true);
     return true;
@@ -400,6 +407,9 @@ bool Run(const std::string& device, const std::string& sample)
                             median);
         std::printf("%-46s %9.3f ms  (no bound): %s\n", ("longest change frame's work (" + device + ")").c_str(),
                     run.longestWork.work * 1e3, run.longestWork.Describe().c_str());
+        std::printf("%-46s median %7.1f ms  longest %7.1f ms  (no bound)\n",
+                    ("change, request to the room working (" + device + ")").c_str(),
+                    FrameRun::Percentile(run.changeTimes, 0.5) * 1e3, FrameRun::Percentile(run.changeTimes, 1.0) * 1e3);
         std::printf("%-46s at the menu %7.1f MB  after the first room %7.1f MB  ratio %6.3f  (no bound)\n",
                     ("resident memory, every room seen (" + device + ")").c_str(), atMenu.resident / 1e6,
                     firstRoom.resident / 1e6, atMenu.resident / firstRoom.resident);

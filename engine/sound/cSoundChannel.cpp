@@ -199,6 +199,8 @@ void cSoundChannel::Refill()
     // How much should lie written ahead of the play cursor after this step.
     uint32_t target = m_bufferBytes;
     const bool fresh = m_queuedBytes == 0;
+    // A ring nothing was written to since it was cleared (or made) is silent.
+    const bool silentRing = fresh && m_buffer->IsSilent();
     if (fresh) {
         m_consumedBytes = 0;
         m_leadBytes = 0;
@@ -239,8 +241,9 @@ void cSoundChannel::Refill()
     m_writeOffset = (m_writeOffset + space) % m_bufferBytes;
     m_leadBytes += space;
     // The rest of a fresh ring is silence until the next steps write over it,
-    // so a late step lets nothing old be heard.
-    if (fresh && space < m_bufferBytes)
+    // so a late step lets nothing old be heard (a silent ring is left as it
+    // is: its untouched pages cost nothing until the steps reach them).
+    if (fresh && space < m_bufferBytes && !silentRing)
         WriteSilence(m_writeOffset, m_bufferBytes - space);
 
     // Every byte of data written has been played (silence a late step let

@@ -120,6 +120,9 @@ void cSoundDevice::ReleaseBuffer(platform::SoundBuffer* buffer)
     if (!pooled || std::find(m_freeSlots.begin(), m_freeSlots.end(), buffer) != m_freeSlots.end())
         return;
     buffer->Stop();
+    // Handed out in turn, every pooled buffer would come to be held in
+    // memory for good; waiting in the pool, its ring holds none.
+    buffer->Clear();
     auto slot = std::find(m_freeSlots.begin(), m_freeSlots.end(), nullptr);
     if (slot != m_freeSlots.end())
         *slot = buffer;

@@ -52,7 +52,8 @@ public:
     // The buffer's play cursor is at 0. Null when there is no output.
     platform::SoundBuffer* AcquireBuffer(const WAVEFORMATEX& format);
     // Stops the buffer; a buffer of its own is destroyed, a pooled one goes
-    // back to the pool. A buffer the device does not know is left alone.
+    // back to the pool, its ring cleared to silence (its memory given back).
+    // A buffer the device does not know is left alone.
     void ReleaseBuffer(platform::SoundBuffer* buffer);
 
     // The device lock (re-entrant).

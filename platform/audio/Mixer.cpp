@@ -343,10 +343,34 @@ bool SoundBuffer::Unlock(void* part1, uint32_t written1, void* part2, uint32_t w
     std::memcpy(m_ring.get() + m_lockOffset, m_staging.data(), written1);
     if (written2)
         std::memcpy(m_ring.get(), m_staging.data() + m_lockBytes1, written2);
+    if (written1 + written2 > 0)
+        m_silent = false;
     m_locked = false;
     if (m_staging.capacity() > kStagingKeepBytes)
         std::vector<uint8_t>().swap(m_staging);
     return true;
+}
+
+bool SoundBuffer::Clear()
+{
+    std::lock_guard<std::mutex> guard(m_mixer->m_lock);
+    if (m_locked || !m_ring)
+        return false;
+    if (m_format.bitsPerSample == 8) {
+        std::memset(m_ring.get(), 0x80, m_bytes);
+    } else if (madvise(m_ring.get(), m_bytes, MADV_DONTNEED) != 0) {
+        // A private mapping's pages given back read as zero bytes from then
+        // on; where they cannot be, they are written.
+        std::memset(m_ring.get(), 0, m_bytes);
+    }
+    m_silent = true;
+    return true;
+}
+
+bool SoundBuffer::IsSilent() const
+{
+    std::lock_guard<std::mutex> guard(m_mixer->m_lock);
+    return m_silent;
 }
 
 bool SoundBuffer::SetVolume(int32_t hundredthsOfDecibel)

@@ -52,6 +52,16 @@ public:
     // by Lock (the same pointers, at most the locked sizes).
     bool Unlock(void* part1, uint32_t written1, void* part2, uint32_t written2);
 
+    // Fills the ring with silence. Where silence is zero bytes (16-bit
+    // samples) the ring's pages go back to the system instead, so that a
+    // buffer waiting unused (in a pool) holds no memory until it is written
+    // again. Not while locked.
+    bool Clear();
+    // Nothing has been written to the ring since it was made or cleared: it
+    // holds silence, and a writer need not write silence over it (which would
+    // bring its pages back).
+    bool IsSilent() const;
+
     // Volume in hundredths of a decibel, kVolumeMin..kVolumeMax; needs kBufferCtrlVolume.
     bool SetVolume(int32_t hundredthsOfDecibel);
     int32_t GetVolume() const;
@@ -90,6 +100,7 @@ private:
     int32_t m_volume = 0;
     int32_t m_gain = 65536; // 16.16 fixed point
 
+    bool m_silent = true;  // nothing written since made or cleared
     bool m_locked = false;
     uint32_t m_lockOffset = 0;
     uint32_t m_lockBytes1 = 0;

@@ -6,6 +6,7 @@
 #include <new>
 
 #include "platform/gpu/GpuInternal.h"
+#include "platform/system/Process.h"
 
 namespace platform::gpu {
 
@@ -198,12 +199,17 @@ SurfaceDesc Surface::GetDesc() const
 
 // ---- Textures
 
+void Texture::ZeroedBytes::Free::operator()(uint8_t* p) const
+{
+    FreeLargeBlock(p, size);
+}
+
 void Texture::ZeroedBytes::Allocate(size_t n)
 {
-    uint8_t* p = static_cast<uint8_t*>(std::calloc(n > 0 ? n : 1, 1));
+    uint8_t* p = static_cast<uint8_t*>(AllocateLargeBlock(n));
     if (!p)
         throw std::bad_alloc();
-    bytes.reset(p);
+    bytes = std::unique_ptr<uint8_t[], Free>(p, Free{n});
     count = n;
 }
 

@@ -187,11 +187,13 @@ protected:
 
     SurfaceDesc m_desc;
     uint32_t m_pitch = 0;
-    // Zeroed by the system (calloc): a picture written over the whole
-    // texture right away costs one pass over its memory, not two.
+    // Zeroed by the system: a picture written over the whole texture right
+    // away costs one pass over its memory, not two. A large picture has pages
+    // of its own (platform::AllocateLargeBlock), which leave with it.
     struct ZeroedBytes {
         struct Free {
-            void operator()(uint8_t* p) const { std::free(p); }
+            size_t size;  // value-initialized (0) in an empty pointer
+            void operator()(uint8_t* p) const;
         };
         std::unique_ptr<uint8_t[], Free> bytes;
         size_t count = 0;

@@ -11,6 +11,18 @@
 #include <unistd.h>
 #endif
 
+// A sanitizer brings its own allocator (and checks the blocks it gives).
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define RQX_OWN_ALLOCATOR 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+#define RQX_OWN_ALLOCATOR 1
+#endif
+#endif
+#if defined(__GLIBC__) && !defined(RQX_OWN_ALLOCATOR)
+#define RQX_LARGE_BLOCKS_MAPPED 1
+#endif
+
 namespace platform {
 
 void SetMainThreadAffinity()
@@ -50,6 +62,75 @@ void GrowMarkedRegion()
 
 }
 #endif
+
+#if defined(RQX_LARGE_BLOCKS_MAPPED)
+namespace {
+
+// Blocks from this size on are mapped on their own.
+constexpr size_t kMappedFrom = size_t(kLargePage);
+
+size_t MappedLength(size_t bytes)
+{
+    const size_t page = size_t(sysconf(_SC_PAGESIZE));
+    return (bytes + page - 1) / page * page;
+}
+
+// Bytes in mapped blocks now.
+std::atomic<size_t> g_mappedBytes{0};
+
+}
+#endif
+
+void* AllocateLargeBlock(size_t bytes)
+{
+#if defined(RQX_LARGE_BLOCKS_MAPPED)
+    if (bytes >= kMappedFrom) {
+        if (bytes > SIZE_MAX / 2)
+            return nullptr;
+        // Address space for the block and a large page more, so that the
+        // block can start on a large page; what lies around it goes back.
+        const size_t length = MappedLength(bytes);
+        void* area = mmap(nullptr, length + kLargePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (area == MAP_FAILED)
+            return nullptr;
+        const uintptr_t begin = reinterpret_cast<uintptr_t>(area);
+        const uintptr_t start = (begin + kLargePage - 1) & ~(kLargePage - 1);
+        const uintptr_t end = begin + length + kLargePage;
+        if (start > begin)
+            munmap(area, start - begin);
+        if (end > start + length)
+            munmap(reinterpret_cast<void*>(start + length), end - (start + length));
+        madvise(reinterpret_cast<void*>(start), length & ~(kLargePage - 1), MADV_HUGEPAGE);
+        g_mappedBytes.fetch_add(bytes, std::memory_order_relaxed);
+        return reinterpret_cast<void*>(start);
+    }
+#endif
+    return std::calloc(bytes > 0 ? bytes : 1, 1);
+}
+
+void FreeLargeBlock(void* block, size_t bytes)
+{
+    if (!block)
+        return;
+#if defined(RQX_LARGE_BLOCKS_MAPPED)
+    if (bytes >= kMappedFrom) {
+        munmap(block, MappedLength(bytes));
+        g_mappedBytes.fetch_sub(bytes, std::memory_order_relaxed);
+        return;
+    }
+#endif
+    (void)bytes;
+    std::free(block);
+}
+
+size_t GetMappedBlockBytes()
+{
+#if defined(RQX_LARGE_BLOCKS_MAPPED)
+    return g_mappedBytes.load(std::memory_order_relaxed);
+#else
+    return 0;
+#endif
+}
 
 void PrepareHeap()
 {

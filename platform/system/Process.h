@@ -1,6 +1,8 @@
 #pragma once
 // Process-wide settings: the main thread's scheduling and the heap.
 
+#include <cstddef>
+
 namespace platform {
 
 // The main thread's processor affinity. A counter that drifts between
@@ -31,5 +33,20 @@ void PrepareHeap();
 // afresh when they are used again). Does nothing where the allocator is not
 // the C library's own.
 void ReleaseFreeMemory();
+
+// Zeroed storage for a block that comes and goes by the megabyte and lives a
+// while (a picture's pixels): blocks of 2 MB and more get pages of their own
+// from the system, so that they never lie in a heap among other blocks
+// (where, freed, they would leave holes whose pages stay resident and that
+// the next blocks fill only in part), their pages leave the process as soon
+// as they are freed, and each whole 2 MB piece of them may be backed by one
+// large page (a fault per 2 MB rather than per 4 KB). Smaller blocks come
+// from the heap. Null when there is no memory. Freed with FreeLargeBlock and
+// the same size.
+void* AllocateLargeBlock(size_t bytes);
+void FreeLargeBlock(void* block, size_t bytes);
+// The bytes of the large blocks that have pages of their own, in use now
+// (the heap's own count of its bytes in use leaves them out).
+size_t GetMappedBlockBytes();
 
 }

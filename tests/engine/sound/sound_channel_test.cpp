@@ -9,6 +9,8 @@
 #include <memory>
 
 #include "sound_support.h"
+#include "support/resident_memory.h"
+#include "support/sanitizer_allocator.h"
 #include "engine/core/cStream.h"
 #include "engine/sound/cSoundChannel.h"
 #include "engine/sound/cSoundDevice.h"
@@ -223,33 +225,43 @@ TEST(SoundChannel, LateFirstStepPlaysSilenceThenGoesOnFromWhereWritingEnded)
 {
     // The step comes after a whole second: past the first half second of
     // data the ring holds silence (nothing stale), and the sound then goes on
-    // with its next sample.
-    Bench bench;
-    const std::vector<int16_t> sound = Tone(132300, 2, 6); // 3 s
-    auto decoder = WavDecoder(WavOf(sound));
-    // Leave old data in the pooled buffer first.
-    {
-        auto noise = WavDecoder(WavOf(Tone(132300, 2, 9)));
-        ChannelPtr first = NewChannel(bench.device, noise.get());
-        first->Play(false);
+    // with its next sample. The ring is a fresh one, or the channel's own
+    // holding its earlier play.
+    for (const bool replay : {false, true}) {
+        SCOPED_TRACE(replay ? "played again" : "fresh ring");
+        Bench bench;
+        const std::vector<int16_t> sound = Tone(132300, 2, 6); // 3 s
+        auto decoder = WavDecoder(WavOf(sound));
+        // Leave old data in the pooled buffer first.
+        {
+            auto noise = WavDecoder(WavOf(Tone(132300, 2, 9)));
+            ChannelPtr first = NewChannel(bench.device, noise.get());
+            first->Play(false);
+        }
+        ChannelPtr channel = NewChannel(bench.device, decoder.get());
+        if (replay) {
+            channel->Play(false);
+            for (int i = 0; i < 3; ++i)
+                bench.Step(*channel);
+            bench.output.clear();
+        }
+        channel->Play(false);
+        bench.Mix(44100);
+        channel->Update(0.1f);
+        for (int i = 0; i < 20; ++i)
+            bench.Step(*channel);
+        const size_t half = 2 * 22050, whole = 2 * 44100;
+        ASSERT_GE(bench.output.size(), whole + sound.size() - half);
+        for (size_t i = 0; i < half; ++i) {
+            ASSERT_EQ(bench.output[i], sound[i]) << "sample " << i;
+        }
+        EXPECT_TRUE(std::all_of(bench.output.begin() + std::ptrdiff_t(half),
+                                bench.output.begin() + std::ptrdiff_t(whole), [](int16_t s) { return s == 0; }));
+        for (size_t i = half; i < sound.size(); ++i) {
+            ASSERT_EQ(bench.output[whole + i - half], sound[i]) << "sample " << i;
+        }
+        EXPECT_TRUE(channel->IsFinished());
     }
-    ChannelPtr channel = NewChannel(bench.device, decoder.get());
-    channel->Play(false);
-    bench.Mix(44100);
-    channel->Update(0.1f);
-    for (int i = 0; i < 20; ++i)
-        bench.Step(*channel);
-    const size_t half = 2 * 22050, whole = 2 * 44100;
-    ASSERT_GE(bench.output.size(), whole + sound.size() - half);
-    for (size_t i = 0; i < half; ++i) {
-        ASSERT_EQ(bench.output[i], sound[i]) << "sample " << i;
-    }
-    EXPECT_TRUE(std::all_of(bench.output.begin() + std::ptrdiff_t(half), bench.output.begin() + std::ptrdiff_t(whole),
-                            [](int16_t s) { return s == 0; }));
-    for (size_t i = half; i < sound.size(); ++i) {
-        ASSERT_EQ(bench.output[whole + i - half], sound[i]) << "sample " << i;
-    }
-    EXPECT_TRUE(channel->IsFinished());
 }
 
 TEST(SoundChannel, FadeOutStepsDownAndFinishes)
@@ -361,6 +373,42 @@ TEST(SoundChannel, PoolOfFortyStereoBuffersThenOwnBuffersForOtherFormats)
     bench.device.ReleaseBuffer(freed); // twice: ignored the second time, below
     bench.device.ReleaseBuffer(freed);
     EXPECT_EQ(bench.device.GetFreeSlotCount(), 1u);
+}
+
+// Sounds played one after another take the pool's buffers in turn, and each
+// one's steps write its whole ring (its sound, then silence): back in the
+// pool, a buffer holds no memory, so forty sounds leave the process about
+// where it was rather than with every ring of the pool resident (three
+// seconds of stereo each, 21 MB in all). A buffer taken again plays its new
+// sound.
+TEST(SoundChannel, BuffersBackInThePoolHoldNoMemory)
+{
+    if (RQX_SANITIZER_ALLOCATOR)
+        GTEST_SKIP() << "a sanitizer's allocator holds freed memory back";
+    Bench bench;
+    const size_t pool = bench.device.GetPoolCount();
+    const std::vector<int16_t> tone = Tone(1000, 2);
+    auto stereo = WavDecoder(WavOf(tone));
+    // The output of every step, in memory already.
+    bench.output.resize((pool + 1) * 8820 * 2);
+    bench.output.clear();
+    const double before = kit::ResidentBytes();
+    for (size_t i = 0; i < pool; ++i) {
+        ChannelPtr channel = NewChannel(bench.device, stereo.get());
+        ASSERT_TRUE(channel->GetBuffer());
+        channel->Play(false);
+        bench.Step(*channel);
+    }
+    const double after = kit::ResidentBytes();
+    EXPECT_LT(after - before, 4e6) << "from " << before / 1e6 << " MB to " << after / 1e6 << " MB";
+
+    ChannelPtr again = NewChannel(bench.device, stereo.get());
+    again->Play(false);
+    const size_t at = bench.output.size();
+    bench.Step(*again);
+    EXPECT_TRUE(std::equal(tone.begin(), tone.end(), bench.output.begin() + std::ptrdiff_t(at)));
+    EXPECT_TRUE(std::all_of(bench.output.begin() + std::ptrdiff_t(at + tone.size()), bench.output.end(),
+                            [](int16_t s) { return s == 0; }));
 }
 
 TEST(SoundChannel, NoOutputGivesNoBuffer)

@@ -170,16 +170,26 @@ TEST(Mixer, EveryFrameOfARunIsScaledAlikeInEachFormat)
             }
 }
 
-TEST(Mixer, NewBuffersHoldSilenceIn8BitAnd16Bit)
+// New, and written over then cleared (a pooled buffer given back); either
+// says it is silent, a written one not.
+TEST(Mixer, NewAndClearedBuffersHoldSilenceIn8BitAnd16Bit)
 {
-    for (uint16_t bits : {8, 16}) {
-        auto mixer = Mixer::Create();
-        auto buffer = mixer->CreateBuffer(Desc(1, bits, 44100, 64));
-        ASSERT_TRUE(buffer);
-        buffer->Play(kPlayLooping);
-        const std::vector<int16_t> out = Mix(*mixer, 100);
-        EXPECT_EQ(std::count(out.begin(), out.end(), 0), 200) << bits << " bits";
-    }
+    for (bool cleared : {false, true})
+        for (uint16_t bits : {8, 16}) {
+            auto mixer = Mixer::Create();
+            auto buffer = mixer->CreateBuffer(Desc(1, bits, 44100, 64));
+            ASSERT_TRUE(buffer);
+            EXPECT_TRUE(buffer->IsSilent());
+            if (cleared) {
+                Write(*buffer, 0, std::vector<uint8_t>(64, 0x31));
+                EXPECT_FALSE(buffer->IsSilent());
+                EXPECT_TRUE(buffer->Clear());
+                EXPECT_TRUE(buffer->IsSilent());
+            }
+            buffer->Play(kPlayLooping);
+            const std::vector<int16_t> out = Mix(*mixer, 100);
+            EXPECT_EQ(std::count(out.begin(), out.end(), 0), 200) << bits << " bits" << (cleared ? ", cleared" : "");
+        }
 }
 
 TEST(Mixer, LoopingRingRepeatsWithoutAGapOverSeveralWraps)

@@ -1,12 +1,19 @@
 // Buffers and textures on the CPU-only device: lock ranges, discard, nested
 // locks, draw checks that keep every read inside its buffer, texture locks,
-// pixel conversions and power-of-two placement of pictures.
+// pixel conversions and power-of-two placement of pictures, and a large
+// picture's storage given back with it.
 
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <numeric>
+#include <thread>
 
 #include "support/null_device.h"
+#include "support/resident_memory.h"
+#include "support/sanitizer_allocator.h"
 #include "platform/gpu/Image.h"
+#include "platform/system/Process.h"
 
 using namespace kit;
 
@@ -395,6 +402,43 @@ TEST(GpuTextures, ASurfaceKeepsItsTextureAlive)
     }
     ASSERT_NE(s->GetContainer(), nullptr);
     EXPECT_EQ(d->SetRenderTarget(0, s), Result::Ok);
+}
+
+// In a child process set up as the program is: the storage of 16 pictures of
+// 1024 x 1024 made and written on another thread (as a room's are, on the
+// loader's) leaves the process when they go on the main thread, rather than
+// staying resident in that thread's heap for good.
+TEST(GpuTextures, ALargePicturesStorageLeavesTheProcessWithIt)
+{
+    if (RQX_SANITIZER_ALLOCATOR)
+        GTEST_SKIP() << "a sanitizer's allocator keeps its own heap";
+    EXPECT_EXIT(
+        {
+            platform::PrepareHeap();
+            auto d = MakeNullDevice();
+            constexpr uint32_t kSide = 1024;
+            std::vector<std::shared_ptr<Texture>> pictures(16);
+            bool made = true;
+            std::thread([&] {
+                for (std::shared_ptr<Texture>& t : pictures) {
+                    LockedRect locked;
+                    made &= d->CreateTexture(kSide, kSide, 1, 0, Format::A8R8G8B8, Pool::Managed, t) == Result::Ok &&
+                            t->LockRect(0, locked, nullptr, 0) == Result::Ok;
+                    if (!made)
+                        return;
+                    for (uint32_t y = 0; y < kSide; ++y)
+                        std::memset(static_cast<uint8_t*>(locked.bits) + size_t(y) * uint32_t(locked.pitch), 0x5A,
+                                    kSide * 4);
+                    t->UnlockRect(0);
+                }
+            }).join();
+            const double held = ResidentBytes();
+            pictures.clear();
+            const double left = ResidentBytes();
+            std::fprintf(stderr, "pictures made: %.1f MB resident, gone: %.1f MB\n", held / 1e6, left / 1e6);
+            std::_Exit(made && held - left > 0.9 * 16 * kSide * kSide * 4 ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 struct PixelCase {

@@ -8,6 +8,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -21,6 +23,7 @@
 #include "platform/system/InstanceLock.h"
 #include "platform/system/Process.h"
 #include "platform/system/SystemFolders.h"
+#include "support/resident_memory.h"
 #include "support/sanitizer_allocator.h"
 #include "support/temp_dir.h"
 
@@ -285,14 +288,7 @@ TEST(Process, PreparedHeapGivesLargeBlocksFromLargePages)
         ::testing::ExitedWithCode(0), "");
 }
 
-// Resident bytes of this process.
-double ResidentBytes()
-{
-    std::ifstream statm("/proc/self/statm");
-    long pages = 0, resident = 0;
-    statm >> pages >> resident;
-    return double(resident) * double(sysconf(_SC_PAGESIZE));
-}
+using kit::ResidentBytes;
 
 // In a child process: 64 MB of blocks taken and touched on another thread
 // (its own heap) and on the main thread, then freed, stay resident in the
@@ -327,6 +323,52 @@ TEST(Process, ReleasedFreeMemoryLeavesTheProcessAndTheHeapStaysPrepared)
             const bool kept = freed > taken - 8e6;
             const bool given = released < freed - 48e6;
             std::_Exit(kept && given && BlockFromLargePages() ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
+// In a child process set up as the program is: large blocks taken and
+// written on another thread (as a room's pictures are on the loader's) come
+// zeroed, and leave the process as soon as they are freed on the main thread,
+// rather than staying resident in that thread's heap; a block of whole large
+// pages starts on one and is marked for them.
+TEST(Process, LargeBlocksComeZeroedAndLeaveTheProcessWhenFreed)
+{
+    if (const char* why = WhyNoPreparedHeap())
+        GTEST_SKIP() << why;
+    EXPECT_EXIT(
+        {
+            platform::PrepareHeap();
+            bool ok = true;
+            constexpr int kBlocks = 8;
+            // Whole large pages, with a part of one, with an odd tail.
+            for (const size_t size : {size_t(2) << 20, size_t(3) << 20, (size_t(4) << 20) + 4096 + 7}) {
+                std::vector<char*> blocks;
+                std::thread([&] {
+                    for (int i = 0; i < kBlocks; ++i) {
+                        auto* block = static_cast<char*>(platform::AllocateLargeBlock(size));
+                        ok &= block && std::all_of(block, block + size, [](char c) { return c == 0; });
+                        if (block)
+                            std::memset(block, 1, size);
+                        blocks.push_back(block);
+                    }
+                }).join();
+                const double taken = ResidentBytes();
+                for (char* block : blocks)
+                    platform::FreeLargeBlock(block, size);
+                const double freed = ResidentBytes();
+                std::fprintf(stderr, "%zu bytes x %d: taken %.1f MB, freed %.1f MB\n", size, kBlocks, taken / 1e6,
+                             freed / 1e6);
+                ok &= taken - freed > 0.9 * double(kBlocks * size);
+            }
+            constexpr size_t kLargePage = size_t(2) << 20;
+            auto* block = static_cast<char*>(platform::AllocateLargeBlock(2 * kLargePage));
+            std::memset(block, 1, 2 * kLargePage);
+            const Mapping mapping = MappingOf(block + kLargePage);
+            std::fprintf(stderr, "block at %p, flags %s\n", static_cast<void*>(block), mapping.flags.c_str());
+            ok &= reinterpret_cast<uintptr_t>(block) % kLargePage == 0 && mapping.flags.find(" hg ") != std::string::npos;
+            platform::FreeLargeBlock(block, 2 * kLargePage);
+            std::_Exit(ok ? 0 : 1);
         },
         ::testing::ExitedWithCode(0), "");
 }
