@@ -84,31 +84,30 @@ Image Bubble(bool tailLeft, float height = 192)
 // Where Pip's talk stands in each room (logical screen, y upwards; each
 // place is a picture's lower left corner): the portraits, at 0.56 of their
 // size (112 x 140), slide in from the side given by off and stop at on; the
-// bubbles (390 x 140) stand at their place. Each room's talk keeps clear of
-// Pip on his perch, of what the talk is about (the room's locks, puzzles,
-// lamps and ways on) and of the panel (content/data/scenes/dialogs holds
-// the scenes that use these motions).
+// bubble (390 x 140), the one the speaker of the line shows, stands at its
+// place. Each room's talk keeps clear of Pip on his perch, of what the talk
+// is about (the room's locks, puzzles, lamps and ways on) and of the panel
+// (content/data/scenes/dialogs holds the scenes that use these motions).
 struct TalkPlace {
     const char* room;
     float heroineOff, heroineX, heroineY;
     float pipOff, pipX, pipY;
-    float heroineBubbleX, heroineBubbleY;
-    float pipBubbleX, pipBubbleY;
+    float bubbleX, bubbleY;
 };
 constexpr TalkPlace kTalkPlaces[] = {
     // The workshop: a row along the wall's top, between the clock and the door.
-    {"location1", -140, 205, 618, 1040, 723, 618, 325, 618, 325, 618},
+    {"location1", -140, 205, 618, 1040, 723, 618, 325, 618},
     // The library: over the right bookcase, the portraits under the bubble,
     // clear of the talk's skip button.
-    {"location2", -140, 520, 403, 1040, 798, 403, 520, 553, 520, 553},
+    {"location2", -140, 520, 403, 1040, 798, 403, 520, 553},
     // The observatory: the bubble on the dome between the way down and the
     // periscope, the portraits over the door up.
-    {"location3", 1040, 788, 403, 1040, 906, 403, 252, 403, 252, 403},
+    {"location3", 1040, 788, 403, 1040, 906, 403, 252, 403},
     // The engine room: a row along the pipes, above the lamps.
-    {"location4", -140, 12, 622, 1040, 530, 622, 132, 622, 132, 622},
+    {"location4", -140, 12, 622, 1040, 530, 622, 132, 622},
     // The music room: the bubble on the wall between the clock and the
     // rings, the portraits under it right of the skull.
-    {"location5", -140, 366, 476, 1040, 500, 476, 228, 622, 228, 622},
+    {"location5", -140, 366, 476, 1040, 500, 476, 228, 622},
 };
 
 // The parrot on its own, two frames side by side (frame 0 awake, frame 1
@@ -260,10 +259,9 @@ bool GenerateDialogs(const Context& ctx)
         ok &= WriteMotionFile(dir + "/speaker_slide_" + room + "_heroine.motion",
                               Slide(p.heroineOff, p.heroineX, p.heroineY));
         ok &= WriteMotionFile(dir + "/speaker_slide_" + room + "_parrot.motion", Slide(p.pipOff, p.pipX, p.pipY));
-        ok &= WriteMotionFile(dir + "/speaker_bubble_" + room + "_heroine.motion",
-                              BubbleFade(p.heroineBubbleX, p.heroineBubbleY));
-        ok &= WriteMotionFile(dir + "/speaker_bubble_" + room + "_parrot.motion",
-                              BubbleFade(p.pipBubbleX, p.pipBubbleY));
+        for (const char* speaker : {"heroine", "parrot"})
+            ok &= WriteMotionFile(dir + "/speaker_bubble_" + room + "_" + speaker + ".motion",
+                                  BubbleFade(p.bubbleX, p.bubbleY));
     }
 
     // Pip in the workshop: awake and blinking, or preening.
