@@ -11,15 +11,10 @@
 #include <unistd.h>
 #endif
 
-// A sanitizer brings its own allocator (and checks the blocks it gives).
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-#define RQX_OWN_ALLOCATOR 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
-#define RQX_OWN_ALLOCATOR 1
-#endif
-#endif
-#if defined(__GLIBC__) && !defined(RQX_OWN_ALLOCATOR)
+#include "platform/system/SanitizerAllocator.h"
+
+// A sanitizer's own allocator checks the blocks it gives: it keeps them.
+#if defined(__GLIBC__) && !RQX_SANITIZER_ALLOCATOR
 #define RQX_LARGE_BLOCKS_MAPPED 1
 #endif
 

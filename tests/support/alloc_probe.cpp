@@ -10,7 +10,7 @@
 #include <cstdlib>
 #include <new>
 
-#include "support/sanitizer_allocator.h"
+#include "platform/system/SanitizerAllocator.h"
 
 // A sanitizer keeps its own allocator: nothing to probe.
 #define RQX_PROBE_ACTIVE (!RQX_SANITIZER_ALLOCATOR)

@@ -10,7 +10,7 @@
 
 #include "sound_support.h"
 #include "support/resident_memory.h"
-#include "support/sanitizer_allocator.h"
+#include "platform/system/SanitizerAllocator.h"
 #include "engine/core/cStream.h"
 #include "engine/sound/cSoundChannel.h"
 #include "engine/sound/cSoundDevice.h"

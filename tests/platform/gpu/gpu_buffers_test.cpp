@@ -11,7 +11,7 @@
 
 #include "support/null_device.h"
 #include "support/resident_memory.h"
-#include "support/sanitizer_allocator.h"
+#include "platform/system/SanitizerAllocator.h"
 #include "platform/gpu/Image.h"
 #include "platform/system/Process.h"
 

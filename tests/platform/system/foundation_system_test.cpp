@@ -24,7 +24,7 @@
 #include "platform/system/Process.h"
 #include "platform/system/SystemFolders.h"
 #include "support/resident_memory.h"
-#include "support/sanitizer_allocator.h"
+#include "platform/system/SanitizerAllocator.h"
 #include "support/temp_dir.h"
 
 namespace {
