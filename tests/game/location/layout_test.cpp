@@ -14,7 +14,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <fstream>
 #include <functional>
 #include <map>
 #include <set>
@@ -26,7 +25,7 @@
 #include "engine/gui/cPressTracker.h"
 #include "engine/scene/cVisual.h"
 #include "game/dialogs/cDialogManager.h"
-#include "platform/gpu/ImageDecode.h"
+#include "support/scene_readback.h"
 #include "tests/game/location/layout_support.h"
 
 namespace {
@@ -181,9 +180,7 @@ protected:
                 else if (owner)
                     img.At(uint32_t(kColumns + column), y) = 0xFF303030;
             }
-        std::string png;
-        if (platform::gpu::EncodePng(img, false, png))
-            std::ofstream(std::string(RQX_BINARY_DIR "/layout_") + s.form->GetName() + ".png", std::ios::binary) << png;
+        kit::SavePng(img, RQX_BINARY_DIR "/layout_" + s.form->GetName() + ".png");
     }
 
     Pictures m_pictures;
@@ -502,9 +499,7 @@ TEST_P(Layout, PipsTalkCoversNeitherPipNorWhatItIsAbout)
                     c = keptMask[at] ? 0xFFFF0000 : 0xFF3060C0;
                 img.At(uint32_t(column), uint32_t(kRows - 1 - row)) = c;
             }
-        std::string png;
-        if (platform::gpu::EncodePng(img, false, png))
-            std::ofstream(std::string(RQX_BINARY_DIR "/talk_") + name + ".png", std::ios::binary) << png;
+        kit::SavePng(img, RQX_BINARY_DIR "/talk_" + name + ".png");
     }
     std::string all;
     for (const std::string& f : faults)

@@ -12,7 +12,6 @@
 
 #include <array>
 #include <cstdlib>
-#include <fstream>
 #include <functional>
 
 #include "engine/app/cWin32Application.h"
@@ -27,9 +26,9 @@
 #include "game/location/cLocationLoader.h"
 #include "game/objects/GameObjectTypes.h"
 #include "game/panel/cGamePanel.h"
-#include "platform/gpu/ImageDecode.h"
 #include "platform/input/InputEventScript.h"
 #include "support/sample_content.h"
+#include "support/scene_readback.h"
 #include "support/temp_dir.h"
 #include "tests/game/location/rooms_gl_support.h"
 
@@ -37,11 +36,9 @@ namespace {
 
 using platform::gpu::Image;
 
-void Save(const Image& image, const char* file)
+void Save(const Image& image, const std::string& file)
 {
-    std::string png;
-    if (platform::gpu::EncodePng(image, false, png))
-        std::ofstream(std::string(RQX_BINARY_DIR "/") + file, std::ios::binary) << png;
+    kit::SavePng(image, RQX_BINARY_DIR "/" + file);
 }
 
 class Location1Gl : public paneltest::PanelGlTest {
@@ -771,7 +768,7 @@ TEST_F(RoomsGl, EveryThingToTakeInACloseUpStandsOut)
     EXPECT_EQ(at, kThings) << "the flow stopped early";
     for (size_t i = 0; i < at; ++i) {
         const ThingToTake& t = things[i];
-        Save(with[i], (std::string("take_") + t.thing + ".png").c_str());
+        Save(with[i], std::string("take_") + t.thing + ".png");
         const Showing s = Measure(with[i], without[i]);
         EXPECT_GE(std::max(s.width, s.height), 90) << t.thing << " is " << s.width << " x " << s.height << " pixels";
         EXPECT_GE(s.contrast, 3.0) << t.thing << " stands out at " << s.contrast << ":1";

@@ -20,17 +20,15 @@
 #include "tests/game/playthrough/playthrough_fixture.h"
 
 #include <algorithm>
-#include <fstream>
 #include <set>
 
 #include "engine/forms/cForm.h"
 #include "engine/gui/cFlash.h"
-#include "engine/render/cTexture.h"
 #include "engine/scene/cVisual.h"
 #include "game/objects/cCharacter.h"
 #include "game/objects/cLight.h"
 #include "game/panel/cGamePanel.h"
-#include "platform/gpu/ImageDecode.h"
+#include "support/scene_readback.h"
 
 namespace {
 
@@ -60,13 +58,6 @@ constexpr int kSettleBound = 60 * 60;
 // picture drawn twice with the same matrices comes out the same).
 constexpr int kChannelTolerance = 2;
 
-void SavePng(const Image& image, const std::string& path)
-{
-    std::string png;
-    if (platform::gpu::EncodePng(image, false, png))
-        std::ofstream(path, std::ios::binary) << png;
-}
-
 // Moves by itself: its own motion or animation plays, or that of an object
 // it hangs from (below the form it belongs to); a character; particles; a
 // flash (shown for a while, or now and then); a hover glow.
@@ -86,28 +77,17 @@ bool Moves(cObject* object)
 // what moves, drawn into a render target of the screen's size and read back.
 Image ReadBackStill()
 {
-    cGraphics* g = cGraphics::GetInstance();
-    std::unique_ptr<cTexture> target(cTexture::CreateRenderTarget());
-    Image pixels;
-    std::shared_ptr<platform::gpu::Surface> level;
-    if (!target || target->IsEmpty() || target->GetTexture()->GetSurfaceLevel(0, level) != platform::gpu::Result::Ok)
-        return pixels;
-    cSceneManager* scene = cSceneManager::GetInstance();
-    cRenderList list;
-    const cCamera* camera = nullptr;
-    scene->GetRoot()->CollectRenderList(list, &camera);
-    list.erase(std::remove_if(list.begin(), list.end(), [](const auto& entry) { return Moves(entry.first); }),
-               list.end());
-    std::stable_sort(list.begin(), list.end(),
-                     [](const auto& a, const auto& b) { return cSceneManager::DrawsBefore(a.first, b.first); });
-    g->BeginFrame();
-    g->SetRenderTarget(target.get());
-    cGraphics::Clear(0xFF000000);
-    cSceneManager::DrawRenderList(list, scene->GetCameraApplier());
-    cGraphics::GetDevice()->ReadSurface(*level, pixels);
-    g->SetRenderTarget(nullptr);
-    g->EndFrame();
-    return pixels;
+    return kit::ReadBackDrawn([] {
+        cSceneManager* scene = cSceneManager::GetInstance();
+        cRenderList list;
+        const cCamera* camera = nullptr;
+        scene->GetRoot()->CollectRenderList(list, &camera);
+        list.erase(std::remove_if(list.begin(), list.end(), [](const auto& entry) { return Moves(entry.first); }),
+                   list.end());
+        std::stable_sort(list.begin(), list.end(),
+                         [](const auto& a, const auto& b) { return cSceneManager::DrawsBefore(a.first, b.first); });
+        cSceneManager::DrawRenderList(list, scene->GetCameraApplier());
+    });
 }
 
 class RoomsAfterARestart : public Playthrough {
@@ -277,7 +257,7 @@ protected:
         const std::string name = capture.room + "_" + what;
         const std::string folder = RQX_BINARY_DIR "/restart_frames";
         fs::create_directories(folder);
-        SavePng(frame, folder + "/" + name + (capture.beforeQuit ? "_before" : "_after") + ".png");
+        kit::SavePng(frame, folder + "/" + name + (capture.beforeQuit ? "_before" : "_after") + ".png");
         ASSERT_GT(frame.width, 0u) << name << ": no frame read back";
         if (capture.beforeQuit) {
             m_before[name] = frame;
@@ -306,7 +286,7 @@ protected:
                 }
             }
         if (differ)
-            SavePng(diff, folder + "/" + name + "_differs.png");
+            kit::SavePng(diff, folder + "/" + name + "_differs.png");
         EXPECT_EQ(differ, 0u) << name << ": after the restart " << differ << " pixels differ from the frame before the "
                               << "quit, within x " << x0 << ".." << x1 << ", y " << y0 << ".." << y1
                               << " (window pixels, y downwards; see build/restart_frames/" << name << "_differs.png)";
