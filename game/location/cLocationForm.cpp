@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <climits>
+#include <functional>
 #include <mutex>
 
 #include "engine/core/cLog.h"
@@ -852,11 +853,26 @@ void cLocationForm::SaveToProgress()
             for (cObject* object : group.objects)
                 progress->ispyRemaining.push_back(object->GetName());
     }
+    // A close-up's scenario fades its room's objects too: the fades of the
+    // room and of every close-up it has built.
+    cFadeEnds fadeEnds;
+    const cLocationForm* room = this;
+    while (room->m_parentLocation)
+        room = room->m_parentLocation;
+    const std::function<void(const cLocationForm&)> addFades = [&](const cLocationForm& location) {
+        for (const std::shared_ptr<cObjectFade>& fade : location.m_fades)
+            if (const cObject* object = fade->GetObject())
+                fadeEnds[object] = fade->IsFadeIn();
+        for (const cObjectWatch<cLocationForm>& sublocation : location.m_sublocations)
+            if (const cLocationForm* form = sublocation.Get())
+                addFades(*form);
+    };
+    addFades(*room);
     cObjectState& objects = progress->locationRecords[name].objects;
     objects.children.clear();
     for (cObject* object : m_objects) {
         objects.children.emplace_back();
-        FillObjectState(objects.children.back(), object);
+        FillObjectState(objects.children.back(), object, fadeEnds);
     }
     for (const cObjectWatch<cLocationForm>& sublocation : m_sublocations)
         if (cLocationForm* form = sublocation.Get())
@@ -866,11 +882,12 @@ void cLocationForm::SaveToProgress()
     progress->SaveLater();
 }
 
-void cLocationForm::FillObjectState(cObjectState& state, cObject* object)
+void cLocationForm::FillObjectState(cObjectState& state, cObject* object, const cFadeEnds& fadeEnds)
 {
     state.name = object->GetName();
     state.enabled = object->IsEnabled();
-    state.visible = object->IsVisible();
+    const auto fade = fadeEnds.find(object);
+    state.visible = fade != fadeEnds.end() ? fade->second : object->IsVisible();
     cMotionPlayer* motion = object->GetMotionControl().GetPlayer();
     state.motion = motion && motion->IsPlaying() ? motion->GetCurrentName() : std::string();
     cVisual* visual = object->GetVisual();
@@ -879,7 +896,7 @@ void cLocationForm::FillObjectState(cObjectState& state, cObject* object)
     state.children.clear();
     state.children.resize(children.GetChildCount());
     for (size_t i = 0; i < children.GetChildCount(); ++i)
-        FillObjectState(state.children[i], children.GetChild(i));
+        FillObjectState(state.children[i], children.GetChild(i), fadeEnds);
 }
 
 bool cLocationForm::RestoreFromProgress()

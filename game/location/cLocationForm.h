@@ -157,8 +157,11 @@ public:
     // ---- Saving and restoring ----
     void SaveToProgress() override;
     bool RestoreFromProgress() override;
-    // One saved state from an object and its subtree.
-    static void FillObjectState(cObjectState& state, cObject* object);
+    // One saved state from an object and its subtree. An object under a
+    // running fade is saved as the fade leaves it (the fade's end is what
+    // the scenario, saved past its start, counts on).
+    using cFadeEnds = std::map<const cObject*, bool>;
+    static void FillObjectState(cObjectState& state, cObject* object, const cFadeEnds& fadeEnds = {});
 
     // ---- Sublocations ----
     // Built the first time; null (logged) for this location's own name or

@@ -253,12 +253,13 @@ protected:
     }
 
     // Reads a recording and plays all of it.
-    void PlayWhole(const char* path)
+    void PlayWhole(const char* path) { PlayText(kit::ReadText(path)); }
+    void PlayText(const std::string& text)
     {
         ASSERT_TRUE(m_ready);
         std::vector<Section> sections;
         std::string error;
-        ASSERT_TRUE(playthrough::ReadRecording(kit::ReadText(path), kStep, sections, &error)) << error;
+        ASSERT_TRUE(playthrough::ReadRecording(text, kStep, sections, &error)) << error;
         EXPECT_EQ(Play(sections), sections.size()) << "the play stopped early";
     }
 
@@ -367,6 +368,16 @@ protected:
             cLocationForm* open = location->GetOpenSublocation();
             cObject* object = (open ? open : location)->FindObject(arg(1));
             return object && object->IsVisible();
+        }
+        if (what == "hidden") {
+            // hidden <path>: an object of the current room, or of its open
+            // close-up, is there and not drawn.
+            auto* location = dynamic_cast<cLocationForm*>(cLocationInterface::sCurrent.Get());
+            if (!location || LocationLoader().IsBusy())
+                return false;
+            cLocationForm* open = location->GetOpenSublocation();
+            cObject* object = (open ? open : location)->FindObject(arg(1));
+            return object && !object->IsVisible();
         }
         if (what == "closed") {
             cMiniGame* puzzle = FindPuzzle(cSceneManager::GetInstance()->GetRoot(), arg(1));

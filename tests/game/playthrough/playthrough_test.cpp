@@ -103,13 +103,31 @@ TEST_F(Playthrough, TravellingOnAndBackEveryArrivalShowsTheRoomsOwnObjective)
     EXPECT_EQ(m_restarts, 0);
 }
 
-TEST_F(Playthrough, StoppedFromOutsideAtEveryStageTheGameKeepsWhatThePlayerDid)
+// Killed at an instant after each take of the recording ("kill after_take"):
+// while the thing fades out of its close-up and flies to the panel, just
+// after, and long after.
+class StoppedFromOutside : public Playthrough, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(StoppedFromOutside, AtEveryStageTheGameKeepsWhatThePlayerDid)
 {
     // The logos, the loading screen, the name box, the menu, a puzzle and
     // the quit question interrupted; killed after an item taken in a
-    // close-up, a puzzle won, and an item taken in the room.
-    ASSERT_NO_FATAL_FAILURE(PlayWhole(RQX_KILL_RECORDING));
+    // close-up (twice), a puzzle won, and an item taken in the room. After
+    // each take the thing is drawn only in the inventory.
+    std::string text = kit::ReadText(RQX_KILL_RECORDING);
+    const std::string mark = "kill after_take";
+    ASSERT_NE(text.find(mark), std::string::npos);
+    for (size_t at = text.find(mark); at != std::string::npos; at = text.find(mark, at))
+        text.replace(at, mark.size(), std::string("kill ") + GetParam());
+    ASSERT_NO_FATAL_FAILURE(PlayText(text));
     EXPECT_EQ(m_restarts, 9);
 }
+
+INSTANTIATE_TEST_SUITE_P(Playthrough, StoppedFromOutside, ::testing::Values("0.1", "0.6", "6.0"),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                             std::string name = std::string("KilledAfter") + info.param + "s";
+                             std::replace(name.begin(), name.end(), '.', '_');
+                             return name;
+                         });
 
 }
