@@ -32,7 +32,14 @@ bool cWin32Application::Create(const cAppParams& params, const char* className, 
         case platform::InstanceLock::Acquired:
             break;
         case platform::InstanceLock::AlreadyRunning:
-            return false; // another instance runs: leave quietly
+            // Another copy runs in this login: it owns the saved games.
+            if (m_params.dataFolder.empty())
+                LOG_WARNING("%s", "Another copy of the game is running: this one leaves");
+            else
+                LOG_WARNING("Another copy of the game is running on the saved games in %s: this one leaves "
+                            "without touching them",
+                            m_params.dataFolder.c_str());
+            return false;
         case platform::InstanceLock::Failed:
             LOG_WARNING("Single-instance lock %s unavailable (%s); starting without it", m_lock.GetPath().c_str(),
                         platform::ErrorText(m_lock.GetError()).c_str());
@@ -52,12 +59,10 @@ bool cWin32Application::Create(const cAppParams& params, const char* className, 
     case platform::WindowResult::Ok:
         break;
     case platform::WindowResult::InitFailed:
-        LOG_ERROR("Class registering failed. HR: %x", 0u);
-        LOG_ERROR("%s", error.c_str());
+        LOG_ERROR("Class registering failed: %s", error.c_str());
         return false;
     case platform::WindowResult::CreateFailed:
-        LOG_ERROR("Creation window failed. HR: %x", 0u);
-        LOG_ERROR("%s", error.c_str());
+        LOG_ERROR("Creation window failed: %s", error.c_str());
         return false;
     }
     platform::GetClientSize(m_clientWidth, m_clientHeight);
@@ -87,8 +92,8 @@ bool cWin32Application::HoldDataFolder(const std::string& name)
                     folder.c_str());
         return false;
     case platform::InstanceLock::Failed:
-        LOG_WARNING("The lock %s on the saved games is unavailable (%s); starting without it",
-                    m_dataLock.GetPath().c_str(), platform::ErrorText(m_dataLock.GetError()).c_str());
+        LOG_WARNING("The lock %s on the saved games is unavailable (%s); starting without it", path.c_str(),
+                    platform::ErrorText(m_dataLock.GetError()).c_str());
         return true;
     }
     return true;

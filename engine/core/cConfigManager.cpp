@@ -243,7 +243,16 @@ bool cConfigManager::Load()
     }
     const cXmlNode* config = document.root.FindChild("config");
     if (!config) {
-        LOG_WARNING("The configuration file %s holds no settings: defaults kept", path.c_str());
+        // A flat <config><item .../></config> is the likely slip: say where
+        // the items go.
+        if (document.root.FindChild("item"))
+            LOG_WARNING("The configuration file %s has its items directly in <%s>; they are read only inside "
+                        "<%s><config>...</config></%s>: defaults kept",
+                        path.c_str(), document.root.name.c_str(), document.root.name.c_str(),
+                        document.root.name.c_str());
+        else
+            LOG_WARNING("The configuration file %s holds no <config> element inside <%s>: defaults kept",
+                        path.c_str(), document.root.name.c_str());
         return false;
     }
     for (const cXmlNode* item = config->GetFirstChild(); item; item = item->GetNext()) {
@@ -255,6 +264,9 @@ bool cConfigManager::Load()
             continue;
         }
         SetValueLocked(id->value, value->value);
+        // What the player wrote stays in the file, whether or not this run
+        // binds it.
+        FlagSavedLocked(id->value);
     }
     return true;
 }

@@ -4,8 +4,9 @@
 //
 // Services either read a value by name when they need it, or bind their own
 // variables to names, so that the file's values reach the variables and the
-// variables' current values reach the file. Only the saved keys (flagged by
-// the services that bind them) are written back.
+// variables' current values reach the file. Only the saved keys are written
+// back: the keys the services bind, and every key read from the file (with
+// its current value, which the program may have changed).
 //
 // File: <user data>/<"company name">/<"short_name">/<"short_name">.xml
 //   <config>

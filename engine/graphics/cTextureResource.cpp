@@ -107,7 +107,7 @@ public:
         const platform::gpu::ImageError error =
             platform::gpu::DecodeImage(m_data.GetBuffer(), m_data.GetSize(), picture);
         if (error != platform::gpu::ImageError::None) {
-            LOG_ERROR("Loading image failed: %x\n", static_cast<uint32_t>(error));
+            LOG_ERROR("Loading image failed: %s\n", platform::gpu::ImageErrorText(error));
             m_owner.LogLoadError("the picture cannot be decoded");
         }
         std::lock_guard<std::mutex> guard(m_lock);

@@ -374,7 +374,8 @@ bool cGraphics::Reset(const VideoSettings& settings)
 
     const Result r = m_device->Reset(m_presentParams);
     if (!Succeeded(r)) {
-        cLog::GetInstance()->Print(cLog::Error, kDeviceSource, kLineResetError, "Reset error: %x\n", ResultCode(r));
+        cLog::GetInstance()->Print(cLog::Error, kDeviceSource, kLineResetError, "Reset error: %s\n",
+                                   platform::gpu::ResultName(r));
         return false;
     }
     SetDepthTest(true);

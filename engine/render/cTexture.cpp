@@ -66,7 +66,7 @@ cTexture::cTexture(cMemoryStream& image, int formatId, bool managed)
     else if (device)
         error = ImageError::InvalidData;
     if (error != ImageError::None || !texture) {
-        LOG_ERROR("Loading image failed: %x\n", static_cast<uint32_t>(error));
+        LOG_ERROR("Loading image failed: %s\n", platform::gpu::ImageErrorText(error));
         MakeEmpty();
         return;
     }

@@ -134,11 +134,12 @@ int GameMain(const cAppParams* params)
     start.dataFolder = config->GetUserFolder();
 
     // 4. The window; a second instance, or a copy finding the user folder
-    //    held by a running one, leaves at once (configuration saved), before
-    //    anything reads or writes the profiles.
+    //    held by a running one, leaves at once, before anything reads or
+    //    writes the profiles. It writes nothing into the data folder: the
+    //    configuration file is the running copy's (and a window that could
+    //    not be made changed no setting).
     cWin32Application* app = cWin32Application::GetInstance();
     if (!app->Create(start, "Sample_2", "Loading...")) {
-        config->Save();
         if (packMode) {
             LOG_ERROR("%s", "-pack: the program could not start; no pack files written");
             return 1;

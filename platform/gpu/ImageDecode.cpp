@@ -41,6 +41,18 @@ const char* ImageFileFormatName(ImageFileFormat format)
     }
 }
 
+const char* ImageErrorText(ImageError error)
+{
+    switch (error) {
+    case ImageError::None: return "no error";
+    case ImageError::InvalidData: return "not a picture that can be read, or cut short or damaged";
+    case ImageError::TooLarge: return "larger than the largest texture the device takes";
+    case ImageError::OutOfMemory: return "out of memory";
+    case ImageError::DeviceFailed: return "the device could not make the texture";
+    }
+    return "unknown error";
+}
+
 namespace {
 
 bool LooksLikeTga(const uint8_t* d, size_t size)

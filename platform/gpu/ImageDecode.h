@@ -39,6 +39,9 @@ enum class ImageError : uint32_t {
     DeviceFailed = 0x88760868, // the texture could not be made
 };
 
+// The reason in words, for a log line.
+const char* ImageErrorText(ImageError error);
+
 struct ImageInfo {
     uint32_t width = 0, height = 0;  // the picture's own size
     ImageFileFormat fileFormat = ImageFileFormat::Unknown;

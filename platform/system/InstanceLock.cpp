@@ -38,11 +38,13 @@ InstanceLock::Result InstanceLock::AcquireIn(const std::string& folder, const st
 {
     Release();
     m_error = 0;
+    // Named before the folder is made, so that a failure can say where.
+    m_path = folder + "/" + FileNameFor(name);
     if (!MakeFolders(folder)) {
         m_error = errno ? errno : ENOENT;
         return Failed;
     }
-    return AcquireFile(folder + "/" + FileNameFor(name), 0600);
+    return AcquireFile(m_path, 0600);
 }
 
 InstanceLock::Result InstanceLock::AcquireFile(const std::string& path, int createMode)

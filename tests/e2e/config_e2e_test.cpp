@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 
+#include <map>
 #include <regex>
 #include <set>
 #include <string>
@@ -75,24 +76,28 @@ TEST_F(ProgramConfig, ARunEndedBySigtermLeavesTheConfigurationAndAFramedLog)
     EXPECT_TRUE(std::regex_match(log, framed)) << log;
 }
 
-TEST_F(ProgramConfig, SettingsOutsideTheSavedKeysAreReadButNotWrittenBack)
+TEST_F(ProgramConfig, SettingsOutsideTheBoundKeysAreReadAndWrittenBack)
 {
-    // "log" = "false": the run writes no log file, and the item is dropped
-    // from the file at the end.
+    // "log" = "false": the run writes no log file. Every item of the file
+    // stays in it, the ones this run never reads too.
     WriteText(ConfigFile(), std::string(kDeclaration) +
                                 "<config>\n\t<config>\n"
                                 "\t\t<item id=\"log\" value=\"false\"/>\n"
+                                "\t\t<item id=\"hint_recharge_seconds\" value=\"20\"/>\n"
                                 "\t\t<item id=\"custom\" value=\"1\"/>\n"
                                 "\t</config>\n</config>");
     RunOnce("run");
     EXPECT_FALSE(fs::exists(LogFile()));
     EXPECT_NE(Output("run").find("Main loop started"), std::string::npos) << "messages still reach standard error";
     const std::string saved = ReadText(ConfigFile());
-    EXPECT_EQ(saved.find("\"log\""), std::string::npos) << saved;
-    EXPECT_EQ(saved.find("custom"), std::string::npos) << saved;
-    for (const std::string& id : SavedIds(saved)) {
-        EXPECT_TRUE(kSavedKeys.count(id)) << id;
-    }
+    for (const char* item : {"<item id=\"log\" value=\"false\"/>", "<item id=\"hint_recharge_seconds\" value=\"20\"/>",
+                             "<item id=\"custom\" value=\"1\"/>"})
+        EXPECT_NE(saved.find(item), std::string::npos) << item << "\n" << saved;
+    std::set<std::string> ids;
+    for (const std::string& id : SavedIds(saved))
+        ids.insert(id);
+    for (const std::string& key : kSavedKeys)
+        EXPECT_TRUE(ids.count(key)) << key;
 }
 
 TEST_F(ProgramConfig, ACorruptFileIsReportedAndReplacedByAGoodOne)
@@ -120,22 +125,51 @@ TEST_F(ProgramConfig, NamedPipesInPlaceOfItsFilesNeverHoldTheProgram)
     EXPECT_TRUE(fs::is_fifo(UserFolder() / "profiles.data")) << "the list is never written over";
 }
 
-TEST_F(ProgramConfig, ASecondInstanceSavesTheConfigurationToo)
+// Every file under a folder with its bytes.
+std::map<std::string, std::string> FilesIn(const fs::path& root)
 {
+    std::map<std::string, std::string> files;
+    for (const auto& entry : fs::recursive_directory_iterator(root))
+        if (entry.is_regular_file())
+            files[entry.path().string()] = ReadText(entry.path());
+    return files;
+}
+
+TEST_F(ProgramConfig, ACopyThatLeavesBecauseAnotherRunsWritesNothingIntoTheDataFolder)
+{
+    const std::string settings = std::string(kDeclaration) +
+                                 "<config>\n\t<config>\n"
+                                 "\t\t<item id=\"video.window\" value=\"true\"/>\n"
+                                 "\t\t<item id=\"hint_recharge_seconds\" value=\"20\"/>\n"
+                                 "\t</config>\n</config>";
+    WriteText(ConfigFile(), settings);
     pid_t first = Start("first");
     ASSERT_TRUE(WaitUntilLooping(first, "first")) << Output("first");
-    ASSERT_FALSE(fs::exists(ConfigFile())) << "the first saves only at its end";
+    const auto before = FilesIn(data);
 
-    pid_t second = Start("second");
+    // In the same runtime folder, and in another one (another login on the
+    // same home): each leaves with 0 and says why on standard error.
+    fs::create_directories(folder / "run2");
+    const std::pair<const char*, Environment> copies[] = {
+        {"second", {}}, {"elsewhere", {{"XDG_RUNTIME_DIR", (folder / "run2").string()}}}};
+    for (const auto& [name, env] : copies) {
+        pid_t copy = Start(name, {}, env);
+        int status = 0;
+        ASSERT_TRUE(Wait(copy, status)) << name << " did not leave";
+        ASSERT_TRUE(WIFEXITED(status)) << name;
+        EXPECT_EQ(WEXITSTATUS(status), 0) << name;
+        EXPECT_NE(Output(name).find("Another copy of the game is running on the saved games in " +
+                                    UserFolder().string()),
+                  std::string::npos)
+            << name << ": " << Output(name);
+        EXPECT_EQ(FilesIn(data), before) << name << " wrote into the data folder";
+    }
+
+    // The running copy killed: its settings are still the file's.
+    kill(first, SIGKILL);
     int status = 0;
-    ASSERT_TRUE(Wait(second, status)) << "the second instance did not leave";
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0);
-    EXPECT_TRUE(fs::is_regular_file(ConfigFile()));
-
-    kill(first, SIGTERM);
     ASSERT_TRUE(Wait(first, status));
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(ReadText(ConfigFile()), settings);
 }
 
 TEST_F(ProgramConfig, AnUnwritableDataFolderStillRunsAndLogsToStandardError)

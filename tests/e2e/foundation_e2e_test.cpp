@@ -154,6 +154,7 @@ TEST_F(Program, SecondInstanceLeavesAtOnceWithoutAWindow)
     // standard error only.
     EXPECT_EQ(Output("second").find("Main loop started"), std::string::npos) << Output("second");
     EXPECT_NE(Output("second").find("belongs to a running instance"), std::string::npos) << Output("second");
+    EXPECT_NE(Output("second").find("Another copy of the game is running"), std::string::npos) << Output("second");
     EXPECT_EQ(ReadText(logFile).rfind(firstLog, 0), 0u) << ReadText(logFile);
 
     // Another login on the same home (or a remote one): a runtime folder of

@@ -198,7 +198,40 @@ TEST_F(ConfigFile, LoadThenSaveRoundTrip)
                                         "\t\t<item id=\"video.window\" value=\"true\"/>\n"
                                         "\t\t<item id=\"music_volume\" value=\"0.250000\"/>\n"
                                         "\t\t<item id=\"sound_volume\" value=\"0.750000\"/>\n"
+                                        "\t\t<item id=\"custom\" value=\"kept in memory\"/>\n"
                                         "\t</config>\n</config>");
+}
+
+TEST_F(ConfigFile, EveryItemReadIsWrittenBackWithTheValueTheProgramLeftIt)
+{
+    // A setting this run never binds (read later, or by another version)
+    // stays; one the program changed is written as changed; the bound keys
+    // the file lacked come after the file's own, in its order.
+    WriteText(FilePath(), std::string(kDeclaration) +
+                              "<config><config>"
+                              "<item id=\"hint_recharge_seconds\" value=\"20\"/>"
+                              "<item id=\"video.window\" value=\"true\"/>"
+                              "<item id=\"log\" value=\"false\"/>"
+                              "</config></config>");
+    ASSERT_TRUE(config->Load());
+    Settings s;
+    s.Bind(config);
+    EXPECT_TRUE(s.window);
+    s.window = false;
+    config->SetValue("log", "true");
+    ASSERT_TRUE(config->Save());
+    const std::vector<std::string> expected = {"hint_recharge_seconds=20", "video.window=false", "log=true",
+                                               "video.x=0", "video.y=0", "video.width=1024", "video.height=768",
+                                               "video.bpp=32", "music_volume=1.000000", "sound_volume=1.000000"};
+    std::vector<std::string> saved;
+    DeleteAllSingletons();
+    config = cConfigManager::GetInstance();
+    config->SetValue("user_directory", data.Path());
+    config->SetValue("short_name", "rqx");
+    ASSERT_TRUE(config->Load());
+    for (const std::string& key : config->GetSavedKeys())
+        saved.push_back(key + "=" + config->GetValue(key));
+    EXPECT_EQ(saved, expected) << ReadText(FilePath());
 }
 
 struct LoadCase {

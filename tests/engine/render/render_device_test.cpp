@@ -585,7 +585,7 @@ TEST_F(RenderDevice, AFailedResetLogsAndTheNextSuccessResetsEveryListedObjectInO
     GetDevice().FailNextResets(1);
     EXPECT_FALSE(g->Reset(Windowed(1024, 768)));
     EXPECT_EQ(journal, (std::vector<std::string>{"a lost", "c lost", "b lost"}));
-    EXPECT_EQ(log.Count("Reset error: 88760868"), 1);
+    EXPECT_EQ(log.Count("Reset error: device lost"), 1);
     EXPECT_EQ(log.Count("cDirectXGraphics(325)"), 1);
     EXPECT_EQ(cGraphics::GetDefaultDepthStencil(), nullptr) << "the surfaces stay released";
     EXPECT_EQ(cGraphics::GetBackBuffer(), nullptr);

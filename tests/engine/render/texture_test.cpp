@@ -173,7 +173,7 @@ TEST_F(Textures, UndecodableBytesLeaveAnEmptyTextureAndOneErrorLine)
     EXPECT_TRUE(t.IsEmpty());
     EXPECT_EQ(t.GetPool(), 0x7FFFFFFFu);
     EXPECT_EQ(t.GetFormatId(), 0);
-    EXPECT_EQ(log.Count("Loading image failed: 88760b59"), 1);
+    EXPECT_EQ(log.Count("Loading image failed: not a picture that can be read"), 1);
     EXPECT_EQ(log.Lines().size(), 1u);
 
     // Applying it binds no texture, whatever was bound before.
@@ -195,13 +195,13 @@ TEST_F(Textures, OversizedAndTruncatedPicturesFailCleanly)
     cMemoryStream s1 = Stream(huge);
     cTexture a(s1, 0, true);
     EXPECT_TRUE(a.IsEmpty());
-    EXPECT_EQ(log.Count("Loading image failed: 8876086c"), 1);
+    EXPECT_EQ(log.Count("Loading image failed: larger than the largest texture"), 1);
     std::string png = Png(40, 30);
     png.resize(png.size() / 2);
     cMemoryStream s2 = Stream(png);
     cTexture b(s2, 0, true);
     EXPECT_TRUE(b.IsEmpty());
-    EXPECT_EQ(log.Count("Loading image failed: 88760b59"), 1);
+    EXPECT_EQ(log.Count("Loading image failed: not a picture that can be read"), 1);
 }
 
 TEST_F(Textures, BlankTexturesAndRenderTargets)

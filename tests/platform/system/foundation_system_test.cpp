@@ -189,6 +189,12 @@ TEST(InstanceLock, FailuresAreNotMistakenForAnotherInstance)
     fs::create_symlink(temp + "/target", temp + "/Link.lock");
     EXPECT_EQ(lock.AcquireIn(temp, "Link"), platform::InstanceLock::Failed);
     EXPECT_FALSE(fs::exists(temp + "/target"));
+    // A folder that cannot be made (a file stands in its way): the failure
+    // still names the lock it was for.
+    kit::WriteText(temp + "/file", "x");
+    EXPECT_EQ(lock.AcquireIn(temp + "/file/sub", "Sample"), platform::InstanceLock::Failed);
+    EXPECT_EQ(lock.GetPath(), temp + "/file/sub/Sample.lock");
+    EXPECT_EQ(lock.GetError(), ENOTDIR);
 }
 
 TEST(InstanceLock, UsesTheRuntimeFolderAndCreatesTheFallback)
