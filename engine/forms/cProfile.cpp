@@ -146,25 +146,58 @@ bool cProfile::Load()
         SetUnavailable(path, "is not a regular file");
         return false;
     }
-    cFileStream file(path, FILE_OPEN_EXISTING, FILE_ACCESS_READ, FILE_SHARE_READ_BIT);
-    if (!file.IsOpen()) {
-        SetUnavailable(path, "cannot be opened for reading");
-        return false;
+    cMemoryStream record;
+    {
+        cFileStream file(path, FILE_OPEN_EXISTING, FILE_ACCESS_READ, FILE_SHARE_READ_BIT);
+        if (!file.IsOpen()) {
+            SetUnavailable(path, "cannot be opened for reading");
+            return false;
+        }
+        // Readable: whatever it holds, it is this profile's file to write.
+        m_unavailable = false;
+        const uint32_t size = file.GetSize();
+        if (size > kMaxProfileFileBytes) {
+            LOG_ERROR("Profile file %s is far too large for a profile; it is not used", path.c_str());
+            m_recordDamaged = true;
+        } else {
+            // The whole file in memory: the record's reader sees exactly its bytes.
+            record.LoadFrom(file);
+            if (record.GetSize() != size) {
+                SetUnavailable(path, "could not be read whole");
+                return false;
+            }
+        }
     }
-    // Readable: whatever it holds, it is this profile's file to write.
-    m_unavailable = false;
-    if (file.GetSize() > kMaxProfileFileBytes) {
-        LOG_ERROR("Profile file %s is far too large for a profile; it is not used", path.c_str());
-        return false;
+    const bool read = !m_recordDamaged;
+    if (read)
+        ReadData(record);
+    if (m_recordDamaged) {
+        m_recordDamaged = false;
+        MoveDamagedFileAside(path);
     }
-    // The whole file in memory: the record's reader sees exactly its bytes.
-    cMemoryStream record(file);
-    if (record.GetSize() != file.GetSize()) {
-        SetUnavailable(path, "could not be read whole");
-        return false;
+    return read;
+}
+
+std::string cProfile::DamagedFilePath(const std::string& path)
+{
+    std::string aside = path + ".damaged";
+    for (int n = 2; platform::GetPathKind(aside) != platform::PathKind::Missing; ++n)
+        aside = path + ".damaged-" + std::to_string(n);
+    return aside;
+}
+
+void cProfile::MoveDamagedFileAside(const std::string& path)
+{
+    const std::string aside = DamagedFilePath(path);
+    int error = 0;
+    if (RenameFile(path, aside, &error) != 0) {
+        LOG_ERROR("Profile file %s could not be moved aside to %s: %s", path.c_str(), aside.c_str(),
+                  platform::ErrorText(error).c_str());
+        SetUnavailable(path, "is damaged and could not be moved aside");
+        return;
     }
-    ReadData(record);
-    return true;
+    LOG_WARNING("Profile file %s is damaged: it is kept as %s, and the player's game starts afresh", path.c_str(),
+                aside.c_str());
 }
 
 void cProfile::ReadData(cStream&) {}

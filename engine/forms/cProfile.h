@@ -68,6 +68,17 @@ public:
     // No current profile any more (the manager, when it deletes profiles).
     static void ClearCurrent();
 
+    // Where Load keeps a damaged file: beside it, "<file>.damaged" (then
+    // "<file>.damaged-2" and on, never over an earlier one).
+    static std::string DamagedFilePath(const std::string& path);
+
+protected:
+    // Called by ReadData for a record it cannot use: once ReadData returns,
+    // Load moves the file aside (DamagedFilePath, logged) so that no save
+    // writes over it, and the profile starts afresh. A file that cannot be
+    // moved makes the profile unavailable instead.
+    void MarkRecordDamaged() { m_recordDamaged = true; }
+
 private:
     // The file path and the record in memory; false (logged) when the record
     // could not be built.
@@ -75,10 +86,12 @@ private:
     // False (logged the first time) while the profile is unavailable.
     bool MayWrite(const std::string& path);
     void SetUnavailable(const std::string& path, const char* why);
+    void MoveDamagedFileAside(const std::string& path);
 
     std::u16string m_name;
     bool m_unavailable = false;
     bool m_refusalLogged = false;
+    bool m_recordDamaged = false;
 };
 
 // The bytes of the profile file name of a name ("65.profile" for "A").

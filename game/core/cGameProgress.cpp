@@ -310,6 +310,7 @@ void cGameProgress::ReadData(cStream& s)
         std::string path;
         GetFilePath(path);
         LOG_ERROR("Saved progress %s is damaged (%s); it is not used", path.c_str(), reader.Error());
+        MarkRecordDamaged();
         return;
     }
     static_cast<cGameProgressFields&>(*this) = std::move(fields);

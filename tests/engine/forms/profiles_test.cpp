@@ -782,4 +782,6 @@ TEST_F(Profiles, FilesFarTooLargeAreNeitherReadIntoMemoryNorActedOn)
     EXPECT_EQ(Profile(u"A")->record, "in memory");
     EXPECT_NE(log.find("too large"), std::string::npos);
     EXPECT_TRUE(g_events.empty());
+    // The file is kept aside, never written over.
+    EXPECT_EQ(fs::file_size(Path("65.profile.damaged")), uint64_t(kMaxProfileFileBytes) + 1);
 }

@@ -415,6 +415,53 @@ TEST_F(ProfileFiles, EachProfileCarriesItsProgressAndDeletingTheCurrentOneClears
     EXPECT_EQ(cGameProgress::GetCurrent()->currentLocation, "location3");
 }
 
+// A saved game that cannot be read is never written over: the file moves
+// aside under a name that says so (a second one beside the first), the log
+// says where, and the player's game starts afresh in a new file.
+TEST_F(ProfileFiles, ADamagedSaveIsMovedAsideAndTheGameStartsAfresh)
+{
+    cProfileManager* profiles = cProfileManager::GetInstance();
+    profiles->Init(CreateGameProgress, 17);
+    ASSERT_TRUE(profiles->CreateProfile(u"A"));
+    ASSERT_TRUE(profiles->SelectProfile(u"A"));
+    Fill(*cGameProgress::GetCurrent());
+    ASSERT_TRUE(cGameProgress::GetCurrent()->Save());
+    const std::string good = kit::ReadText(folder + "/65.profile");
+    std::string random(700, '\0');
+    uint32_t state = 12345;
+    for (char& c : random) {
+        state = state * 1103515245u + 12345u;
+        c = char(state >> 23);
+    }
+    const std::pair<const char*, std::string> damaged[] = {
+        {"cut short", good.substr(0, good.size() / 2)},
+        {"random bytes", random},
+    };
+    const char* const aside[] = {"/65.profile.damaged", "/65.profile.damaged-2"};
+    for (size_t i = 0; i < 2; ++i) {
+        SCOPED_TRACE(damaged[i].first);
+        DeleteAllSingletons();
+        cConfigManager::GetInstance()->SetValue("engine_directory", folder);
+        kit::WriteText(folder + "/65.profile", damaged[i].second);
+        kit::LogCatcher log;
+        // The list names A current: its file is read as the list loads.
+        profiles = cProfileManager::GetInstance();
+        profiles->Init(CreateGameProgress, 17);
+        ASSERT_TRUE(profiles->SelectProfile(u"A"));
+        cGameProgress* progress = cGameProgress::GetCurrent();
+        ASSERT_NE(progress, nullptr);
+        EXPECT_TRUE(progress->currentLocation.empty()) << "afresh";
+        EXPECT_TRUE(log.Contains(std::string("it is kept as ") + folder + aside[i])) << log.Text();
+        EXPECT_EQ(kit::ReadText(folder + aside[i]), damaged[i].second);
+        // The game goes on and saves: a file of its own, the damaged one kept.
+        progress->currentLocation = "location1";
+        ASSERT_TRUE(progress->Save());
+        EXPECT_EQ(kit::ReadText(folder + aside[i]), damaged[i].second);
+        EXPECT_NE(kit::ReadText(folder + "/65.profile"), damaged[i].second);
+    }
+    EXPECT_EQ(kit::ReadText(folder + aside[0]), damaged[0].second) << "the first is never written over";
+}
+
 // An empty progress file (a save never makes one) starts the game afresh and
 // says so, rather than passing for a new player's.
 TEST_F(ProfileFiles, AnEmptyProgressFileIsReportedAndNotUsed)
