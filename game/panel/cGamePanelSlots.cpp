@@ -176,6 +176,8 @@ void cGamePanel::CombineItems(const cActionArguments& arguments)
     cGameProgress* progress = Progress();
     vector3 target(1024.0f, 768.0f, 0.0f);
     cInventory* first = nullptr;
+    // One of each item named is used: a slot holding more keeps the rest.
+    cInventory* kept = nullptr;
     std::vector<cInventory*> matched;
     for (cInventory* slot : m_usedSlots) {
         // A slot already on its way out of a combination is no longer held.
@@ -186,7 +188,13 @@ void cGamePanel::CombineItems(const cActionArguments& arguments)
         if (argument == arguments.end())
             continue;
         if (progress)
-            progress->AddInventoryCount(argument->second, -slot->GetCount());
+            progress->AddInventoryCount(argument->second, -1);
+        if (slot->GetCount() > 1) {
+            slot->AddItems(IdentityMatrix, false, -1, nullptr);
+            if (!kept)
+                kept = slot;
+            continue;
+        }
         matched.push_back(slot);
         const vector3 position = slot->GetWorldPosition();
         if (position.x < target.x)
@@ -197,11 +205,20 @@ void cGamePanel::CombineItems(const cActionArguments& arguments)
         slot->StartMove(target);
         slot->SetArrival(cInventory::kArriveFadeOut);
     }
-    if (!first)
-        return;
     // "name#n" gives n of the result, in the progress as in the slot.
-    const std::string& result = arguments.front().second;
+    const std::string& result = arguments.empty() ? NoItem() : arguments.front().second;
     const cItemCount given = ParseItemCount(result, cItemSplit::FirstHash, 1);
+    if (!first) {
+        // Every item used is still held: the result flies in from the first
+        // of them.
+        if (kept && given.count > 0) {
+            matrix from;
+            const vector3 position = kept->GetWorldPosition();
+            MatrixTranslation(from, position);
+            StartFlyEffect(from, given.name, given.count, true);
+        }
+        return;
+    }
     if (progress && given.count > 0)
         progress->AddInventoryCount(given.name, given.count);
     first->SetArrival(cInventory::kArriveTakeItem, result);

@@ -302,7 +302,7 @@ TEST_F(Panel, WithEverySlotUsedANewItemIsCountedButShownNowhere)
     EXPECT_EQ(panel->GetFreeSlots().size(), 7u);
 }
 
-TEST_F(Panel, CombiningRAAndBConsumesAAndBAndTheLeftmostSlotBecomesR)
+TEST_F(Panel, CombiningRAAndBConsumesOneOfEachAndTheLeftmostEmptiedSlotBecomesR)
 {
     ASSERT_NO_FATAL_FAILURE(ShowWorking());
     Give("A");
@@ -310,19 +310,46 @@ TEST_F(Panel, CombiningRAAndBConsumesAAndBAndTheLeftmostSlotBecomesR)
     Give("C");
     panel->CombineItems({{"name", "R"}, {"first", "A"}, {"second", "B"}});
     EXPECT_EQ(Held("A"), 0u);
-    EXPECT_EQ(Held("B"), 0u);
+    EXPECT_EQ(Held("B"), 1u) << "one B used, the other kept";
     EXPECT_EQ(Held("R"), 1u);
     EXPECT_EQ(Held("C"), 1u);
     EXPECT_TRUE(panel->IsAnySlotMoving());
     Run(0.6f);
     EXPECT_EQ(SlotItem(0), "R") << "the leftmost became the result";
-    Run(0.9f);  // B faded, was freed, and C slid forward
-    ASSERT_EQ(panel->GetUsedSlots().size(), 2u);
+    Run(0.9f);
+    ASSERT_EQ(panel->GetUsedSlots().size(), 3u);
     EXPECT_EQ(SlotItem(0), "R");
     EXPECT_EQ(panel->GetUsedSlots()[0]->GetCount(), 1);
-    EXPECT_EQ(SlotItem(1), "C");
+    EXPECT_EQ(SlotItem(1), "B");
+    EXPECT_EQ(panel->GetUsedSlots()[1]->GetCount(), 1);
+    EXPECT_EQ(SlotItem(2), "C");
+    EXPECT_NEAR(panel->GetUsedSlots()[2]->GetWorldPosition().x, SlotPlace(2).x, 1e-2f);
+    // B and C combined: B's last one goes, C's slot becomes nothing but
+    // where the result lands; then C slides forward.
+    panel->CombineItems({{"name", "Q"}, {"first", "B"}, {"second", "C"}});
+    Run(1.5f);
+    ASSERT_EQ(panel->GetUsedSlots().size(), 2u);
+    EXPECT_EQ(SlotItem(1), "Q");
+    EXPECT_EQ(Held("B"), 0u);
+    EXPECT_EQ(Held("C"), 0u);
     EXPECT_NEAR(panel->GetUsedSlots()[1]->GetWorldPosition().x, SlotPlace(1).x, 1e-2f);
+    // Two of each held: both slots keep one, and the result flies in.
+    Give("D", 2);
+    Give("E", 2);
+    panel->CombineItems({{"name", "F"}, {"first", "D"}, {"second", "E"}});
+    EXPECT_EQ(Held("D"), 1u);
+    EXPECT_EQ(Held("E"), 1u);
+    EXPECT_EQ(Held("F"), 1u);
+    Run(2.0f);
+    EXPECT_TRUE(panel->HasInventoryItem("D", 1));
+    EXPECT_TRUE(panel->HasInventoryItem("E", 1));
+    EXPECT_TRUE(panel->HasInventoryItem("F", 1));
+}
 
+TEST_F(Panel, ACombinationsResultWrittenWithACountGivesThatMany)
+{
+    ASSERT_NO_FATAL_FAILURE(ShowWorking());
+    Give("R");
     // A result written with a count gives that many, in the slot as in the progress.
     panel->CombineItems({{"name", "S#3"}, {"first", "R"}});
     Run(0.6f);
@@ -379,11 +406,13 @@ TEST_F(Panel, FlightsAndSlidesOfAHiddenPanelLandAtOnce)
     EXPECT_TRUE(panel->GetUsedSlots().at(1)->GetFlights().empty());
     EXPECT_TRUE(panel->GetUsedSlots().at(1)->IsShown());
     // Combined while hidden: the slides and the fade end at once, the result
-    // in the leftmost slot.
+    // in the leftmost slot (one of the two gears used).
     panel->CombineItems({{"name", "clockwork"}, {"first", "key"}, {"second", "gear"}});
     EXPECT_FALSE(panel->IsAnySlotMoving());
-    ASSERT_EQ(panel->GetUsedSlots().size(), 1u);
+    ASSERT_EQ(panel->GetUsedSlots().size(), 2u);
     EXPECT_EQ(SlotItem(0), "clockwork");
+    EXPECT_EQ(SlotItem(1), "gear");
+    EXPECT_EQ(Held("gear"), 1u);
     EXPECT_EQ(Held("clockwork"), 1u);
     EXPECT_NEAR(panel->GetUsedSlots()[0]->GetWorldPosition().x, SlotPlace(0).x, 1e-3f);
 }
