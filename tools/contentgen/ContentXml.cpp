@@ -170,7 +170,9 @@ bool WriteContentPictureModels(const Context& ctx)
                                                                                 : "localization"))
                                       .generic_string();
         const std::string model = (copy.parent_path() / (file.name + ".model")).string();
-        if (!WriteModelFile(model, PictureQuad(0, 0, picture.width, picture.height, below)))
+        // The copy is the author's file as it is, of any size: the texture
+        // is exactly the picture, and the quad shows all of it.
+        if (!WriteModelFile(model, PictureQuad(0, 0, picture.width, picture.height, below, false)))
             ok = false;
     }
     return ok;

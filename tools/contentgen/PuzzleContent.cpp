@@ -135,10 +135,10 @@ void PasteTurned(Image& dst, const Image& src, float px, float py, float x, floa
         }
 }
 
-ModelDesc PictureQuad(float x0, float y0, uint32_t w, uint32_t h, const std::string& texture)
+ModelDesc PictureQuad(float x0, float y0, uint32_t w, uint32_t h, const std::string& texture, bool padded)
 {
-    const float cu = float(w) / float(platform::gpu::NextPowerOfTwo(w));
-    const float cv = float(h) / float(platform::gpu::NextPowerOfTwo(h));
+    const float cu = padded ? float(w) / float(platform::gpu::NextPowerOfTwo(w)) : 1.0f;
+    const float cv = padded ? float(h) / float(platform::gpu::NextPowerOfTwo(h)) : 1.0f;
     const float x1 = x0 + float(w), y1 = y0 + float(h);
     return MeshModel({{x0, y0, 0, 0xFFFFFFFF, 0, cv},
                       {x0, y1, 0, 0xFFFFFFFF, 0, 0},

@@ -47,8 +47,10 @@ void PasteTurned(Image& dst, const Image& src, float px, float py, float x, floa
 bool WritePictureQuad(const std::string& dir, const std::string& rel, const std::string& name, const Image& picture,
                       float x0, float y0, uint32_t w, uint32_t h);
 // A quad from (x0, y0) of w x h units (y upwards) showing the whole w x h
-// picture stored through PowerOfTwo under the texture name.
-ModelDesc PictureQuad(float x0, float y0, uint32_t w, uint32_t h, const std::string& texture);
+// picture stored through PowerOfTwo under the texture name (padded: the
+// picture fills the texture's top left w x h), or stored as it is
+// (padded false: the texture is exactly w x h, whatever the size).
+ModelDesc PictureQuad(float x0, float y0, uint32_t w, uint32_t h, const std::string& texture, bool padded = true);
 // Triangles of textured vertices, one material, the box around them.
 ModelDesc MeshModel(const std::vector<TexturedVertex>& vertices, const std::vector<uint16_t>& indices,
                     const std::string& texture);

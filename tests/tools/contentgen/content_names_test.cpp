@@ -6,6 +6,8 @@
 // content passes; a picture placed in a content folder is used as it is.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -248,6 +250,22 @@ TEST(ContentNames, APictureInTheContentFolderIsShownAsItIs)
     EXPECT_EQ(box.maximum.y, 60.0f);
     ASSERT_EQ(read.GetMaterials().size(), 1u);
     EXPECT_EQ(read.GetMaterials()[0].textureNames, std::vector<std::string>{"location1/poster.png"});
+    // Of a size that is no power of two, the picture still shows whole: its
+    // texture coordinates (the last two floats of each vertex) span 0 to 1.
+    ASSERT_EQ(read.GetVertexCount(), 4u);
+    float lowest[2] = {1e9f, 1e9f}, highest[2] = {-1e9f, -1e9f};
+    for (uint32_t v = 0; v < 4; ++v) {
+        float uv[2];
+        std::memcpy(uv, read.GetVertexData().data() + (v + 1) * read.GetVertexSize() - sizeof uv, sizeof uv);
+        for (int k = 0; k < 2; ++k) {
+            lowest[k] = std::min(lowest[k], uv[k]);
+            highest[k] = std::max(highest[k], uv[k]);
+        }
+    }
+    EXPECT_EQ(lowest[0], 0.0f);
+    EXPECT_EQ(lowest[1], 0.0f);
+    EXPECT_EQ(highest[0], 1.0f) << "the whole width";
+    EXPECT_EQ(highest[1], 1.0f) << "the whole height";
 
     // A file the game would not take as a picture is refused, named.
     struct Case {
