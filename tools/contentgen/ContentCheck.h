@@ -4,6 +4,7 @@
 // hand-written one), and its XML files parsed with the line of each element,
 // so that every message can name the file and the line to mend.
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -68,6 +69,25 @@ bool CheckWellFormed(const Context& ctx);
 // something the game has; otherwise prints each one with its file and line.
 // See NameCheck.cpp for what each command and each scene object reads.
 bool CheckContentNames(const Context& ctx);
+
+// The characters every font of the game has a glyph of (a space and the
+// line breaks aside).
+std::vector<uint32_t> FontCharacters();
+
+// True when every value the game reads of the sample's XML files reads as
+// written; otherwise prints each one that does not with its file and line:
+// an empty file, text that is not UTF-8, an entity the game does not decode,
+// a character no font of the game has (in the texts), a scenario without
+// its "startup" state or with an attribute its commands do not read, a
+// texts file's attribute the game does not read, two objects of one name
+// side by side in a scene or two phrases of one name in a group, and a
+// scene's "visible", "enable", "local" or other number or yes/no value in
+// a form the game cannot read.
+bool CheckContentValues(const Context& ctx);
+// What makes an XML file's text unreadable, in an author's words, and its
+// line: an empty or blank file, a stray '<', a value in single quotes.
+// Empty when none of these.
+std::string AuthorsTermsProblem(const std::string& text, int& line);
 
 // Writes, for each picture file (PNG or JPEG) of the content folder, the
 // model of the same name beside its copy: a quad of the picture's own size

@@ -116,7 +116,14 @@ bool CheckWellFormed(const Context& ctx)
 {
     bool ok = true;
     for (const auto& file : ReadSampleXml(ctx)) {
-        if (!file->parsed) {
+        std::string text;
+        int line = 0;
+        const std::string plain = ReadWholeFile(file->file.path, text) ? AuthorsTermsProblem(text, line) : "";
+        if (!plain.empty()) {
+            std::fprintf(stderr, "contentgen: %s%s: %s\n", file->file.shown.c_str(),
+                         line > 0 ? (":" + std::to_string(line)).c_str() : "", plain.c_str());
+            ok = false;
+        } else if (!file->parsed) {
             // The reader's own words when it has them, else its error.
             const std::string& error = file->document.GetParseError();
             const std::string why = !file->lines.problem.empty() ? file->lines.problem

@@ -22,6 +22,7 @@
 #include "engine/core/cXmlDocument.h"
 #include "engine/graphics/cFontResource.h"
 #include "platform/gpu/Screenshot.h"
+#include "tools/contentgen/ContentCheck.h"
 #include "tools/contentgen/ContentFiles.h"
 #include "tools/contentgen/Generator.h"
 
@@ -100,20 +101,6 @@ const char* const kFontFolders[] = {
     "/usr/share/fonts/dejavu",
 };
 
-// Latin, Latin-1 and Cyrillic (with the Ukrainian and Belarusian letters).
-std::vector<uint32_t> Characters()
-{
-    std::vector<uint32_t> codes;
-    for (uint32_t c = 33; c <= 126; ++c)
-        codes.push_back(c);
-    for (uint32_t c = 160; c <= 255; ++c)
-        codes.push_back(c);
-    for (uint32_t c = 0x400; c <= 0x45F; ++c)
-        codes.push_back(c);
-    codes.push_back(0x490);
-    codes.push_back(0x491);
-    return codes;
-}
 
 std::string FindFace(const char* file)
 {
@@ -152,7 +139,7 @@ bool RenderFont(FT_Library library, const FontSpec& spec, const Context& ctx, cX
     const int cellHeight = ascender - descender;
 
     std::vector<RenderedGlyph> glyphs;
-    for (uint32_t code : Characters()) {
+    for (uint32_t code : FontCharacters()) {
         if (FT_Get_Char_Index(face, code) == 0)
             continue;
         if (FT_Load_Char(face, code, FT_LOAD_RENDER | FT_LOAD_TARGET_NORMAL) != 0)
@@ -280,5 +267,20 @@ bool GenerateFonts(const Context& ctx)
 } // namespace
 
 RQX_GENERATOR("fonts", GenerateFonts);
+
+// Latin, Latin-1 and Cyrillic (with the Ukrainian and Belarusian letters).
+std::vector<uint32_t> FontCharacters()
+{
+    std::vector<uint32_t> codes;
+    for (uint32_t c = 33; c <= 126; ++c)
+        codes.push_back(c);
+    for (uint32_t c = 160; c <= 255; ++c)
+        codes.push_back(c);
+    for (uint32_t c = 0x400; c <= 0x45F; ++c)
+        codes.push_back(c);
+    codes.push_back(0x490);
+    codes.push_back(0x491);
+    return codes;
+}
 
 }

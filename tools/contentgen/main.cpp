@@ -94,16 +94,23 @@ int main(int argc, char** argv)
     const bool wellFormed = CheckWellFormed(ctx);
     if (!wellFormed)
         ++failed;
-    if (!CheckReferencedNames(ctx))
-        ++failed;
-    if (!CheckScenarioCommands(ctx))
-        ++failed;
     // What a file that cannot be read declares is missing from the whole:
-    // the names are checked once every file reads.
-    if (!wellFormed)
-        std::fputs("contentgen: the names the scenarios and the rooms use are checked once every file reads\n", stderr);
-    else if (!CheckContentNames(ctx))
-        ++failed;
+    // the checks of names, commands and values would only repeat its fault,
+    // and wait until every file reads.
+    if (!wellFormed) {
+        std::fputs("contentgen: the names, commands and values of the scenarios and rooms are checked once every "
+                   "file reads\n",
+                   stderr);
+    } else {
+        if (!CheckReferencedNames(ctx))
+            ++failed;
+        if (!CheckScenarioCommands(ctx))
+            ++failed;
+        if (!CheckContentNames(ctx))
+            ++failed;
+        if (!CheckContentValues(ctx))
+            ++failed;
+    }
     if (fresh && !CheckEveryFileHasAWriter(ctx))
         ++failed;
     return failed ? 1 : 0;

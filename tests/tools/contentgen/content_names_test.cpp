@@ -89,7 +89,8 @@ TEST(ContentNames, TheSampleGamePassesItsOwnChecks)
              {"well-formed", contentgen::CheckWellFormed},
              {"referenced names", contentgen::CheckReferencedNames},
              {"scenario commands", contentgen::CheckScenarioCommands},
-             {"content names", contentgen::CheckContentNames}}) {
+             {"content names", contentgen::CheckContentNames},
+             {"content values", contentgen::CheckContentValues}}) {
         const auto [ok, said] = RunCheck(check, ctx);
         EXPECT_TRUE(ok) << what << ": " << said;
         EXPECT_EQ(said, "") << what;
@@ -162,6 +163,40 @@ TEST(ContentNames, WhatAnAuthorBreaksIsRefusedWithTheFileAndTheLine)
          contentgen::CheckScenarioCommands, "the scenario command \"shwo\", which the game does not know"},
         {"a puzzle the game does not have", scenario, "<scenario>", state("<game><item name=\"code_entre1\"/></game>"),
          contentgen::CheckScenarioCommands, "\"code_entre1\", which is no puzzle of the game"},
+        // Values the game reads otherwise than written.
+        {"a place written in words", room, roomStart,
+         "<geometry name=\"shelf\" model=\"location1_vice\" ignore=\"true\" local=\"left of the door\"/>",
+         contentgen::CheckContentValues, "\"local\" is \"left of the door\", which the game does not read as twelve numbers"},
+        {"visible as yes", room, roomStart,
+         "<geometry name=\"shelf\" model=\"location1_vice\" ignore=\"true\" visible=\"yes\"" + place + "/>",
+         contentgen::CheckContentValues, "\"visible\" is \"yes\", which the game does not read as \"true\" or \"false\""},
+        {"a word for a number", "data/scenes/widgets/widgets.resource", "<resource name=\"widget_test\" type=\"scene_resource\">",
+         "<text name=\"authored\" font_id=\"two\"/>", contentgen::CheckContentValues,
+         "\"font_id\" is \"two\", which the game does not read as a number"},
+        {"two objects of one name", room, "<geometry name=\"lamp_chest\"",
+         "<geometry name=\"door\" model=\"location1_vice\" ignore=\"true\"" + place + "/>",
+         contentgen::CheckContentValues, "a second object \"door\" beside another of that name"},
+        {"a command's attribute misspelt", scenario, "<scenario>", state("<click nmae=\"gear\"/>"),
+         contentgen::CheckContentValues, "\"nmae\" is no attribute the game reads of <click>"},
+        {"a texts file's attribute misspelt", "localization/location1/location1_texts.xml", "<group name=\"location1\">",
+         "<phrase name=\"authored\" txt=\"Shelf\"/>", contentgen::CheckContentValues,
+         "\"txt\" is no attribute the game reads of <phrase>"},
+        {"two phrases of one name", "localization/location1/location1_texts.xml", "<phrase name=\"door\"",
+         "<phrase name=\"door\" text=\"Front door\"/>", contentgen::CheckContentValues,
+         "a second phrase \"door\" in this group"},
+        {"an entity the game shows as typed", "localization/location1/location1_texts.xml", "<group name=\"location1\">",
+         "<phrase name=\"authored\" text=\"Caf&#233; &lt;3\"/>", contentgen::CheckContentValues,
+         "\"&#233;\" shows as typed"},
+        {"a character no font has", "localization/location1/location1_texts.xml", "<group name=\"location1\">",
+         "<phrase name=\"authored\" text=\"Gears \xE2\x80\x93 two\"/>", contentgen::CheckContentValues,
+         "the character U+2013 is in no font of the game"},
+        {"text that is not UTF-8", "localization/location1/location1_texts.xml", "<group name=\"location1\">",
+         "<phrase name=\"authored\" text=\"Caf\xE9\"/>", contentgen::CheckContentValues,
+         "the text is not UTF-8 (the byte 0xE9)"},
+        {"a stray <", scenario, "<scenario>", state("<show> < <item name=\"door\"/></show>"),
+         contentgen::CheckWellFormed, "a stray '<' that opens no element"},
+        {"a value in single quotes", scenario, "<scenario>", state("<show><item name='door'/></show>"),
+         contentgen::CheckWellFormed, "a value in single quotes"},
     };
     for (const Case& c : cases) {
         AuthorsCopy copy;
@@ -174,6 +209,33 @@ TEST(ContentNames, WhatAnAuthorBreaksIsRefusedWithTheFileAndTheLine)
         EXPECT_EQ(said.find(kit::SampleFolder() + "/data/location"), std::string::npos)
             << c.what << ": the output's copy named: " << said;
     }
+}
+
+// Whole files an author gets wrong: an empty or blank file, a scenario
+// without the state "startup" the game starts it in.
+TEST(ContentNames, AnEmptyFileAndAScenarioWithoutItsStartupStateAreRefused)
+{
+    for (const char* text : {"", "  \n\t\n"}) {
+        AuthorsCopy copy;
+        kit::WriteText(copy.File("data/location1/location1.xml"), text);
+        const auto [ok, said] = RunCheck(contentgen::CheckWellFormed, Checked(copy.Path()));
+        EXPECT_FALSE(ok);
+        EXPECT_NE(said.find(copy.File("data/location1/location1.xml") + ": the file is " +
+                            (*text ? "blank" : "empty")),
+                  std::string::npos)
+            << said;
+    }
+    AuthorsCopy copy;
+    const std::string closeUp = "data/location1_drawer/location1_drawer.xml";
+    std::string text = kit::ReadText(copy.File(closeUp));
+    text.replace(text.find("<state name=\"startup\">"), 23, "<state name=\"start\">");
+    kit::WriteText(copy.File(closeUp), text);
+    const auto [ok, said] = RunCheck(contentgen::CheckContentValues, Checked(copy.Path()));
+    EXPECT_FALSE(ok);
+    EXPECT_NE(said.find(copy.File(closeUp) + ":" + std::to_string(LineAt(text, text.find("<scenario>"))) +
+                        ": the scenario has no state \"startup\""),
+              std::string::npos)
+        << said;
 }
 
 // Names the game resolves as it plays are taken as it takes them: counts
