@@ -34,8 +34,8 @@ constexpr Key kKeys[] = {{"lt", "-", 0xFFB8BCC4},    {"t", "\xE2\x96\xB2", 0xFFB
                          {"7", "7", 0xFFD8DCE0},      {"8", "8", 0xFFD8DCE0},             {"9", "9", 0xFFD8DCE0},
                          {"lb", "*", 0xFFD8DCE0},     {"0", "0", 0xFFD8DCE0},             {"rb", "#", 0xFFD8DCE0}};
 
-// Warm planks and a notepad with a number jotted on it.
-Image Desk(TextPainter& text)
+// Warm planks and a blank notepad (the line is dead: no number to dial).
+Image Desk()
 {
     Image img(kDeskW, kDeskH, 0);
     FillMetal(img, 0, 0, float(kDeskW), float(kDeskH), 0xFF5A3418, 0xFF9A6434, 31);
@@ -45,8 +45,6 @@ Image Desk(TextPainter& text)
     FillRect(img, 580, 294, 754, 514, 0xFFF4EED8);
     for (float y = 330; y < 510; y += 24)
         FillRect(img, 590, y, 744, y + 1, 0xFF9AB0D0);
-    text.Draw(img, "Clockmaker", 18, 667, 340, 0xFF303848);
-    text.Draw(img, "555", 30, 667, 392, 0xFF203060);
     return img;
 }
 
@@ -90,7 +88,7 @@ bool GeneratePhone(const Context& ctx)
     const SceneLayout& scene = out.scene;
     const std::string& dir = out.dir;
     const std::string& rel = out.rel;
-    bool ok = WritePicture(dir + "/phone_desk.png", PowerOfTwo(Desk(text)));
+    bool ok = WritePicture(dir + "/phone_desk.png", PowerOfTwo(Desk()));
     ok &= WriteModelFile(dir + "/phone_desk.model", PictureQuad(0, 0, kDeskW, kDeskH, rel + "phone_desk.png"));
     ok &= WritePicture(dir + "/phone_body.png", PowerOfTwo(Body(text)));
     ok &= WriteModelFile(dir + "/phone_body.model", PictureQuad(0, 0, kBodyW, kBodyH, rel + "phone_body.png"));

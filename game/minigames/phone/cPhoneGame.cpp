@@ -46,11 +46,19 @@ bool cPhoneGame::ProcessInput()
                 SetShown(key, false);
                 m_pressed = key;
             }
-    } else if (m_pressed && !IsLeftDown()) {
+        m_downFor = 0.0f;
+    } else if (m_pressed && !IsLeftDown() && m_downFor >= kLeastDown) {
         SetShown(m_pressed, true);
         m_pressed = nullptr;
     }
     return false;
+}
+
+void cPhoneGame::Update(float dt)
+{
+    cMiniGame::Update(dt);
+    if (m_pressed)
+        m_downFor += dt;
 }
 
 void RegisterPhoneGame()

@@ -506,12 +506,11 @@ TEST(Application, SecondInstanceIsRefusedWithoutAWindow)
 {
     // The first instance holds the lock of its runtime folder, or (another
     // login on the same home, with a runtime folder of its own) that of the
-    // folder of the saved games. Only the second is worth a line: the copy
-    // of another login would otherwise seem to do nothing.
+    // folder of the saved games. Either way the copy says why it leaves.
     const struct {
         const char* held;
         bool saysSo;
-    } cases[] = {{"run", false}, {"data", true}};
+    } cases[] = {{"run", true}, {"data", true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.held);
         const kit::TempDir temp("rqx-app");

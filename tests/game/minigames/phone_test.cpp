@@ -41,6 +41,21 @@ TEST_F(Phone, AHeldKeyStaysDownAndComesUpWhereverTheButtonIsReleased)
     EXPECT_TRUE(upAfter);
 }
 
+TEST_F(Phone, AQuickClickShowsItsKeyDownForAMoment)
+{
+    cObject* five = game->FindChild("button_5");
+    bool downAfterRelease = false, upLater = false;
+    // Released a frame after the press: the key is still drawn down after it.
+    rig.Play(game, Events("press 0.5 512 378\nrelease 0.52 512 378"), 1.2f, [&](float t) {
+        if (std::fabs(t - 0.6f) < 0.005f)
+            downAfterRelease = !five->IsVisible();
+        if (std::fabs(t - 1.0f) < 0.005f)
+            upLater = five->IsVisible() && game->GetPressed() == nullptr;
+    });
+    EXPECT_TRUE(downAfterRelease);
+    EXPECT_TRUE(upLater);
+}
+
 TEST_F(Phone, OfOverlappingKeysTheEarlierStaysDownUntilTheNextShow)
 {
     cObject* five = game->FindChild("button_5");
