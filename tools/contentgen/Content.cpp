@@ -239,7 +239,11 @@ bool CopyContent(const std::string& source, const Context& ctx)
     bool ok = true;
     for (const fs::directory_entry& entry : fs::recursive_directory_iterator(source, error))
         if (entry.is_regular_file())
-            ok = ClaimOutputFor((fs::path(ctx.root) / fs::relative(entry.path(), source)).string(), kContentCopy) && ok;
+            // The writer names the content folder's file, so that a clash
+            // with a generator says which file of the author's it is.
+            ok = ClaimOutputFor((fs::path(ctx.root) / fs::relative(entry.path(), source)).string(),
+                                std::string(kContentCopy) + " (" + entry.path().string() + ")") &&
+                 ok;
     return ok;
 }
 

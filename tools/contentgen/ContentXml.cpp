@@ -177,6 +177,8 @@ bool WriteContentPictureModels(const Context& ctx)
                                                                                 : "localization"))
                                       .generic_string();
         const std::string model = (copy.parent_path() / (file.name + ".model")).string();
+        // A clash with a generator's model names the author's picture.
+        WriterScope pictureScope("the model of the content folder's picture " + path);
         // The copy is the author's file as it is, of any size: the texture
         // is exactly the picture, and the quad shows all of it.
         if (!WriteModelFile(model, PictureQuad(0, 0, picture.width, picture.height, below, false)))

@@ -81,6 +81,8 @@ TEST(OutputClaims, AGeneratorThatWritesOverACopiedFileFails)
     const std::string said = testing::internal::GetCapturedStderr();
     EXPECT_FALSE(ok);
     EXPECT_NE(said.find(contentgen::kContentCopy), std::string::npos) << said;
+    // The author's own file is named, not only its copy.
+    EXPECT_NE(said.find(source.Path() + "/data/location1/location1.xml"), std::string::npos) << said;
     EXPECT_NE(said.find("\"rooms\""), std::string::npos) << said;
     EXPECT_EQ(kit::ReadText(ctx.data + "/location1/location1.xml"), "<scenario/>");
 }

@@ -54,8 +54,9 @@
 			</geometry>
 		</object>
 
-		<!-- The cutters' jaws meet at the model's origin. -->
-		<geometry name="cutter" model="wire_cutter" motion="wire_cutter_strokes" local="1 0 0 0 1 0 0 0 1 730 330 0">
+		<!-- The cutters' jaws meet at the model's origin; they rest below the
+		     wires, clear of them all, until a click sends them to the next. -->
+		<geometry name="cutter" model="wire_cutter" motion="wire_cutter_strokes" local="1 0 0 0 1 0 0 0 1 730 220 0">
 			<add_motion name="start" first="0" last="0" length="0"/>
 			<add_motion name="hit1" first="0" last="2" length="0.8"/>
 			<add_motion name="hit2" first="2" last="4" length="0.8"/>
