@@ -260,12 +260,19 @@ Image Ruler()
     return std::move(c.img);
 }
 
+// The nail's head, red and wider than the ruler it stands on, so that it
+// is seen as the thing that pricks.
+constexpr int kNail = 44;
+
 Image Nail()
 {
-    Canvas c(28, 28);
-    c.Paint(Circle(14, 14, 12), 0xFF9AA0AA, [](float x, float y) { return 1.3f - 0.6f * std::hypot(x - 10, y - 10) / 16; });
-    c.Paint(Ring(14, 14, 10, 12), 0xFF40444A);
-    c.Paint(Circle(14, 14, 3), 0xFF101214);
+    const float m = float(kNail) / 2;
+    Canvas c(kNail, kNail);
+    c.Paint(Circle(m, m, m - 2), 0xFFC8302A,
+            [m](float x, float y) { return 1.35f - 0.7f * std::hypot(x - m + 5, y - m + 5) / m; });
+    c.Paint(Ring(m, m, m - 5, m - 2), 0xFF5A1010);
+    c.Paint(Circle(m - 5, m - 5, 4), 0xFFF0D0C8);
+    c.Paint(Circle(m, m, 3), 0xFF101214);
     return std::move(c.img);
 }
 
@@ -277,7 +284,7 @@ Image Plaque(int figure)
             [](float, float y) { return 1.15f - 0.4f * y / float(kPlaqueH); });
     c.Paint(Box(10, 10, float(kPlaqueW) - 10, float(kPlaqueH) - 10, 8), 0xFF6A4A18);
     c.Paint(Box(14, 14, float(kPlaqueW) - 14, float(kPlaqueH) - 14, 6), 0xFFB89038);
-    c.Paint(Circle(40, 60, 12), 0xFF9AA0AA);
+    c.Paint(Circle(40, 60, 12), 0xFFC8302A);
     c.Paint(Circle(40, 60, 3), 0xFF101214);
     c.Paint(Stroke(56, 60, 92, 60, 5), 0xFF40444A);
     c.Paint(Triangle(92, 50, 92, 70, 104, 60), 0xFF40444A);
@@ -436,7 +443,7 @@ bool GenerateGlobe(const Context& ctx)
     ok &= out.WritePiece("globe_top", GlobeTop(), -r, -r);
     ok &= out.WritePiece("globe_inside", GlobeInside(), -r, -r);
     ok &= out.WritePiece("globe_ruler", Ruler(), -320, -float(kRulerH) / 2);
-    ok &= out.WritePiece("globe_nail", Nail(), -14, -14);
+    ok &= out.WritePiece("globe_nail", Nail(), -float(kNail) / 2, -float(kNail) / 2);
     for (int i = 0; i < 8; ++i)
         ok &= out.WritePiece(std::string("globe_figure_") + kFigures[i], Figure(i), -float(kFigure) / 2,
                                     -float(kFigure) / 2);

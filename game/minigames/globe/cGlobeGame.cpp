@@ -134,23 +134,46 @@ bool cGlobeGame::ProcessInput()
         return false;
     }
     if (IsLeftPressed()) {
-        if (IsHitByPickRay(m_nail))
+        const bool nail = IsHitByPickRay(m_nail);
+        if (nail)
             Prick();
-        if (IsHitByPickRay(m_ruler))
+        m_figurePressed = false;
+        if (IsHitByPickRay(m_ruler)) {
             m_dragged = Dragged::Ruler;
-        else if (IsHitByPickRay(m_globeTop))
+        } else if (IsHitByPickRay(m_globeTop) || FigureUnderPointer()) {
             m_dragged = Dragged::GlobeTop;
-        else
+            m_figurePressed = !nail && FigureUnderPointer();
+        } else {
             return false;
+        }
         const float* cursor = cInputManager::GetInstance()->GetCursorPosition();
         std::copy(cursor, cursor + 3, m_lastCursor);
+        std::copy(cursor, cursor + 3, m_pressCursor);
         return false;
     }
-    if (!IsLeftDown())
+    if (!IsLeftDown()) {
+        if (m_figurePressed && m_dragged == Dragged::GlobeTop && m_nail) {
+            // A figure clicked, not pricked: the nail answers, to be seen.
+            const float* cursor = cInputManager::GetInstance()->GetCursorPosition();
+            if (std::hypot(cursor[0] - m_pressCursor[0], cursor[1] - m_pressCursor[1]) <= kClickSlip) {
+                PlaySound("button_click", false, true);
+                m_nail->GetMotionControl().Play("nail_miss");
+            }
+        }
+        m_figurePressed = false;
         m_dragged = Dragged::None;
-    else if (m_dragged != Dragged::None)
+    } else if (m_dragged != Dragged::None) {
         DragStep();
+    }
     return false;
+}
+
+cObject* cGlobeGame::FigureUnderPointer() const
+{
+    for (cObject* figure : m_figures)
+        if (figure && IsHitByPickRay(figure))
+            return figure;
+    return nullptr;
 }
 
 void cGlobeGame::DragStep()

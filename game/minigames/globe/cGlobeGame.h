@@ -9,7 +9,9 @@
 // "keys", and once it has opened the game is won.
 //
 // No input is taken while any clip of the game plays: the nail's, a
-// plaque's fade or the opening.
+// plaque's fade or the opening. A figure clicked itself (pressed and let go
+// without turning the globe) is answered by the nail's bob and its click,
+// so that the player sees what pricks.
 
 #include <array>
 #include <vector>
@@ -65,6 +67,8 @@ private:
     void Advance();
     void FadePlaque(int plaque, const char* clip);
     void DragStep();
+    // The figure under the pointer, or null.
+    cObject* FigureUnderPointer() const;
 
     cObject* m_background = nullptr;
     cObject* m_globeTop = nullptr;
@@ -83,6 +87,12 @@ private:
     bool m_done = false;
     bool m_opened = false;
     float m_lastCursor[3] = {0, 0, 0};
+    // Where a press on a figure began (the globe then turned no further
+    // than a click's slip), for its answer on release.
+    bool m_figurePressed = false;
+    float m_pressCursor[3] = {0, 0, 0};
+    // A click's slip, in window pixels.
+    static constexpr float kClickSlip = 4.0f;
 };
 
 // Gives the factory's name "globe" this class.

@@ -152,6 +152,34 @@ TEST_F(Globe, APrickOutOfTurnPlaysOnlyTheMiss)
     EXPECT_FLOAT_EQ(alifantAlpha, 0.0f);
 }
 
+TEST_F(Globe, AFigureClickedItselfIsAnsweredByTheNailWithoutAPrick)
+{
+    // The white house clicked where it lies: no prick counts, but the nail
+    // bobs with its click, so the player sees what pricks. Turned by a drag
+    // that starts on it, the globe turns and the nail stays still.
+    cObject* house = game->GetFigure(0);
+    ASSERT_NE(house, nullptr);
+    const vector3 at = TranslationOf(house->GetTransform().GetWorld());
+    const int x = int(std::lround(at.x)), y = int(std::lround(768 - at.y));
+    bool bobbed = false, clicked = false;
+    rig.Play(game, Events("press 0.5 " + std::to_string(x) + " " + std::to_string(y) + "\nrelease 0.6 " +
+                          std::to_string(x) + " " + std::to_string(y)),
+             0.9f, [&](float) {
+                 bobbed |= game->GetNail()->GetMotionControl().IsPlaying("nail_miss");
+                 clicked |= game->IsSoundPlaying("button_click");
+             });
+    EXPECT_TRUE(bobbed);
+    EXPECT_TRUE(clicked);
+    EXPECT_EQ(game->GetStep(), 0) << "no prick counted";
+    bobbed = false;
+    const float before = game->GetGlobeTime();
+    // Once the first bob is over (0.4 s from the release).
+    rig.Play(game, Events(Drag(0.6f, x, y, 90, 0)), 1.2f,
+             [&](float t) { bobbed |= t > 0.55f && game->GetNail()->GetMotionControl().IsPlaying("nail_miss"); });
+    EXPECT_FALSE(bobbed);
+    EXPECT_NE(game->GetGlobeTime(), before) << "the drag turned the globe";
+}
+
 TEST_F(Globe, PressesAndDragsAreIgnoredWhileAClipPlays)
 {
     // The first prick starts the nail's bob and the plaque's fade (0.4 s);
