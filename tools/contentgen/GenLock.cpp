@@ -176,10 +176,12 @@ bool GenerateLock(const Context& ctx)
         plug.keyTimes.push_back(float(i));
     }
     ok &= WriteMotionFile(dir + "/lock_plug_turn.motion", plug);
+    // A failed try shakes the padlock hard enough to be seen from across
+    // the room: four swings dying away.
     MotionData shake;
-    for (int i = 0; i <= 4; ++i) {
-        const float dx = (i == 1 || i == 3) ? (i == 1 ? 6.0f : -6.0f) : 0.0f;
-        shake.positions.push_back(MotionKeyOf(lockAt.x + dx, lockAt.y, lockAt.z));
+    constexpr float kSwing[] = {0, 16, -14, 11, -8, 5, -3, 1, 0};
+    for (int i = 0; i <= 8; ++i) {
+        shake.positions.push_back(MotionKeyOf(lockAt.x + kSwing[i], lockAt.y, lockAt.z));
         shake.keyTimes.push_back(float(i));
     }
     ok &= WriteMotionFile(dir + "/lock_shake.motion", shake);

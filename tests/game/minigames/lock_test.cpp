@@ -80,7 +80,13 @@ TEST_F(Lock, ATryAtEachDistance)
         int last = -1;
         float plugTurn = 0;
         cMotionControl& plug = game->GetLock()->GetMotionControl();
+        // How far the padlock swings in its shake: to be seen, not a tremble.
+        cObject* padlock = game->FindChild("lock_parent");
+        ASSERT_NE(padlock, nullptr);
+        const float restX = TranslationOf(padlock->GetTransform().GetWorld()).x;
+        float swing = 0;
         rig.Play(game, Events("click 0.1 " + OnPlug(c.pin)), 4.0f, [&](float) {
+            swing = std::max(swing, std::fabs(TranslationOf(padlock->GetTransform().GetWorld()).x - restX));
             if (stateAfterTry < 0 && game->GetState() != cLockGame::kIdle)
                 stateAfterTry = game->GetState();
             if (last == cLockGame::kShaking && game->GetState() == cLockGame::kTurningBack)
@@ -94,6 +100,7 @@ TEST_F(Lock, ATryAtEachDistance)
         EXPECT_EQ(game->IsVictory(), c.opens) << c.target << " " << c.pin;
         if (!c.opens) {
             EXPECT_TRUE(sawShakeThenBack) << c.target << " " << c.pin;
+            EXPECT_GE(swing, 12.0f) << "the shake is plain to see";
             EXPECT_EQ(game->GetState(), cLockGame::kIdle) << "back at rest";
         }
     }

@@ -11,7 +11,7 @@
 	<resource name="lock" type="scene_resource">
 		<geometry name="background" model="lock_door" local="1 0 0 0 1 0 0 0 1 114 138 30"/>
 		<geometry name="lock_parent" model="lock_body" motion="lock_shake" local="1 0 0 0 1 0 0 0 1 512 360 20">
-			<add_motion name="shake" first="0" last="4" length="0.5"/>
+			<add_motion name="shake" first="0" last="8" length="0.7"/>
 			<geometry name="lock" model="lock_plug" motion="lock_plug_turn" local="1 0 0 0 1 0 0 0 1 0 0 -2">
 				<add_motion name="rotate_lock" first="0" last="4" length="2"/>
 			</geometry>
