@@ -12,13 +12,14 @@
 #include "tools/contentgen/Drawing.h"
 #include "tools/contentgen/Generator.h"
 #include "tools/contentgen/MotionWriter.h"
+#include "tools/contentgen/FingersPlate.h"
 #include "tools/contentgen/PuzzleContent.h"
 
 namespace {
 
 using namespace contentgen;
 
-constexpr uint32_t kBenchW = 796, kBenchH = 564, kPlateW = 560, kPlateH = 330;
+constexpr uint32_t kBenchW = 796, kBenchH = 564, kPlateW = kFingersPlateW, kPlateH = kFingersPlateH;
 constexpr uint32_t kPrintW = 70, kPrintH = 90, kCardW = 110, kCardH = 130;
 
 Image Bench(TextPainter& text)

@@ -15,13 +15,16 @@
 #include <iterator>
 #include <utility>
 #include <string>
+#include <vector>
 
 #include "engine/files/cDirectory.h"
 #include "tools/contentgen/ContentFiles.h"
 #include "tools/contentgen/Drawing.h"
+#include "tools/contentgen/FingersPlate.h"
 #include "tools/contentgen/Generator.h"
 #include "tools/contentgen/JunctionBox.h"
 #include "tools/contentgen/ModelWriter.h"
+#include "tools/contentgen/PuzzleContent.h"
 #include "tools/contentgen/Regulator.h"
 #include "tools/contentgen/RoomArt.h"
 #include "tools/contentgen/Shapes.h"
@@ -146,20 +149,42 @@ Image ControlPanel(bool mended = false)
 }
 
 // A glass plate in a brass stand, three fingerprints on it.
-Image GlassPlate(bool mended = false)
+// The glass plate, its prints where the puzzle's plate has its outlines
+// (each a share of the plate's width from its left and of its height from
+// its bottom), so that the close-up shows the puzzle's own plate.
+using PrintPlaces = std::vector<std::pair<float, float>>;
+
+Image GlassPlate(const PrintPlaces& prints, bool mended = false)
 {
     Canvas c(kThingSide, kThingSide);
-    c.Paint(Box(28, 20, 228, 210, 10), 0xFFA8C8D8, [](float x, float y) { return 0.9f + 0.25f * (x + y) / 512.0f; });
+    constexpr float kLeft = 28, kTop = 20, kRight = 228, kBottom = 206;
+    c.Paint(Box(kLeft, kTop, kRight, 210, 10), 0xFFA8C8D8, [](float x, float y) { return 0.9f + 0.25f * (x + y) / 512.0f; });
     c.Paint(Box(20, 206, 236, 236, 6), 0xFFC89B3C);
-    for (int p = 0; p < 3; ++p) {
-        const float cx = 74 + 54.0f * float(p), cy = 90 + 30.0f * float(p % 2);
-        for (int r = 0; r < 5; ++r)
-            c.Paint(Ring(cx, cy, 4 + 5.0f * float(r), 6 + 5.0f * float(r)), 0xC0303438);
+    for (const auto& [u, v] : prints) {
+        const float cx = kLeft + 10 + u * (kRight - kLeft - 20), cy = kBottom - 10 - v * (kBottom - kTop - 20);
+        for (int r = 0; r < 4; ++r)
+            c.Paint(Ring(cx, cy, 2 + 4.0f * float(r), 4 + 4.0f * float(r)), 0xC0303438);
         // Mended, each print sits in its red outline.
         if (mended)
-            c.Paint(Ring(cx, cy, 30, 34), 0xFFD02020);
+            c.Paint(Ring(cx, cy, 18, 21), 0xFFD02020);
     }
     return std::move(c.img);
+}
+
+// The fingerprint puzzle's outlines on its plate, as shares of the plate.
+PrintPlaces FingerPrintPlaces(const Context& ctx)
+{
+    SceneLayout scene;
+    PrintPlaces places;
+    if (!scene.Load(ctx.data + "/minigames/fingers/fingers.resource", "fingers"))
+        return places;
+    const vector3 plate = scene.Position("plate");
+    for (int k = 1; scene.Has("red_" + std::to_string(k)); ++k) {
+        const vector3 at = scene.Position("red_" + std::to_string(k));
+        places.emplace_back(std::clamp((at.x - plate.x) / float(kFingersPlateW), 0.0f, 1.0f),
+                            std::clamp((at.y - plate.y) / float(kFingersPlateH), 0.0f, 1.0f));
+    }
+    return places;
 }
 
 // The junction box: grey with its coloured wires across (the puzzle's, in
@@ -320,7 +345,9 @@ bool GenerateLocation4(const Context& ctx)
     ok &= WriteObject(dir, "location4", "location4_close", CloseButton(), 56, 56);
     ok &= WriteThing(dir, "location4_board", Board());
     ok &= WriteThing(dir, "location4_panel", ControlPanel());
-    ok &= WriteThing(dir, "location4_plate", GlassPlate());
+    const PrintPlaces prints = FingerPrintPlaces(ctx);
+    ok &= !prints.empty();
+    ok &= WriteThing(dir, "location4_plate", GlassPlate(prints));
     ok &= WriteThing(dir, "location4_fusebox", JunctionBox());
     ok &= WriteThing(dir, "location4_fan", VentFan());
     ok &= WriteThing(dir, "location4_stone", StoneAndHammer());
@@ -335,7 +362,7 @@ bool GenerateLocation4(const Context& ctx)
         bool inRoom;
     } mended[] = {
         {"location4_board", Board(true), true},          {"location4_panel", ControlPanel(true), true},
-        {"location4_plate", GlassPlate(true), true},     {"location4_fusebox", JunctionBox(true), true},
+        {"location4_plate", GlassPlate(prints, true), true},     {"location4_fusebox", JunctionBox(true), true},
         {"location4_fan", VentFan(true), true},          {"location4_stone", StoneAndHammer(true), true},
         {"location4_padlock", Padlock(true), false},     {"location4_key", Cloth(), false}};
     for (const auto& [name, picture, inRoom] : mended) {

@@ -377,6 +377,57 @@ TEST_F(SampleArt, TheEngineRoomsControlPanelShowsItsRegulatorsBoard)
     EXPECT_NE(RegulatorTraceSides(Picture("location4/location4_panel.png")), plan);
 }
 
+// The red blobs of a picture (pixels red and opaque, joined side by side).
+int RedBlobs(const Image& image)
+{
+    const auto red = [&](uint32_t x, uint32_t y) {
+        const uint32_t p = image.pixels[size_t(y) * image.width + x];
+        const int a = int(p >> 24), r = int(p >> 16 & 0xFF), g = int(p >> 8 & 0xFF), b = int(p & 0xFF);
+        return a > 200 && r > 160 && g < 80 && b < 80;
+    };
+    std::vector<uint8_t> seen(image.pixels.size(), 0);
+    int blobs = 0;
+    for (uint32_t y = 0; y < image.height; ++y)
+        for (uint32_t x = 0; x < image.width; ++x) {
+            if (seen[size_t(y) * image.width + x] || !red(x, y))
+                continue;
+            ++blobs;
+            std::vector<std::pair<uint32_t, uint32_t>> stack{{x, y}};
+            seen[size_t(y) * image.width + x] = 1;
+            while (!stack.empty()) {
+                const auto [cx, cy] = stack.back();
+                stack.pop_back();
+                const int d[4][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
+                for (const auto& step : d) {
+                    const int nx = int(cx) + step[0], ny = int(cy) + step[1];
+                    if (nx < 0 || ny < 0 || nx >= int(image.width) || ny >= int(image.height))
+                        continue;
+                    uint8_t& s = seen[size_t(ny) * image.width + size_t(nx)];
+                    if (!s && red(uint32_t(nx), uint32_t(ny))) {
+                        s = 1;
+                        stack.push_back({uint32_t(nx), uint32_t(ny)});
+                    }
+                }
+            }
+        }
+    return blobs;
+}
+
+// The glass plate's close-up, mended, shows the puzzle's own prints: one in
+// a red outline for each outline of the fingerprint puzzle.
+TEST_F(SampleArt, TheEngineRoomsGlassPlateShowsThePuzzlesPrints)
+{
+    ASSERT_TRUE(contentgen::CopyContent(RQX_CONTENT_DIR, ctx));
+    ASSERT_TRUE(contentgen::RunGenerator("location4", ctx));
+    const std::string scene = kit::ReadText(ctx.data + "/minigames/fingers/fingers.resource");
+    int outlines = 0;
+    for (size_t at = scene.find("name=\"red_"); at != std::string::npos; at = scene.find("name=\"red_", at + 1))
+        ++outlines;
+    ASSERT_EQ(outlines, 4);
+    EXPECT_EQ(RedBlobs(Picture("location4/location4_plate_mended.png")), outlines);
+    EXPECT_EQ(RedBlobs(Picture("location4/location4_plate.png")), 0);
+}
+
 // Every generator of the sample, each on its own: every text it draws into
 // a picture reads.
 class SampleTexts : public ::testing::TestWithParam<std::string> {};
