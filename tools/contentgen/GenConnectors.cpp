@@ -14,6 +14,8 @@
 #include <vector>
 
 #include "engine/files/cDirectory.h"
+#include "engine/core/cXmlDocument.h"
+#include "tools/contentgen/ConnectorsBoard.h"
 #include "tools/contentgen/ContentFiles.h"
 #include "tools/contentgen/Drawing.h"
 #include "tools/contentgen/Generator.h"
@@ -128,6 +130,52 @@ Image JumperPicture(const Jumper& j)
     return img;
 }
 
+// The path to node 29: each jumper, and the socket it goes into.
+constexpr std::pair<const char*, const char*> kSolution[5] = {{"wire_00", "h_place_1"}, {"wire_01", "d_place_1"},
+                                                              {"wire_05", "v_place_1"}, {"wire_03", "d_place_2"},
+                                                              {"wire_02", "h_place_2"}};
+
+// The nodes the power reaches with the solution's jumpers in: the fixed
+// wiring and each socket's "link" ("a-b", the nodes from 0) joined.
+std::vector<bool> LitNodes(const std::string& resourceFile)
+{
+    std::vector<int> parent(kNodes);
+    for (int n = 0; n < kNodes; ++n)
+        parent[size_t(n)] = n;
+    const auto root = [&](int n) {
+        while (parent[size_t(n)] != n)
+            n = parent[size_t(n)] = parent[size_t(parent[size_t(n)])];
+        return n;
+    };
+    const auto join = [&](int a, int b) {
+        if (a >= 0 && b >= 0 && a < kNodes && b < kNodes)
+            parent[size_t(root(a))] = root(b);
+    };
+    for (const auto& [a, b] : kFixedWiring)
+        join(a, b);
+    std::string text;
+    cXmlDocument document;
+    if (ReadWholeFile(resourceFile, text) && document.ParseText(text, nullptr)) {
+        std::vector<const cXmlNode*> stack{&document.root};
+        while (!stack.empty()) {
+            const cXmlNode* node = stack.back();
+            stack.pop_back();
+            for (const auto& [wire, place] : kSolution)
+                if (XmlGetAttribute(node, "name", "") == place) {
+                    int a = 0, b = 0;
+                    if (std::sscanf(XmlGetAttribute(node, "link", "").c_str(), "%d-%d", &a, &b) == 2)
+                        join(a, b);
+                }
+            for (const cXmlNode* c = node->GetFirstChild(); c; c = c->GetNext())
+                stack.push_back(c);
+        }
+    }
+    std::vector<bool> lit(kNodes);
+    for (int n = 0; n < kNodes; ++n)
+        lit[size_t(n)] = root(n) == root(0);
+    return lit;
+}
+
 Image Indicator(TextPainter& text)
 {
     Image img(140, 40, 0);
@@ -160,10 +208,7 @@ bool GenerateConnectors(const Context& ctx)
     }
     ok &= out.WritePiece("connectors_indicator", Indicator(text), 0, 0, 140, 40);
 
-    // The path to node 29: each jumper clicked, then its socket.
-    const std::pair<const char*, const char*> moves[] = {{"wire_00", "h_place_1"}, {"wire_01", "d_place_1"},
-                                                         {"wire_05", "v_place_1"}, {"wire_03", "d_place_2"},
-                                                         {"wire_02", "h_place_2"}};
+    const std::pair<const char*, const char*>(&moves)[5] = kSolution;
     SolutionWriter solution;
     solution.Comment("connectors: five jumpers from node 0 to node 29");
     float t = 0.5f;
@@ -182,5 +227,33 @@ bool GenerateConnectors(const Context& ctx)
 }
 
 } // namespace
+
+namespace contentgen {
+
+Image ConnectorsBoard(TextPainter& text, const Context& ctx, bool solved)
+{
+    const std::string file = ctx.data + "/minigames/connectors/connectors.resource";
+    SceneLayout scene;
+    if (!scene.Load(file, "connectors"))
+        return Image();
+    Image img = Board(text, scene);
+    if (!solved)
+        return img;
+    const vector3 origin = scene.Position("back");
+    for (const auto& [wire, place] : kSolution) {
+        const vector3 p = scene.Position(place);
+        const Jumper& j = JumperOf(place[0]);
+        Paste(img, JumperPicture(j), int(Bx(origin, p) - float(j.w) / 2), int(By(origin, p) - float(j.h) / 2));
+    }
+    const std::vector<bool> lit = LitNodes(file);
+    for (int n = 0; n < kNodes; ++n)
+        if (lit[size_t(n)]) {
+            const vector3 p = scene.Position("lamp_" + std::to_string(n + 1));
+            Paste(img, LitLamp(), int(Bx(origin, p)) - int(kLamp / 2), int(By(origin, p)) - int(kLamp / 2));
+        }
+    return img;
+}
+
+} // namespace contentgen
 
 RQX_GENERATOR("connectors", GenerateConnectors);

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "engine/files/cDirectory.h"
+#include "tools/contentgen/ConnectorsBoard.h"
 #include "tools/contentgen/ContentFiles.h"
 #include "tools/contentgen/Drawing.h"
 #include "tools/contentgen/FingersPlate.h"
@@ -81,26 +82,18 @@ Image Weights()
 }
 
 // The green circuit board with its sockets and lamps.
-Image Board(bool mended = false)
+// The jumper board: the circuit puzzle's own board, scaled down on its
+// dark frame; mended, with the solution's jumpers in and the lamps the
+// power reaches lit.
+Image Board(TextPainter& text, const Context& ctx, bool mended = false)
 {
     Canvas c(kThingSide, kThingSide);
-    c.Paint(Box(8, 24, 248, 232, 12), 0xFF1E6A3A, [](float, float y) { return 1.15f - 0.3f * y / 256.0f; });
-    for (int i = 0; i < 5; ++i)
-        c.Paint(Stroke(30, 60.0f + 36.0f * float(i), 226, 60.0f + 36.0f * float(i), 3), 0xFFD0B050);
-    for (int i = 0; i < 4; ++i) {
-        c.Paint(Circle(50.0f + 52.0f * float(i), 52, 13), 0xFFF0D040);
-        c.Paint(Circle(50.0f + 52.0f * float(i), 200, 9), 0xFF202020);
-        c.Paint(Ring(50.0f + 52.0f * float(i), 200, 9, 13), 0xFFC8C8C8);
-    }
-    if (!mended) {
-        c.Paint(Stroke(70, 150, 180, 120, 8), 0xFFC03020);
+    const Image board = ConnectorsBoard(text, ctx, mended);
+    if (board.width == 0)
         return std::move(c.img);
-    }
-    // The jumpers across the sockets, and the lamps lit.
-    for (int i = 0; i < 3; ++i)
-        c.Paint(Box(50.0f + 52.0f * float(i), 192, 102.0f + 52.0f * float(i), 208, 6), 0xFFB02020);
-    for (int i = 0; i < 4; ++i)
-        c.Paint(Circle(50.0f + 52.0f * float(i), 52, 18), 0x60FFF0A0);
+    c.Paint(Box(4, 36, 252, 220, 10), 0xFF2A2C2E);
+    const float scale = 240.0f / float(board.width);
+    PasteTurned(c.img, board, float(board.width) / 2, float(board.height) / 2, 128, 128, 0, scale, scale);
     return std::move(c.img);
 }
 
@@ -343,7 +336,9 @@ bool GenerateLocation4(const Context& ctx)
     ok &= WriteModelFile(dir + "/location4_lamp_large.model", TexturedQuad(0, 0, 64, 64, 0, {"location4/location4_lamp.png"}));
     ok &= WriteObject(dir, "location4", "location4_frame", Frame(832, 592, 0xFF5A4A3A, 0xFF2A2420), 832, 592);
     ok &= WriteObject(dir, "location4", "location4_close", CloseButton(), 56, 56);
-    ok &= WriteThing(dir, "location4_board", Board());
+    TextPainter text;
+    ok &= text.Ok();
+    ok &= WriteThing(dir, "location4_board", Board(text, ctx));
     ok &= WriteThing(dir, "location4_panel", ControlPanel());
     const PrintPlaces prints = FingerPrintPlaces(ctx);
     ok &= !prints.empty();
@@ -361,7 +356,7 @@ bool GenerateLocation4(const Context& ctx)
         Image picture;
         bool inRoom;
     } mended[] = {
-        {"location4_board", Board(true), true},          {"location4_panel", ControlPanel(true), true},
+        {"location4_board", Board(text, ctx, true), true},          {"location4_panel", ControlPanel(true), true},
         {"location4_plate", GlassPlate(prints, true), true},     {"location4_fusebox", JunctionBox(true), true},
         {"location4_fan", VentFan(true), true},          {"location4_stone", StoneAndHammer(true), true},
         {"location4_padlock", Padlock(true), false},     {"location4_key", Cloth(), false}};

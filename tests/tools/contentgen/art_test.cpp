@@ -428,6 +428,29 @@ TEST_F(SampleArt, TheEngineRoomsGlassPlateShowsThePuzzlesPrints)
     EXPECT_EQ(RedBlobs(Picture("location4/location4_plate.png")), 0);
 }
 
+// The jumper board's close-up is the circuit puzzle's board: no jumper in
+// it until mended (once a red bar lay across it), then the solution's
+// jumpers in their sockets and the bulbs the power reaches lit.
+TEST_F(SampleArt, TheEngineRoomsJumperBoardIsThePuzzlesBoard)
+{
+    ASSERT_TRUE(contentgen::CopyContent(RQX_CONTENT_DIR, ctx));
+    ASSERT_TRUE(contentgen::RunGenerator("location4", ctx));
+    const auto count = [](const Image& image, bool (*kind)(int r, int g, int b)) {
+        int n = 0;
+        for (uint32_t p : image.pixels)
+            n += (p >> 24) > 200 && kind(int(p >> 16 & 0xFF), int(p >> 8 & 0xFF), int(p & 0xFF));
+        return n;
+    };
+    const auto jumperRed = [](int r, int g, int b) { return r > 150 && g < 60 && b < 60; };
+    const auto litBulb = [](int r, int g, int b) { return r > 230 && g > 190 && b < 120; };
+    const Image broken = Picture("location4/location4_board.png");
+    const Image mended = Picture("location4/location4_board_mended.png");
+    EXPECT_EQ(count(broken, jumperRed), 0);
+    EXPECT_EQ(count(broken, litBulb), 0);
+    EXPECT_GT(count(mended, jumperRed), 100);
+    EXPECT_GT(count(mended, litBulb), 100);
+}
+
 // Every generator of the sample, each on its own: every text it draws into
 // a picture reads.
 class SampleTexts : public ::testing::TestWithParam<std::string> {};
