@@ -236,7 +236,7 @@ Image IndexCard(TextPainter& text, uint32_t w, uint32_t h)
     std::string code;
     for (const char* c = kTerminalCode; *c; ++c)
         code += std::string(code.empty() ? "" : " ") + *c;
-    text.Draw(img, "ARCHIVE TERMINAL", int(fh * 0.1f), int(fw / 2), int(fh * 0.12f), 0xFF303848);
+    text.Draw(img, "ARCHIVE BOX", int(fh * 0.1f), int(fw / 2), int(fh * 0.12f), 0xFF303848);
     text.Draw(img, code, int(fh * 0.22f), int(fw / 2), int(fh * 0.62f), 0xFF1A2A5A);
     return img;
 }

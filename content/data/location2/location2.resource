@@ -6,7 +6,7 @@
      ("ispy"), searched for by their pictures on the notebook page
      "location2_ispy_page", the card index whose click starts that search,
      and the archive's index card it leaves behind. Five locks (the safe,
-     the archive terminal and the organ over them left of the door, the
+     the archive box and the organ over them left of the door, the
      computer and the reading case right of the gramophone) each light a
      lamp when opened; with all five lit the door opens. Pip sits on his
      perch. -->

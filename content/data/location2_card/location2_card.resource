@@ -1,6 +1,6 @@
 <?xml version="1.0" encoding="UTF-8"?>
 <!-- The archive's index card up close, left by the card index once searched:
-     it bears the archive terminal's code. Its close button "border/close",
+     it bears the archive box's code. Its close button "border/close",
      or a click beside it, closes the close-up. -->
 <resources>
 	<resource name="location2_card" type="scene_resource">

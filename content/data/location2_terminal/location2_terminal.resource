@@ -1,5 +1,5 @@
 <?xml version="1.0" encoding="UTF-8"?>
-<!-- The archive terminal up close: its display and keys; once its code is
+<!-- The archive box up close: its display and keys; once its code is
      typed, the strip it prints. Its close button "border/close", or a click
      beside it, closes the close-up. -->
 <resources>

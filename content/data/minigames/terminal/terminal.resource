@@ -1,5 +1,5 @@
 <?xml version="1.0" encoding="UTF-8"?>
-<!-- "terminal": the library's archive terminal, ten digit buttons
+<!-- "terminal": the library's archive box, ten digit buttons
      "button0".."button9" and a six-cell display "code0".."code5". A wrong
      code flashes the red lamp ("mistake"); the right one lights the green
      lamp and slides the archive's bolt open ("correct"). The code is on the
