@@ -13,4 +13,7 @@ public:
     // Whether the next Show is a loading transition (a location is being
     // built behind the map) rather than browsing.
     virtual void SetNextShowIsLoading(bool /*loading*/) {}
+    // The page the next Show opens at: the location of that number (from
+    // 1), when the player has reached it; else the newest page, as always.
+    virtual void SetNextShowPage(int /*number*/) {}
 };

@@ -523,6 +523,8 @@ bool cLocationForm::OnCheatKeys()
     }
     if (target.empty())
         return false;
+    // The map opens at the page of the room travelled to.
+    MapForm().SetNextShowPage(ParseDecimalInt(target.substr(kNumberedPrefix)));
     MapForm().ShowForm();
     sHideAtOnce = true;
     SetNextLocation(target);

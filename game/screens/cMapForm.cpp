@@ -135,6 +135,12 @@ void cMapForm::Show()
     cObject* select = nullptr;
     if (!opened.empty() && opened.back() >= 0 && !m_buttons.empty())
         select = size_t(opened.back()) < m_buttons.size() ? m_buttons[size_t(opened.back())] : m_buttons.back();
+    // A page asked for (the room being travelled to) when the player has
+    // reached it: the list holds location numbers less one.
+    const int page = m_nextShowPage - 1;
+    m_nextShowPage = 0;
+    if (page >= 0 && size_t(page) < m_buttons.size() && std::find(opened.begin(), opened.end(), page) != opened.end())
+        select = m_buttons[size_t(page)];
     SelectLocation(select);
     m_isOpen = false;
 

@@ -34,6 +34,7 @@ public:
     cForm* GetForm() override { return this; }
     bool IsOpen() override { return m_isOpen; }
     void SetNextShowIsLoading(bool loading) override { m_nextShowIsLoading = loading; }
+    void SetNextShowPage(int number) override { m_nextShowPage = number; }
 
     // "on_click" of every button: selects it (null: nothing selected).
     void SelectLocation(cObject* button);
@@ -85,5 +86,7 @@ private:
     cSoundHandle m_mapMusic;
     bool m_loadingMode = true;
     bool m_nextShowIsLoading = true;
+    // The location number the next Show opens at (0: the newest page).
+    int m_nextShowPage = 0;
     float m_appearDelay = 0.0f;
 };

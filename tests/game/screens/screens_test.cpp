@@ -490,6 +490,31 @@ TEST_F(Map, OpenedLocationsShowTheirButtonsAndTheNewestIsSelected)
     EXPECT_EQ(TextId(), "diary\\location1");
 }
 
+// Travelling to a room (cheat mode's F5 and F6) opens the map at that
+// room's page when the player has reached it; else at the newest page.
+TEST_F(Map, ThePageAskedForOpensWhenItsRoomWasReached)
+{
+    progress.mapLocations = {0, 1, 2};
+    const struct {
+        int page;
+        int selected;
+    } cases[] = {{2, 1}, {1, 0}, {3, 2}, {0, 2}, {5, 2}, {-1, 2}};
+    for (const auto& c : cases) {
+        map->SetNextShowPage(c.page);
+        map->Show();
+        EXPECT_EQ(map->GetSelected(), map->GetButtons()[size_t(c.selected)]) << c.page;
+    }
+    progress.mapLocations = {0, 2};
+    map->SetNextShowPage(2);
+    map->Show();
+    EXPECT_EQ(map->GetSelected(), map->GetButtons()[2]) << "not reached: the newest page";
+    // Asked once: the next Show opens at the newest again.
+    map->SetNextShowPage(1);
+    map->Show();
+    map->Show();
+    EXPECT_EQ(map->GetSelected(), map->GetButtons()[2]);
+}
+
 TEST_F(Map, SavedIndicesOutsideTheButtonsSelectTheLastOrNothing)
 {
     // mapLocations -> selected button (-1: none), text id.
