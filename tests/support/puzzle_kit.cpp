@@ -35,6 +35,7 @@
 #include "platform/window/SdlEvents.h"
 #include "platform/window/WindowMessages.h"
 #include "support/graphics_device.h"
+#include "support/manual_clock.h"
 #include "support/sample_content.h"
 #include "support/temp_dir.h"
 #include "tests/game/playthrough/playthrough_support.h"
@@ -77,6 +78,9 @@ bool ParsePuzzleInput(const std::string& text, float step, std::vector<PuzzleEve
 // The game object and what the rig's frames need.
 struct PuzzleRigServices {
     std::string sample;
+    // The application's clock: a frame of the rig is a step of it, as it
+    // is of the program's loop.
+    ManualClock clock;
     std::unique_ptr<cGame> game;
     platform::InputEventScript script;
     platform::SdlMessageSource messages;
@@ -91,6 +95,7 @@ PuzzleRig::PuzzleRig(Device device, bool withOverlay)
     m_services->sample = SampleFolder();
     if (m_services->sample.empty())
         return;
+    cWin32Application::GetInstance()->SetClock(&m_services->clock);
     if (device == Device::Gl && !CreateHiddenApplication("PuzzleRig", "Loading...")) {
         ADD_FAILURE() << "no application window";
         return;
@@ -149,6 +154,8 @@ PuzzleRig::~PuzzleRig()
 {
     if (m_services)
         m_services->game.reset();
+    if (cWin32Application::HasInstance())
+        cWin32Application::GetInstance()->SetClock(nullptr);
     DeleteAllSingletons();
 }
 
@@ -237,6 +244,7 @@ void PuzzleRig::RunFrames(int count, const std::function<bool(int)>& afterEach,
             ADD_FAILURE() << "the graphics device is not ready";
             return;
         }
+        m_services->clock.Advance(m_clockStep > 0 ? m_clockStep : m_step);
         game.Update(m_step);
         MixSound();
         // Software OpenGL spends nearly all of a rig's time drawing: the

@@ -86,6 +86,10 @@ public:
     // come as slowly as on a busy machine. Event and picture times are
     // reached at the first frame at or after them.
     void SetFrameTime(float seconds) { m_step = seconds; }
+    // How far the application's clock moves each frame (0: the frame time):
+    // a slow machine's frames, whose steps the loop cuts to a tenth of a
+    // second while the clock runs on.
+    void SetClockPerFrame(float seconds) { m_clockStep = seconds; }
     // The plain object the puzzles are made under.
     cObject* GetLocation() const { return m_location; }
 
@@ -130,6 +134,7 @@ private:
 
     Device m_device;
     float m_step = kStep;
+    float m_clockStep = 0;
     bool m_ok = false;
     cObject* m_location = nullptr;
     std::unique_ptr<PuzzleRigServices> m_services;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "engine/app/cWin32Application.h"
 #include "engine/input/cInputManager.h"
 #include "game/minigames/cMiniGameFactory.h"
 #include "engine/render/cCamera.h"
@@ -65,6 +66,7 @@ bool cHammerGame::ProcessInput()
     cMotionControl& motion = GetMotionControl();
     if (!m_holding && IsLeftDown()) {
         m_holdTime = 0;
+        m_holdStart = cWin32Application::GetInstance()->GetTime();
         m_holding = true;
         motion.Play("down");
         motion.SetTime("down", motion.GetPlayingLength());
@@ -73,6 +75,8 @@ bool cHammerGame::ProcessInput()
         return false;
     }
     const bool released = cInputManager::GetInstance()->IsReleased(cInputManager::kMouseSlot, 0);
+    if (m_holding)
+        MeasureHold();
     if ((m_holding && m_holdTime >= kForcedAt) || released)
         Strike();
     return false;
@@ -100,9 +104,10 @@ void cHammerGame::Update(float dt)
     cMiniGame::Update(t);
     m_cooldown -= t;
     cMotionControl& motion = GetMotionControl();
-    if (m_holding)
+    if (m_holding) {
+        MeasureHold();
         motion.SetTime("down", motion.GetLength("down") * (1 - Clamp(m_holdTime, 0, 1)));
-    m_holdTime += t;
+    }
     if (m_good > kGoodToWin - 1 && !IsClipPlaying()) {
         if (!IsVictory())
             StartVictoryWithSound();
@@ -115,6 +120,14 @@ void cHammerGame::Update(float dt)
     const float length = motion.GetLength(m_hitClip);
     if (!(length > 0) || !IsClipPlaying() || motion.GetTime(m_hitClip) / length > kImpactAt)
         Impact();
+}
+
+void cHammerGame::MeasureHold()
+{
+    // By the clock, not a sum of frames: a frame that ran long (its step is
+    // cut to a tenth of a second) must not shorten the hold the player made.
+    const double held = cWin32Application::GetInstance()->GetTime() - m_holdStart;
+    m_holdTime = float(std::max(held, 0.0)) * (float(m_good) / 3.0f + 0.8f);
 }
 
 void cHammerGame::Impact()

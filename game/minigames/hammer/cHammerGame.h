@@ -5,7 +5,9 @@
 // breaks the stone a step further ("break1".."break7"); shorter is too weak
 // ("hit6"), longer too strong ("hit1", also forced after 1.6 s). Seven good
 // strikes win. The game's clock runs faster with every good strike
-// (x good / 3 + 0.8). Input waits 0.4 s after Show and 0.5 s after each
+// (x good / 3 + 0.8); a hold is timed by the application's clock (at that
+// speed), never by adding up frames, whose steps are cut when they run
+// long. Input waits 0.4 s after Show and 0.5 s after each
 // impact; at an impact the background "bg" shakes, the flash "strike" plays
 // at the hammer's head ("molotok/emiter") and "stone-stroke" sounds.
 
@@ -48,12 +50,16 @@ public:
 private:
     void Strike();
     void Impact();
+    // The hold so far, in the game's seconds: the application's clock since
+    // the press, at the game's speed.
+    void MeasureHold();
 
     cObject* m_head = nullptr;
     cObject* m_background = nullptr;
     cObject* m_flash = nullptr;
     std::string m_hitClip;
     float m_holdTime = 0;
+    double m_holdStart = 0;
     float m_cooldown = 0;
     int m_good = 0;
     bool m_holding = false;

@@ -75,6 +75,24 @@ TEST_F(Hammer, AHoldOf16SecondsStrikesOnItsOwnTooStrong)
     EXPECT_EQ(game->GetGoodStrikes(), 0);
 }
 
+// On a slow machine each frame's step is cut to a tenth of a second while
+// the clock runs on: a hold is what the clock says, not the frames' sum.
+TEST_F(Hammer, AHoldIsTimedByTheClockHoweverLongTheFrames)
+{
+    rig.SetFrameTime(0.1f);
+    rig.SetClockPerFrame(0.25f);
+    rig.Idle(0.6f);
+    std::string clip;
+    // Two frames held: half a second on the clock, 0.4 s at x0.8: good (the
+    // frames' sum, 0.16 s, would be too weak).
+    rig.Play(game, Events("press 0.1 " + kOnStone + "\nrelease 0.3 " + kOnStone), 1.0f, [&](float) {
+        if (clip.empty() && game->IsStriking())
+            clip = game->GetHitClip();
+    });
+    EXPECT_EQ(clip, "hit2");
+    EXPECT_EQ(game->GetGoodStrikes(), 1);
+}
+
 TEST_F(Hammer, GoodStrikesCountBreakTheStoneAndQuickenTheClock)
 {
     EXPECT_FLOAT_EQ(game->ScaledStep(0.01f) / 0.01f, 1.0f) << "real time while the wait after Show runs";
