@@ -41,6 +41,8 @@ void cHammerGame::Show()
     m_cooldown = kShowCooldown;
     m_good = 0;
     m_striking = false;
+    m_afterShow = true;
+    m_pending = false;
 }
 
 std::string cHammerGame::HitClipFor(float holdSeconds, int goodAfter)
@@ -61,12 +63,30 @@ float cHammerGame::ScaledStep(float dt) const
 
 bool cHammerGame::ProcessInput()
 {
-    if (IsVictory() || m_good > kGoodToWin - 1 || m_striking || !(m_cooldown < 0))
+    if (IsVictory() || m_good > kGoodToWin - 1)
         return false;
+    const double now = cWin32Application::GetInstance()->GetTime();
+    if (m_striking || !(m_cooldown < 0)) {
+        // The hammer is busy: a press after a blow waits for it, timed from
+        // when it was made (the press that opened the puzzle is no blow).
+        if (!m_afterShow && !m_pending && IsLeftPressed()) {
+            m_pending = true;
+            m_holdStart = now;
+        }
+        return false;
+    }
     cMotionControl& motion = GetMotionControl();
-    if (!m_holding && IsLeftDown()) {
+    if (!m_holding && (m_pending || IsLeftDown())) {
+        const bool pending = m_pending;
+        m_pending = false;
+        if (!pending)
+            m_holdStart = now;
         m_holdTime = 0;
-        m_holdStart = cWin32Application::GetInstance()->GetTime();
+        if (!IsLeftDown()) {
+            // Pressed and let go while the hammer was busy: a tap, struck now.
+            Strike();
+            return false;
+        }
         m_holding = true;
         motion.Play("down");
         motion.SetTime("down", motion.GetPlayingLength());
@@ -90,6 +110,7 @@ void cHammerGame::Strike()
     motion.SetTime("down", time);
     m_holding = false;
     m_striking = true;
+    m_afterShow = false;
     const bool good = m_holdTime >= kWeakBelow && m_holdTime <= kStrongAbove;
     if (good)
         ++m_good;

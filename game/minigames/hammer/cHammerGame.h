@@ -8,7 +8,9 @@
 // (x good / 3 + 0.8); a hold is timed by the application's clock (at that
 // speed), never by adding up frames, whose steps are cut when they run
 // long. Input waits 0.4 s after Show and 0.5 s after each
-// impact; at an impact the background "bg" shakes, the flash "strike" plays
+// impact (a press made in the wait after an impact is kept: held on, the
+// hammer rises once the wait is over, timed from the press; let go, it is
+// struck then as a tap); at an impact the background "bg" shakes, the flash "strike" plays
 // at the hammer's head ("molotok/emiter") and "stone-stroke" sounds.
 
 #include <string>
@@ -60,6 +62,10 @@ private:
     std::string m_hitClip;
     float m_holdTime = 0;
     double m_holdStart = 0;
+    // A press made while the hammer was busy after a blow, waiting for it.
+    bool m_pending = false;
+    // No blow struck since Show: a press in the wait after Show is no blow.
+    bool m_afterShow = true;
     float m_cooldown = 0;
     int m_good = 0;
     bool m_holding = false;

@@ -93,6 +93,41 @@ TEST_F(Hammer, AHoldIsTimedByTheClockHoweverLongTheFrames)
     EXPECT_EQ(game->GetGoodStrikes(), 1);
 }
 
+// Every press after a blow gets its answer: a tap made while the hammer is
+// busy is struck once it is free, and a hold begun then raises the hammer
+// once free, timed from the press.
+TEST_F(Hammer, APressWhileTheHammerIsBusyIsAnsweredOnceItIsFree)
+{
+    rig.Idle(0.6f);
+    std::vector<std::string> clips;
+    bool wasStriking = false;
+    const auto watch = [&](float) {
+        if (game->IsStriking() && !wasStriking)
+            clips.push_back(game->GetHitClip());
+        wasStriking = game->IsStriking();
+    };
+    // A good blow (0.4 s at x0.8 = 0.32), then a tap 0.1 s after its
+    // release, in the hammer's busy time: struck as a tap once free.
+    rig.Play(game, Events("press 0.1 " + kOnStone + "\nrelease 0.5 " + kOnStone + "\npress 0.6 " + kOnStone +
+                          "\nrelease 0.65 " + kOnStone),
+             2.5f, watch);
+    EXPECT_EQ(clips, (std::vector<std::string>{"hit2", "hit6"}));
+    // A press in the busy time held on: the hammer rises once free (about
+    // 1.2 s), and the hold counts from the press (1 s at x1.467 = 1.47: too
+    // strong, where the time left after the wait would have been good).
+    clips.clear();
+    bool holdingBusy = false;
+    rig.Play(game, Events("press 0.1 " + kOnStone + "\nrelease 0.5 " + kOnStone + "\npress 0.6 " + kOnStone +
+                          "\nrelease 1.6 " + kOnStone),
+             2.5f, [&](float t) {
+                 watch(t);
+                 holdingBusy |= game->IsHolding() && (game->IsStriking() || game->GetCooldown() >= 0);
+             });
+    EXPECT_FALSE(holdingBusy) << "the hammer rises only once it is free";
+    ASSERT_EQ(clips.size(), 2u);
+    EXPECT_EQ(clips[1], "hit1");
+}
+
 TEST_F(Hammer, GoodStrikesCountBreakTheStoneAndQuickenTheClock)
 {
     EXPECT_FLOAT_EQ(game->ScaledStep(0.01f) / 0.01f, 1.0f) << "real time while the wait after Show runs";
