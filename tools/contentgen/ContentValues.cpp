@@ -261,6 +261,21 @@ private:
     {
         for (const cXmlNode* c = element->GetFirstChild(); c; c = c->GetNext()) {
             const bool item = c->name == "item";
+            // An item's count after "#" is a whole number ("gear#2"); a word
+            // there reads as none, and the player is given nothing.
+            for (const char* counted : {"name", "item"}) {
+                const std::string value = XmlGetAttribute(c, counted, "");
+                const size_t hash = value.find('#');
+                if (hash == std::string::npos)
+                    continue;
+                const std::string count = value.substr(hash + 1);
+                if (count.empty() || !std::all_of(count.begin(), count.end(),
+                                                  [](char d) { return d >= '0' && d <= '9'; }) ||
+                    std::atoi(count.c_str()) < 1)
+                    Report(file.At(c), "\"" + value + "\" counts \"" + count +
+                                           "\" of its item, which the game reads as none: write a whole number of 1 "
+                                           "or more after \"#\"");
+            }
             // An action's item ("command") passes all its attributes on.
             if (!(item && element->name == "command")) {
                 for (const cXmlNode* a = c->GetFirstAttribute(); a; a = a->GetNext()) {
