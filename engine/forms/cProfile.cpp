@@ -147,6 +147,7 @@ bool cProfile::Load()
         return false;
     }
     cMemoryStream record;
+    bool tooLarge = false;
     {
         cFileStream file(path, FILE_OPEN_EXISTING, FILE_ACCESS_READ, FILE_SHARE_READ_BIT);
         if (!file.IsOpen()) {
@@ -158,7 +159,7 @@ bool cProfile::Load()
         const uint32_t size = file.GetSize();
         if (size > kMaxProfileFileBytes) {
             LOG_ERROR("Profile file %s is far too large for a profile; it is not used", path.c_str());
-            m_recordDamaged = true;
+            tooLarge = true;
         } else {
             // The whole file in memory: the record's reader sees exactly its bytes.
             record.LoadFrom(file);
@@ -168,14 +169,14 @@ bool cProfile::Load()
             }
         }
     }
-    const bool read = !m_recordDamaged;
-    if (read)
+    m_recordDamaged = false;
+    if (!tooLarge)
         ReadData(record);
-    if (m_recordDamaged) {
+    if (tooLarge || m_recordDamaged) {
         m_recordDamaged = false;
         MoveDamagedFileAside(path);
     }
-    return read;
+    return !tooLarge;
 }
 
 std::string cProfile::DamagedFilePath(const std::string& path)

@@ -405,25 +405,6 @@ bool cGraphics::IsDeviceReady()
     return device && Succeeded(device->TestCooperativeLevel());
 }
 
-uint32_t cGraphics::ResultCode(Result result)
-{
-    switch (result) {
-    case Result::Ok:
-        return 0;
-    case Result::InvalidCall:
-        return 0x8876086Cu;
-    case Result::DeviceLost:
-        return 0x88760868u;
-    case Result::DeviceNotReset:
-        return 0x88760869u;
-    case Result::OutOfMemory:
-        return 0x8007000Eu;
-    case Result::NotAvailable:
-        return 0x8876086Au;
-    }
-    return 0x80004005u;
-}
-
 // ---- Viewport
 
 void cGraphics::SetStretch(bool stretch)

@@ -189,9 +189,6 @@ public:
     // documentation); false, with the reason logged, when it cannot.
     static bool SaveScreenshot(const std::string& path);
 
-    // The 32-bit code of a device result, as the device's errors are logged.
-    static uint32_t ResultCode(platform::gpu::Result result);
-
 private:
     static inline std::atomic<uint64_t> sPresentedFrames{0};
 

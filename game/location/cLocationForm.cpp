@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <atomic>
 #include <climits>
-#include <functional>
 #include <mutex>
 
 #include "engine/core/cLog.h"
@@ -836,41 +835,48 @@ void cLocationForm::SaveToProgress()
     cGameProgress* progress = cGameProgress::GetCurrent();
     if (!progress)
         return;
-    const std::string& name = GetName();
-    progress->SetLocationStateName(name, m_currentStateName);
-    if (m_currentState) {
-        progress->SaveScenario(name, *m_currentState);
-    } else {
-        // No state to run: the run position is empty (and the record's empty
-        // state name keeps it from being restored).
-        progress->BeginScenarioSave(name);
-    }
-    if (IsCurrent()) {
-        progress->ispySearching = sIspySearch;
-        progress->ispyMode = sIspyMode;
-        progress->ispyFound = uint32_t(std::max(m_ispyFound, 0));
-        progress->ispyTotal = uint32_t(std::max(m_ispyTotal, 0));
-        progress->ispyRemaining.clear();
-        for (const cIspyGroup& group : m_ispyActive)
-            for (cObject* object : group.objects)
-                progress->ispyRemaining.push_back(object->GetName());
-    }
     // A close-up's scenario fades its room's objects too: the fades of the
     // room and of every close-up it has built.
-    cFadeEnds fadeEnds;
     const cLocationForm* room = this;
     while (room->m_parentLocation)
         room = room->m_parentLocation;
-    const std::function<void(const cLocationForm&)> addFades = [&](const cLocationForm& location) {
-        for (const std::shared_ptr<cObjectFade>& fade : location.m_fades)
-            if (const cObject* object = fade->GetObject())
-                fadeEnds[object] = fade->IsFadeIn();
-        for (const cObjectWatch<cLocationForm>& sublocation : location.m_sublocations)
-            if (const cLocationForm* form = sublocation.Get())
-                addFades(*form);
-    };
-    addFades(*room);
-    cObjectState& objects = progress->locationRecords[name].objects;
+    cFadeEnds fadeEnds;
+    room->CollectFadeEnds(fadeEnds);
+    SaveRecord(*progress, fadeEnds);
+}
+
+void cLocationForm::CollectFadeEnds(cFadeEnds& out) const
+{
+    for (const std::shared_ptr<cObjectFade>& fade : m_fades)
+        if (const cObject* object = fade->GetObject())
+            out[object] = fade->IsFadeIn();
+    for (const cObjectWatch<cLocationForm>& sublocation : m_sublocations)
+        if (const cLocationForm* form = sublocation.Get())
+            form->CollectFadeEnds(out);
+}
+
+void cLocationForm::SaveRecord(cGameProgress& progress, const cFadeEnds& fadeEnds)
+{
+    const std::string& name = GetName();
+    progress.SetLocationStateName(name, m_currentStateName);
+    if (m_currentState) {
+        progress.SaveScenario(name, *m_currentState);
+    } else {
+        // No state to run: the run position is empty (and the record's empty
+        // state name keeps it from being restored).
+        progress.BeginScenarioSave(name);
+    }
+    if (IsCurrent()) {
+        progress.ispySearching = sIspySearch;
+        progress.ispyMode = sIspyMode;
+        progress.ispyFound = uint32_t(std::max(m_ispyFound, 0));
+        progress.ispyTotal = uint32_t(std::max(m_ispyTotal, 0));
+        progress.ispyRemaining.clear();
+        for (const cIspyGroup& group : m_ispyActive)
+            for (cObject* object : group.objects)
+                progress.ispyRemaining.push_back(object->GetName());
+    }
+    cObjectState& objects = progress.locationRecords[name].objects;
     objects.children.clear();
     for (cObject* object : m_objects) {
         objects.children.emplace_back();
@@ -878,10 +884,10 @@ void cLocationForm::SaveToProgress()
     }
     for (const cObjectWatch<cLocationForm>& sublocation : m_sublocations)
         if (cLocationForm* form = sublocation.Get())
-            form->SaveToProgress();
+            form->SaveRecord(progress, fadeEnds);
     // The bytes are built here; the file is written on the profile writer's
     // thread, so a change's frames never wait for the disk.
-    progress->SaveLater();
+    progress.SaveLater();
 }
 
 void cLocationForm::FillObjectState(cObjectState& state, cObject* object, const cFadeEnds& fadeEnds)

@@ -198,6 +198,12 @@ public:
 protected:
     // The direct children of this form, classified.
     void Classify();
+    // Where each object under a running fade of this location or of its
+    // close-ups (and theirs) ends: shown or hidden.
+    void CollectFadeEnds(cFadeEnds& out) const;
+    // This location's record and its close-ups' into the progress (each
+    // handed to the profile writer), objects under a fade as it leaves them.
+    void SaveRecord(cGameProgress& progress, const cFadeEnds& fadeEnds);
     // The items the player carries (the progress's inventory) go back into
     // the panel's emptied slots, without flying.
     void GiveInventoryBack();

@@ -29,8 +29,8 @@ class Texture;
 enum class ImageFileFormat { Unknown, Bmp, Jpeg, Tga, Png, Dds };
 const char* ImageFileFormatName(ImageFileFormat format);
 
-// Why a picture did not load. The values are the 32-bit codes the engine
-// writes into its log line.
+// Why a picture did not load (ImageErrorText gives it in words). The values
+// keep the 32-bit codes of the interface this one stands in for.
 enum class ImageError : uint32_t {
     None = 0,
     InvalidData = 0x88760B59,  // not a picture we read, truncated or corrupt

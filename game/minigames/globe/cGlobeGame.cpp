@@ -138,11 +138,12 @@ bool cGlobeGame::ProcessInput()
         if (nail)
             Prick();
         m_figurePressed = false;
+        const bool figure = IsFigureUnderPointer();
         if (IsHitByPickRay(m_ruler)) {
             m_dragged = Dragged::Ruler;
-        } else if (IsHitByPickRay(m_globeTop) || FigureUnderPointer()) {
+        } else if (IsHitByPickRay(m_globeTop) || figure) {
             m_dragged = Dragged::GlobeTop;
-            m_figurePressed = !nail && FigureUnderPointer();
+            m_figurePressed = !nail && figure;
         } else {
             return false;
         }
@@ -168,12 +169,10 @@ bool cGlobeGame::ProcessInput()
     return false;
 }
 
-cObject* cGlobeGame::FigureUnderPointer() const
+bool cGlobeGame::IsFigureUnderPointer() const
 {
-    for (cObject* figure : m_figures)
-        if (figure && IsHitByPickRay(figure))
-            return figure;
-    return nullptr;
+    return std::any_of(m_figures.begin(), m_figures.end(),
+                       [](cObject* figure) { return figure && IsHitByPickRay(figure); });
 }
 
 void cGlobeGame::DragStep()

@@ -67,8 +67,8 @@ private:
     void Advance();
     void FadePlaque(int plaque, const char* clip);
     void DragStep();
-    // The figure under the pointer, or null.
-    cObject* FigureUnderPointer() const;
+    // Whether a figure is under the pointer.
+    bool IsFigureUnderPointer() const;
 
     cObject* m_background = nullptr;
     cObject* m_globeTop = nullptr;
