@@ -70,6 +70,10 @@ bool CheckWellFormed(const Context& ctx);
 // See NameCheck.cpp for what each command and each scene object reads.
 bool CheckContentNames(const Context& ctx);
 
+// The properties an object of the scene type binds as it is made, each with
+// the text it holds on a fresh object; none for a type the game lacks.
+std::map<std::string, std::string> TypeProperties(const std::string& type);
+
 // The characters every font of the game has a glyph of (a space and the
 // line breaks aside).
 std::vector<uint32_t> FontCharacters();

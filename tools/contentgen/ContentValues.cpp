@@ -11,12 +11,9 @@
 #include <set>
 #include <string>
 
-#include "engine/core/PropertyValue.h"
-#include "engine/core/cLog.h"
 #include "engine/core/StringFunctions.h"
-#include "engine/scene/cObject.h"
-#include "engine/scene/cSceneManager.h"
 #include "game/core/cLocationInterface.h"
+#include "platform/system/CNumbers.h"
 #include "tools/contentgen/ContentCheck.h"
 #include "tools/contentgen/ContentFiles.h"
 
@@ -63,38 +60,20 @@ size_t FirstNonUtf8(const std::string& text)
     return std::string::npos;
 }
 
-// The code points of UTF-8 text (valid, as checked before).
-std::vector<uint32_t> CodePoints(const std::string& text)
-{
-    std::vector<uint32_t> out;
-    const auto* b = reinterpret_cast<const unsigned char*>(text.data());
-    for (size_t i = 0; i < text.size();) {
-        const unsigned char c = b[i];
-        const size_t more = c < 0x80 ? 0 : (c & 0xE0) == 0xC0 ? 1 : (c & 0xF0) == 0xE0 ? 2 : 3;
-        uint32_t code = more == 0 ? c : more == 1 ? c & 0x1F : more == 2 ? c & 0x0F : c & 0x07;
-        for (size_t k = 1; k <= more && i + k < text.size(); ++k)
-            code = (code << 6) | (b[i + k] & 0x3F);
-        out.push_back(code);
-        i += more + 1;
-    }
-    return out;
-}
-
 bool IsYesNo(const std::string& value)
 {
     return value == "true" || value == "false" || value == "1" || value == "0";
 }
 
-// A number as the game's reader takes it: the whole value, blanks aside.
+// A number as the game's reader takes it (in the C locale): the whole
+// value, blanks aside.
 bool IsNumberText(const std::string& value)
 {
     std::string text = value;
     TrimString(text);
-    if (text.empty())
-        return false;
     char* end = nullptr;
-    std::strtod(text.c_str(), &end);
-    return end && *end == '\0';
+    platform::CStrtod(text.c_str(), &end);
+    return !text.empty() && end && *end == '\0';
 }
 
 bool IsHexText(const std::string& value)
@@ -104,17 +83,16 @@ bool IsHexText(const std::string& value)
            std::all_of(value.begin() + long(from), value.end(), [](char c) { return std::isxdigit(static_cast<unsigned char>(c)); });
 }
 
-// Twelve numbers and nothing else, as a scene's "local" is read.
+// Twelve numbers and nothing else, as a scene's "local" is read (its reader
+// stops at the first text that is no number).
 bool IsMatrixText(const std::string& value)
 {
-    float m[4][4];
-    if (ParseMatrix4x3(value, m) != 12)
-        return false;
-    // Nothing may follow the twelfth number.
     const char* p = value.c_str();
     for (int k = 0; k < 12; ++k) {
         char* end = nullptr;
-        std::strtod(p, &end);
+        platform::CStrtof(p, &end);
+        if (end == p)
+            return false;
         p = end;
     }
     while (*p == ' ' || *p == '\t' || *p == '\n' || *p == '\r' || *p == ',')
@@ -325,7 +303,9 @@ private:
         for (const cXmlNode* a = element->GetFirstAttribute(); a; a = a->GetNext()) {
             if (a->name != "text")
                 continue;
-            for (uint32_t code : CodePoints(a->value)) {
+            // As the game decodes it (a character beyond 16 bits becomes
+            // U+FFFD, which no font has either).
+            for (char16_t code : ToWideString(a->value)) {
                 if (m_font.count(code))
                     continue;
                 char shown[32];
@@ -394,26 +374,13 @@ private:
     // object of the type made for it: "true"/"false", a number, or text.
     Kind PropertyKind(const std::string& type, const std::string& property)
     {
-        const auto known = m_kinds.find(type);
+        auto known = m_kinds.find(type);
         if (known == m_kinds.end()) {
-            std::map<std::string, Kind>& kinds = m_kinds[type];
-            const cSceneManager::ObjectFactory& factory = cSceneManager::GetInstance()->GetObjectFactory();
-            if (const auto create = factory.GetCreator(factory.GetTypeNumber(type))) {
-                // A probe's own complaints (a click sound it lacks) are not the author's.
-                cLog::GetInstance()->SetDebugOutput([](const std::string&) {});
-                cObject* probe = create("probe", nullptr);
-                cLog::GetInstance()->SetDebugOutput(nullptr);
-                if (probe) {
-                    for (const auto& [name, slot] : probe->GetProperties().GetValues()) {
-                        const std::string text = const_cast<cProperty&>(slot).GetText();
-                        kinds[name] = text == "true" || text == "false" ? Kind::YesNo
+            known = m_kinds.emplace(type, std::map<std::string, Kind>()).first;
+            for (const auto& [name, text] : TypeProperties(type))
+                known->second[name] = text == "true" || text == "false" ? Kind::YesNo
                                       : IsNumberText(text)             ? Kind::Number
                                                                        : Kind::Other;
-                    }
-                    delete probe;
-                }
-            }
-            return PropertyKind(type, property);
         }
         const auto kind = known->second.find(property);
         return kind == known->second.end() ? Kind::Other : kind->second;

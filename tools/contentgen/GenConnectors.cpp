@@ -208,11 +208,10 @@ bool GenerateConnectors(const Context& ctx)
     }
     ok &= out.WritePiece("connectors_indicator", Indicator(text), 0, 0, 140, 40);
 
-    const std::pair<const char*, const char*>(&moves)[5] = kSolution;
     SolutionWriter solution;
     solution.Comment("connectors: five jumpers from node 0 to node 29");
     float t = 0.5f;
-    for (const auto& [wire, place] : moves) {
+    for (const auto& [wire, place] : kSolution) {
         int x0, y0, x1, y1;
         scene.ScreenPoint(wire, 0, 0, x0, y0);
         scene.ScreenPoint(place, 0, 0, x1, y1);

@@ -81,7 +81,6 @@ Image Weights()
     return std::move(c.img);
 }
 
-// The green circuit board with its sockets and lamps.
 // The jumper board: the circuit puzzle's own board, scaled down on its
 // dark frame; mended, with the solution's jumpers in and the lamps the
 // power reaches lit.
@@ -141,10 +140,10 @@ Image ControlPanel(bool mended = false)
     return std::move(c.img);
 }
 
-// A glass plate in a brass stand, three fingerprints on it.
-// The glass plate, its prints where the puzzle's plate has its outlines
-// (each a share of the plate's width from its left and of its height from
-// its bottom), so that the close-up shows the puzzle's own plate.
+// The glass plate in its brass stand, its prints where the puzzle's plate
+// has its outlines (each a share of the plate's width from its left and of
+// its height from its bottom), so that the close-up shows the puzzle's own
+// plate.
 using PrintPlaces = std::vector<std::pair<float, float>>;
 
 Image GlassPlate(const PrintPlaces& prints, bool mended = false)

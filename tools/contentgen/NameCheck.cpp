@@ -54,6 +54,7 @@
 #include "game/minigames/cMiniGameFactory.h"
 #include "game/objects/GameObjectTypes.h"
 #include "game/scenario/cCommandFactory.h"
+#include "engine/core/cLog.h"
 #include "tools/contentgen/ContentCheck.h"
 
 namespace contentgen {
@@ -910,15 +911,8 @@ const std::set<std::string>& NameCheck::BoundProperties(const std::string& type)
     if (const auto known = m_bound.find(type); known != m_bound.end())
         return known->second;
     std::set<std::string>& names = m_bound[type];
-    const cSceneManager::ObjectFactory& factory = cSceneManager::GetInstance()->GetObjectFactory();
-    if (const auto create = factory.GetCreator(factory.GetTypeNumber(type))) {
-        // The names an object of the type binds as it is made.
-        cObject* probe = create("probe", nullptr);
-        if (probe)
-            for (const auto& [name, property] : probe->GetProperties().GetValues())
-                names.insert(name);
-        delete probe;
-    }
+    for (const auto& [name, text] : TypeProperties(type))
+        names.insert(name);
     return names;
 }
 
@@ -997,6 +991,24 @@ bool NameCheck::Run()
 }
 
 } // namespace
+
+std::map<std::string, std::string> TypeProperties(const std::string& type)
+{
+    std::map<std::string, std::string> properties;
+    const cSceneManager::ObjectFactory& factory = cSceneManager::GetInstance()->GetObjectFactory();
+    const auto create = factory.GetCreator(factory.GetTypeNumber(type));
+    if (!create)
+        return properties;
+    // A probe's own complaints (a click sound it lacks) are not the author's.
+    cLog::GetInstance()->SetDebugOutput([](const std::string&) {});
+    cObject* probe = create("probe", nullptr);
+    cLog::GetInstance()->SetDebugOutput(nullptr);
+    if (probe)
+        for (const auto& [name, property] : probe->GetProperties().GetValues())
+            properties[name] = const_cast<cProperty&>(property).GetText();
+    delete probe;
+    return properties;
+}
 
 bool CheckContentNames(const Context& ctx)
 {
