@@ -5,7 +5,6 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 
-#include <map>
 #include <regex>
 #include <set>
 #include <string>
@@ -125,16 +124,6 @@ TEST_F(ProgramConfig, NamedPipesInPlaceOfItsFilesNeverHoldTheProgram)
     EXPECT_TRUE(fs::is_fifo(UserFolder() / "profiles.data")) << "the list is never written over";
 }
 
-// Every file under a folder with its bytes.
-std::map<std::string, std::string> FilesIn(const fs::path& root)
-{
-    std::map<std::string, std::string> files;
-    for (const auto& entry : fs::recursive_directory_iterator(root))
-        if (entry.is_regular_file())
-            files[entry.path().string()] = ReadText(entry.path());
-    return files;
-}
-
 TEST_F(ProgramConfig, ACopyThatLeavesBecauseAnotherRunsWritesNothingIntoTheDataFolder)
 {
     const std::string settings = std::string(kDeclaration) +
@@ -145,7 +134,7 @@ TEST_F(ProgramConfig, ACopyThatLeavesBecauseAnotherRunsWritesNothingIntoTheDataF
     WriteText(ConfigFile(), settings);
     pid_t first = Start("first");
     ASSERT_TRUE(WaitUntilLooping(first, "first")) << Output("first");
-    const auto before = FilesIn(data);
+    const auto before = ReadTree(data.string());
 
     // In the same runtime folder, and in another one (another login on the
     // same home): each leaves with 0 and says why on standard error.
@@ -162,7 +151,7 @@ TEST_F(ProgramConfig, ACopyThatLeavesBecauseAnotherRunsWritesNothingIntoTheDataF
                                     UserFolder().string()),
                   std::string::npos)
             << name << ": " << Output(name);
-        EXPECT_EQ(FilesIn(data), before) << name << " wrote into the data folder";
+        EXPECT_EQ(ReadTree(data.string()), before) << name << " wrote into the data folder";
     }
 
     // The running copy killed: its settings are still the file's.

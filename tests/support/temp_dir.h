@@ -3,6 +3,7 @@
 // everything in it when the test is done; whole files read and written.
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -39,5 +40,7 @@ void WriteBytes(const std::string& path, const Bytes& bytes);
 bool Exists(const std::string& path);
 // The text's lines without their line ends.
 std::vector<std::string> SplitLines(const std::string& text);
+// Every regular file below a folder, by full path, with its bytes.
+std::map<std::string, std::string> ReadTree(const std::string& folder);
 
 }

@@ -433,10 +433,7 @@ protected:
     void TakeFilesAtKill()
     {
         cProfileWriter::FinishPending();
-        m_filesAtKill.clear();
-        for (const auto& entry : fs::recursive_directory_iterator(m_home.Path()))
-            if (entry.is_regular_file())
-                m_filesAtKill[entry.path()] = kit::ReadText(entry.path().string());
+        m_filesAtKill = kit::ReadTree(m_home.Path());
     }
 
     // After the services are gone: every file as it was at the kill, and
@@ -448,10 +445,10 @@ protected:
             if (entry.is_regular_file())
                 now.push_back(entry.path());
         for (const fs::path& path : now)
-            if (!m_filesAtKill.count(path))
+            if (!m_filesAtKill.count(path.string()))
                 fs::remove(path);
         for (const auto& [path, bytes] : m_filesAtKill)
-            kit::WriteText(path.string(), bytes);
+            kit::WriteText(path, bytes);
     }
 
     // The graphics device, at 1024 x 768 in a window: the CPU-only one.
@@ -604,7 +601,7 @@ protected:
     bool m_quitAsked = false;
     // The recording killed the program, and its player folder at that instant.
     bool m_killed = false;
-    std::map<fs::path, std::string> m_filesAtKill;
+    std::map<std::string, std::string> m_filesAtKill;
     int m_restarts = 0;
     int m_waited = 0;
     int m_loadingWaits = 0;
